@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what Tamber needs to build and test. Idempotent: apt runs only when a package is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config git
+  # libraries
+  qt6-base-dev libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
+  fontconfig libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
+  # the tools Tamber runs
+  ffmpeg
+  # independent readers used by the tests
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor
+  # a second locale, so number formatting is tested outside "C"
+  locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
+  if [ -w /etc/locale.gen ]; then
+    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null 2>&1 || true
+  fi
+fi
