@@ -1,0 +1,54 @@
+#include "platform/PipeIO.h"
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Utf8.h"
+
+namespace tamber {
+
+void readAll(int fd, WaitGroup& group, std::function<void(std::string_view)> chunk) {
+    group.go([fd, chunk = std::move(chunk)] {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            chunk(std::string_view(buffer, static_cast<size_t>(n)));
+        }
+        chunk({});
+    });
+}
+
+// Bytes are split into lines before they are decoded, so a character cut in two by a chunk
+// boundary arrives whole.
+void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line) {
+    auto pending = std::make_shared<std::string>();
+    readAll(fd, group, [pending, line = std::move(line)](std::string_view chunk) {
+        if (chunk.empty()) {
+            if (!pending->empty()) line(repairUtf8(*pending));
+            pending->clear();
+            return;
+        }
+        pending->append(chunk);
+        size_t start = 0;
+        for (size_t end; (end = pending->find('\n', start)) != std::string::npos; start = end + 1) {
+            line(repairUtf8(std::string_view(*pending).substr(start, end - start)));
+        }
+        pending->erase(0, start);
+    });
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+} // namespace tamber

@@ -1,0 +1,22 @@
+#pragma once
+// Draining a child's output pipes while it runs and feeding its input, shared by every process
+// runner. The readers run in a WaitGroup so the caller can wait for them after the child ends.
+#include <functional>
+#include <string_view>
+
+#include "platform/WaitGroup.h"
+
+namespace tamber {
+
+// Reads the pipe to its end on a thread of the group, passing each chunk as it arrives and one
+// empty chunk at end-of-file.
+void readAll(int fd, WaitGroup& group, std::function<void(std::string_view)> chunk);
+
+// The same, passing whole lines (UTF-8, invalid bytes repaired, without the line feed); a last
+// line without a line feed is passed at end-of-file.
+void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line);
+
+// Writes every byte, retrying short writes; false when the pipe fails (the reader went away).
+bool writeAll(int fd, std::string_view bytes);
+
+} // namespace tamber

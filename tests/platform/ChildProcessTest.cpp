@@ -1,0 +1,119 @@
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PipeIO.h"
+#include "platform/Utf8.h"
+
+namespace tamber {
+namespace {
+
+struct Collected {
+    int status = -1;
+    std::string out, err;
+};
+
+Collected runToEnd(ChildProcess& child) {
+    Collected result;
+    WaitGroup group;
+    readAll(child.outputFd(), group, [&](std::string_view chunk) { result.out.append(chunk); });
+    readAll(child.errorFd(), group, [&](std::string_view chunk) { result.err.append(chunk); });
+    result.status = child.waitForExit();
+    group.wait();
+    return result;
+}
+
+TEST(ChildProcess, ArgumentsReachTheChildUnchanged) {
+    ChildProcess child("/usr/bin/printf", {"%s|", "two words", "$HOME", "*", "a\"b"});
+    ASSERT_FALSE(child.launch());
+    auto result = runToEnd(child);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "two words|$HOME|*|a\"b|");
+}
+
+TEST(ChildProcess, ExitStatusIsReported) {
+    ChildProcess child("/bin/sh", {"-c", "echo oops >&2; exit 3"});
+    ASSERT_FALSE(child.launch());
+    auto result = runToEnd(child);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "oops\n");
+}
+
+TEST(ChildProcess, MissingExecutableCannotBeLaunched) {
+    ChildProcess child("/nonexistent/tamber-tool", {});
+    std::error_code failure = child.launch();
+    EXPECT_EQ(failure, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(child.waitForExit(), -1);
+}
+
+TEST(ChildProcess, WithoutAnInputPipeTheChildReadsNothing) {
+    ChildProcess child("/bin/cat", {});
+    ASSERT_FALSE(child.launch());
+    EXPECT_EQ(child.inputFd(), -1);
+    auto result = runToEnd(child);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(ChildProcess, InputPipeIsFedAndClosed) {
+    ChildProcess child("/bin/cat", {});
+    child.useInputPipe();
+    ASSERT_FALSE(child.launch());
+    ASSERT_TRUE(writeAll(child.inputFd(), "fed through the pipe"));
+    child.closeInput();
+    EXPECT_EQ(runToEnd(child).out, "fed through the pipe");
+}
+
+TEST(ChildProcess, TerminateStopsAPoliteChild) {
+    ChildProcess child("/bin/sleep", {"30"});
+    ASSERT_FALSE(child.launch());
+    child.terminate();
+    EXPECT_EQ(child.waitForExit(), 128 + SIGTERM);
+}
+
+TEST(ChildProcess, AChildIgnoringTheStopIsKilledAfterTheGracePeriod) {
+    ChildProcess child("/bin/sh", {"-c", "trap '' TERM; exec sleep 30"});
+    ASSERT_FALSE(child.launch());
+    usleep(200 * 1000);  // let the shell install its trap before the stop arrives
+    child.terminate();
+    EXPECT_EQ(child.waitForExit(), 128 + SIGKILL);
+}
+
+TEST(ChildProcess, TerminatingAReapedChildDoesNothing) {
+    ChildProcess child("/bin/true", {});
+    ASSERT_FALSE(child.launch());
+    EXPECT_EQ(child.waitForExit(), 0);
+    child.terminate();
+    EXPECT_EQ(child.waitForExit(), 0);
+}
+
+TEST(ChildProcess, DestroyingAnUnwaitedChildLeavesNoProcess) {
+    pid_t pid;
+    {
+        ChildProcess child("/bin/sleep", {"30"});
+        ASSERT_FALSE(child.launch());
+        pid = child.pid();
+    }
+    EXPECT_NE(::kill(pid, 0), 0);
+}
+
+TEST(ReadLines, SplitsLinesAndKeepsALastLineWithoutFeed) {
+    ChildProcess child("/usr/bin/printf", {"one\\ntwo\\n\\nthree"});
+    ASSERT_FALSE(child.launch());
+    std::vector<std::string> lines;
+    WaitGroup group;
+    readLines(child.outputFd(), group, [&](std::string_view line) { lines.emplace_back(line); });
+    child.waitForExit();
+    group.wait();
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "three"}));
+}
+
+TEST(RepairUtf8, ReplacesInvalidSequences) {
+    EXPECT_EQ(repairUtf8("gr\xC3\xBC\xC3\x9F"), "gr\xC3\xBC\xC3\x9F");
+    EXPECT_EQ(repairUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(repairUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // a surrogate
+    EXPECT_EQ(repairUtf8("cut \xE2\x82"), "cut \xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+} // namespace
+} // namespace tamber
