@@ -12,6 +12,7 @@ packages=(
   ffmpeg
   # independent readers used by the tests
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor
+  libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales
 )
