@@ -7,11 +7,13 @@ packages=(
   g++ cmake ninja-build ccache pkg-config git
   # libraries
   qt6-base-dev libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
-  fontconfig libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
+  fontconfig libfontconfig-dev
+  # fonts the font resolver maps project font names to (metric-compatible clones first)
+  fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   # the tools Tamber runs
   ffmpeg
   # independent readers used by the tests
-  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor pngcheck
   libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales

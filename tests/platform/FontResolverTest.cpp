@@ -1,0 +1,65 @@
+#include "platform/FontResolver.h"
+
+#include <gtest/gtest.h>
+
+namespace tamber {
+namespace {
+
+struct Case {
+    const char* name;
+    FontFace face;
+};
+
+// Names as projects store them: families, PostScript names and full names, installed or not.
+const Case cases[] = {
+    {"Nimbus Sans", {"Nimbus Sans", 400, false}},
+    {"NimbusSans-Bold", {"Nimbus Sans", 700, false}},
+    {"Nimbus Sans Bold Italic", {"Nimbus Sans", 700, true}},
+    {"Helvetica Neue", {"Nimbus Sans", 400, false}},
+    {"HelveticaNeue-Bold", {"Nimbus Sans", 700, false}},
+    {"HelveticaNeue-BoldItalic", {"Nimbus Sans", 700, true}},
+    {"Helvetica Neue Italic", {"Nimbus Sans", 400, true}},
+    {"Helvetica", {"Nimbus Sans", 400, false}},
+    {"Arial", {"Liberation Sans", 400, false}},
+    {"ArialMT", {"Liberation Sans", 400, false}},
+    {"Times New Roman", {"Liberation Serif", 400, false}},
+    {"Times-Roman", {"Nimbus Roman", 400, false}},
+    {"Courier", {"Nimbus Mono PS", 400, false}},
+    {"Palatino", {"P052", 400, false}},
+    {"Futura", {"URW Gothic", 400, false}},
+    {"AvenirNext-DemiBold", {"URW Gothic", 400, false}},
+    {"Menlo", {"DejaVu Sans Mono", 400, false}},
+};
+
+TEST(FontResolver, resolvesNamesToInstalledFaces) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontFace face = FontResolver::resolve(c.name);
+        EXPECT_EQ(face.family, c.face.family);
+        EXPECT_EQ(face.italic, c.face.italic);
+        // URW Gothic has Book (400) and Demi (600); the nearest weight is taken.
+        if (c.face.family != "URW Gothic") {
+            EXPECT_EQ(face.weight, c.face.weight);
+        }
+    }
+}
+
+TEST(FontResolver, unknownNamesFallBackToTheDefaultSans) {
+    FontFace sans = FontResolver::resolve("");
+    EXPECT_FALSE(sans.family.empty());
+    EXPECT_EQ(FontResolver::resolve("No Such Font Anywhere").family, sans.family);
+    EXPECT_EQ(FontResolver::resolve("NoSuchFont-Bold").weight, 700);
+}
+
+TEST(FontResolver, boldTakesTheFamilysBoldFace) {
+    FontFace regular = FontResolver::resolve("Helvetica Neue");
+    EXPECT_EQ(FontResolver::bold(regular), (FontFace{"Nimbus Sans", 700, false}));
+    FontFace italic = FontResolver::resolve("Helvetica Neue Italic");
+    EXPECT_EQ(FontResolver::bold(italic), (FontFace{"Nimbus Sans", 700, true}));
+    // Z003 has one face only: bold leaves it as it is.
+    FontFace chancery = FontResolver::resolve("Zapf Chancery");
+    EXPECT_EQ(FontResolver::bold(chancery), chancery);
+}
+
+} // namespace
+} // namespace tamber
