@@ -208,7 +208,7 @@ std::optional<Cue> cueOf(std::string_view block) {
 std::vector<Cue> merged(std::vector<Cue> cues) {
     std::vector<Cue> out;
     for (auto& cue : cues) {
-        if (!out.empty() && cue.start - out.back().start < shortest - slack) {
+        if (!out.empty() && cue.start - out.back().start < shortestCue - slack) {
             Cue& last = out.back();
             for (auto& line : cue.lines) last.lines.push_back(std::move(line));
             last.end = std::max(last.end, cue.end);
@@ -295,7 +295,7 @@ std::vector<Cue> read(const std::filesystem::path& file) {
     std::stable_sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) { return a.start < b.start; });
     cues = merged(std::move(cues));
     for (size_t i = 0; i + 1 < cues.size(); ++i) cues[i].end = std::min(cues[i].end, cues[i + 1].start);
-    std::erase_if(cues, [](const Cue& c) { return c.end - c.start < shortest - slack; });
+    std::erase_if(cues, [](const Cue& c) { return c.end - c.start < shortestCue - slack; });
     return cues;
 }
 

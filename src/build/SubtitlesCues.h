@@ -27,7 +27,7 @@ struct Cue {
 };
 
 // The shortest cue kept, and the start distance under which two cues show as one.
-constexpr double shortest = 0.04;
+constexpr double shortestCue = 0.04;
 
 // A cue file's text as UTF-8: UTF-16 when it starts with a byte-order mark (none when that
 // fails), else UTF-8, else Windows-1252.
