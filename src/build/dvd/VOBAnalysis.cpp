@@ -1,5 +1,6 @@
 #include "build/dvd/VOBAnalysis.h"
 
+#include "build/dvd/MPEGPS.h"
 #include "build/dvd/StreamFile.h"
 
 #include <algorithm>
@@ -10,14 +11,7 @@ namespace tamber::MPEGPS {
 
 namespace {
 
-constexpr std::size_t packSize = 2048;
 constexpr std::size_t chunkSize = 1 << 20;
-
-std::int64_t readSCR(const std::uint8_t* p) {
-    return (std::int64_t(p[4] & 0x38) << 27) | (std::int64_t(p[4] & 0x03) << 28) | (std::int64_t(p[5]) << 20) |
-           (std::int64_t(p[6] & 0xF8) << 12) | (std::int64_t(p[6] & 0x03) << 13) | (std::int64_t(p[7]) << 5) |
-           (std::int64_t(p[8]) >> 3);
-}
 
 std::int64_t readPTS(const std::uint8_t* p) {
     return (std::int64_t(p[0] & 0x0E) << 29) | (std::int64_t(p[1]) << 22) | (std::int64_t(p[2] & 0xFE) << 14) |
@@ -109,7 +103,7 @@ private:
         closeVOBU();
         open_ = VOBU{};
         open_->pack = packCount_;
-        open_->scr = readSCR(nav);
+        open_->scr = std::int64_t(MPEGPS::scr(nav));
         minPTS_.reset();
         maxPTS_.reset();
         scanner_.pictures.clear();

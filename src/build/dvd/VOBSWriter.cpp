@@ -1,5 +1,6 @@
 #include "build/dvd/VOBSWriter.h"
 
+#include "build/dvd/MPEGPS.h"
 #include "build/dvd/NavPack.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace tamber {
 
 namespace {
 
-constexpr std::size_t packSize = 2048;
+using MPEGPS::packSize;
 constexpr std::size_t chunkSize = 2 << 20;
 
 // Which cell plan each VOBU belongs to; a later plan wins an overlap.

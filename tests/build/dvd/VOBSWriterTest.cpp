@@ -123,7 +123,7 @@ TEST(VOBSWriter, FillsNavigationPacks) {
     EXPECT_EQ(be32(lead, dsi + 0x13A), none);
     EXPECT_EQ(be32(lead, dsi + 0x13E), none);
     // Packet headers stay as the encoder wrote them.
-    EXPECT_EQ(vob.substr(3 * 2048, pci), readFile(dir / "t.vob").substr(0, pci));
+    EXPECT_TRUE(vob.substr(3 * 2048, pci) == readFile(dir / "t.vob").substr(0, pci));
 }
 
 TEST(VOBSWriter, HighlightButtons) {
