@@ -1,6 +1,8 @@
 #pragma once
 // A DVD menu's button highlight as the navigation packs carry it: for every button the
 // rectangle of the sub-picture that lights up, where the arrow keys lead and the command it runs.
+#include "build/dvd/DVDCmd.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,7 +17,7 @@ struct Highlight {
     struct Button {
         Rect rect;
         int up = 1, down = 1, left = 1, right = 1; // 1-based button numbers
-        std::vector<std::uint8_t> command;          // one 8-byte navigation command
+        DVDCommand command = DVDCmd::nop;
         bool operator==(const Button&) const = default;
     };
 

@@ -80,7 +80,7 @@ void writeButtons(std::uint8_t* pci, const Highlight& h, std::size_t i, const VO
             e[7] = std::uint8_t(b.down);
             e[8] = std::uint8_t(b.left);
             e[9] = std::uint8_t(b.right);
-            std::memcpy(e + 10, b.command.data(), std::min<std::size_t>(b.command.size(), 8));
+            std::memcpy(e + 10, b.command.data(), b.command.size());
         }
     }
 }
