@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
   # libraries
-  qt6-base-dev libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
   fontconfig libfontconfig-dev
   # fonts the font resolver maps project font names to (metric-compatible clones first)
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea

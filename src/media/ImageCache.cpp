@@ -1,0 +1,66 @@
+#include "media/ImageCache.h"
+
+#include "media/MediaProbe.h"
+
+namespace tamber {
+
+ImageCache& ImageCache::shared() {
+    static ImageCache cache;
+    return cache;
+}
+
+ImageCache::ImageCache(size_t countLimit, size_t costLimit) : countLimit_(countLimit), costLimit_(costLimit) {}
+
+QImage ImageCache::image(const std::filesystem::path& file, int max) {
+    const std::string key = file.string() + "#" + std::to_string(max);
+    if (QImage hit = find(key); !hit.isNull()) return hit;
+    // Decoded outside the lock: two callers missing at once both decode, the later one is kept.
+    QImage picture = MediaProbe::image(file, max);
+    if (!picture.isNull()) insert(key, picture, cost(picture));
+    return picture;
+}
+
+QImage ImageCache::find(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto found = index_.find(key);
+    if (found == index_.end()) return {};
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return found->second->picture;
+}
+
+void ImageCache::insert(const std::string& key, const QImage& picture, size_t cost) {
+    std::lock_guard lock(mutex_);
+    if (auto found = index_.find(key); found != index_.end()) {
+        totalCost_ -= found->second->cost;
+        entries_.erase(found->second);
+        index_.erase(found);
+    }
+    entries_.push_front({key, picture, cost});
+    index_[key] = entries_.begin();
+    totalCost_ += cost;
+    evict();
+}
+
+size_t ImageCache::cost(const QImage& picture) {
+    return static_cast<size_t>(picture.bytesPerLine()) * static_cast<size_t>(picture.height());
+}
+
+size_t ImageCache::count() {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+size_t ImageCache::totalCost() {
+    std::lock_guard lock(mutex_);
+    return totalCost_;
+}
+
+void ImageCache::evict() {
+    while (!entries_.empty() && (entries_.size() > countLimit_ || totalCost_ > costLimit_)) {
+        totalCost_ -= entries_.back().cost;
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+}
+
+} // namespace tamber

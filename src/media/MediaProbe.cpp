@@ -1,0 +1,174 @@
+#include "media/MediaProbe.h"
+
+#include <QMimeDatabase>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "media/FileStamp.h"
+#include "media/JsonFields.h"
+#include "media/PictureFile.h"
+#include "media/Tools.h"
+
+namespace tamber::MediaProbe {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::set<std::string> imageExtensions = {"jpg", "jpeg", "png", "tif", "tiff", "heic",
+                                               "bmp", "gif", "psd", "webp"};
+const std::set<std::string> audioExtensions = {"wav", "aif", "aiff", "mp3", "m4a", "aac", "caf", "flac"};
+
+namespace {
+
+std::mutex describedLock;
+std::map<std::string, json> described;
+
+std::mutex playableLock;
+std::map<std::string, bool> playableByExtension;
+
+// Paths reach the tools as "file:" + absolute path, so no file name is taken for a protocol
+// or an option.
+std::string toolInput(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return "file:" + (ec ? path : absolute).string();
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string lowerExtension(const fs::path& file) {
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// "%.3f" without the locale.
+std::string threeDecimals(double value) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    return std::string(text, result.ptr);
+}
+
+std::optional<json> parseObject(const std::string& bytes) {
+    json parsed = json::parse(bytes, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+std::optional<json> describe(const fs::path& path) {
+    const std::string key = EncodeCache::fileStamp(path).value_or(path.string());
+    {
+        std::lock_guard lock(describedLock);
+        if (auto hit = described.find(key); hit != described.end()) return hit->second;
+    }
+    auto result = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
+                                                     "-show_format", toolInput(path)});
+    if (result.status != 0) return std::nullopt;
+    auto description = parseObject(result.out);
+    if (!description) return std::nullopt;
+    std::lock_guard lock(describedLock);
+    described[key] = *description;
+    return description;
+}
+
+std::string codecName(const json& stream) {
+    static const std::map<std::string, std::string> names = {
+        {"h264", "H.264"},          {"hevc", "HEVC (H.265)"},   {"prores", "Apple ProRes"},
+        {"mpeg2video", "MPEG-2"},   {"mpeg1video", "MPEG-1"},   {"mpeg4", "MPEG-4 Part 2"},
+        {"dnxhd", "Avid DNxHD/HR"}, {"dvvideo", "DV"},          {"mjpeg", "Motion JPEG"},
+        {"vp9", "VP9"},             {"av1", "AV1"},             {"rawvideo", "Uncompressed"},
+    };
+    const std::string codec = Json::text(stream, "codec_name").value_or("?");
+    auto known = names.find(codec);
+    const std::string name = known == names.end() ? upper(codec) : known->second;
+    const bool profiled = codec == "prores" || codec == "h264" || codec == "hevc";
+    const auto profile = Json::text(stream, "profile");
+    return profiled && profile ? name + " " + *profile : name;
+}
+
+std::string soundName(const json& stream) {
+    const std::string codec = upper(Json::text(stream, "codec_name").value_or("audio"));
+    const int64_t channels = Json::integer(stream, "channels").value_or(2);
+    if (channels == 1) return codec + " mono";
+    if (channels == 2) return codec + " stereo";
+    return codec + " " + std::to_string(channels) + " ch";
+}
+
+std::optional<double> ratio(const std::string& text, char sep) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t end; start <= text.size(); start = end + 1) {
+        end = text.find(sep, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+    }
+    if (pieces.size() != 2) return std::nullopt;
+    auto numerator = Json::decimal(pieces[0]);
+    auto denominator = Json::decimal(pieces[1]);
+    if (!numerator || !denominator || *denominator == 0) return std::nullopt;
+    return *numerator / *denominator;
+}
+
+std::vector<std::string> soundStreams(const fs::path& file) {
+    auto result = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "a", "-print_format", "json",
+                                                     "-show_streams", toolInput(file)});
+    if (result.status != 0) return {};
+    auto description = parseObject(result.out);
+    if (!description) return {};
+    std::vector<std::string> labels;
+    for (const json& stream : Json::objects(*description, "streams")) {
+        std::string label = "Sound " + std::to_string(labels.size() + 1) + ": " + soundName(stream);
+        const json* tags = Json::object(stream, "tags");
+        const auto language = tags ? Json::text(*tags, "language") : std::nullopt;
+        if (language && *language != "und") label += ", " + *language;
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+QImage image(const fs::path& file, int maxPixels) {
+    return decodePictureFile(file, maxPixels);
+}
+
+QImage frame(const fs::path& file, double at, int maxWidth, bool) {
+    const double start = std::isfinite(at) && at > 0 ? at : 0;
+    auto result = Tools::run(Tools::url("ffmpeg"),
+                             {"-v", "error", "-ss", threeDecimals(start), "-i", toolInput(file), "-frames:v", "1",
+                              "-vf", "scale=" + std::to_string(maxWidth) + ":-2", "-f", "image2pipe", "-vcodec",
+                              "png", "-"});
+    if (result.status != 0) return {};
+    return decodePictureBytes(result.out);
+}
+
+bool playable(const fs::path& file) {
+    static const std::set<std::string> known = {"mov", "mp4", "m4v", "mpg", "mpeg", "mts", "m2ts", "ts", "dv"};
+    const std::string key = lowerExtension(file);
+    std::lock_guard lock(playableLock);
+    if (auto hit = playableByExtension.find(key); hit != playableByExtension.end()) return hit->second;
+    bool answer = known.count(key) > 0;
+    if (!answer && !key.empty()) {
+        // Otherwise by the type the system's shared MIME database gives the extension.
+        const QMimeType type = QMimeDatabase().mimeTypeForFile("x." + QString::fromStdString(key),
+                                                               QMimeDatabase::MatchExtension);
+        const QString name = type.name();
+        answer = type.isValid() && !type.isDefault() &&
+                 (name.startsWith("video/") || name.startsWith("audio/"));
+    }
+    playableByExtension[key] = answer;
+    return answer;
+}
+
+} // namespace tamber::MediaProbe

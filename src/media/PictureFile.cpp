@@ -1,0 +1,91 @@
+#include "media/PictureFile.h"
+
+#include <QColorSpace>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#ifdef TAMBER_HAVE_HEIF
+#include <libheif/heif.h>
+#endif
+
+namespace tamber {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QImage inWorkingForm(QImage picture) {
+    if (picture.isNull()) return picture;
+    const QColorSpace srgb(QColorSpace::SRgb);
+    if (picture.colorSpace().isValid() && picture.colorSpace() != srgb) picture.convertToColorSpace(srgb);
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    picture.setColorSpace(srgb);
+    return picture;
+}
+
+QImage fitted(QImage picture, int maxPixels) {
+    if (picture.isNull() || std::max(picture.width(), picture.height()) <= maxPixels) return picture;
+    return picture.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+#ifdef TAMBER_HAVE_HEIF
+bool isHeif(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".heic" || extension == ".heif";
+}
+
+// libheif applies the file's rotation and mirroring while decoding.
+QImage decodeHeif(const fs::path& file) {
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    if (heif_context_read_from_file(context.get(), file.c_str(), nullptr).code != heif_error_Ok) return {};
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return {};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
+        heif_error_Ok) {
+        return {};
+    }
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!pixels) return {};
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
+}
+#endif
+
+QImage decodeWithReader(const fs::path& file, int maxPixels) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    reader.setAutoTransform(true);
+    // Scaling while decoding keeps a huge photo from being decoded whole.
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels) {
+        reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+} // namespace
+
+QImage decodePictureFile(const fs::path& file, int maxPixels) {
+    if (maxPixels < 1) return {};
+#ifdef TAMBER_HAVE_HEIF
+    if (isHeif(file)) return inWorkingForm(fitted(decodeHeif(file), maxPixels));
+#endif
+    return inWorkingForm(fitted(decodeWithReader(file, maxPixels), maxPixels));
+}
+
+QImage decodePictureBytes(std::string_view bytes) {
+    QImage picture;
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    return inWorkingForm(picture);
+}
+
+} // namespace tamber

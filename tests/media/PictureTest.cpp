@@ -1,0 +1,159 @@
+#include <QColorSpace>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "media/ImageCache.h"
+#include "media/MediaProbe.h"
+#include "support/TestSupport.h"
+
+#ifdef TAMBER_HAVE_HEIF
+#include <libheif/heif.h>
+#endif
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// A picture whose left half is red and right half blue, so orientation can be told.
+QImage halves(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, width / 2, height, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
+    return picture;
+}
+
+fs::path writePicture(const fs::path& path, const QImage& picture, const char* format,
+                      QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone) {
+    QImageWriter writer(QString::fromStdString(path.string()), format);
+    writer.setTransformation(transformation);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return path;
+}
+
+TEST(PictureFile, LongerSideIsLimitedAndTheFormIsPremultipliedSRGB) {
+    TempDir dir;
+    auto file = writePicture(dir / "wide.png", halves(400, 100), "png");
+    QImage picture = MediaProbe::image(file, 200);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(200, 50));
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(picture.colorSpace(), QColorSpace(QColorSpace::SRgb));
+}
+
+TEST(PictureFile, SmallPicturesAreNotEnlarged) {
+    TempDir dir;
+    auto file = writePicture(dir / "small.png", halves(40, 30), "png");
+    EXPECT_EQ(MediaProbe::image(file, 4096).size(), QSize(40, 30));
+}
+
+TEST(PictureFile, OrientationOfTheFileIsApplied) {
+    TempDir dir;
+    auto file = writePicture(dir / "turned.jpg", halves(80, 40), "jpeg", QImageIOHandler::TransformationRotate90);
+    QImage picture = MediaProbe::image(file, 1000);
+    ASSERT_EQ(picture.size(), QSize(40, 80));
+    // Turned a quarter clockwise: the red left half is now on top.
+    EXPECT_GT(qRed(picture.pixel(20, 10)), 200);
+    EXPECT_GT(qBlue(picture.pixel(20, 70)), 200);
+}
+
+TEST(PictureFile, UnreadableFilesGiveNothing) {
+    TempDir dir;
+    test::writeFile(dir / "broken.png", "not a picture");
+    EXPECT_TRUE(MediaProbe::image(dir / "broken.png", 100).isNull());
+    EXPECT_TRUE(MediaProbe::image(dir / "missing.png", 100).isNull());
+}
+
+#ifdef TAMBER_HAVE_HEIF
+// Writes a HEIC file through libheif's own encoder; false when it has none for HEVC.
+bool writeHeic(const fs::path& path, const QImage& source) {
+    heif_encoder* encoder = nullptr;
+    heif_context* context = heif_context_alloc();
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+        heif_context_free(context);
+        return false;
+    }
+    QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    heif_image* image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y) memcpy(plane + y * stride, rgb.constScanLine(y), rgb.width() * 3);
+    bool ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+              heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+TEST(PictureFile, HeicPicturesDecodeThroughLibheif) {
+    TempDir dir;
+    if (!writeHeic(dir / "photo.heic", halves(128, 64))) GTEST_SKIP() << "libheif has no HEVC encoder";
+    QImage picture = MediaProbe::image(dir / "photo.heic", 64);
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_GT(qRed(picture.pixel(8, 16)), 180);
+    EXPECT_GT(qBlue(picture.pixel(56, 16)), 180);
+}
+#endif
+
+TEST(ImageCache, SameFileAndSizeDecodesOnceAnotherSizeAgain) {
+    TempDir dir;
+    auto file = writePicture(dir / "p.png", halves(300, 200), "png");
+    ImageCache cache;
+    QImage first = cache.image(file, 100);
+    QImage second = cache.image(file, 100);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());  // the very same decoded picture
+    QImage larger = cache.image(file, 150);
+    EXPECT_NE(larger.cacheKey(), first.cacheKey());
+    EXPECT_EQ(larger.size(), QSize(150, 100));
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_FALSE(cache.find(file.string() + "#100").isNull());
+}
+
+TEST(ImageCache, FailedDecodesAreNotRemembered) {
+    TempDir dir;
+    ImageCache cache;
+    EXPECT_TRUE(cache.image(dir / "later.png", 100).isNull());
+    EXPECT_EQ(cache.count(), 0u);
+    writePicture(dir / "later.png", halves(10, 10), "png");
+    EXPECT_FALSE(cache.image(dir / "later.png", 100).isNull());
+}
+
+TEST(ImageCache, CountLimitEvictsTheLeastRecentlyUsed) {
+    ImageCache cache(3, 1 << 30);
+    QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+    for (const char* key : {"a", "b", "c"}) cache.insert(key, picture, ImageCache::cost(picture));
+    cache.find("a");  // now the most recently used
+    cache.insert("d", picture, ImageCache::cost(picture));
+    EXPECT_FALSE(cache.find("a").isNull());
+    EXPECT_TRUE(cache.find("b").isNull());
+    EXPECT_EQ(cache.count(), 3u);
+}
+
+TEST(ImageCache, CostLimitBoundsThePixelMemory) {
+    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);  // 1,024 bytes
+    ASSERT_EQ(ImageCache::cost(picture), 1024u);
+    ImageCache cache(400, 3000);
+    for (const char* key : {"a", "b", "c"}) cache.insert(key, picture, ImageCache::cost(picture));
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.totalCost(), 2048u);
+    EXPECT_TRUE(cache.find("a").isNull());
+    cache.insert("b", picture, 100);  // replacing an entry replaces its cost
+    EXPECT_EQ(cache.totalCost(), 1124u);
+}
+
+TEST(ImageCache, SharedCacheHasTheApplicationLimits) {
+    EXPECT_EQ(ImageCache::defaultCountLimit, 400u);
+    EXPECT_EQ(ImageCache::defaultCostLimit, 805306368u);
+    EXPECT_EQ(&ImageCache::shared(), &ImageCache::shared());
+}
+
+} // namespace
+} // namespace tamber
