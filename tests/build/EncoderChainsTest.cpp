@@ -1,0 +1,71 @@
+#include "build/EncoderArgs.h"
+#include "build/EncoderChains.h"
+#include "build/Numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamber;
+using nlohmann::json;
+
+namespace {
+
+std::string written(const std::vector<double>& times) {
+    std::string text;
+    for (double t : times) text += (text.empty() ? "" : ",") + fixed(t, 3);
+    return text;
+}
+
+} // namespace
+
+TEST(DvdKeyFrames, SpacingAndChapters) {
+    EXPECT_EQ(written(Encoder::dvdKeyFrames({}, 1.0)), "0.000,0.500");
+    auto ten = Encoder::dvdKeyFrames({}, 10.0);
+    ASSERT_EQ(ten.size(), 25u);
+    EXPECT_EQ(fixed(ten.back(), 3), "9.600");
+    EXPECT_EQ(fixed(ten[1], 3), "0.400");
+
+    auto chapters = Encoder::dvdKeyFrames({0.0, 3.0, 7.5}, 10.0);
+    EXPECT_NE(std::find(chapters.begin(), chapters.end(), 3.0), chapters.end());
+    EXPECT_NE(std::find(chapters.begin(), chapters.end(), 7.5), chapters.end());
+    for (size_t i = 1; i < chapters.size(); ++i) EXPECT_LE(chapters[i] - chapters[i - 1], 0.6 + 1e-9);
+
+    // Neither a chapter at 0.03 s nor one exactly at the end is a mark.
+    EXPECT_EQ(Encoder::dvdKeyFrames({0.03, 10.0}, 10.0), ten);
+}
+
+TEST(EncoderChains, SmallPieces) {
+    EXPECT_EQ(Encoder::silence(10, 48000),
+              (std::vector<std::string>{"-f", "lavfi", "-t", "11.000", "-i", "anullsrc=r=48000:cl=stereo"}));
+    EXPECT_EQ(Encoder::volumeFilter(0.04), "");
+    EXPECT_EQ(Encoder::volumeFilter(-0.05), ",volume=-0.1dB");
+    EXPECT_EQ(Encoder::volumeFilter(6), ",volume=6.0dB");
+    EXPECT_EQ(Encoder::volumeFilter(std::nan("")), "");
+    EXPECT_EQ(Encoder::toneMap("arib-std-b67").rfind("zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=linear:npl=100,", 0), 0u);
+    EXPECT_EQ(Encoder::toneMap("smpte2084"),
+              "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
+              "zscale=p=bt709,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p,");
+}
+
+TEST(EncoderChains, HDR10Parameters) {
+    const std::string fallback = "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
+                                 "L(10000000,50):max-cll=0,0";
+    EXPECT_EQ(Encoder::hdr10Text(json::object()), fallback);
+    EXPECT_EQ(Encoder::hdr10Text(json{{"frames", json::array({json::object()})}}), fallback);
+    EXPECT_EQ(Encoder::hdr10Text(json::parse("not json", nullptr, false)), fallback);
+
+    json display = {{"side_data_type", "Mastering display metadata"},
+                    {"red_x", "34000/50000"}, {"red_y", "16000/50000"}, {"green_x", "13250/50000"},
+                    {"green_y", "34500/50000"}, {"blue_x", "7500/50000"}, {"blue_y", "3000/50000"},
+                    {"white_point_x", "15635/50000"}, {"white_point_y", "16450/50000"},
+                    {"max_luminance", "1000/1"}, {"min_luminance", "1/10000"}};
+    json light = {{"side_data_type", "Content light level metadata"}, {"max_content", 1000}, {"max_average", 400.7}};
+    json frames = {{"frames", json::array({{{"side_data_list", json::array({display, light})}}})}};
+    EXPECT_EQ(Encoder::hdr10Text(frames),
+              "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
+
+    // An entry whose value cannot be read, or does not fit once scaled, is skipped.
+    display["red_x"] = "34000/0";
+    light["max_content"] = 1e300;
+    frames = {{"frames", json::array({{{"side_data_list", json::array({display, light})}}})}};
+    EXPECT_EQ(Encoder::hdr10Text(frames), fallback);
+}
