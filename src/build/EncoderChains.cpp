@@ -1,6 +1,8 @@
 #include "build/EncoderChains.h"
 
 #include "build/Numbers.h"
+#include "build/ToolInput.h"
+#include "media/Tools.h"
 
 #include <cmath>
 #include <optional>
@@ -101,6 +103,12 @@ std::string hdr10Text(const json& probed) {
         }
     }
     return "master-display=" + master + ":max-cll=" + light;
+}
+
+std::string hdr10Params(const std::string& path) {
+    auto run = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
+                                                  "-show_frames", "-print_format", "json", toolInput(path)});
+    return hdr10Text(json::parse(run.out, nullptr, false));
 }
 
 } // namespace tamber::Encoder

@@ -16,8 +16,9 @@ std::vector<std::string> silence(double duration, int rate);
 // ",volume=…dB", or nothing for a gain under 0.05 dB in size.
 std::string volumeFilter(double gain);
 
-// The x265 HDR10 text ("master-display=…:max-cll=…") from ffprobe's listing of a source's first
-// frame; the defaults when it carries no side data.
+// The x265 HDR10 text ("master-display=…:max-cll=…") of a source, from its first frame's side
+// data; the defaults when it carries none or cannot be probed.
+std::string hdr10Params(const std::string& path);
 std::string hdr10Text(const nlohmann::json& frames);
 
 } // namespace tamber::Encoder

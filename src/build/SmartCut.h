@@ -4,6 +4,7 @@
 // and the joined stream is checked. When the key frames do not allow it, or a check fails, the
 // whole kept range is encoded instead.
 #include "model/ByteWriter.h"
+#include "platform/ProcessRegistry.h"
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,17 @@ std::string firstField(std::string_view output);
 
 // ffprobe's stream signature with an unknown sample aspect read as square.
 std::string signature(std::string_view output);
+
+// Probes of the source and of the pieces. The ones given a registry end with a cancelled build.
+double startTime(const std::string& path);
+std::optional<Bytes> keyPacket(const std::string& path, double t, double fps, const std::string& format);
+bool cleanCut(const std::string& path, double t, bool leadingAllowed);
+std::optional<std::int64_t> frameCount(const std::filesystem::path& file, const std::string& demuxer,
+                                       ProcessRegistry* ctx);
+std::optional<Bytes> firstPicture(const std::filesystem::path& file, const std::string& demuxer);
+std::optional<Bytes> sourcePicture(const std::string& path, double t, double fps);
+std::optional<std::string> kind(const std::filesystem::path& file, const std::string& demuxer);
+bool decodesCleanly(const std::filesystem::path& file, const std::string& demuxer, ProcessRegistry* ctx);
 
 // Argument edits of the head, tail and whole-range encodes.
 std::vector<std::string> videoOnly(const std::vector<std::string>& args);

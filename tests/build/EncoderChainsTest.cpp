@@ -1,6 +1,7 @@
 #include "build/EncoderArgs.h"
 #include "build/EncoderChains.h"
 #include "build/Numbers.h"
+#include "EncodeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,13 @@ TEST(EncoderChains, HDR10Parameters) {
     light["max_content"] = 1e300;
     frames = {{"frames", json::array({{{"side_data_list", json::array({display, light})}}})}};
     EXPECT_EQ(Encoder::hdr10Text(frames), fallback);
+}
+
+TEST(EncoderChains, HDR10ParametersOfAPQSource) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP();
+    test::TempDir dir;
+    auto clip = test::pqClip(dir / "pq.mkv", "320x180", 0.2);
+    EXPECT_EQ(Encoder::hdr10Params(clip),
+              "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
+    EXPECT_EQ(Encoder::hdr10Params((dir / "missing.mkv").string()).substr(0, 30), "master-display=G(13250,34500)B");
 }
