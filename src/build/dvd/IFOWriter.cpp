@@ -104,6 +104,9 @@ Bytes partOfTitleTable(const std::vector<DVDPGC>& titles) {
     return offsetTable(entries);
 }
 
+// Longest time a map can describe: 2,048 entries of the largest unit its byte holds.
+constexpr double longestMappedTime = 255.0 * 2048;
+
 // The smallest whole time unit (at least 2 once one second is too fine) that keeps the map
 // within 2,048 entries.
 int timeUnit(double lastStart) {
@@ -117,7 +120,10 @@ int timeUnit(double lastStart) {
 // Each entry is the VOBU playing at that multiple of the unit. VOBUs come in playback order,
 // so their start times rise and one forward scan finds them all.
 Bytes timeMap(const std::vector<IFOWriter::VOBUTime>& vobus) {
+    // A broken time stamp must not turn into an unbounded map.
     double lastStart = vobus.empty() ? 0 : vobus.back().seconds;
+    if (!std::isfinite(lastStart) || lastStart < 0) lastStart = 0;
+    lastStart = std::min(lastStart, longestMappedTime);
     int unit = timeUnit(lastStart);
     int entries = vobus.empty() ? 0 : int(lastStart / unit);
     ByteWriter w;

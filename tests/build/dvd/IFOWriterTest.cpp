@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tamber;
 
 namespace {
@@ -184,17 +186,18 @@ TEST(IFOWriter, TimeMapUnits) {
         return v;
     };
     IFOWriter::TitleSet set = oneTitle();
-    set.titles = {set.titles[0], set.titles[0], set.titles[0], set.titles[0]};
-    set.titleVOBUTimes = {vobus(3000), vobus(2048), vobus(0.5), {}};
+    set.titles.resize(5, set.titles[0]);
+    // Broken time stamps: no map for one that is not a number, the longest map for a huge one.
+    set.titleVOBUTimes = {vobus(3000), vobus(2048), vobus(0.5), {{0, 0.0}, {10, std::nan("")}}, {{0, 0.0}, {10, 1e12}}};
     Bytes ifo = IFOWriter::vtsIFO(set);
     size_t t = table(ifo, 0x0D4);
-    ASSERT_EQ(be16(ifo, t), 4u);
+    ASSERT_EQ(be16(ifo, t), 5u);
 
     struct Case {
         int unit, entries, firstEntry;
-    } cases[] = {{2, 1500, 40}, {1, 2048, 20}, {1, 0, -1}, {1, 0, -1}};
+    } cases[] = {{2, 1500, 40}, {1, 2048, 20}, {1, 0, -1}, {1, 0, -1}, {255, 2048, 0}};
     size_t end = 0;
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         size_t map = t + be32(ifo, t + 8 + 4 * i);
         EXPECT_EQ(ifo[map], cases[i].unit) << i;
         EXPECT_EQ(be16(ifo, map + 2), unsigned(cases[i].entries)) << i;
