@@ -2,6 +2,7 @@
 #include "render/LayerFilters.h"
 #include "render/MenuRenderer.h"
 
+#include <QColorSpace>
 #include <QLinearGradient>
 #include <QRadialGradient>
 

@@ -74,8 +74,16 @@ void SlideshowRenderer::render(double t, QImage& frame) {
 }
 
 void SlideshowRenderer::slideFrame(int i, double local, QPainter& painter) {
+    const QImage picture = image(show_.slides[size_t(i)]);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(QRect(QPoint(0, 0), size_), Qt::IntersectClip);
+    painter.drawImage(placement(i, local, picture.size()), picture);
+    painter.restore();
+}
+
+QRectF SlideshowRenderer::placement(int i, double local, QSizeF picture) const {
     const Slide& slide = show_.slides[size_t(i)];
-    const QImage picture = image(slide);
     const double W = size_.width(), H = size_.height();
     const double w = picture.width(), h = picture.height();
     const SlideFit fit = slide.fit.value_or(show_.fit);
@@ -94,13 +102,7 @@ void SlideshowRenderer::slideFrame(int i, double local, QPainter& painter) {
         pan = QPointF(W * direction.x(), H * direction.y()) * ((z - 1) / 2 * (e - 0.5));
     }
     const double s = (fit == SlideFit::fill ? std::max(W / w, H / h) : std::min(W / w, H / h)) * zoom;
-    const QRectF placed((W - w * s) / 2 + pan.x(), (H - h * s) / 2 - pan.y(), w * s, h * s);
-
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(QRect(QPoint(0, 0), size_), Qt::IntersectClip);
-    painter.drawImage(placed, picture);
-    painter.restore();
+    return QRectF((W - w * s) / 2 + pan.x(), (H - h * s) / 2 - pan.y(), w * s, h * s);
 }
 
 QImage SlideshowRenderer::image(const Slide& slide) {

@@ -36,6 +36,9 @@ public:
     // Slide i at a time from its start, over what the painter holds (a fit slide leaves the
     // rest of the frame as it was).
     void slideFrame(int i, double local, QPainter& painter);
+    // Where slide i's picture of the given size lies at a time from the slide's start, in output
+    // pixels (rows from the top): fitted or filling, zoomed and panned.
+    QRectF placement(int i, double local, QSizeF picture) const;
     // The slide's picture, decoded at the size the output needs; opaque black when unreadable.
     QImage image(const Slide& slide);
 
