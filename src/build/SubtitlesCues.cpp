@@ -1,4 +1,4 @@
-#include "build/SubtitlesCues.h"
+#include "build/Subtitles.h"
 
 #include "build/BuildError.h"
 
@@ -297,6 +297,20 @@ std::vector<Cue> read(const std::filesystem::path& file) {
     for (size_t i = 0; i + 1 < cues.size(); ++i) cues[i].end = std::min(cues[i].end, cues[i + 1].start);
     std::erase_if(cues, [](const Cue& c) { return c.end - c.start < shortestCue - slack; });
     return cues;
+}
+
+std::vector<Cue> discCues(const SubtitleTrack& track, const MediaItem& item) {
+    std::vector<Cue> cues = read(track.path);
+    const double factor = track.speed > 0 ? track.speed : 1;
+    const double kept = item.trimIn();
+    const double length = item.duration();
+    std::vector<Cue> out;
+    for (auto& cue : cues) {
+        cue.start = std::max(track.offset + cue.start * factor - kept, 0.0);
+        cue.end = std::min(track.offset + cue.end * factor - kept, length);
+        if (cue.end - cue.start >= shortestCue - slack) out.push_back(std::move(cue));
+    }
+    return out;
 }
 
 } // namespace tamber::Subtitles

@@ -15,6 +15,18 @@ namespace {
 constexpr size_t largestUnit = 53220;
 
 constexpr double spuTicksPerSecond = 90000.0 / 1024.0;
+constexpr int ticks = 90000;
+
+// A unit's clock reference lies half a second before its time stamp, so a player has the
+// unit in hand before it shows.
+constexpr std::int64_t readAhead = 44999;
+
+// Palette entries of a DVD title: 0 black (the outline), 3 to 7 the five text colours.
+int paletteEntry(SubtitleColour colour) { return 3 + colour.value; }
+
+void append(Bytes& stream, const std::vector<Bytes>& packs) {
+    for (const auto& pack : packs) stream.insert(stream.end(), pack.begin(), pack.end());
+}
 
 Bytes replaced(Bytes codes, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> changes) {
     for (auto& c : codes) {
@@ -93,6 +105,27 @@ Bytes fittedUnit(const Bytes& codes, const Picture& picture, double duration, in
     if (Bytes unit = unitOf(replaced(codes, {{1, 0}, {2, 3}})); unit.size() <= largestUnit) return unit;
     throw BuildError::tool("A subtitle picture (" + std::to_string(picture.w) + "\u00D7" + std::to_string(picture.h) +
                            ") is too big for a DVD player even when simplified. Shorten its text or use fewer lines.");
+}
+
+void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayWidth, const Look& look,
+               const std::filesystem::path& file) {
+    // A blank unit first, so a player has a sub-picture from the title's start.
+    Bytes stream;
+    const Bytes blank = spuUnit(Bytes(4, 0), 0, 0, 2, 2, shortestCue, paletteEntry(SubtitleColour::white), false);
+    std::int64_t scr = 1;
+    append(stream, SPUEncoder::packs(blank, 0, std::uint64_t(scr), 0));
+
+    for (const Cue& cue : cues) {
+        const auto picture = draw(cue, width, height, displayWidth, look);
+        if (!picture) continue;
+        const Bytes unit = fittedUnit(dvdPixels(*picture), *picture, cue.end - cue.start, paletteEntry(look.colour),
+                                      look.forced);
+        const std::int64_t t = std::int64_t(std::floor(std::max(cue.start, 0.0) * ticks));
+        scr = std::max(scr + 1, t - readAhead);
+        append(stream, SPUEncoder::packs(unit, std::uint64_t(t + 1), std::uint64_t(scr), 0));
+    }
+    stream.insert(stream.end(), {0x00, 0x00, 0x01, 0xB9});  // program end
+    writeStream(stream, file);
 }
 
 } // namespace tamber::Subtitles

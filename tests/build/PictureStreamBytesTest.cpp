@@ -146,6 +146,20 @@ TEST(PictureStreamBytes, PublishedVectors) {
          },
          concat({{2}, {0x00, 0x04, 0x00, 0x80, 0x01, 0x86, 0xA4, 0x00, 0x08, 0x00, 0x02}, u16(64989),
                  {0x00, 0x04, 0x00, 0x40}, u16(35011)})},
+        {"IG objects of 64,989 and 64,990 bytes",
+         [] {
+             Bytes flags;
+             for (size_t n : {64989, 64990})
+                 for (const auto& body : IGEncoder::objectBodies(0, 1, 1, Bytes(n, 0))) flags.push_back(body[3]);
+             return flags;
+         },
+         {0xC0, 0x80, 0x40}},
+        {"IG palette opacities",
+         [] {
+             const auto p = IGEncoder::palette({1, 0, 0, 1}, {0, 0, 1, 0.5});
+             return Bytes{std::uint8_t(p.size()), p[0].t, p[1].t, p[16].t, p[17].t, p[32].t, p[1].y, p[1].cr, p[1].cb, p[32].id};
+         },
+         {33, 0, 16, 255, 8, 128, 63, 240, 102, 32}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +198,7 @@ TEST(PictureStreamBytes, PaletteColours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
         EXPECT_EQ(dvdYCrCb(c.r, c.g, c.b), c.dvd);
+        EXPECT_EQ(dvdYCrCb(RGBA{c.r, c.g, c.b, 0}), c.dvd);
         EXPECT_EQ(IGEncoder::ycbcr709(c.r, c.g, c.b), c.bd);
     }
 }

@@ -1,7 +1,7 @@
 // Reading cue files: timing lines, styled runs, merging, trimming and the text encodings met in
 // the wild.
 #include "build/BuildError.h"
-#include "build/SubtitlesCues.h"
+#include "build/Subtitles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,53 @@ TEST(SubtitleFiles, UnreadableFiles) {
                       "The subtitle file " + file.filename().string() + " is missing or cannot be read.");
         }
     }
+}
+
+TEST(SubtitleFiles, CuesOnTheDisc) {
+    const std::string file = "00:00:05,000 --> 00:00:10,000\nBefore\n\n"
+                             "00:00:10,000 --> 00:00:12,000\nTen\n\n"
+                             "00:00:20,000 --> 00:00:40,000\nTwenty\n\n"
+                             "00:00:55,000 --> 00:01:05,000\nAcross the end\n\n"
+                             "00:01:10,000 --> 00:01:20,000\nAfter\n";
+    struct Case {
+        std::string name;
+        double offset, speed;
+        std::optional<double> in, out;
+        std::string cues;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, 1, {}, {}, "5.000-10.000 Before / 10.000-12.000 Ten / 20.000-40.000 Twenty / "
+                                     "55.000-65.000 Across the end / 70.000-80.000 After"},
+        {"offset and speed", 2, 0.5, {}, {}, "4.500-7.000 Before / 7.000-8.000 Ten / 12.000-22.000 Twenty / "
+                                            "29.500-34.500 Across the end / 37.000-42.000 After"},
+        {"speed 0 counts as 1", 0, 0, {}, {}, "5.000-10.000 Before / 10.000-12.000 Ten / 20.000-40.000 Twenty / "
+                                             "55.000-65.000 Across the end / 70.000-80.000 After"},
+        {"trimmed", 0, -1, 30.0, 60.0, "0.000-10.000 Twenty / 25.000-30.000 Across the end"},
+        {"a negative offset", -11, 1, {}, {}, "0.000-1.000 Ten / 9.000-29.000 Twenty / 44.000-54.000 Across the end / 59.000-69.000 After"},
+    };
+    test::TempDir dir;
+    test::writeFile(dir / "track.srt", file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SubtitleTrack track;
+        track.path = (dir / "track.srt").string();
+        track.offset = c.offset;
+        track.speed = c.speed;
+        MediaItem item;
+        item.info.duration = 100;
+        item.inPoint = c.in;
+        item.outPoint = c.out;
+        EXPECT_EQ(describe(Subtitles::discCues(track, item)), c.cues);
+    }
+
+    SubtitleTrack track;
+    track.path = (dir / "track.srt").string();
+    MediaItem emptySlideshow;
+    emptySlideshow.kind = MediaKind::slideshow;
+    EXPECT_EQ(describe(Subtitles::discCues(track, emptySlideshow)), "");
+
+    track.path = (dir / "gone.vtt").string();
+    EXPECT_THROW(Subtitles::discCues(track, MediaItem()), BuildError);
 }
 
 } // namespace

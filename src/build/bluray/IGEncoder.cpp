@@ -37,7 +37,9 @@ void putRun(Bytes& out, int run, std::uint8_t colour) {
     out.push_back(colour);
 }
 
+// Rounded half away from zero and held in range; a colour that is not a number reads as the low end.
 std::uint32_t rounded(double v, double low, double high) {
+    if (std::isnan(v)) return std::uint32_t(low);
     return std::uint32_t(std::clamp(std::round(v), low, high));
 }
 
@@ -120,6 +122,23 @@ std::uint32_t ycbcr709(double r, double g, double b) {
     const std::uint32_t cb = rounded(-25.664 * r + 128 - 86.336 * g + 112 * b, 16, 240);
     const std::uint32_t cr = rounded(112 * r + 128 - 101.73 * g - 10.27 * b, 16, 240);
     return y | cb << 8 | cr << 16;
+}
+
+std::uint32_t ycbcr709(const RGBA& c) { return ycbcr709(c.r, c.g, c.b); }
+
+std::vector<PaletteEntry> palette(const RGBA& selected, const RGBA& activated) {
+    std::vector<PaletteEntry> entries{{0, 16, 128, 128, 0}};
+    auto ramp = [&](const RGBA& colour, int first) {
+        const std::uint32_t c = ycbcr709(colour);
+        for (int k = 1; k <= 16; ++k) {
+            const double opacity = colour.a * (k * 0.0625) * 255;
+            entries.push_back({std::uint8_t(first + k - 1), std::uint8_t(c), std::uint8_t(c >> 16), std::uint8_t(c >> 8),
+                               std::uint8_t(rounded(opacity, 0, 255))});
+        }
+    };
+    ramp(selected, 1);
+    ramp(activated, 17);
+    return entries;
 }
 
 std::vector<Bytes> objectBodies(int id, int width, int height, const Bytes& data) {

@@ -4,6 +4,7 @@
 // (interactive composition, palette, objects, end). Framing segments into a stream is the
 // caller's business.
 #include "model/ByteWriter.h"
+#include "model/Geometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,11 @@ Bytes rle(const IGObject& object);
 
 // A colour (components 0 to 1) in BT.709 studio range, packed as Y | Cb << 8 | Cr << 16.
 std::uint32_t ycbcr709(double red, double green, double blue);
+std::uint32_t ycbcr709(const RGBA& colour);  // alpha is ignored
+
+// The menu palette: entry 0 clear, 1 to 16 the highlight colour and 17 to 32 the activation
+// colour, each ramp from 1/16 to all of the colour's own opacity.
+std::vector<PaletteEntry> palette(const RGBA& selected, const RGBA& activated);
 
 // The object definition segment bodies of one coded object: the first carries at most
 // 64,989 bytes of run-length data, each further one 64,996, so no body exceeds 65,000 bytes.

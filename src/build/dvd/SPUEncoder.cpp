@@ -12,7 +12,11 @@ namespace tamber {
 
 namespace {
 
-std::uint32_t studio(double v) { return std::uint32_t(std::clamp(std::round(v), 0.0, 255.0)); }
+// Rounded half away from zero and held in a byte; a colour that is not a number reads as 0.
+std::uint32_t studio(double v) {
+    if (std::isnan(v)) return 0;
+    return std::uint32_t(std::clamp(std::round(v), 0.0, 255.0));
+}
 
 // Collects 4-bit codes and packs them two to a byte, high half first.
 class Nibbles {
@@ -59,6 +63,8 @@ std::uint32_t dvdYCrCb(double r, double g, double b) {
     const std::uint32_t cb = studio(-37.797 * r + 128 - 74.203 * g + 112 * b);
     return y << 16 | cr << 8 | cb;
 }
+
+std::uint32_t dvdYCrCb(const RGBA& c) { return dvdYCrCb(c.r, c.g, c.b); }
 
 namespace SPUEncoder {
 

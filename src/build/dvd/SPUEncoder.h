@@ -2,6 +2,7 @@
 // DVD-Video sub-pictures: two-bit bitmaps, run-length coded into sub-picture units and carried
 // in 2048-byte packs of private stream 1. Used for menu highlights and for subtitles.
 #include "model/ByteWriter.h"
+#include "model/Geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,7 @@ namespace tamber {
 
 // A DVD palette entry (Y << 16 | Cr << 8 | Cb) in BT.601 studio range; components 0 to 1.
 std::uint32_t dvdYCrCb(double red, double green, double blue);
+std::uint32_t dvdYCrCb(const RGBA& colour);  // alpha is ignored
 
 namespace SPUEncoder {
 
