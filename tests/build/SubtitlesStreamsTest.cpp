@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -21,6 +22,13 @@ std::vector<Subtitles::Cue> sampleCues() {
         {2.0, 3.25, {Subtitles::runs("Second cue"), Subtitles::runs("with <b>two</b> lines")}},
         {4.0, 6.0, {Subtitles::runs("Third & last")}},
     };
+}
+
+// A number as the tools print it, whatever the locale.
+double number(const std::string& text) {
+    double v = std::nan("");
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -75,14 +83,14 @@ TEST(SubtitleStreams, DVDStreamReadByFFprobeAndSpuunmux) {
     std::vector<std::smatch> units(std::sregex_iterator(xml.begin(), xml.end(), spu), std::sregex_iterator());
     ASSERT_EQ(units.size(), cues.size() + 1);
     EXPECT_FALSE(units[0][1].matched);  // the leading blank unit shows nothing
-    EXPECT_EQ(std::stod(units[0][3]), 0.0);
+    EXPECT_EQ(number(units[0][3]), 0.0);
     for (size_t i = 0; i < cues.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& u = units[i + 1];
         ASSERT_TRUE(u[1].matched);
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / u[2].str()));
-        EXPECT_NEAR(std::stod(u[3]), cues[i].start, 0.011);
-        EXPECT_NEAR(std::stod(u[4]), cues[i].end, 0.02);
+        EXPECT_NEAR(number(u[3]), cues[i].start, 0.011);
+        EXPECT_NEAR(number(u[4]), cues[i].end, 0.02);
     }
 }
 
@@ -134,7 +142,7 @@ TEST(SubtitleStreams, PGSStreamReadByFFprobe) {
     }
     const auto got = lines(stamps.out);
     ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(std::stod(got[i]), expected[i], 1) << i;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(number(got[i]), expected[i], 1) << i;
 }
 
 TEST(SubtitleStreams, PGSSegments) {
