@@ -166,3 +166,16 @@ TEST(Paths, RescaleMenus) {
     same.rescaleMenus({0, 1080}, {720, 480});
     EXPECT_EQ(same, p);
 }
+
+TEST(Paths, TheSampleProjectRelinksToItsGeneratedMedia) {
+    if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    TempDir dir;
+    RunResult made = run({"bash", (sourceDir() / "samples/make-media.sh").string(), dir.path().string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    Project p = Project::load(readFile(sourceDir() / "samples/Sample/Sample.tamber"));
+    EXPECT_EQ(p.relink(dir.path()), 9);
+    p.mapPaths([](const std::string& path) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        return path;
+    });
+}
