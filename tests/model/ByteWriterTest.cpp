@@ -82,6 +82,7 @@ TEST(DvdTime, Codes) {
         {59.999, false, {0x00, 0x00, 0x59, 0xE9}},
         {12 * 3600 + 34 * 60 + 56, true, {0x12, 0x34, 0x56, 0x40}},
         {100 * 3600, true, {0, 0, 0, 0x40}},
+        {1e300, true, {0, 0, 0, 0x40}}, // too big for any counter: no undefined conversion
     };
     for (const auto& c : cases) EXPECT_EQ(dvdTime(c.seconds, c.pal), c.expected) << c.seconds << (c.pal ? " pal" : " ntsc");
 }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cmath>
 #include <sys/resource.h>
@@ -247,4 +248,22 @@ TEST(ProjectFile, TextThatIsNotUTF8CannotBeSaved) {
     Project p;
     p.name = "bad \xFF name";
     EXPECT_THROW(ProjectFile::encode(p), WriteError);
+}
+
+// Qt sets the user's locale at start; a German one must not turn 0.5 into "0,5" or misread it.
+TEST(ProjectFile, NumbersIgnoreTheLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+    Project p;
+    MediaItem item;
+    item.info.fps = 29.97;
+    item.inPoint = 0.5;
+    p.media = {item};
+    std::string bytes = ProjectFile::encode(p);
+    Project back = Project::load(bytes);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_NE(bytes.find("29.97"), std::string::npos);
+    EXPECT_EQ(bytes.find("0,5"), std::string::npos);
+    EXPECT_EQ(back, p);
 }
