@@ -1,13 +1,54 @@
 #include "build/EncoderChains.h"
 
+#include "build/BuildError.h"
 #include "build/Numbers.h"
+#include "build/Passthrough.h"
 #include "build/ToolInput.h"
+#include "media/JsonFields.h"
 #include "media/Tools.h"
 
+#include <QImageWriter>
+#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
 namespace tamber::Encoder {
+
+namespace {
+
+bool isHDRTransfer(const std::string& transfer) {
+    return transfer == "smpte2084" || transfer == "arib-std-b67";
+}
+
+// Square pixels, then fitted without distortion into the display-shaped box, centred on black.
+std::string fitted(const Target& t) {
+    std::string box = std::to_string(t.displayWidth) + ":" + std::to_string(t.height);
+    return "scale='trunc(iw*sar/2)*2':ih,setsar=1,scale=" + box +
+           ":force_original_aspect_ratio=decrease:flags=lanczos,pad=" + box + ":(ow-iw)/2:(oh-ih)/2:black,";
+}
+
+} // namespace
+
+std::string videoChain(const Target& t, const MediaInfo* source, const std::optional<std::string>& transfer,
+                       bool keepHDR) {
+    std::string chain = "[0:v]";
+    if (source && source->interlaced) chain += "bwdif=mode=0,";
+
+    if (transfer && keepHDR) {
+        if (*transfer == "arib-std-b67") chain += "zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,";
+        return chain + fitted(t) + "scale=" + std::to_string(t.width) + ":" + std::to_string(t.height) +
+               ":flags=lanczos:in_range=auto:out_range=tv:in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,"
+               "setsar=1,fps=" + t.rate + ",format=yuv420p10le[v]";
+    }
+    if (transfer) chain += toneMap(*transfer);
+    return chain + fitted(t) + t.toDisc(source, true) + "[v]";
+}
+
+bool keepsHDR(const MediaItem& item, const Project& project) {
+    if (project.format != DiscFormat::uhdBluray || item.kind != MediaKind::video) return false;
+    if (auto facts = Passthrough::cachedFacts(item.path)) return isHDRTransfer(facts->transfer);
+    return item.info.hdr.value_or(false);
+}
 
 std::string toneMap(const std::string& transfer) {
     std::string from = transfer == "arib-std-b67" ? "arib-std-b67" : "smpte2084";
@@ -44,10 +85,10 @@ std::optional<double> number(const json& entry, const char* key) {
         start = slash + 1;
     }
     if (pieces.empty()) return std::nullopt;
-    auto first = parseNumber(pieces[0]);
+    auto first = Json::decimal(pieces[0]);
     if (!first) return std::nullopt;
     if (pieces.size() != 2) return first;
-    auto second = parseNumber(pieces[1]);
+    auto second = Json::decimal(pieces[1]);
     if (!second || *second == 0) return std::nullopt;
     return *first / *second;
 }
@@ -109,6 +150,12 @@ std::string hdr10Params(const std::string& path) {
     auto run = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
                                                   "-show_frames", "-print_format", "json", toolInput(path)});
     return hdr10Text(json::parse(run.out, nullptr, false));
+}
+
+void writePNG(const QImage& image, const std::filesystem::path& file) {
+    QSaveFile out(QString::fromStdString(file.string()));
+    bool written = out.open(QIODevice::WriteOnly) && QImageWriter(&out, "png").write(image);
+    if (!written || !out.commit()) throw BuildError::tool("Cannot write " + file.filename().string());
 }
 
 } // namespace tamber::Encoder

@@ -1,11 +1,25 @@
 #pragma once
-// Pieces of the ffmpeg filter graphs and inputs shared by the job builders: tone mapping, the
-// HDR10 encoder parameters, silent sound and the volume filter.
+// The picture chains that bring any source to the disc's target (deinterlacing, square pixels,
+// letterboxing, tone mapping or HDR10 pass-through), and the small pieces the job builders
+// share: the HDR10 encoder parameters, silent sound, the volume filter and still pictures.
+#include "build/EncoderTarget.h"
+
+#include <QImage>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tamber::Encoder {
+
+// The whole picture chain from "[0:v]" to "[v]". `transfer` is the source's HDR transfer (none
+// for standard range); `keepHDR` passes HDR10 through to a 4K disc instead of tone mapping.
+std::string videoChain(const Target& target, const MediaInfo* source, const std::optional<std::string>& transfer,
+                       bool keepHDR);
+
+// Whether the title keeps its HDR on the disc: a 4K disc and a PQ or HLG source.
+bool keepsHDR(const MediaItem& item, const Project& project);
 
 // HDR (PQ or HLG) to BT.709 standard range, ending with ",".
 std::string toneMap(const std::string& transfer);
@@ -20,5 +34,8 @@ std::string volumeFilter(double gain);
 // data; the defaults when it carries none or cannot be probed.
 std::string hdr10Params(const std::string& path);
 std::string hdr10Text(const nlohmann::json& frames);
+
+// Writes a picture as a PNG file, atomically; throws BuildError "Cannot write <name>".
+void writePNG(const QImage& image, const std::filesystem::path& file);
 
 } // namespace tamber::Encoder

@@ -1,11 +1,8 @@
 #pragma once
-// Numbers written into ffmpeg arguments, filter graphs, cache texts and log lines, and numbers
-// read back from tool output. Never through the C locale: under German settings printf would
-// write "12,500", which ffmpeg reads as something else entirely.
-#include <cstdint>
-#include <optional>
+// Numbers written into ffmpeg arguments, filter graphs, cache texts and log lines. Never through
+// the C locale: under German settings printf would write "12,500", which ffmpeg reads as
+// something else entirely.
 #include <string>
-#include <string_view>
 
 namespace tamber {
 
@@ -15,11 +12,5 @@ std::string fixed(double value, int decimals);
 // The shortest decimal text that reads back to the same value, with at least one digit after
 // the point (12.5, 3.0, 0.0).
 std::string shortest(double value);
-
-// A whole decimal text (optional sign, digits, nothing else).
-std::optional<std::int64_t> parseInteger(std::string_view text);
-
-// A decimal number in the C form (leading and trailing spaces allowed, nothing else).
-std::optional<double> parseNumber(std::string_view text);
 
 } // namespace tamber

@@ -1,6 +1,6 @@
 #include "build/PacketList.h"
 
-#include "build/Numbers.h"
+#include "media/JsonFields.h"
 
 namespace tamber {
 
@@ -30,7 +30,7 @@ std::vector<Packet> readPackets(std::string_view listing) {
 
         auto fields = pieces(line);
         if (fields.size() < 2) continue;
-        auto time = parseNumber(fields[0]);
+        auto time = Json::decimal(fields[0]);
         if (!time) continue;
         packets.push_back({*time, std::string(fields[1])});
     }

@@ -1,7 +1,8 @@
 #include "build/Passthrough.h"
 
-#include "build/Numbers.h"
 #include "build/PacketList.h"
+#include "media/JsonFields.h"
+#include "media/MediaProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,69 +14,49 @@ namespace {
 
 using nlohmann::json;
 
-const json* member(const json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 std::string text(const json& object, const char* key, std::string fallback = "") {
-    const json* value = member(object, key);
-    return value && value->is_string() ? value->get<std::string>() : fallback;
+    return Json::text(object, key).value_or(fallback);
 }
 
 int integer(const json& object, const char* key) {
-    const json* value = member(object, key);
-    if (!value || !value->is_number_integer()) return 0;
-    auto v = value->get<std::int64_t>();
+    auto v = Json::integer(object, key).value_or(0);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
     return int(v);
 }
 
 // A number that ffprobe writes as a string ("48000", "192000").
 std::int64_t integerText(const json& object, const char* key) {
-    return parseInteger(text(object, key)).value_or(0);
+    return Json::wholeNumber(text(object, key)).value_or(0);
 }
 
-// "30000/1001" or "16:9": exactly two numbers, the second not 0; otherwise 0.
-double ratio(const std::string& value, char separator) {
-    size_t at = value.find(separator);
-    if (at == std::string::npos || value.find(separator, at + 1) != std::string::npos) return 0;
-    auto top = parseNumber(std::string_view(value).substr(0, at));
-    auto bottom = parseNumber(std::string_view(value).substr(at + 1));
-    if (!top || !bottom || *bottom == 0) return 0;
-    double result = *top / *bottom;
-    return std::isfinite(result) ? result : 0;
+double ratio(const json& object, const char* key, char separator) {
+    return MediaProbe::ratio(text(object, key), separator).value_or(0);
 }
 
 bool isCoverArt(const json& stream) {
-    const json* disposition = member(stream, "disposition");
-    if (!disposition) return false;
-    const json* picture = member(*disposition, "attached_pic");
-    return picture && picture->is_number_integer() && picture->get<std::int64_t>() != 0;
+    const json* disposition = Json::object(stream, "disposition");
+    return disposition && Json::integer(*disposition, "attached_pic").value_or(0) != 0;
 }
 
-const json* firstStream(const json& streams, const char* type, bool skipCoverArt) {
-    for (const json& stream : streams) {
+std::optional<json> firstStream(const json& description, const char* type, bool skipCoverArt) {
+    for (const json& stream : Json::objects(description, "streams")) {
         if (text(stream, "codec_type") != type) continue;
         if (skipCoverArt && isCoverArt(stream)) continue;
-        return &stream;
+        return stream;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 int rotationOf(const json& stream) {
     int rotation = 0;
-    if (const json* list = member(stream, "side_data_list"); list && list->is_array()) {
-        for (const json& entry : *list) {
-            const json* value = member(entry, "rotation");
-            if (!value || !value->is_number()) continue;
-            double degrees = value->get<double>();
-            if (std::isfinite(degrees) && std::fabs(degrees) < 1e9) rotation = int(degrees);
-        }
+    for (const json& entry : Json::objects(stream, "side_data_list")) {
+        auto value = entry.find("rotation");
+        if (value == entry.end() || !value->is_number()) continue;
+        double degrees = value->get<double>();
+        if (std::isfinite(degrees) && std::fabs(degrees) < 1e9) rotation = int(degrees);
     }
-    if (const json* tags = member(stream, "tags")) {
-        if (auto rotate = parseInteger(text(*tags, "rotate")); rotate && std::llabs(*rotate) < 1000000000)
+    if (const json* tags = Json::object(stream, "tags")) {
+        if (auto rotate = Json::wholeNumber(text(*tags, "rotate")); rotate && std::llabs(*rotate) < 1000000000)
             rotation = int(*rotate);
     }
     return rotation;
@@ -88,8 +69,8 @@ void readPicture(const json& video, StreamFacts& f) {
     f.width = integer(video, "width");
     f.height = integer(video, "height");
 
-    double average = ratio(text(video, "avg_frame_rate"), '/');
-    double nominal = ratio(text(video, "r_frame_rate"), '/');
+    double average = ratio(video, "avg_frame_rate", '/');
+    double nominal = ratio(video, "r_frame_rate", '/');
     if (average <= 0 || average > 200) average = nominal;
     f.fps = average;
     f.constantRate = std::fabs(nominal - average) < 0.01;
@@ -101,9 +82,9 @@ void readPicture(const json& video, StreamFacts& f) {
     f.fieldOrder = text(video, "field_order", "progressive");
     f.progressive = f.fieldOrder != "tt" && f.fieldOrder != "bb" && f.fieldOrder != "tb" && f.fieldOrder != "bt";
 
-    f.dar = ratio(text(video, "display_aspect_ratio"), ':');
+    f.dar = ratio(video, "display_aspect_ratio", ':');
     if (f.dar <= 0 && f.height > 0) {
-        double sar = ratio(text(video, "sample_aspect_ratio"), ':');
+        double sar = ratio(video, "sample_aspect_ratio", ':');
         f.dar = double(f.width) / f.height * (sar > 0 ? sar : 1);
     }
     f.pixFmt = text(video, "pix_fmt");
@@ -120,18 +101,16 @@ void readSound(const json& audio, StreamFacts& f) {
 } // namespace
 
 std::optional<StreamFacts> readFacts(const json& description) {
-    const json* streams = member(description, "streams");
-    if (!streams || !streams->is_array()) return std::nullopt;
-    const json* video = firstStream(*streams, "video", true);
+    auto video = firstStream(description, "video", true);
     if (!video) return std::nullopt;
 
     StreamFacts f;
     readPicture(*video, f);
-    if (const json* audio = firstStream(*streams, "audio", false)) readSound(*audio, f);
+    if (auto audio = firstStream(description, "audio", false)) readSound(*audio, f);
 
     if (f.videoBitRate == 0) {
-        if (const json* format = member(description, "format")) {
-            if (auto total = parseInteger(text(*format, "bit_rate")))
+        if (const json* format = Json::object(description, "format")) {
+            if (auto total = Json::wholeNumber(text(*format, "bit_rate")))
                 f.videoBitRate = std::max<std::int64_t>(*total - f.audioBitRate, 0);
         }
     }

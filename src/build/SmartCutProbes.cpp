@@ -2,6 +2,7 @@
 
 #include "build/Numbers.h"
 #include "build/ToolInput.h"
+#include "media/JsonFields.h"
 #include "media/Tools.h"
 #include "platform/Utf8.h"
 
@@ -31,7 +32,7 @@ std::optional<Bytes> thumbnail(const Tools::Result& run) {
 
 double startTime(const std::string& path) {
     auto run = ffprobe({"-v", "error", "-show_entries", "format=start_time", "-of", "csv=p=0", toolInput(path)});
-    return parseNumber(firstField(repairUtf8(run.out))).value_or(0);
+    return Json::decimal(firstField(repairUtf8(run.out))).value_or(0);
 }
 
 std::optional<Bytes> keyPacket(const std::string& path, double t, double fps, const std::string& format) {
@@ -56,7 +57,7 @@ std::optional<std::int64_t> frameCount(const std::filesystem::path& file, const 
                         "stream=nb_read_packets", "-of", "csv=p=0", toolInput(file)},
                        ctx);
     if (run.status != 0) return std::nullopt;
-    return parseInteger(firstField(repairUtf8(run.out)));
+    return Json::wholeNumber(firstField(repairUtf8(run.out)));
 }
 
 std::optional<Bytes> firstPicture(const std::filesystem::path& file, const std::string& demuxer) {
