@@ -1,3 +1,4 @@
+#include "build/BuildError.h"
 #include "build/EncoderArgs.h"
 #include "build/EncoderChains.h"
 #include "build/Numbers.h"
@@ -78,4 +79,74 @@ TEST(EncoderChains, HDR10ParametersOfAPQSource) {
     EXPECT_EQ(Encoder::hdr10Params(clip),
               "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
     EXPECT_EQ(Encoder::hdr10Params((dir / "missing.mkv").string()).substr(0, 30), "master-display=G(13250,34500)B");
+}
+
+namespace {
+
+Project disc(DiscFormat format, TVStandard standard = TVStandard::pal) {
+    Project p;
+    p.format = format;
+    p.standard = standard;
+    return p;
+}
+
+} // namespace
+
+TEST(EncoderChains, PictureChain) {
+    auto dvd = Encoder::target(disc(DiscFormat::dvd));
+    MediaInfo anamorphic;
+    anamorphic.width = 1440;
+    anamorphic.height = 1080;
+    anamorphic.pixelAspect = 4.0 / 3;
+    anamorphic.colourSpace = "bt709";
+    EXPECT_EQ(Encoder::videoChain(dvd, &anamorphic, std::nullopt, false),
+              "[0:v]scale='trunc(iw*sar/2)*2':ih,setsar=1,"
+              "scale=1024:576:force_original_aspect_ratio=decrease:flags=lanczos,"
+              "pad=1024:576:(ow-iw)/2:(oh-ih)/2:black,"
+              "scale=720:576:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt601,setsar=64/45,"
+              "fps=25/1,format=yuv420p[v]");
+
+    MediaInfo interlaced = anamorphic;
+    interlaced.interlaced = true;
+    EXPECT_EQ(Encoder::videoChain(dvd, &interlaced, std::nullopt, false).rfind("[0:v]bwdif=mode=0,scale=", 0), 0u);
+}
+
+TEST(EncoderChains, HDRChains) {
+    auto uhd = Encoder::target(disc(DiscFormat::uhdBluray));
+    std::string kept = Encoder::videoChain(uhd, nullptr, "arib-std-b67", true);
+    EXPECT_EQ(kept.rfind("[0:v]zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,scale=", 0), 0u);
+    EXPECT_NE(kept.find("in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,setsar=1,fps=25/1,"), std::string::npos);
+    EXPECT_EQ(kept.substr(kept.size() - 21), "format=yuv420p10le[v]");
+    EXPECT_EQ(Encoder::videoChain(uhd, nullptr, "smpte2084", true).find("zscale"), std::string::npos);
+
+    auto hd = Encoder::target(disc(DiscFormat::bluray));
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "arib-std-b67", false).rfind("[0:v]zscale=tin=arib-std-b67:", 0), 0u);
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "smpte2084", false).rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
+}
+
+TEST(EncoderChains, KeepsHDROnlyOn4K) {
+    MediaItem item;
+    item.path = "/nowhere/never-probed.mov";
+    item.info.hdr = true;
+    EXPECT_TRUE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::bluray)));
+    item.info.hdr.reset();
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    item.kind = MediaKind::slideshow;
+    item.info.hdr = true;
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+}
+
+TEST(EncoderChains, WritePNG) {
+    test::TempDir dir;
+    QImage image(4, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    Encoder::writePNG(image, dir / "menu.png");
+    EXPECT_EQ(test::readFile(dir / "menu.png").substr(1, 3), "PNG");
+    try {
+        Encoder::writePNG(image, dir / "no-such-folder" / "menu.png");
+        FAIL();
+    } catch (const BuildError& error) {
+        EXPECT_STREQ(error.what(), "Cannot write menu.png");
+    }
 }
