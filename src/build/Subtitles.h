@@ -8,6 +8,7 @@
 #include "model/Tracks.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,26 @@ std::vector<Cue> discCues(const SubtitleTrack& track, const MediaItem& item);
 // The cue drawn into a width × height frame whose pixels show displayWidth wide, cropped to
 // its visible pixels; none when nothing is visible.
 std::optional<Picture> draw(const Cue& cue, int width, int height, int displayWidth, const Look& look);
+
+// Draws the cues of one stream as `draw` does, keeping each glyph's picture for the cues after
+// it. One drawer serves one thread.
+class CueDrawer {
+public:
+    CueDrawer(int width, int height, int displayWidth, const Look& look);
+    ~CueDrawer();
+    CueDrawer(const CueDrawer&) = delete;
+    CueDrawer& operator=(const CueDrawer&) = delete;
+
+    std::optional<Picture> draw(const Cue& cue);
+
+private:
+    struct Glyphs;
+    int width_;
+    int height_;
+    int displayWidth_;
+    Look look_;
+    std::unique_ptr<Glyphs> glyphs_;
+};
 
 // Writes a Blu-ray presentation-graphics stream ("PG" segments) of the cues.
 void pgsStream(const std::vector<Cue>& cues, int width, int height, int rateCode, const Look& look,

@@ -113,10 +113,11 @@ void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayW
     Bytes stream;
     const Bytes blank = spuUnit(Bytes(4, 0), 0, 0, 2, 2, shortestCue, paletteEntry(SubtitleColour::white), false);
     std::int64_t scr = 1;
+    CueDrawer drawer(width, height, displayWidth, look);
     append(stream, SPUEncoder::packs(blank, 0, std::uint64_t(scr), 0));
 
     for (const Cue& cue : cues) {
-        const auto picture = draw(cue, width, height, displayWidth, look);
+        const auto picture = drawer.draw(cue);
         if (!picture) continue;
         const Bytes unit = fittedUnit(dvdPixels(*picture), *picture, cue.end - cue.start, paletteEntry(look.colour),
                                       look.forced);

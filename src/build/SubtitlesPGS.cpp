@@ -126,10 +126,11 @@ void pgsStream(const std::vector<Cue>& cues, int width, int height, int rateCode
                const std::filesystem::path& file) {
     const Bytes pds = palette(look.colour);
     Writer w(width, height, rateCode);
+    CueDrawer drawer(width, height, width, look);
     w.composition(0, epochStart, nullptr, look.forced);
     w.end(0);
     for (const Cue& cue : cues) {
-        const auto picture = draw(cue, width, height, width, look);
+        const auto picture = drawer.draw(cue);
         if (!picture) continue;
         const std::uint32_t start = stamp(cue.start) + 1;
         const std::uint32_t end = stamp(cue.end);

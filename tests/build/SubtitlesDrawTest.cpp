@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace tamber {
 namespace {
@@ -128,6 +129,34 @@ TEST(SubtitlesDraw, TextBeyondHalfTheFrameIsLeftOut) {
     const auto picture = Subtitles::draw(cue, 720, 576, 720, look);
     ASSERT_TRUE(picture);
     EXPECT_LE(picture->h, 576 / 2 + 8);
+}
+
+bool same(const std::optional<Subtitles::Picture>& a, const std::optional<Subtitles::Picture>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h && a->rgba == b->rgba;
+}
+
+TEST(SubtitlesDraw, DrawerKeepsGlyphsWithoutChangingPictures) {
+    Subtitles::Look look;
+    look.outline = 1.5;
+    Subtitles::CueDrawer drawer(1280, 720, 1280, look);
+    const auto first = cueOf({"<i>Tell</i> me again"});
+    const auto second = cueOf({"Tell me <b>again</b>, slowly"});
+    EXPECT_TRUE(same(drawer.draw(first), Subtitles::draw(first, 1280, 720, 1280, look)));
+    EXPECT_TRUE(same(drawer.draw(second), Subtitles::draw(second, 1280, 720, 1280, look)));
+}
+
+TEST(SubtitlesDraw, WorkerThreadsDrawAlike) {
+    Subtitles::Look look;
+    look.outline = 1;
+    const auto cue = cueOf({"Drawn on a worker", "<i>and on the main thread</i>"});
+    const auto expected = Subtitles::draw(cue, 720, 576, 1024, look);
+    ASSERT_TRUE(expected);
+    std::vector<std::optional<Subtitles::Picture>> results(4);
+    std::vector<std::thread> workers;
+    for (auto& result : results) workers.emplace_back([&] { result = Subtitles::draw(cue, 720, 576, 1024, look); });
+    for (auto& w : workers) w.join();
+    for (const auto& result : results) EXPECT_TRUE(same(result, expected));
 }
 
 } // namespace

@@ -252,6 +252,24 @@ TEST(SubtitleStreams, GraphicsObjectDecodesToItsPaletteColours) {
     }
 }
 
+TEST(SubtitleStreams, DVDPictureTooBigLeavesNoFile) {
+    test::TempDir dir;
+    const auto file = dir / "s.mpg";
+    Subtitles::Cue dense{1, 2, {}};
+    for (int i = 0; i < 30; ++i) dense.lines.push_back(Subtitles::runs(std::string(300, 'i')));
+    Subtitles::Look look;
+    look.size = 0.6;
+    try {
+        Subtitles::dvdStream({dense}, 1920, 1080, 1920, look, file);
+        ADD_FAILURE() << "a picture beyond any DVD player was written";
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("A subtitle picture (")) << e.what();
+        EXPECT_TRUE(std::string(e.what()).ends_with(") is too big for a DVD player even when simplified. Shorten its "
+                                                    "text or use fewer lines."));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST(SubtitleStreams, UnwritableFile) {
     test::TempDir dir;
     const auto file = dir / "missing folder" / "s.sup";
