@@ -4,6 +4,9 @@
 
 #include "platform/PipeIO.h"
 #include "platform/Utf8.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
 
 namespace tamber {
 namespace {
@@ -72,9 +75,14 @@ TEST(ChildProcess, TerminateStopsAPoliteChild) {
 }
 
 TEST(ChildProcess, AChildIgnoringTheStopIsKilledAfterTheGracePeriod) {
-    ChildProcess child("/bin/sh", {"-c", "trap '' TERM; exec sleep 30"});
+    // The shell marks a file once its trap is in place, so the stop never races the trap
+    // however busy the machine is.
+    test::TempDir dir;
+    const auto ready = dir / "ready";
+    ChildProcess child("/bin/sh", {"-c", "trap '' TERM; : > \"$0\"; exec sleep 30", ready.string()});
     ASSERT_FALSE(child.launch());
-    usleep(200 * 1000);  // let the shell install its trap before the stop arrives
+    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i) usleep(10 * 1000);
+    ASSERT_TRUE(std::filesystem::exists(ready));
     child.terminate();
     EXPECT_EQ(child.waitForExit(), 128 + SIGKILL);
 }
