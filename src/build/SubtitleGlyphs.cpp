@@ -45,7 +45,6 @@ GlyphPictures::Picture GlyphPictures::make(const QRawFont& font, quint32 glyph, 
     painter.translate(-area.topLeft());
     if (outlined) {
         painter.strokePath(path, QPen(Qt::black, stroke_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(path, Qt::black);
     } else {
         painter.fillPath(path, fill_);
     }

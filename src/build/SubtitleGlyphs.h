@@ -24,7 +24,7 @@ public:
 
     // The glyph filled in the text colour.
     const Picture& fill(const QRawFont& font, quint32 glyph);
-    // The glyph in black, stroked with rounded joins and filled.
+    // The glyph's outline stroked in black with rounded joins.
     const Picture& outline(const QRawFont& font, quint32 glyph);
 
 private:

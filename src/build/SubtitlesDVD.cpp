@@ -16,6 +16,7 @@ constexpr size_t largestUnit = 53220;
 
 constexpr double spuTicksPerSecond = 90000.0 / 1024.0;
 constexpr int ticks = 90000;
+constexpr double blankShown = 0.04;
 
 // A unit's clock reference lies half a second before its time stamp, so a player has the
 // unit in hand before it shows.
@@ -111,7 +112,7 @@ void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayW
                const std::filesystem::path& file) {
     // A blank unit first, so a player has a sub-picture from the title's start.
     Bytes stream;
-    const Bytes blank = spuUnit(Bytes(4, 0), 0, 0, 2, 2, shortestCue, paletteEntry(SubtitleColour::white), false);
+    const Bytes blank = spuUnit(Bytes(4, 0), 0, 0, 2, 2, blankShown, paletteEntry(SubtitleColour::white), false);
     std::int64_t scr = 1;
     CueDrawer drawer(width, height, displayWidth, look);
     append(stream, SPUEncoder::packs(blank, 0, std::uint64_t(scr), 0));

@@ -71,6 +71,14 @@ TEST(PictureStreamBytes, PublishedVectors) {
          {0x00, 0x00, 0x01, 0xBA, 0x44, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01, 0x89, 0xC3, 0xF8}},
         {"pack header, extension 2", [] { return bytesOf(MPEGPS::packHeader(0, 2, 25200)); },
          {0x00, 0x00, 0x01, 0xBA, 0x44, 0x00, 0x04, 0x00, 0x04, 0x05, 0x01, 0x89, 0xC3, 0xF8}},
+        {"27 MHz clock of base 90000, extension 4",
+         [] {
+             const auto header = MPEGPS::packHeader(90000, 4, 25200);
+             ByteWriter w;
+             w.u64(std::int64_t(MPEGPS::scr27(Bytes(header.begin(), header.end()), 0).value_or(0)));
+             return w.data;
+         },
+         {0, 0, 0, 0, 0x01, 0x9B, 0xFC, 0xC4}},  // 27,000,004
         {"PTS 90000", [] { return bytesOf(MPEGPS::ptsBytes(90000, 0x21)); }, {0x21, 0x00, 0x05, 0xBF, 0x21}},
         {"PTS 0", [] { return bytesOf(MPEGPS::ptsBytes(0, 0x21)); }, {0x21, 0x00, 0x01, 0x00, 0x01}},
         {"PTS, top bit", [] { return bytesOf(MPEGPS::ptsBytes(1ull << 32, 0x21)); }, {0x29, 0x00, 0x01, 0x00, 0x01}},
@@ -171,7 +179,6 @@ TEST(PictureStreamBytes, ClockReferences) {
     const auto header = MPEGPS::packHeader(90000, 4, 25200);
     const Bytes pack(header.begin(), header.end());
     EXPECT_EQ(MPEGPS::scr(pack.data()), 90000u);
-    EXPECT_EQ(MPEGPS::scr27(pack, 0), 27000004u);
 
     const auto big = MPEGPS::packHeader(0x1ABCDEF01ull, 511, 25200);
     EXPECT_EQ(MPEGPS::scr27(Bytes(big.begin(), big.end()), 0), 0x1ABCDEF01ull * 300 + 511);

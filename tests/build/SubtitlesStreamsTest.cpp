@@ -197,6 +197,13 @@ TEST(SubtitleStreams, PGSWhitePalette) {
     EXPECT_EQ(pds.substr(2, 5), std::string("\x00\x10\x80\x80\x00", 5));
     EXPECT_EQ(pds.substr(2 + 56 * 5, 5), std::string("\x38\xEB\x80\x80\xFF", 5));
     EXPECT_EQ(pds.substr(2 + 49 * 5, 5), std::string("\x31\x10\x80\x80\xFF", 5));  // opaque black: the outline
+
+    Subtitles::Look cyan;
+    cyan.colour = SubtitleColour::cyan;
+    Subtitles::pgsStream({{1, 2, {Subtitles::runs("Cyan")}}}, 1280, 720, 4, cyan, dir / "c.sup");
+    const std::string brightest = segmentsOf(test::readFile(dir / "c.sup"))[4].payload.substr(2 + 56 * 5, 5);
+    const std::uint32_t c = IGEncoder::ycbcr709(0.2, 0.9, 1.0);
+    EXPECT_EQ(brightest, (std::string{char(56), char(c & 0xFF), char(c >> 16 & 0xFF), char(c >> 8 & 0xFF), char(255)}));
 }
 
 // A menu button's object, framed as a presentation-graphics display set, is what HD players
