@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -82,6 +84,66 @@ std::optional<json> describe(const fs::path& path) {
     std::lock_guard lock(describedLock);
     described[key] = *description;
     return description;
+}
+
+namespace {
+
+bool isCoverArt(const json& stream) {
+    const json* disposition = Json::object(stream, "disposition");
+    return disposition && Json::integer(*disposition, "attached_pic").value_or(0) != 0;
+}
+
+std::optional<double> rateBelow400(const json& stream, const char* key) {
+    auto rate = ratio(Json::text(stream, key).value_or(""), '/');
+    return rate && *rate > 0 && *rate < 400 ? rate : std::nullopt;
+}
+
+} // namespace
+
+std::optional<MediaInfo> info(const fs::path& file) {
+    auto description = describe(file);
+    if (!description) return std::nullopt;
+    return infoFrom(*description);
+}
+
+std::optional<MediaInfo> infoFrom(const json& description) {
+    // 1.-2. The picture stream.
+    const std::vector<json> streams = Json::objects(description, "streams");
+    auto picture = std::find_if(streams.begin(), streams.end(), [](const json& stream) {
+        return Json::text(stream, "codec_type") == "video" && !isCoverArt(stream);
+    });
+    if (picture == streams.end()) return std::nullopt;
+
+    // 3. The picture.
+    static const std::set<std::string> fieldOrders = {"tt", "bb", "tb", "bt"};
+    MediaInfo facts;
+    facts.codec = codecName(*picture);
+    facts.width = static_cast<int>(std::clamp<int64_t>(Json::integer(*picture, "width").value_or(0), 0, INT32_MAX));
+    facts.height = static_cast<int>(std::clamp<int64_t>(Json::integer(*picture, "height").value_or(0), 0, INT32_MAX));
+    facts.fps = rateBelow400(*picture, "avg_frame_rate").value_or(rateBelow400(*picture, "r_frame_rate").value_or(0));
+    facts.interlaced = fieldOrders.count(Json::text(*picture, "field_order").value_or("")) > 0;
+    auto pixelAspect = ratio(Json::text(*picture, "sample_aspect_ratio").value_or(""), ':');
+    if (pixelAspect && *pixelAspect > 0) facts.pixelAspect = *pixelAspect;
+    facts.duration = Json::decimal(Json::text(*picture, "duration").value_or("")).value_or(0);
+    facts.colourSpace = Json::text(*picture, "color_space").value_or("");
+    const std::string transfer = Json::text(*picture, "color_transfer").value_or("");
+    facts.hdr = transfer == "smpte2084" || transfer == "arib-std-b67";
+
+    // 4. The first sound stream.
+    auto sound = std::find_if(streams.begin(), streams.end(),
+                              [](const json& stream) { return Json::text(stream, "codec_type") == "audio"; });
+    if (sound != streams.end()) {
+        const int64_t rate = Json::wholeNumber(Json::text(*sound, "sample_rate").value_or("")).value_or(0);
+        facts.audio = soundName(*sound) + " " + std::to_string(rate / 1000) + " kHz";
+    }
+
+    // 5. The container's length (never lowering a stream's by a zero) and the file size.
+    if (const json* format = Json::object(description, "format")) {
+        auto length = Json::decimal(Json::text(*format, "duration").value_or(""));
+        if (length && (facts.duration == 0 || *length > 0)) facts.duration = std::max(facts.duration, *length);
+        facts.fileSize = Json::wholeNumber(Json::text(*format, "size").value_or("")).value_or(0);
+    }
+    return facts;
 }
 
 std::string codecName(const json& stream) {

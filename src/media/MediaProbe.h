@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Media.h"
+
 namespace tamber::MediaProbe {
 
 // Lower-case file-name extensions without the point.
@@ -20,6 +22,12 @@ extern const std::set<std::string> audioExtensions;  // offered when adding a so
 // ffprobe's description of the file (streams and format), kept per file stamp for the life of
 // the process. Failures are not kept, so the next call tries again.
 std::optional<nlohmann::json> describe(const std::filesystem::path& path);
+
+// The facts of the file's picture stream (cover art does not count) and of its first sound
+// stream; none without a picture stream.
+std::optional<MediaInfo> info(const std::filesystem::path& file);
+// The same from a description already at hand.
+std::optional<MediaInfo> infoFrom(const nlohmann::json& description);
 
 // Display names of a stream of a description: "H.264 High", "AAC stereo".
 std::string codecName(const nlohmann::json& stream);
