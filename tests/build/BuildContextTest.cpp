@@ -99,7 +99,7 @@ TEST(BuildContext, PruneKeepsOnlyUsedKeys) {
     const fs::path cache = dir / "Work" / "Encoded";
     fs::create_directories(cache);
     const std::string used(64, 'a'), unused(64, 'b');
-    for (const std::string name : {used + ".m2ts", used + ".mpg", used + ".m2ts.part", unused + ".m2ts", "stray"}) {
+    for (const std::string& name : {used + ".m2ts", used + ".mpg", used + ".m2ts.part", unused + ".m2ts", std::string("stray")}) {
         test::writeFile(cache / name, "x");
     }
     ctx.cache = cache;

@@ -100,7 +100,7 @@ TEST(EncodeRunner, FiveJobsAtWidthThreeThenAllFromTheCache) {
     EXPECT_TRUE(first.titled("Encoding 5 videos, 3 at a time (0 done)"));
     EXPECT_TRUE(first.titled("Encoding 5 videos, 3 at a time (5 done)"));
     for (const auto& entry : jobs) {
-        auto probe = test::run({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+        auto probe = test::run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1",
                                 entry.job.output.string()});
         EXPECT_EQ(probe.out, "mpeg2video\n");
         fs::remove(entry.job.output);
@@ -243,8 +243,8 @@ TEST(EncodeRunner, FramesFromTheWriterAreEncoded) {
         for (int i = 0; i < 25; ++i) ASSERT_TRUE(writeAll(fd, frame));
     };
     Encoder::run(job, *ctx, "Slides");
-    auto probe = test::run({"ffprobe", "-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames",
-                            "-of", "csv=p=0", job.output.string()});
+    auto probe = test::run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries", "stream=nb_read_frames",
+                            "-of", "default=nw=1:nk=1", job.output.string()});
     EXPECT_EQ(probe.out, "25\n");
 }
 
