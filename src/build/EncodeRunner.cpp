@@ -227,7 +227,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
     for (const auto& entry : jobs) durations.push_back(entry.job.duration);
     EncodeProgress progress(durations, what, EncodeProgress::suffix(jobs.size(), width, lanes.has_value()),
                             jobs.front().label);
-    WaitGroup group;
+    Permits permits(width);
     SerialQueue finishing;
 
     auto stopped = [&] {
@@ -271,36 +271,40 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
         });
     };
 
-    if (lanes) {
-        // 4. The hardware lane and the software lane side by side.
-        ctx.log("Encoding with the hardware encoder and x264 side by side: " + std::to_string(lanes->hardware.size()) +
-                " on the hardware encoder, " + std::to_string(lanes->software.size()) + " with x264");
-        auto lane = [&](const std::vector<size_t>& positions, bool software) {
-            for (size_t position : positions) {
-                if (stopped()) continue;
-                EncodeJob job = jobs[position].job;
-                if (software) job.format = softwareVariant(job.format).value_or(job.format);
-                runJob(position, job);
-            }
-        };
-        if (!lanes->hardware.empty()) group.go([&] { lane(lanes->hardware, false); });
-        if (!lanes->software.empty()) group.go([&] { lane(lanes->software, true); });
-    } else {
-        // 5. Up to `width` jobs at once, started in order.
-        Permits permits(width);
+    // 4. With lanes: one worker per lane, each taking its jobs in order.
+    auto lane = [&](const std::vector<size_t>& positions, bool software) {
+        for (size_t position : positions) {
+            if (stopped()) continue;
+            EncodeJob job = jobs[position].job;
+            if (software) job.format = softwareVariant(job.format).value_or(job.format);
+            runJob(position, job);
+        }
+    };
+
+    WaitGroup group;  // made last, so its threads end before anything they use is gone
+    // A thread that cannot be started fails the list like a job, after the others have ended.
+    guarded([&] {
+        if (lanes) {
+            ctx.log("Encoding with the hardware encoder and x264 side by side: " +
+                    std::to_string(lanes->hardware.size()) + " on the hardware encoder, " +
+                    std::to_string(lanes->software.size()) + " with x264");
+            if (!lanes->hardware.empty()) group.go([&] { lane(lanes->hardware, false); });
+            if (!lanes->software.empty()) group.go([&] { lane(lanes->software, true); });
+            return;
+        }
+        // 5. Without lanes: up to `width` jobs at once, started in order.
         for (size_t position = 0; position < jobs.size(); ++position) {
             permits.acquire();
             if (stopped()) {
                 permits.release();
-                break;
+                return;
             }
             group.go([&, position] {
                 runJob(position, jobs[position].job);
                 permits.release();
             });
         }
-        group.wait();
-    }
+    });
 
     // 7. Every job and every finishing step.
     group.wait();

@@ -229,14 +229,20 @@ TEST(EncodeRunner, CachedJobStillPreparesButNeverPreparesOnMiss) {
     EXPECT_EQ(preparedOnMiss, 1);
 }
 
+// A job reading raw 32×16 pictures from its standard input.
+EncodeJob framesJob(const fs::path& output) {
+    EncodeJob job;
+    job.inputs = {{"-f", "rawvideo", "-pix_fmt", "bgra", "-s", "32x16", "-r", "25", "-i", "pipe:0"}};
+    job.format = {"-c:v", "mpeg2video", "-f", "mpeg"};
+    job.output = output;
+    return job;
+}
+
 TEST(EncodeRunner, FramesFromTheWriterAreEncoded) {
     TempDir dir;
     Reports reports;
     auto ctx = reports.context(dir / "Work");
-    EncodeJob job;
-    job.inputs = {{"-f", "rawvideo", "-pix_fmt", "bgra", "-s", "32x16", "-r", "25", "-i", "pipe:0"}};
-    job.format = {"-c:v", "mpeg2video", "-f", "mpeg"};
-    job.output = dir / "frames.mpg";
+    EncodeJob job = framesJob(dir / "frames.mpg");
     job.duration = 1;
     job.stdinFrames = [](int fd) {
         const std::string frame(32 * 16 * 4, '\x80');
@@ -252,10 +258,7 @@ TEST(EncodeRunner, FailingFrameWriterIsTheResultWhenFfmpegSucceeds) {
     TempDir dir;
     Reports reports;
     auto ctx = reports.context(dir / "Work");
-    EncodeJob job;
-    job.inputs = {{"-f", "rawvideo", "-pix_fmt", "bgra", "-s", "32x16", "-r", "25", "-i", "pipe:0"}};
-    job.format = {"-c:v", "mpeg2video", "-f", "mpeg"};
-    job.output = dir / "frames.mpg";
+    EncodeJob job = framesJob(dir / "frames.mpg");
     job.stdinFrames = [](int fd) {
         writeAll(fd, std::string(32 * 16 * 4, '\x10'));
         throw BuildError::tool("A slide could not be drawn.");
