@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The encode runner against plain parallel ffmpeg: the same 12 short encodes with identical
 # arguments, through runAll at width W and through xargs -P W. Prints both wall times (best of
-# three) and their ratio; the runner should add nothing measurable (target: ratio <= 1.05).
+# five) and their ratio; the runner should add nothing measurable (target: ratio <= 1.05).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C
@@ -15,25 +15,34 @@ trap 'rm -rf "$scratch"' EXIT
 
 per_job=$("$bench" print "$scratch" 1 | tr -cd '\0' | wc -c)
 
+rounds=5
 seconds() { date +%s.%N; }
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    rm -f "$scratch"/*.mpg
-    local start end
-    start=$(seconds)
-    "$@" >/dev/null
-    end=$(seconds)
-    best=$(awk -v a="$start" -v b="$end" -v best="$best" 'BEGIN { t = b - a; if (best == "" || t < best) best = t; printf "%.3f", best }')
-  done
-  echo "$best"
+# Wall time of one run, from fresh outputs.
+timed() {
+  rm -f "$scratch"/*.mpg
+  local start end
+  start=$(seconds)
+  "$@" >/dev/null
+  end=$(seconds)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b < a) print b; else print a }'; }
 
 xargs_run() { "$bench" print "$scratch" "$count" | xargs -0 -n "$per_job" -P "$width" ffmpeg; }
 runner_run() { "$bench" run "$scratch" "$count" "$width"; }
 
-plain=$(best_of_three xargs_run)
-ours=$(best_of_three runner_run)
+# Rounds alternate which goes first, and each side keeps its best, so a busy machine
+# weighs on both alike.
+plain="" ours=""
+for round in $(seq "$rounds"); do
+  if ((round % 2)); then
+    plain=$(smaller "$plain" "$(timed xargs_run)")
+    ours=$(smaller "$ours" "$(timed runner_run)")
+  else
+    ours=$(smaller "$ours" "$(timed runner_run)")
+    plain=$(smaller "$plain" "$(timed xargs_run)")
+  fi
+done
 echo "encodes: $count, width: $width"
 echo "xargs -P $width ffmpeg: ${plain} s"
 echo "runAll width $width:    ${ours} s"
