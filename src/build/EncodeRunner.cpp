@@ -1,7 +1,6 @@
 #include "build/EncodeRunner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -11,7 +10,7 @@
 #include "build/EncodeCache.h"
 #include "build/EncodeProgress.h"
 #include "build/EncoderBlocks.h"
-#include "build/Numbers.h"
+#include "media/JsonFields.h"
 #include "media/Tools.h"
 #include "platform/ChildProcess.h"
 #include "platform/SerialQueue.h"
@@ -52,8 +51,8 @@ std::string lastNonEmptyLine(const std::string& text) {
 std::optional<double> progressOf(std::string_view line, double duration) {
     constexpr std::string_view prefix = "out_time_us=";
     if (line.substr(0, prefix.size()) != prefix || duration <= 0) return std::nullopt;
-    auto microseconds = parseNumber(line.substr(prefix.size()));
-    if (!microseconds || std::isnan(*microseconds)) return std::nullopt;
+    auto microseconds = Json::decimal(line.substr(prefix.size()));
+    if (!microseconds) return std::nullopt;
     return std::clamp(*microseconds / 1'000'000 / duration, 0.0, 1.0);
 }
 
