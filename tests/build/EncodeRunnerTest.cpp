@@ -287,6 +287,25 @@ TEST(EncodeRunner, TwoPassesLeaveNoPassLogs) {
     EXPECT_EQ(passes, 2);
 }
 
+TEST(EncodeRunner, CancelDuringTwoPassesRemovesThePassLogs) {
+    TempDir dir;
+    Reports reports;
+    auto ctx = reports.context(dir / "Work");
+    std::once_flag once;
+    reports.onProgress = [&](const std::string&, double) { std::call_once(once, [&] { ctx->cancel(); }); };
+    LabelledJob entry = pictureJob(dir / "Work" / "long.mpg", "Long", 600, "1280x720");
+    entry.job.twoPass = true;
+    try {
+        Encoder::run(entry.job, *ctx, entry.label);
+        FAIL() << "not cancelled";
+    } catch (const BuildError& error) {
+        EXPECT_STREQ(error.what(), "The build was cancelled.");
+    }
+    for (const auto& file : fs::directory_iterator(dir / "Work")) {
+        EXPECT_EQ(file.path().filename().string().find("long-pass"), std::string::npos) << file.path();
+    }
+}
+
 // A stand-in ffmpeg on TAMBER_TOOLS that records its arguments and fails as told.
 class FakeFfmpeg : public ::testing::Test {
 protected:
