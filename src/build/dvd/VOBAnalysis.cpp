@@ -4,6 +4,7 @@
 #include "build/dvd/StreamFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -43,35 +44,60 @@ public:
     };
 
     void scan(const std::uint8_t* p, const std::uint8_t* end, std::int64_t pack, bool& seqEnd) {
-        for (; p < end; ++p) {
-            std::uint8_t b = *p;
-            if (state_ == State::prefixSeen) {
-                state_ = State::outside;
-                zeros_ = 0;
-                if (b == 0xB7) seqEnd = true;
-                if (b == 0x00) {
-                    picturePack_ = pack;
-                    state_ = State::inHeader;
-                    headerBytes_ = 0;
-                }
+        while (p < end) {
+            if (state_ != State::outside) {
+                consume(*p++, pack, seqEnd);
                 continue;
             }
-            if (state_ == State::inHeader && ++headerBytes_ == 2) {
-                pictures.push_back({picturePack_, (b >> 3) & 7});
-                state_ = State::outside;
+            // Outside a header only a 0x01 after two zeros matters, so jump from one 0x01 to the next.
+            auto* one = static_cast<const std::uint8_t*>(std::memchr(p, 1, std::size_t(end - p)));
+            if (!one) {
+                std::size_t run = zerosBefore(end, p, 2);
+                zeros_ = std::min(run == std::size_t(end - p) ? zeros_ + int(run) : int(run), 2);
+                return;
             }
-            if (b == 0) {
-                ++zeros_;
-                continue;
-            }
-            if (b == 1 && zeros_ >= 2) state_ = State::prefixSeen;
+            std::size_t run = zerosBefore(one, p, 2);
+            int zeros = run == std::size_t(one - p) ? zeros_ + int(run) : int(run);
+            if (zeros >= 2) state_ = State::prefixSeen;
             zeros_ = 0;
+            p = one + 1;
         }
     }
 
     std::vector<Picture> pictures;
 
 private:
+    // The zero bytes just before `at` (not before `from`), counted up to `most`.
+    static std::size_t zerosBefore(const std::uint8_t* at, const std::uint8_t* from, std::size_t most) {
+        std::size_t run = 0;
+        while (run < most && at - run > from && at[-1 - std::ptrdiff_t(run)] == 0) ++run;
+        return run;
+    }
+
+    void consume(std::uint8_t b, std::int64_t pack, bool& seqEnd) {
+        if (state_ == State::prefixSeen) {
+            state_ = State::outside;
+            zeros_ = 0;
+            if (b == 0xB7) seqEnd = true;
+            if (b == 0x00) {
+                picturePack_ = pack;
+                state_ = State::inHeader;
+                headerBytes_ = 0;
+            }
+            return;
+        }
+        if (state_ == State::inHeader && ++headerBytes_ == 2) {
+            pictures.push_back({picturePack_, (b >> 3) & 7});
+            state_ = State::outside;
+        }
+        if (b == 0) {
+            zeros_ = std::min(zeros_ + 1, 2); // two are all a start code needs
+            return;
+        }
+        if (b == 1 && zeros_ >= 2) state_ = State::prefixSeen;
+        zeros_ = 0;
+    }
+
     enum class State { outside, prefixSeen, inHeader };
     State state_ = State::outside;
     int zeros_ = 0;
