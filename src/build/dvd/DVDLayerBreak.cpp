@@ -2,6 +2,8 @@
 
 #include "build/BuildError.h"
 #include "build/Numbers.h"
+#include "build/disc/UDFImageWriter.h"
+#include "build/dvd/VideoTSOrder.h"
 
 #include <algorithm>
 
@@ -69,6 +71,24 @@ std::string where(const Sets& sets, const Candidate& c) {
 }
 
 } // namespace
+
+Layout layout(const BuildContext& ctx) {
+    try {
+        UDFImageWriter writer(UDFVersion::v102, ctx.project.discLabel);
+        return writer.write(dvdFileOrder(ctx.output), {{"AUDIO_TS"}, {"VIDEO_TS"}}, "/dev/null", [](double) {},
+                            [] { return false; }, true);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite) {
+    return place(ctx, sets, rewriteIFOs, rewrite, [&ctx] { return layout(ctx); });
+}
+
+Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts) {
+    return check(ctx, cellStarts, [&ctx] { return layout(ctx); });
+}
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite,
                                   const Layouter& layout) {

@@ -23,4 +23,18 @@ std::vector<std::string> videoTSOrder(const std::vector<std::string>& listed) {
     return kept;
 }
 
+std::vector<ImageFile> dvdFileOrder(const std::filesystem::path& discFolder) {
+    const auto folder = discFolder / "VIDEO_TS";
+    std::vector<std::string> listed;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        listed.push_back(it->path().filename().string());
+    std::vector<ImageFile> files;
+    for (const auto& name : videoTSOrder(listed)) {
+        auto size = std::filesystem::file_size(folder / name, error);
+        files.push_back({{"VIDEO_TS", name}, folder / name, error ? 0 : std::int64_t(size)});
+    }
+    return files;
+}
+
 } // namespace tamber

@@ -1,6 +1,7 @@
 #include "build/dvd/DVDLayerBreak.h"
 
 #include "build/BuildError.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace tamber::DVDLayerBreak;
 
 namespace {
 
-Layout layout(std::int64_t total, std::vector<std::int64_t> setStarts) {
+Layout layoutOf(std::int64_t total, std::vector<std::int64_t> setStarts) {
     Layout l;
     l.totalSectors = total;
     for (std::size_t i = 0; i < setStarts.size(); ++i) l.fileStarts[titleVOBKey(i + 1)] = setStarts[i];
@@ -24,7 +25,7 @@ TEST(DVDLayerBreak, Keys) {
 }
 
 TEST(DVDLayerBreak, PadsToSixteenSectors) {
-    auto c = best(layout(3'000'000, {1'000'000}), {{600'003}});
+    auto c = best(layoutOf(3'000'000, {1'000'000}), {{600'003}});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->pad, 13);
     EXPECT_EQ(c->l0, 1'600'016);
@@ -33,20 +34,20 @@ TEST(DVDLayerBreak, PadsToSixteenSectors) {
 
 TEST(DVDLayerBreak, LayerOneNeverLarger) {
     // 1,499,990 would pad by 10 to 1,500,000 on a disc of 3,000,020: layer 1 larger.
-    EXPECT_FALSE(best(layout(3'000'000, {0}), {{1'499'990}}));
-    auto c = best(layout(3'000'000, {0}), {{1'499'990, 1'500'030}});
+    EXPECT_FALSE(best(layoutOf(3'000'000, {0}), {{1'499'990}}));
+    auto c = best(layoutOf(3'000'000, {0}), {{1'499'990, 1'500'030}});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->l0, 1'500'032);
     EXPECT_EQ(c->pad, 2);
 }
 
 TEST(DVDLayerBreak, SmallestBreakWinsAcrossSets) {
-    auto c = best(layout(3'000'000, {100'000, 1'400'000}), {{1'700'000, 100}, {200'000, 160}});
+    auto c = best(layoutOf(3'000'000, {100'000, 1'400'000}), {{1'700'000, 100}, {200'000, 160}});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->v, 1u);
     EXPECT_EQ(c->l0, 1'600'000);
     // A set missing from the layout offers nothing.
-    EXPECT_FALSE(best(layout(3'000'000, {}), {{1'600'000}}));
+    EXPECT_FALSE(best(layoutOf(3'000'000, {}), {{1'600'000}}));
 }
 
 TEST(DVDLayerBreak, Validity) {
@@ -79,7 +80,7 @@ DVDCell titleCell(std::int64_t first, int vobID, int cellID) {
 Layouter growingLayout(const std::vector<IFOWriter::TitleSet>& sets, std::int64_t start, std::int64_t total) {
     return [&sets, start, total] {
         std::int64_t pad = sets[0].ifoPad;
-        return layout(total + 2 * pad, {start + pad});
+        return layoutOf(total + 2 * pad, {start + pad});
     };
 }
 
@@ -122,7 +123,7 @@ TEST(DVDLayerBreak, TitleStartsComeBeforeCellStarts) {
     std::vector<IFOWriter::TitleSet> sets(2);
     sets[0].titleCells = {titleCell(0, 1, 1), titleCell(1'500'000, 1, 2)};
     sets[1].titleCells = {titleCell(0, 1, 1), titleCell(400'000, 2, 1), titleCell(300'000, 3, 1)};
-    auto fixed = [] { return layout(3'000'000, {16, 1'300'000}); };
+    auto fixed = [] { return layoutOf(3'000'000, {16, 1'300'000}); };
     EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, fixed), 1'600'000);
     EXPECT_EQ(d.log.back(), "DVD-9 layer break at sector 1600000, the start of title 3 of title set 2: layer 0 1600000 "
                             "sectors, layer 1 1400000");
@@ -132,18 +133,18 @@ TEST(DVDLayerBreak, SizesAtTheLimits) {
     Disc d;
     std::vector<IFOWriter::TitleSet> sets(1);
     sets[0].titleCells = {titleCell(0, 1, 1)};
-    EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layout(2'085'856, {0}); }), std::nullopt);
+    EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(2'085'856, {0}); }), std::nullopt);
     EXPECT_EQ(d.log.back(), "DVD-9: 2085856 sectors fit on layer 0, so there is no layer break");
 
-    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layout(4'171'713, {0}); }); }),
+    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(4'171'713, {0}); }); }),
               "The DVD-9 needs 8.54 GB but holds 8.54 GB. Lower the quality (untick Fit to disc and lower the video bit "
               "rate) or choose a Blu-ray.");
     // A full disc is still attempted: a title start right at the end of layer 0 does it.
     sets[0].titleCells.push_back(titleCell(2'085'856, 2, 1));
-    EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layout(4'171'712, {0}); }), 2'085'856);
+    EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(4'171'712, {0}); }), 2'085'856);
 
     sets[0].titleCells.pop_back();
-    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layout(3'000'000, {0}); }); }),
+    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(3'000'000, {0}); }); }),
               "This DVD-9 is too full to place the layer break where players need it. Lower the quality a little "
               "(untick Fit to disc and lower the video bit rate) and build again.");
 }
@@ -179,14 +180,14 @@ TEST(DVDLayerBreak, LayoutNotAsPlanned) {
     std::vector<IFOWriter::TitleSet> sets(1);
     sets[0].titleCells = {titleCell(0, 1, 1), titleCell(1'600'003, 2, 1)};
     // The padded IFO does not move the VOBs as the break needs.
-    auto stubborn = [] { return layout(3'000'000, {0}); };
+    auto stubborn = [] { return layoutOf(3'000'000, {0}); };
     EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, [](const auto&) {}, noRewrite, stubborn); }),
               "The DVD-9 layer break could not be placed (the disc layout did not come out as planned).");
 }
 
 TEST(DVDLayerBreak, CheckOfAFinishedDisc) {
     Disc d;
-    auto disc = [] { return layout(3'000'000, {1000, 2'000'000}); };
+    auto disc = [] { return layoutOf(3'000'000, {1000, 2'000'000}); };
     std::map<int, std::vector<std::int64_t>> starts = {{1, {0, 1'599'000, 1'699'000}}, {2, {0}}, {3, {5}}};
     auto found = DVDLayerBreak::check(d.ctx, starts, disc);
     EXPECT_EQ(found.totalSectors, 3'000'000);
@@ -198,5 +199,21 @@ TEST(DVDLayerBreak, CheckOfAFinishedDisc) {
     starts[1].push_back(1'649'001); // a cell start, but not on a 16-sector boundary
     d.ctx.layerBreak = 1'650'001;
     EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, disc).layerBreak, std::nullopt);
-    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, [] { return layout(2'000'000, {0}); }).layerBreak, std::nullopt);
+    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, [] { return layoutOf(2'000'000, {0}); }).layerBreak, std::nullopt);
+}
+
+TEST(DVDLayerBreak, DryRunOfTheDiscFolder) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "VIDEO_TS");
+    test::writeFile(dir / "VIDEO_TS" / "VIDEO_TS.IFO", std::string(2048, 'i'));
+    test::writeFile(dir / "VIDEO_TS" / "VTS_01_0.IFO", std::string(2048, 'i'));
+    test::writeFile(dir / "VIDEO_TS" / "VTS_01_1.VOB", std::string(10 * 2048, 'v'));
+    BuildContext ctx(Project{}, dir.path(), dir.path(), [](const std::string&) {}, [](const std::string&, double) {});
+    auto l = DVDLayerBreak::layout(ctx);
+    ASSERT_TRUE(l.fileStarts.count("VIDEO_TS/VTS_01_1.VOB"));
+    EXPECT_EQ(l.fileStarts["VIDEO_TS/VTS_01_1.VOB"], l.fileStarts["VIDEO_TS/VTS_01_0.IFO"] + 1);
+    EXPECT_GT(l.totalSectors, l.fileStarts["VIDEO_TS/VTS_01_1.VOB"] + 10);
+    // Without VIDEO_TS there are no files to place.
+    BuildContext none(Project{}, dir.path(), dir / "missing", [](const std::string&) {}, [](const std::string&, double) {});
+    EXPECT_TRUE(DVDLayerBreak::layout(none).fileStarts.empty());
 }

@@ -1,5 +1,7 @@
 #include "build/dvd/VideoTSOrder.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace tamber;
@@ -26,4 +28,20 @@ TEST(VideoTSOrder, Cases) {
         {"empty", {}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(videoTSOrder(c.listed), c.order) << c.what;
+}
+
+TEST(VideoTSOrder, ImageFilesOfADiscFolder) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "disc" / "VIDEO_TS");
+    test::writeFile(dir / "disc" / "VIDEO_TS" / "VTS_01_1.VOB", std::string(4096, 'v'));
+    test::writeFile(dir / "disc" / "VIDEO_TS" / "VIDEO_TS.IFO", std::string(2048, 'i'));
+    test::writeFile(dir / "disc" / "VIDEO_TS" / "notes.txt", "x");
+    auto files = dvdFileOrder(dir / "disc");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, (Names{"VIDEO_TS", "VIDEO_TS.IFO"}));
+    EXPECT_EQ(files[0].size, 2048);
+    EXPECT_EQ(files[1].path, (Names{"VIDEO_TS", "VTS_01_1.VOB"}));
+    EXPECT_EQ(files[1].source, dir / "disc" / "VIDEO_TS" / "VTS_01_1.VOB");
+    EXPECT_EQ(files[1].size, 4096);
+    EXPECT_TRUE(dvdFileOrder(dir / "nowhere").empty());
 }
