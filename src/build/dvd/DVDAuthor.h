@@ -1,0 +1,22 @@
+#pragma once
+// Turns the project of a build into a complete DVD-Video folder: limits checked before any
+// encode, titles and menus encoded, streams analysed, chapters mapped, menu highlights added,
+// title sets written and, on a dual-layer disc, the layer break placed.
+#include "build/BuildContext.h"
+#include "build/dvd/DVDNavigation.h"
+
+#include <memory>
+#include <vector>
+
+namespace tamber::DVDAuthor {
+
+// The DVD's limits on title sets and on each video's sound and subtitle tracks. Throws
+// BuildError with the sentence the user sees.
+void checkLimits(const Project& project, const std::vector<std::vector<int>>& sets);
+
+// Everything after encoding: the work folder holds "title" + N + ".vob" per title and
+// "menu" + N + "-raw.vob" per menu, and the output folder holds an empty VIDEO_TS. Fills the
+// navigation plan's chapter table, writes VIDEO_TS and sets the context's layer break.
+void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav);
+
+} // namespace tamber::DVDAuthor
