@@ -93,3 +93,20 @@ inline void writePacks(const std::filesystem::path& path, const std::vector<Pack
 }
 
 } // namespace tamber::test
+
+namespace tamber::test {
+
+// count VOBUs of half a second each (PAL), each a NAV pack, a video pack with its time stamp
+// and one AC-3 pack.
+inline std::vector<Pack> halfSecondVOBUs(int count) {
+    std::vector<Pack> packs;
+    for (int i = 0; i < count; ++i) {
+        std::int64_t t = 45000 * i;
+        packs.push_back(navPack(1000 + t));
+        packs.push_back(videoPack(1001 + t, 9000 + t, picture(1)));
+        packs.push_back(privatePack(1002 + t, 0x80));
+    }
+    return packs;
+}
+
+} // namespace tamber::test

@@ -1,0 +1,49 @@
+#include "build/dvd/DVDAuthor.h"
+
+#include "build/BuildError.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamber;
+
+namespace {
+
+std::string failure(const Project& p, const std::vector<std::vector<int>>& sets) {
+    try {
+        DVDAuthor::checkLimits(p, sets);
+    } catch (const BuildError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+Project withTracks(std::size_t sounds, std::size_t subtitles, MediaKind kind = MediaKind::video) {
+    Project p;
+    MediaItem item;
+    item.name = "Holiday";
+    item.kind = kind;
+    item.soundTracks.resize(sounds);
+    item.subtitles.resize(subtitles);
+    p.media.push_back(item);
+    return p;
+}
+
+} // namespace
+
+TEST(DVDAuthorLimits, TitleSetsAndTracks) {
+    Project p = withTracks(0, 0);
+    EXPECT_EQ(failure(p, std::vector<std::vector<int>>(99)), "");
+    EXPECT_EQ(failure(p, std::vector<std::vector<int>>(100)), "A DVD can have 99 title sets; this one needs 100.");
+
+    EXPECT_EQ(failure(withTracks(7, 32), {{0}}), "");
+    EXPECT_EQ(failure(withTracks(8, 0), {{0}}),
+              "\"Holiday\" has 9 sound tracks; a DVD can have 8. Remove some in its Sound tracks.");
+    EXPECT_EQ(failure(withTracks(0, 33), {{0}}),
+              "\"Holiday\" has 33 subtitle tracks; a DVD can have 32. Remove some in its Subtitles.");
+    // Sound is checked for every video before subtitles.
+    Project both = withTracks(0, 33);
+    both.media.push_back(withTracks(8, 0).media[0]);
+    EXPECT_NE(failure(both, {{0, 1}}).find("sound tracks"), std::string::npos);
+    // Slideshows are never refused for their tracks.
+    EXPECT_EQ(failure(withTracks(8, 33, MediaKind::slideshow), {{0}}), "");
+}
