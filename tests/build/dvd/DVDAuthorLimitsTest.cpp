@@ -1,6 +1,6 @@
 #include "build/dvd/DVDAuthor.h"
 
-#include "build/BuildError.h"
+#include "build/dvd/DVDTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,7 @@ using namespace tamber;
 namespace {
 
 std::string failure(const Project& p, const std::vector<std::vector<int>>& sets) {
-    try {
-        DVDAuthor::checkLimits(p, sets);
-    } catch (const BuildError& e) {
-        return e.what();
-    }
-    return "";
+    return test::buildFailure([&] { DVDAuthor::checkLimits(p, sets); });
 }
 
 Project withTracks(std::size_t sounds, std::size_t subtitles, MediaKind kind = MediaKind::video) {

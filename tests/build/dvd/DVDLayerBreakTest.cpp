@@ -1,12 +1,14 @@
 #include "build/dvd/DVDLayerBreak.h"
 
 #include "build/BuildError.h"
+#include "build/dvd/DVDTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace tamber;
 using namespace tamber::DVDLayerBreak;
+using tamber::test::buildFailure;
 
 namespace {
 
@@ -90,15 +92,6 @@ const Rewrite noRewrite = [](int, std::int64_t) -> std::vector<IFOWriter::TitleS
     return {};
 };
 
-std::string failure(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const BuildError& e) {
-        return e.what();
-    }
-    return "";
-}
-
 } // namespace
 
 TEST(DVDLayerBreak, PlacesABreakWithPaddedIFO) {
@@ -136,7 +129,7 @@ TEST(DVDLayerBreak, SizesAtTheLimits) {
     EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(2'085'856, {0}); }), std::nullopt);
     EXPECT_EQ(d.log.back(), "DVD-9: 2085856 sectors fit on layer 0, so there is no layer break");
 
-    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(4'171'713, {0}); }); }),
+    EXPECT_EQ(buildFailure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(4'171'713, {0}); }); }),
               "The DVD-9 needs 8.54 GB but holds 8.54 GB. Lower the quality (untick Fit to disc and lower the video bit "
               "rate) or choose a Blu-ray.");
     // A full disc is still attempted: a title start right at the end of layer 0 does it.
@@ -144,7 +137,7 @@ TEST(DVDLayerBreak, SizesAtTheLimits) {
     EXPECT_EQ(DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(4'171'712, {0}); }), 2'085'856);
 
     sets[0].titleCells.pop_back();
-    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(3'000'000, {0}); }); }),
+    EXPECT_EQ(buildFailure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, [] { return layoutOf(3'000'000, {0}); }); }),
               "This DVD-9 is too full to place the layer break where players need it. Lower the quality a little "
               "(untick Fit to disc and lower the video bit rate) and build again.");
 }
@@ -181,7 +174,7 @@ TEST(DVDLayerBreak, LayoutNotAsPlanned) {
     sets[0].titleCells = {titleCell(0, 1, 1), titleCell(1'600'003, 2, 1)};
     // The padded IFO does not move the VOBs as the break needs.
     auto stubborn = [] { return layoutOf(3'000'000, {0}); };
-    EXPECT_EQ(failure([&] { DVDLayerBreak::place(d.ctx, sets, [](const auto&) {}, noRewrite, stubborn); }),
+    EXPECT_EQ(buildFailure([&] { DVDLayerBreak::place(d.ctx, sets, [](const auto&) {}, noRewrite, stubborn); }),
               "The DVD-9 layer break could not be placed (the disc layout did not come out as planned).");
 }
 

@@ -1,5 +1,7 @@
 #include "build/dvd/HighlightPicture.h"
 
+#include "build/dvd/DVDTestHelpers.h"
+
 #include "render/MenuRenderer.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +18,6 @@ Project wideProject() {
     return p;
 }
 
-void addButton(DiscMenu& menu, Rect frame) {
-    MenuElement e;
-    e.kind = ElementKind::shape(RGBA{1, 1, 1, 1}, 0);
-    e.frame = frame;
-    menu.elements.push_back(e);
-    MenuButton b;
-    b.elementIDs = {e.id};
-    menu.buttons.push_back(b);
-}
-
 int whiteIn(const QImage& image, int y0, int y1) {
     int count = 0;
     for (int y = y0; y < y1; ++y)
@@ -39,9 +31,9 @@ TEST(HighlightPicture, MarksOfAllButtonsKeepTheLightest) {
     Project p = wideProject();
     DiscMenu menu;
     menu.highlight = HighlightStyle::outline;
-    addButton(menu, {100, 100, 300, 80});
-    addButton(menu, {150, 120, 300, 80}); // overlapping the first
-    addButton(menu, {600, 400, 200, 60});
+    test::addShapeButton(menu, {100, 100, 300, 80});
+    test::addShapeButton(menu, {150, 120, 300, 80}); // overlapping the first
+    test::addShapeButton(menu, {600, 400, 200, 60});
     MenuElement orphan;
     MenuButton empty; // names no element: no mark
     empty.elementIDs = {orphan.id};

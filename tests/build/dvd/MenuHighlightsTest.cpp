@@ -1,6 +1,7 @@
 #include "build/dvd/MenuHighlights.h"
 
 #include "build/BuildError.h"
+#include "build/dvd/DVDTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ struct Fixture {
         menu.highlight = HighlightStyle::underline;
     }
 
-    void button(Rect frame, PlayTarget target) {
-        MenuElement e;
-        e.kind = ElementKind::shape(RGBA{1, 1, 1, 1}, 0);
-        e.frame = frame;
-        menu.elements.push_back(e);
-        MenuButton b;
-        b.elementIDs = {e.id};
-        b.target = target;
-        menu.buttons.push_back(b);
-    }
+    void button(Rect frame, PlayTarget target) { test::addShapeButton(menu, frame, target); }
 
     DVDAuthor::MenuHighlight make() {
         project.menus = {};

@@ -1,6 +1,7 @@
 #include "build/dvd/TitleSetWriter.h"
 
 #include "build/BuildError.h"
+#include "build/dvd/DVDTestHelpers.h"
 #include "build/dvd/SyntheticPS.h"
 #include "build/dvd/VOBAnalysis.h"
 #include "support/TestSupport.h"
@@ -65,15 +66,6 @@ struct Writer {
         return std::make_unique<TitleSetWriter>(*ctx, nav, std::move(in));
     }
 };
-
-std::string failure(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const BuildError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 } // namespace
 
@@ -256,7 +248,7 @@ TEST(TitleSetWriter, CancelledBeforeATitle) {
     w.project.media.push_back(video("A", 2));
     auto writer = w.make();
     w.ctx->cancel();
-    EXPECT_EQ(failure([&] { writer->write(std::nullopt); }), "The build was cancelled.");
+    EXPECT_EQ(buildFailure([&] { writer->write(std::nullopt); }), "The build was cancelled.");
 }
 
 TEST(TitleSetWriter, CommandLimit) {
@@ -291,7 +283,7 @@ TEST(TitleSetWriter, CommandLimit) {
         Writer w;
         w.project = *found;
         auto writer = w.make();
-        auto error = failure([&] { writer->write(std::nullopt); });
+        auto error = buildFailure([&] { writer->write(std::nullopt); });
         if (want == 128) {
             EXPECT_EQ(error, "");
         } else {
