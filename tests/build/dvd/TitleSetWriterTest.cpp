@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace tamber;
 using namespace tamber::test;
 namespace fs = std::filesystem;
@@ -98,6 +101,17 @@ TEST(TitleSetWriter, MenuPostCommands) {
     }
     m.timeout = 0;
     EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkTopCell});
+
+    // Numbers that are not numbers: no time-out, and the usual loop length.
+    m.timeout = std::nan("");
+    EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkTopCell});
+    EXPECT_EQ(menuPost(m, true, nav, pre), DVDProgram{});
+    m.timeout = 45;
+    m.loopLength = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(menuPost(m, false, nav, pre)[1], DVDCmd::ifGotoAtLeast(4, 3, 4));
+    m.timeout = 1e12;
+    m.loopLength = 1;
+    EXPECT_EQ(menuPost(m, false, nav, pre)[1], DVDCmd::ifGotoAtLeast(4, 65535, 4));
 }
 
 TEST(TitleSetWriter, TitleAttributes) {

@@ -210,6 +210,17 @@ TEST(VOBSWriter, MenuFilesAndRefusals) {
     }
 }
 
+TEST(VOBSWriter, CellPlansMustCoverTheStream) {
+    TempDir dir;
+    writePacks(dir / "t.vob", sixVOBUs());
+    auto stream = MPEGPS::analyze(dir / "t.vob", 1, 3600);
+    VOBSWriter w(dir.path(), "VTS_01_", false, false);
+    EXPECT_THROW(w.append(stream, {}), std::invalid_argument);
+    EXPECT_THROW(w.append(stream, {cell(0, 7, 1)}), std::invalid_argument);
+    EXPECT_THROW(w.append(stream, {cell(3, 3, 1)}), std::invalid_argument);
+    EXPECT_EQ(w.sector(), 0);
+}
+
 // The largest VTS file holds 524,287 sectors; the next sector opens the next file.
 TEST(VOBSWriter, SplitsTitleFilesAtTheLimit) {
     TempDir dir;
