@@ -22,11 +22,11 @@ AlphaPlane blur(const AlphaPlane& plane, double r);
 // The plane moved by (dx, dy) pixels, fractions interpolated; what moves in from outside is clear.
 AlphaPlane moved(const AlphaPlane& plane, double dx, double dy);
 // The plane where the background has coverage (a × b).
-AlphaPlane sourceIn(const AlphaPlane& plane, const AlphaPlane& background);
+AlphaPlane sourceIn(AlphaPlane plane, const AlphaPlane& background);
 // The plane where the background has none (a × (1 − b)).
-AlphaPlane sourceOut(const AlphaPlane& plane, const AlphaPlane& background);
+AlphaPlane sourceOut(AlphaPlane plane, const AlphaPlane& background);
 // 1 − a over the whole plane.
-AlphaPlane invertAlpha(const AlphaPlane& plane);
+AlphaPlane invertAlpha(AlphaPlane plane);
 // Every pixel the colour (components clamped to 0…1), its alpha the plane's × colour alpha ×
 // opacity: a premultiplied sRGB picture of the plane's size.
 QImage colorize(const AlphaPlane& plane, double r, double g, double b, double a, double opacity);

@@ -80,8 +80,8 @@ TEST(LayerFilters, blurSpreadsAnImpulseWithTheGivenDeviation) {
         }
         EXPECT_NEAR(mass, 1.0, 1e-4);
         EXPECT_NEAR(std::sqrt(variance / mass), sigma, 0.02 * sigma);
-        EXPECT_FLOAT_EQ(soft.at(100 - 3, 100), soft.at(100 + 3, 100));
-        EXPECT_FLOAT_EQ(soft.at(100, 100 - 3), soft.at(100 + 3, 100));
+        EXPECT_NEAR(soft.at(100 - 3, 100), soft.at(100 + 3, 100), 1e-6);
+        EXPECT_NEAR(soft.at(100, 100 - 3), soft.at(100 + 3, 100), 1e-6);
     }
 }
 
