@@ -98,7 +98,10 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
     }
     const std::filesystem::path png = menuPicture(menu, work, still);
     writePNG(canvas->take(), png);
-    const std::vector<std::string> repeated = {"-loop", "1", "-framerate", target.rate, "-pattern_type", "none"};
+    // The picture demuxer by name with patterns off: probing by content would pick one without
+    // looping, and a folder named like "Film %03d" must stay a path.
+    const std::vector<std::string> repeated = {"-f",         "image2",      "-loop",        "1",
+                                               "-framerate", target.rate,   "-pattern_type", "none"};
 
     if (still) {
         std::vector<std::string> input = repeated;
