@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C
 
-cmake --build build --target bench_render >/dev/null
-bench=build/bench/bench_render
+cmake --build build --target render_bench >/dev/null
+bench=build/bench/render_bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$scratch}"
 
 menu=$(taskset -c 0 "$bench" menu 10 | awk '/menu_ms/ { print $2 }')
 read -r draw encode < <("$bench" slideshow "$scratch" | awk '/draw_fps/ { d = $2 } /encode_fps/ { e = $2 } END { print d, e }')

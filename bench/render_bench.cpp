@@ -2,8 +2,8 @@
 // (milliseconds per menu on one thread), and a 10 s HD slideshow (frames per second drawn, and
 // frames per second of the whole encode, where drawing feeds ffmpeg).
 //
-//   bench_render menu <count>           prints "menu_ms <mean>"
-//   bench_render slideshow <folder>     prints "draw_fps <n>" and "encode_fps <n>"
+//   render_bench menu <count>           prints "menu_ms <median>"
+//   render_bench slideshow <folder>     prints "draw_fps <n>" and "encode_fps <n>"
 #include "build/BuildContext.h"
 #include "build/EncodeRunner.h"
 #include "build/SlideshowJob.h"
@@ -136,6 +136,6 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "menu" && argc > 2) return menu(std::max(1, std::atoi(argv[2])));
     if (mode == "slideshow" && argc > 2) return slideshow(argv[2]);
-    std::fprintf(stderr, "usage: bench_render menu <count> | slideshow <folder>\n");
+    std::fprintf(stderr, "usage: render_bench menu <count> | slideshow <folder>\n");
     return 2;
 }
