@@ -1,10 +1,10 @@
 #include "render/AttributedText.h"
 #include "render/MenuContext.h"
 
+#include "RenderTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <thread>
-#include <vector>
 
 namespace tamber {
 namespace {
@@ -100,12 +100,7 @@ TEST(AttributedText, drawsTheSameOnWorkerThreads) {
         t.draw(ctx.painter(), QRectF(0, 0, 200, 80));
         return ctx.take();
     };
-    QImage reference = draw();
-    std::vector<QImage> results(4);
-    std::vector<std::thread> threads;
-    for (auto& r : results) threads.emplace_back([&r, &draw] { r = draw(); });
-    for (auto& t : threads) t.join();
-    for (const auto& r : results) EXPECT_EQ(r, reference);
+    test::expectSameOnWorkerThreads(draw);
 }
 
 TEST(MenuContext, mapsDesignUnitsOntoPixels) {

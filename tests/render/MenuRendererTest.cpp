@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace tamber {
 namespace {
@@ -223,12 +222,7 @@ TEST(MenuRenderer, drawsTheSameOnSeveralThreadsAtOnce) {
         for (const auto& e : d.menu.elements) renderer.draw(e, *ctx);
         return ctx->take();
     };
-    QImage reference = draw();
-    std::vector<QImage> results(4);
-    std::vector<std::thread> threads;
-    for (auto& r : results) threads.emplace_back([&r, &draw] { r = draw(); });
-    for (auto& t : threads) t.join();
-    for (const auto& r : results) EXPECT_EQ(r, reference);
+    test::expectSameOnWorkerThreads(draw);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tamber::test {
 
@@ -41,6 +44,16 @@ inline void expectWritesCleanPNG(const QImage& picture, const std::filesystem::p
     if (!haveTool("pngcheck")) return;
     RunResult r = run({"pngcheck", file.string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+// Draws the same picture on four worker threads at once; each must equal one drawn alone.
+inline void expectSameOnWorkerThreads(const std::function<QImage()>& draw) {
+    const QImage reference = draw();
+    std::vector<QImage> results(4);
+    std::vector<std::thread> threads;
+    for (auto& r : results) threads.emplace_back([&r, &draw] { r = draw(); });
+    for (auto& t : threads) t.join();
+    for (const auto& r : results) EXPECT_EQ(r, reference);
 }
 
 inline int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
