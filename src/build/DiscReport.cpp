@@ -36,12 +36,14 @@ std::string madeText(std::chrono::system_clock::time_point date) {
            ", " + clock;
 }
 
+Services& installed() {
+    static Services services;
+    return services;
+}
+
 } // namespace
 
-Sections& sections() {
-    static Sections installed;
-    return installed;
-}
+void setServices(Services services) { installed() = std::move(services); }
 
 std::optional<std::string> runningVersion() {
     const std::string version = TAMBER_VERSION;
@@ -67,10 +69,10 @@ std::string text(const fs::path& folder, DiscFormat format, const std::optional<
 
     if (format == DiscFormat::dvd)
         dvd(folder / "VIDEO_TS", lines);
-    else if (format.isBluray() && sections().bluray)
-        sections().bluray(folder / "BDMV", lines);
-    else if (format == DiscFormat::vcd && sections().vcd)
-        sections().vcd(folder, lines);
+    else if (format.isBluray() && installed().bluray)
+        installed().bluray(folder / "BDMV", lines);
+    else if (format == DiscFormat::vcd && installed().vcd)
+        installed().vcd(folder, lines);
 
     std::string out;
     for (const std::string& line : lines) out += line + "\n";

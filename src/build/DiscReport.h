@@ -94,13 +94,14 @@ void dvd(const std::filesystem::path& videoTS, Lines& lines);
 
 // ---- the other kinds
 
-// The Blu-ray section (given the BDMV folder) and the Video CD section (given the disc folder)
-// come with their authors; until one is set, a report of that kind holds only its header.
-struct Sections {
+// What the report asks of parts built elsewhere: the Blu-ray section (given the BDMV folder) and
+// the Video CD section (given the disc folder) come with their authors, which install them at
+// start-up. Until then a report of those kinds holds only its header.
+struct Services {
     std::function<void(const std::filesystem::path&, Lines&)> bluray;
     std::function<void(const std::filesystem::path&, Lines&)> vcd;
 };
-Sections& sections();
+void setServices(Services services);
 
 // ---- the whole report
 
