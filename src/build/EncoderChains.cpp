@@ -44,10 +44,18 @@ std::string videoChain(const Target& t, const MediaInfo* source, const std::opti
     return chain + fitted(t) + t.toDisc(source, true) + "[v]";
 }
 
+std::optional<std::string> hdrTransfer(const MediaItem& item) {
+    if (auto facts = Passthrough::cachedFacts(item.path)) {
+        if (isHDRTransfer(facts->transfer)) return facts->transfer;
+        return std::nullopt;
+    }
+    if (item.info.hdr.value_or(false)) return "smpte2084";
+    return std::nullopt;
+}
+
 bool keepsHDR(const MediaItem& item, const Project& project) {
     if (project.format != DiscFormat::uhdBluray || item.kind != MediaKind::video) return false;
-    if (auto facts = Passthrough::cachedFacts(item.path)) return isHDRTransfer(facts->transfer);
-    return item.info.hdr.value_or(false);
+    return hdrTransfer(item).has_value();
 }
 
 std::string toneMap(const std::string& transfer) {

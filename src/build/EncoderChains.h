@@ -18,6 +18,10 @@ namespace tamber::Encoder {
 std::string videoChain(const Target& target, const MediaInfo* source, const std::optional<std::string>& transfer,
                        bool keepHDR);
 
+// The HDR transfer ("smpte2084" or "arib-std-b67") of a title's source as the copy-or-encode
+// probe found it, or PQ when only the media probe said HDR; none for standard range. Never probes.
+std::optional<std::string> hdrTransfer(const MediaItem& item);
+
 // Whether the title keeps its HDR on the disc: a 4K disc and a PQ or HLG source.
 bool keepsHDR(const MediaItem& item, const Project& project);
 

@@ -1,0 +1,25 @@
+#pragma once
+// The encode of one title: re-encoded to the disc's picture target, or its picture copied (smart
+// cut when trimmed), finished with its added sound tracks and subtitle streams. The builders
+// only compute; files the job needs are made by closures the encode runner calls.
+#include "build/EncodeJob.h"
+#include "build/PassthroughDecision.h"
+#include "model/Project.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace tamber::Encoder {
+
+// Re-encodes the item to the disc's picture target at `rate` bit/s. Subtitle stream files go
+// into `work`, or beside the output without one.
+EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t rate,
+                   const std::filesystem::path& output, const std::optional<std::filesystem::path>& work);
+
+// Appends the item's extra sound tracks and subtitle streams to a title job, keeps a DVD title's
+// video rate within its budget, and stores the subtitle writer as the job's preparation.
+void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, int rate, double seek,
+               const std::optional<std::filesystem::path>& work);
+
+} // namespace tamber::Encoder
