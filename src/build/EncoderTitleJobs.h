@@ -17,6 +17,12 @@ namespace tamber::Encoder {
 EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t rate,
                    const std::filesystem::path& output, const std::optional<std::filesystem::path>& work);
 
+// Copies the item's picture, which the decision found fit for the disc; a trimmed item's kept
+// range comes from the smart cut, made in `work` only when the cache has no result. Its sound
+// is copied when the decision allows and nothing changes it, otherwise converted.
+EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrough::Decision& decision,
+                  const std::filesystem::path& output, const std::filesystem::path& work);
+
 // Appends the item's extra sound tracks and subtitle streams to a title job, keeps a DVD title's
 // video rate within its budget, and stores the subtitle writer as the job's preparation.
 void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, int rate, double seek,

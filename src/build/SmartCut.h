@@ -3,14 +3,22 @@
 // each cut and the nearest clean group start are encoded, whole groups in between are copied,
 // and the joined stream is checked. When the key frames do not allow it, or a check fails, the
 // whole kept range is encoded instead.
+#include "build/StreamFacts.h"
 #include "model/ByteWriter.h"
+#include "model/Project.h"
 #include "platform/ProcessRegistry.h"
+
+#include <cstdint>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace tamber {
+class BuildContext;
+}
 
 namespace tamber::SmartCut {
 
@@ -36,6 +44,32 @@ struct Stream {
 
     bool operator==(const Stream&) const = default;
 };
+
+// The disc's elementary picture stream kind.
+Stream stream(const Project& project);
+
+// Where the item's stream goes: "smart-" + its id + the stream's extension, in the work folder.
+std::filesystem::path streamFile(const MediaItem& item, const Project& project, const std::filesystem::path& work);
+
+// Writes the item's kept range as one elementary stream of the disc codec into the build's work
+// folder: cut at the ends and copied in between when its key frames allow, otherwise encoded
+// whole. Logs which. Throws BuildError (cancelled, or the whole-range encode failing).
+void make(const MediaItem& item, const Project& project, std::int64_t bitRate, BuildContext& ctx);
+
+// Head, copied middle and tail joined into `out` and checked: false when a check failed (the
+// log says why). Throws when a tool run fails or the build is cancelled.
+bool join(const MediaItem& item, const Project& project, const Plan& plan, std::int64_t bitRate, double fps,
+          std::int64_t total, const std::filesystem::path& out, BuildContext& ctx);
+
+// Where to cut the item's kept range; none when its key frames give no clean copy.
+std::optional<Plan> keyFramePlan(const MediaItem& item, double fps);
+
+// The arguments of a head, tail or whole-range encode: `frames` pictures from `start` at
+// `rate`, the encoder's buffer starting at `startingFraction` of its size (1: unchanged).
+std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& project,
+                                      const std::optional<StreamFacts>& facts, std::int64_t rate, double fps,
+                                      double start, std::int64_t frames, double startingFraction,
+                                      const std::filesystem::path& output);
 
 // The plan for the kept range a…b of a source whose container starts at startTime, from a
 // packet listing that covers the range; none when no clean group start lies inside it.

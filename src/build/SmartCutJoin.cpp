@@ -1,5 +1,13 @@
 #include "build/SmartCut.h"
 
+#include "build/BuildContext.h"
+#include "build/BuildError.h"
+#include "build/EncodeRunner.h"
+#include "build/Numbers.h"
+#include "build/Passthrough.h"
+#include "build/ToolInput.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
@@ -94,6 +102,99 @@ void concatenate(const std::vector<std::filesystem::path>& files, const std::fil
         std::filesystem::remove(out, ignored);
         throw;
     }
+}
+
+namespace {
+
+// The three piece files, removed when the join ends whatever its outcome.
+struct Pieces {
+    std::filesystem::path head, mid, tail;
+    ~Pieces() {
+        std::error_code ignored;
+        for (const auto& piece : {head, mid, tail}) std::filesystem::remove(piece, ignored);
+    }
+};
+
+Pieces piecesBeside(const std::filesystem::path& out, const MediaItem& item, const std::string& ext) {
+    auto folder = out.parent_path();
+    std::string name = item.id.text() + "." + ext;
+    return {folder / ("smart-head-" + name), folder / ("smart-mid-" + name), folder / ("smart-tail-" + name)};
+}
+
+std::string kindList(const std::vector<std::optional<std::string>>& kinds) {
+    std::string text = "[";
+    for (size_t i = 0; i < kinds.size(); ++i) text += (i ? ", " : "") + ("\"" + kinds[i].value_or("?") + "\"");
+    return text + "]";
+}
+
+void stopWhenCancelled(const BuildContext& ctx) {
+    if (ctx.cancelled()) throw BuildError::cancelled();
+}
+
+} // namespace
+
+bool join(const MediaItem& item, const Project& project, const Plan& plan, std::int64_t bitRate, double fps,
+          std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
+    if (plan.headFrames + plan.copyFrames + plan.tailFrames != total) return false;
+    Stream kind = stream(project);
+    Pieces files = piecesBeside(out, item, kind.ext);
+    std::string label = "Cutting " + item.name;
+    std::int64_t rate = bitRate * 4 / 5;
+    auto facts = Passthrough::cachedFacts(item.path);
+    if (!facts) facts = Passthrough::facts(item.path);
+    std::vector<std::filesystem::path> pieces;
+
+    // 1. The head: from the in point to the first clean group.
+    if (plan.headFrames >= 1) {
+        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
+                           plan.headFrames / fps, ctx, label);
+        pieces.push_back(files.head);
+    }
+
+    // 2. The middle: whole groups copied, then checked against the source.
+    double from = plan.copyStartKey.value_or(plan.copyStart) + 0.5 / fps;
+    Encoder::spawnTool({"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-ss", fixed(from, 6), "-i",
+                        toolInput(item.path), "-map", "0:v:0", "-frames:v", std::to_string(plan.copyFrames), "-c:v",
+                        "copy", "-an", "-sn", "-f", kind.format, toolInput(files.mid)},
+                       0, ctx, label);
+    auto copied = frameCount(files.mid, kind.demuxer, &ctx);
+    auto first = firstPicture(files.mid, kind.demuxer);
+    auto expected = sourcePicture(item.path, plan.copyStart, fps);
+    stopWhenCancelled(ctx);
+    if (copied != plan.copyFrames || !first || !expected || *first != *expected) {
+        ctx.log(item.name + ": the copied picture does not start at its key frame");
+        return false;
+    }
+    pieces.push_back(files.mid);
+
+    // 3. The tail: from the last clean group to the out point, its buffer starting a quarter full.
+    if (plan.tailFrames >= 1) {
+        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
+                           plan.tailFrames / fps, ctx, label);
+        pieces.push_back(files.tail);
+    }
+    stopWhenCancelled(ctx);
+
+    // 4. Pieces of one kind only, joined and checked whole.
+    std::vector<std::optional<std::string>> kinds;
+    for (const auto& piece : pieces) kinds.push_back(SmartCut::kind(piece, kind.demuxer));
+    bool alike = std::all_of(kinds.begin(), kinds.end(), [&](const auto& k) { return k && k == kinds.front(); });
+    if (!alike) {
+        ctx.log(item.name + ": the pieces differ: " + kindList(kinds));
+        return false;
+    }
+    concatenate(pieces, out, kind.ext == "m2v");
+
+    auto joined = frameCount(out, kind.demuxer, &ctx);
+    stopWhenCancelled(ctx);
+    if (joined != total) {
+        ctx.log(item.name + ": the joined picture has the wrong number of frames");
+        return false;
+    }
+    bool clean = decodesCleanly(out, kind.demuxer, &ctx);
+    stopWhenCancelled(ctx);
+    if (!clean) ctx.log(item.name + ": the joined picture does not decode cleanly");
+    return clean;
 }
 
 } // namespace tamber::SmartCut

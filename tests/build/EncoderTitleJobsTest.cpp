@@ -161,3 +161,71 @@ TEST(EncoderTitleJobs, SlideshowsGainNoTracks) {
     EXPECT_TRUE(job.inputs.empty());
     EXPECT_EQ(job.format, (Args{"-t", "10.000"}));
 }
+
+namespace {
+
+Passthrough::Decision copied(bool audio) {
+    return {true, audio, audio ? "copied as it is" : "picture copied, sound converted", 5'000'000};
+}
+
+} // namespace
+
+TEST(EncoderTitleJobs, CopyJobSound) {
+    MediaItem item = title();
+    item.volume = 0.04;
+    Project dvd = disc(DiscFormat::dvd);
+    EncodeJob job = Encoder::copyJob(item, dvd, copied(true), "/work/title1.mpg", "/work");
+    EXPECT_EQ(job.inputs, (std::vector<Args>{{"-i", "file:/media/holiday.mov"}}));
+    EXPECT_EQ(job.filter, "");
+    EXPECT_EQ(job.preMaps, (Args{"-map", "0:v:0", "-map", "0:a:0"}));
+    EXPECT_EQ(job.format, (Args{"-c:v", "copy", "-c:a", "copy", "-f", "dvd", "-muxrate", "10080000", "-packetsize",
+                                "2048", "-t", "60.000"}));
+    EXPECT_FALSE(job.prepareOnMiss);
+    EXPECT_FALSE(job.twoPass);
+
+    item.volume = 0.05;
+    job = Encoder::copyJob(item, dvd, copied(true), "/work/title1.mpg", "/work");
+    EXPECT_EQ(job.format, (Args{"-c:v", "copy", "-c:a", "ac3", "-b:a", "192000", "-ar", "48000", "-ac", "2", "-af",
+                                "aresample=48000:async=1,volume=0.1dB,apad", "-f", "dvd", "-muxrate", "10080000",
+                                "-packetsize", "2048", "-t", "60.000"}));
+
+    MediaItem mono = title("AAC mono");
+    job = Encoder::copyJob(mono, dvd, copied(false), "/work/title1.mpg", "/work");
+    EXPECT_EQ(after(job.format, "-af"), "aresample=48000:async=1,pan=stereo|c0=c0|c1=c0,apad");
+
+    mono.soundTracks = {external("/media/commentary.wav")};
+    job = Encoder::copyJob(mono, disc(DiscFormat::bluray), copied(true), "/work/title1.m2ts", "/work");
+    EXPECT_EQ(job.preMaps, (Args{"-map", "0:v:0"}));
+    EXPECT_EQ(job.filter.rfind("[0:a:0]aresample=48000:async=1,pan=stereo|c0=c0|c1=c0,aformat="
+                               "sample_fmts=fltp|s16:channel_layouts=stereo,apad,atrim=0:60.000[a];[1:a:0]",
+                               0),
+              0u);
+    EXPECT_EQ(Args(job.format.begin(), job.format.begin() + 6), (Args{"-streamid", "2:4353", "-c:v", "copy", "-c:a", "ac3"}));
+}
+
+TEST(EncoderTitleJobs, CopyJobSmartCut) {
+    MediaItem item = title("");
+    item.inPoint = 10;
+    item.outPoint = 50;
+    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), copied(true), "/work/title1.mpg", "/work");
+    std::string stream = "/work/smart-" + item.id.text() + ".m2v";
+    ASSERT_EQ(job.inputs.size(), 3u);
+    EXPECT_EQ(job.inputs[0], (Args{"-ss", "10.000", "-i", "file:/media/holiday.mov"}));
+    EXPECT_EQ(job.inputs[1], (Args{"-f", "lavfi", "-t", "41.000", "-i", "anullsrc=r=48000:cl=stereo"}));
+    EXPECT_EQ(job.inputs[2], (Args{"-f", "mpegvideo", "-framerate", "25.000000", "-i", "file:" + stream}));
+    EXPECT_EQ(job.preMaps, (Args{"-map", "2:v:0", "-map", "1:a"}));
+    EXPECT_EQ(job.unhashedInput, stream);
+    EXPECT_EQ(job.cacheExtra.rfind("smart  10.0 50.0", 0), 0u);  // the source has no stamp here
+    EXPECT_TRUE(job.prepareOnMiss);
+    // A cut title's sound is always converted.
+    EXPECT_EQ(after(job.format, "-c:a"), "ac3");
+
+    Project h264 = disc(DiscFormat::bluray);
+    job = Encoder::copyJob(title(), h264, copied(true), "/work/title1.m2ts", "/work");
+    EXPECT_EQ(job.inputs.size(), 1u);
+    item = title();
+    item.outPoint = 30;
+    job = Encoder::copyJob(item, h264, copied(true), "/work/title1.m2ts", "/work");
+    EXPECT_EQ(job.inputs[1], (Args{"-f", "h264", "-framerate", "25.000000", "-i",
+                                   "file:/work/smart-" + item.id.text() + ".h264"}));
+}
