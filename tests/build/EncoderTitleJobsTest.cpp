@@ -1,5 +1,9 @@
 #include "build/EncoderTitleJobs.h"
+#include "build/Repeatable.h"
 
+#include "support/TestSupport.h"
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace tamber;
@@ -228,4 +232,21 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
     job = Encoder::copyJob(item, h264, copied(true), "/work/title1.m2ts", "/work");
     EXPECT_EQ(job.inputs[1], (Args{"-f", "h264", "-framerate", "25.000000", "-i",
                                    "file:/work/smart-" + item.id.text() + ".h264"}));
+}
+
+// Reproducible builds encode the cut ends differently, so a cached copy from the other setting
+// must not be reused.
+TEST(EncoderTitleJobs, SmartCutCacheTextFollowsTheRepeatableSwitch) {
+    MediaItem item = title();
+    item.outPoint = 30;
+    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), copied(true), "/work/title1.mpg", "/work");
+    EXPECT_EQ(job.cacheExtra.ends_with(" repeatable"), Encoder::repeatable());
+    if (std::getenv("TAMBER_REPEATABLE")) return;
+
+    // The switch is read once per process: the other setting is tried in a child.
+    auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+    auto child = test::run({"env", "TAMBER_REPEATABLE=1", self,
+                            "--gtest_filter=EncoderTitleJobs.SmartCutCacheTextFollowsTheRepeatableSwitch"});
+    EXPECT_EQ(child.status, 0) << child.out;
+    EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
 }
