@@ -1,6 +1,10 @@
 #include "build/dvd/DVDAuthor.h"
 
 #include "build/BuildError.h"
+#include "build/EncodeRunner.h"
+#include "build/EncoderTitleJobs.h"
+#include "build/MenuJob.h"
+#include "build/SlideshowJob.h"
 #include "build/Numbers.h"
 #include "build/dvd/AuthorRules.h"
 #include "build/dvd/DVDLayerBreak.h"
@@ -39,6 +43,54 @@ void checkLimits(const Project& project, const std::vector<std::vector<int>>& se
         if (item.kind == MediaKind::video && item.subtitles.size() > 32)
             throw BuildError::check(quoted(item.name) + " has " + std::to_string(item.subtitles.size()) +
                                     " subtitle tracks; a DVD can have 32. Remove some in its Subtitles.");
+}
+
+std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
+    // 1-3. The plan, and fresh folders.
+    const Project& project = ctx.project;
+    auto nav = std::make_shared<DVDNavigation>(project);
+    std::error_code ignored;
+    std::filesystem::remove_all(ctx.output / "VIDEO_TS", ignored);
+    std::filesystem::create_directories(ctx.output / "VIDEO_TS");
+    std::filesystem::create_directories(ctx.output / "AUDIO_TS");
+
+    // 5-8. Limits before any encode.
+    const auto sets = project.titleSets();
+    checkLimits(project, sets);
+    if (sets.size() >= 2)
+        ctx.log("DVD: " + std::to_string(sets.size()) + " title sets (titles with their own picture shape or sound)");
+
+    // 9. Titles: copied, re-encoded or drawn.
+    std::vector<LabelledJob> jobs;
+    for (std::size_t i = 0; i < project.media.size(); ++i) {
+        const MediaItem& item = project.media[i];
+        const Project own = project.forTitle(item);
+        const auto file = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
+        auto copy = ctx.copies.find(item.id);
+        if (item.kind == MediaKind::slideshow) {
+            jobs.push_back({Encoder::slideshowJob(item, own, rate, file, ctx), "Encoding " + item.name});
+        } else if (copy != ctx.copies.end()) {
+            ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
+            jobs.push_back({Encoder::copyJob(item, own, copy->second, file, ctx.work), "Copying " + item.name});
+        } else {
+            auto ownRate = ctx.rates.find(item.id);
+            jobs.push_back({Encoder::mediaJob(item, own, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
+                                              ctx.work),
+                            "Encoding " + item.name});
+        }
+    }
+
+    // 10. Menus.
+    for (std::size_t i = 0; i < project.menus.size(); ++i) {
+        const DiscMenu& menu = project.menus[i];
+        const auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
+        jobs.push_back({Encoder::menuJob(menu, project, rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
+    }
+
+    // 11-17.
+    Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
+    assemble(ctx, nav);
+    return ctx.output;
 }
 
 void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {

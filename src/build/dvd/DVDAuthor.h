@@ -5,10 +5,16 @@
 #include "build/BuildContext.h"
 #include "build/dvd/DVDNavigation.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace tamber::DVDAuthor {
+
+// Builds VIDEO_TS (and an empty AUDIO_TS) in the context's output folder at the default video
+// rate (bit/s) and returns that folder. The limits are checked before any encode starts.
+std::filesystem::path build(BuildContext& ctx, std::int64_t rate);
 
 // The DVD's limits on title sets and on each video's sound and subtitle tracks. Throws
 // BuildError with the sentence the user sees.

@@ -1,6 +1,7 @@
 #include "build/dvd/DVDAuthor.h"
 
 #include "build/dvd/DVDTestHelpers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,23 @@ TEST(DVDAuthorLimits, TitleSetsAndTracks) {
     EXPECT_NE(failure(both, {{0, 1}}).find("sound tracks"), std::string::npos);
     // Slideshows are never refused for their tracks.
     EXPECT_EQ(failure(withTracks(8, 33, MediaKind::slideshow), {{0}}), "");
+}
+
+// The driver refuses before it starts any encode: no ffmpeg command line is logged and the work
+// folder stays empty; a hundred title sets cannot come from a project, so they are injected above.
+TEST(DVDAuthorLimits, RefusedBeforeAnyEncode) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "work");
+    std::vector<std::string> log;
+    for (auto [sounds, subtitles] : {std::pair<std::size_t, std::size_t>{8, 0}, {0, 33}}) {
+        Project p = withTracks(sounds, subtitles);
+        p.media[0].path = "/nowhere/holiday.mov";
+        p.media[0].info.duration = 10;
+        BuildContext ctx(p, dir / "work", dir / "disc", [&](const std::string& line) { log.push_back(line); },
+                         [](const std::string&, double) {});
+        EXPECT_NE(test::buildFailure([&] { DVDAuthor::build(ctx, 5'000'000); }), "");
+    }
+    for (const auto& line : log) EXPECT_NE(line.rfind("ffmpeg", 0), 0u) << line;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "disc" / "VIDEO_TS"));
 }
