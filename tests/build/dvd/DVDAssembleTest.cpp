@@ -3,6 +3,7 @@
 #include "build/dvd/DVDAuthor.h"
 
 #include "build/dvd/DVDClips.h"
+#include "build/dvd/DVDTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,21 +38,8 @@ struct Disc {
         project.media[1].subtitles.push_back(subs);
         project.media[0].endAction = PlayTarget::media(project.media[1].id);
 
-        DiscMenu menu;
-        menu.name = "Main";
+        DiscMenu menu = threeButtonMenu(project);
         menu.highlightColor = {1, 0, 0, 1};
-        const PlayTarget targets[] = {PlayTarget::media(project.media[0].id), PlayTarget::media(project.media[1].id),
-                                      PlayTarget::playAll()};
-        for (int i = 0; i < 3; ++i) {
-            MenuElement e;
-            e.kind = ElementKind::shape(RGBA{1, 1, 1, 1}, 0);
-            e.frame = {100, 100 + 120.0 * i, 300, 60};
-            menu.elements.push_back(e);
-            MenuButton b;
-            b.elementIDs = {e.id};
-            b.target = targets[i];
-            menu.buttons.push_back(b);
-        }
         project.menus.push_back(menu);
         project.firstPlay = PlayTarget::firstMenu();
     }

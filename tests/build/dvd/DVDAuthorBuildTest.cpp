@@ -2,6 +2,7 @@
 // finished VIDEO_TS read back by lsdvd, dvdunauthor and mpv.
 #include "build/dvd/DVDAuthor.h"
 
+#include "build/dvd/DVDTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +46,7 @@ TEST(DVDAuthorBuild, TwoTitlesAndAStillMenu) {
     subs.shownAtStart = true;
     project.media[1].subtitles.push_back(subs);
 
-    DiscMenu menu;
-    menu.name = "Main";
-    const PlayTarget targets[] = {PlayTarget::media(project.media[0].id), PlayTarget::media(project.media[1].id),
-                                  PlayTarget::playAll()};
-    for (int i = 0; i < 3; ++i) {
-        MenuElement e;
-        e.kind = ElementKind::shape(RGBA{1, 1, 1, 1}, 0);
-        e.frame = {100, 100 + 120.0 * i, 300, 60};
-        menu.elements.push_back(e);
-        MenuButton b;
-        b.elementIDs = {e.id};
-        b.target = targets[i];
-        menu.buttons.push_back(b);
-    }
-    project.menus.push_back(menu);
+    project.menus.push_back(threeButtonMenu(project));
 
     fs::create_directories(dir / "work");
     std::vector<std::string> log;

@@ -31,4 +31,14 @@ inline void addShapeButton(DiscMenu& menu, Rect frame, PlayTarget target = PlayT
     menu.buttons.push_back(b);
 }
 
+// "Main": three buttons one under another, playing the first title, the second, and all.
+inline DiscMenu threeButtonMenu(const Project& project) {
+    DiscMenu menu;
+    menu.name = "Main";
+    addShapeButton(menu, {100, 100, 300, 60}, PlayTarget::media(project.media[0].id));
+    addShapeButton(menu, {100, 220, 300, 60}, PlayTarget::media(project.media[1].id));
+    addShapeButton(menu, {100, 340, 300, 60}, PlayTarget::playAll());
+    return menu;
+}
+
 } // namespace tamber::test
