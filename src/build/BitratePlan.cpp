@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 
 #include "build/Busyness.h"
+#include "build/Locked.h"
 #include "build/Numbers.h"
 #include "build/Passthrough.h"
 #include "model/Checked.h"
@@ -222,13 +222,8 @@ struct Memo {
     std::shared_ptr<const BitratePlan> plan;
 };
 
-std::mutex& memoLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::optional<Memo>& memo() {
-    static std::optional<Memo> last;
+Locked<std::optional<Memo>>& memo() {
+    static Locked<std::optional<Memo>> last;
     return last;
 }
 
@@ -242,13 +237,10 @@ BitratePlan::BitratePlan(const Project& project, bool checkFiles, BuildContext* 
 
 std::shared_ptr<const BitratePlan> BitratePlan::current(const Project& project) {
     const std::int64_t key = Busyness::generation() + Passthrough::generation() * 1'000'003;
-    {
-        std::lock_guard guard(memoLock());
-        if (memo() && memo()->key == key && memo()->project == project) return memo()->plan;
-    }
+    const std::optional<Memo> known = memo().get();
+    if (known && known->key == key && known->project == project) return known->plan;
     auto plan = std::make_shared<const BitratePlan>(project, false, nullptr);
-    std::lock_guard guard(memoLock());
-    memo() = Memo{project, key, plan};
+    memo().set(Memo{project, key, plan});
     return plan;
 }
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 
 #include "build/BitratePlan.h"
 #include "build/EncoderTarget.h"
+#include "build/Locked.h"
 #include "build/Numbers.h"
 #include "model/FileCheck.h"
 #include "render/ButtonSpacing.h"
@@ -33,26 +33,16 @@ std::string fileNameOf(std::string path) {
 
 std::string kindName(DiscFormat format) { return std::string(format.label()); }
 
-std::mutex& servicesLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-BuildProblems::Services& installed() {
-    static BuildProblems::Services services;
+Locked<BuildProblems::Services>& installed() {
+    static Locked<BuildProblems::Services> services;
     return services;
-}
-
-BuildProblems::Services services() {
-    std::lock_guard guard(servicesLock());
-    return installed();
 }
 
 // The rules in the order they run; each appends to the list.
 class Checker {
 public:
     explicit Checker(const Project& project)
-        : project_(project), disc_(project.forDisc()), services_(services()), now_(FileCheck::uptime()) {}
+        : project_(project), disc_(project.forDisc()), services_(installed().get()), now_(FileCheck::uptime()) {}
 
     std::vector<CheckItem> run() {
         leftOut();
@@ -388,13 +378,8 @@ struct Memo {
     std::vector<CheckItem> items;
 };
 
-std::mutex& memoLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::optional<Memo>& memo() {
-    static std::optional<Memo> last;
+Locked<std::optional<Memo>>& memo() {
+    static Locked<std::optional<Memo>> last;
     return last;
 }
 
@@ -402,10 +387,7 @@ constexpr double memoLife = 3;
 
 } // namespace
 
-void BuildProblems::setServices(Services replacement) {
-    std::lock_guard guard(servicesLock());
-    installed() = std::move(replacement);
-}
+void BuildProblems::setServices(Services replacement) { installed().set(std::move(replacement)); }
 
 std::vector<CheckItem> BuildProblems::problems(const Project& project) { return Checker(project).run(); }
 
@@ -414,13 +396,10 @@ std::vector<CheckItem> BuildProblems::currentProblems(const Project& project) {
 }
 
 std::vector<CheckItem> BuildProblems::currentProblems(const Project& project, double now) {
-    {
-        std::lock_guard guard(memoLock());
-        if (memo() && memo()->project == project && now - memo()->time < memoLife) return memo()->items;
-    }
+    const std::optional<Memo> known = memo().get();
+    if (known && known->project == project && now - known->time < memoLife) return known->items;
     std::vector<CheckItem> items = problems(project);
-    std::lock_guard guard(memoLock());
-    memo() = Memo{project, now, items};
+    memo().set(Memo{project, now, items});
     return items;
 }
 

@@ -11,39 +11,7 @@ namespace {
 
 constexpr size_t maxBytes = 200;
 
-std::vector<char32_t> decode(std::string_view utf8) {
-    const std::string text = repairUtf8(utf8);
-    std::vector<char32_t> points;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length; ++k) point = (point << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
-        points.push_back(point);
-        i += size_t(length);
-    }
-    return points;
-}
-
 size_t encodedLength(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-void encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 bool isLineBreak(char32_t c) {
     return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -86,7 +54,7 @@ size_t lastCharacterStart(const std::vector<char32_t>& points) {
 
 std::string fileName(std::string_view text, std::string_view fallback) {
     std::vector<char32_t> points;
-    for (char32_t c : decode(text)) {
+    for (char32_t c : decodeUtf8(text)) {
         if (isLineBreak(c) || c == U'\t') c = U' ';
         if (c == U'/' || c == U':') c = U'-';
         if (isControl(c)) continue;
@@ -108,7 +76,7 @@ std::string fileName(std::string_view text, std::string_view fallback) {
     if (points.empty()) return std::string(fallback);
 
     std::string out;
-    for (char32_t c : points) encode(c, out);
+    for (char32_t c : points) appendUtf8(out, c);
     return out;
 }
 

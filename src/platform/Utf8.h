@@ -9,4 +9,10 @@ namespace tamber {
 // The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string repairUtf8(std::string_view bytes);
 
+// The code points of the bytes, each invalid sequence read as U+FFFD.
+std::u32string decodeUtf8(std::string_view bytes);
+
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace tamber

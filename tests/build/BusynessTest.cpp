@@ -4,7 +4,9 @@
 #include "build/Numbers.h"
 #include "support/TestSupport.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace tamber;
@@ -184,4 +186,18 @@ TEST(BusynessMeasure, CancelledBuildMeasuresNothing) {
 
 TEST(BusynessKey, StampTrimAndLength) {
     EXPECT_EQ(Busyness::key(video("/no/file.mov", 30, 2)), "/no/file.mov|2.000|28.000");
+}
+
+TEST(BusynessMeasure, Later) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP();
+    test::TempDir dir;
+    auto r = test::run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=2",
+                        "-c:v", "libx264", "-preset", "ultrafast", (dir / "later.mkv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const MediaItem item = video((dir / "later.mkv").string(), 2);
+    Busyness::measureLater(item);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Busyness::cached(item) && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(Busyness::cached(item));
 }
