@@ -16,10 +16,6 @@ namespace tamber::Encoder {
 
 namespace {
 
-bool isHDRTransfer(const std::string& transfer) {
-    return transfer == "smpte2084" || transfer == "arib-std-b67";
-}
-
 // Square pixels, then fitted without distortion into the display-shaped box, centred on black.
 std::string fitted(const Target& t) {
     std::string box = std::to_string(t.displayWidth) + ":" + std::to_string(t.height);
@@ -46,7 +42,7 @@ std::string videoChain(const Target& t, const MediaInfo* source, const std::opti
 
 std::optional<std::string> hdrTransfer(const MediaItem& item) {
     if (auto facts = Passthrough::cachedFacts(item.path)) {
-        if (isHDRTransfer(facts->transfer)) return facts->transfer;
+        if (facts->hdr()) return facts->transfer;
         return std::nullopt;
     }
     if (item.info.hdr.value_or(false)) return "smpte2084";

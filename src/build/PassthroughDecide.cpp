@@ -27,10 +27,6 @@ std::string size(int width, int height) {
     return std::to_string(width) + "\u00D7" + std::to_string(height);
 }
 
-bool isHDR(const StreamFacts& f) {
-    return f.transfer == "smpte2084" || f.transfer == "arib-std-b67";
-}
-
 bool wideShape(const StreamFacts& f) {
     return std::fabs(f.dar - 16.0 / 9) <= 0.03;
 }
@@ -40,7 +36,7 @@ Refusal common(const StreamFacts& f, const Project& project, const Encoder::Targ
     if (std::fabs(f.fps - t.fps) > 0.01) return fixed(f.fps, 3) + " fps (the disc needs " + fixed(t.fps, 3) + ")";
     if (!f.constantRate) return "variable frame rate (made steady for the disc)";
     if (f.rotation % 360 != 0) return "recorded sideways (turned upright for the disc)";
-    if (isHDR(f)) {
+    if (f.hdr()) {
         return project.format == DiscFormat::uhdBluray ? "HDR (encoded as HDR10 for the disc)"
                                                         : "HDR (tone mapped to standard range for the disc)";
     }

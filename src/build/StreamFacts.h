@@ -31,6 +31,9 @@ struct StreamFacts {
     std::string primaries;
     bool constantRate = true;
 
+    // High dynamic range: a PQ or HLG transfer.
+    bool hdr() const { return transfer == "smpte2084" || transfer == "arib-std-b67"; }
+
     bool operator==(const StreamFacts&) const = default;
 };
 

@@ -106,20 +106,20 @@ TEST(SmartCut, ClosedGroupsAreCutAtTheEndsOnly) {
 TEST(SmartCut, OpenGroupsAreEncodedWhole) {
     if (!test::haveTool("ffmpeg")) GTEST_SKIP();
     test::TempDir dir;
-    MediaItem item = trimmed(dvdSource(dir / "open.ts", 8, false), 8, 2, 6);
+    MediaItem item = trimmed(dvdSource(dir / "open.ts", 5, false), 5, 1, 4);
     Build build(palDVD(), dir.path());
 
     SmartCut::make(item, palDVD(), 6'000'000, build.ctx);
 
     EXPECT_TRUE(build.logged("Trimmed: trimmed range encoded whole (its key frames do not allow a clean copy)"));
-    EXPECT_EQ(SmartCut::frameCount(SmartCut::streamFile(item, palDVD(), dir.path()), "mpegvideo", nullptr), 100);
+    EXPECT_EQ(SmartCut::frameCount(SmartCut::streamFile(item, palDVD(), dir.path()), "mpegvideo", nullptr), 75);
     EXPECT_FALSE(piecesLeft(dir.path()));
 }
 
 TEST(SmartCut, CancelLeavesNoPieces) {
     if (!test::haveTool("ffmpeg")) GTEST_SKIP();
     test::TempDir dir;
-    MediaItem item = trimmed(dvdSource(dir / "closed.ts", 12, true), 12, 2, 10);
+    MediaItem item = trimmed(dvdSource(dir / "closed.ts", 6, true), 6, 1, 5);
     Build build(palDVD(), dir.path());
     // Cancelled as the middle copy starts.
     build.onLog = [&](const std::string& line) {
@@ -139,11 +139,11 @@ TEST(SmartCut, TrimmedCopyJobThroughTheRunner) {
     if (!test::haveTool("ffmpeg")) GTEST_SKIP();
     test::TempDir dir;
     std::string source = test::makeClip(
-        dir / "camera.ts", {"-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=12", "-f", "lavfi", "-i",
-                            "sine=r=48000:d=12", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "8000k",
+        dir / "camera.ts", {"-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=6", "-f", "lavfi", "-i",
+                            "sine=r=48000:d=6", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "8000k",
                             "-bufsize", "1835008", "-g", "15", "-bf", "2", "-flags", "+cgop", "-sc_threshold",
                             "1000000000", "-aspect", "16:9", "-c:a", "ac3", "-ac", "2"});
-    MediaItem item = trimmed(source, 12, 2, 10);
+    MediaItem item = trimmed(source, 6, 1, 5);
     item.info.audio = "AC3 stereo";
     Project project = palDVD();
     ASSERT_TRUE(Passthrough::facts(source));
@@ -157,7 +157,7 @@ TEST(SmartCut, TrimmedCopyJobThroughTheRunner) {
     EXPECT_TRUE(build.loggedStart("Trimmed: trimmed by smart rendering ("));
     auto frames = test::run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                              "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", output.string()});
-    EXPECT_EQ(frames.out.substr(0, 22), "mpeg2video,720,576,200");
+    EXPECT_EQ(frames.out.substr(0, 22), "mpeg2video,720,576,100");
     auto sound = test::run({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
                             "stream=codec_name,channels", "-of", "csv=p=0", output.string()});
     EXPECT_EQ(sound.out, "ac3,2\n");

@@ -37,7 +37,8 @@ void fastest(EncodeJob& job) {
         if (text == "medium") text = "ultrafast";
 }
 
-// A 4K picture costs x265 about a second here: a few pictures show the stream's description.
+// A 4K picture costs x265 about a second here, and tone mapping works in floating point: a few
+// pictures show the stream's description.
 void fewPictures(EncodeJob& job) {
     job.format.insert(job.format.begin(), {"-frames:v", "3"});
 }
@@ -83,6 +84,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     auto hd = dir / "hd.m2ts";
     job = Encoder::mediaJob(item, disc(DiscFormat::bluray), 20'000'000, hd, dir.path());
     fastest(job);
+    fewPictures(job);
     EXPECT_EQ(job.filter.rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
     ASSERT_TRUE(test::runJob(job));
     EXPECT_EQ(test::probeStream(hd, "v:0", "codec_name,width,height,pix_fmt,color_transfer,color_primaries"),
