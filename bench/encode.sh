@@ -21,16 +21,20 @@ ffmpeg -v error -nostdin -y -f lavfi -i "testsrc2=s=1920x1080:r=25:d=$seconds" \
 build/bench/encode_bench args "$work/source.mkv" "$seconds" "$work/hand.mpg" > "$work/args"
 
 now() { date +%s.%N; }
+elapsed() { LC_ALL=C awk -v a="$1" -v s="$2" -v e="$3" 'BEGIN { printf "%.3f", a + e - s }'; }
+through_runner() { build/bench/encode_bench run "$work/source.mkv" "$seconds" "$work/runner.mpg" > /dev/null; }
+by_hand() { xargs -0 -a "$work/args" ffmpeg > /dev/null; }
+
+# Both sides timed from outside, process start included; the side that goes first alternates.
 runner=0
 hand=0
 for ((i = 1; i <= rounds; i++)); do
-  t=$(build/bench/encode_bench run "$work/source.mkv" "$seconds" "$work/runner.mpg")
-  runner=$(LC_ALL=C awk -v a="$runner" -v b="$t" 'BEGIN { printf "%.3f", a + b }')
-
-  start=$(now)
-  xargs -0 -a "$work/args" ffmpeg > /dev/null
-  end=$(now)
-  hand=$(LC_ALL=C awk -v a="$hand" -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", a + e - s }')
+  for side in $( ((i % 2)) && echo "runner hand" || echo "hand runner"); do
+    start=$(now)
+    if [ "$side" = runner ]; then through_runner; else by_hand; fi
+    end=$(now)
+    if [ "$side" = runner ]; then runner=$(elapsed "$runner" "$start" "$end"); else hand=$(elapsed "$hand" "$start" "$end"); fi
+  done
 done
 
 LC_ALL=C awk -v r="$runner" -v h="$hand" -v n="$rounds" 'BEGIN {

@@ -1,12 +1,9 @@
 // A 1080p source made into a PAL DVD title: prints the title job's ffmpeg arguments (for the
-// run by hand), or runs the job through the encode runner and prints the seconds it took.
-// For bench/encode.sh.
+// run by hand), or runs the job through the encode runner. For bench/encode.sh.
 #include "build/BuildContext.h"
 #include "build/EncodeRunner.h"
 #include "build/EncoderTitleJobs.h"
-#include "build/Numbers.h"
 
-#include <chrono>
 #include <iostream>
 
 namespace {
@@ -51,13 +48,11 @@ int main(int argc, char** argv) {
     }
     BuildContext ctx(palDVD(), output.parent_path(), output.parent_path(), [](const std::string&) {},
                      [](const std::string&, double) {});
-    auto start = std::chrono::steady_clock::now();
     try {
         Encoder::run(job, ctx, "Bench");
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
     }
-    std::cout << fixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3) << '\n';
     return 0;
 }
