@@ -47,13 +47,13 @@ struct ChainSpec {
     std::vector<std::pair<int, int>> positions;  // (vob, cell); default 1..cells of vob 1
 };
 
-Bytes titleSetIFO(const ChainSpec& spec) {
+Bytes titleSetIFO(const ChainSpec& chain) {
     Bytes ifo(3 * 2048, 0);
     put(ifo, 0xE0, 1, 4);  // cell address table at sector 1
     put(ifo, 0xCC, 2, 4);  // title chains at sector 2
     const std::size_t cat = 2048;
-    put(ifo, cat + 4, std::uint64_t(8 + 12 * spec.cells - 1), 4);
-    for (int i = 0; i < spec.cells; ++i) {
+    put(ifo, cat + 4, std::uint64_t(8 + 12 * chain.cells - 1), 4);
+    for (int i = 0; i < chain.cells; ++i) {
         const std::size_t b = cat + 8 + 12 * std::size_t(i);
         put(ifo, b, 1, 2);
         put(ifo, b + 2, std::uint64_t(i + 1), 1);
@@ -62,27 +62,27 @@ Bytes titleSetIFO(const ChainSpec& spec) {
     put(ifo, t, 1, 2);
     put(ifo, t + 8 + 4, 16, 4);
     const std::size_t z = t + 16;
-    put(ifo, z + 2, spec.programMap.size(), 1);
-    put(ifo, z + 3, std::uint64_t(spec.cells), 1);
+    put(ifo, z + 2, chain.programMap.size(), 1);
+    put(ifo, z + 3, std::uint64_t(chain.cells), 1);
     const std::size_t map = 0xEC, playback = 0x100, position = 0x300;
     put(ifo, z + 0xE6, map, 2);
     put(ifo, z + 0xE8, playback, 2);
     put(ifo, z + 0xEA, position, 2);
-    for (std::size_t p = 0; p < spec.programMap.size(); ++p) put(ifo, z + map + p, std::uint64_t(spec.programMap[p]), 1);
-    for (int c = 0; c < spec.cells; ++c) {
+    for (std::size_t p = 0; p < chain.programMap.size(); ++p) put(ifo, z + map + p, std::uint64_t(chain.programMap[p]), 1);
+    for (int c = 0; c < chain.cells; ++c) {
         const std::size_t e = z + playback + 24 * std::size_t(c);
-        if (std::size_t(c) < spec.cellByte0.size()) put(ifo, e, spec.cellByte0[std::size_t(c)], 1);
-        if (std::size_t(c) < spec.stillTime.size()) put(ifo, e + 2, spec.stillTime[std::size_t(c)], 1);
-        auto [vob, cell] = std::size_t(c) < spec.positions.size() ? spec.positions[std::size_t(c)] : std::pair{1, c + 1};
+        if (std::size_t(c) < chain.cellByte0.size()) put(ifo, e, chain.cellByte0[std::size_t(c)], 1);
+        if (std::size_t(c) < chain.stillTime.size()) put(ifo, e + 2, chain.stillTime[std::size_t(c)], 1);
+        auto [vob, cell] = std::size_t(c) < chain.positions.size() ? chain.positions[std::size_t(c)] : std::pair{1, c + 1};
         put(ifo, z + position + 4 * std::size_t(c), std::uint64_t(vob), 2);
         put(ifo, z + position + 4 * std::size_t(c) + 3, std::uint64_t(cell), 1);
     }
     return ifo;
 }
 
-std::vector<std::string> titleProblems(const ChainSpec& spec) {
+std::vector<std::string> titleProblems(const ChainSpec& chain) {
     Report report;
-    titleCells(titleSetIFO(spec), report);
+    titleCells(titleSetIFO(chain), report);
     return report.problems;
 }
 
