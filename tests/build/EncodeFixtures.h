@@ -1,12 +1,31 @@
 #pragma once
 // Short generated clips for the encode tests, made with ffmpeg's lavfi sources.
+#include "model/Project.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace tamber::test {
+
+// A project of that disc kind on its first disc size, with everything else as a new record has it.
+inline Project disc(DiscFormat format, TVStandard standard = TVStandard::pal, AspectRatio aspect = AspectRatio::wide) {
+    Project p;
+    p.format = format;
+    p.standard = standard;
+    p.aspect = aspect;
+    p.discSize = format.sizes().front();
+    return p;
+}
+
+// The text after the first occurrence of an option in an argument list, "" when absent.
+inline std::string after(const std::vector<std::string>& args, const std::string& option) {
+    auto found = std::find(args.begin(), args.end(), option);
+    return found == args.end() || found + 1 == args.end() ? "" : *(found + 1);
+}
 
 // Runs ffmpeg quietly with the arguments and the output path; the path on success.
 inline std::string makeClip(const std::filesystem::path& out, std::vector<std::string> args) {

@@ -1,26 +1,16 @@
 #include "build/EncoderArgs.h"
 
+#include "EncodeFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace tamber;
+using test::after;
+using test::disc;
 
 namespace {
 
 using Args = std::vector<std::string>;
-
-Project disc(DiscFormat format, TVStandard standard = TVStandard::pal) {
-    Project p;
-    p.format = format;
-    p.standard = standard;
-    p.discSize = format.sizes().front();
-    return p;
-}
-
-// The value after the first occurrence of an option, "" when absent.
-std::string after(const Args& args, const std::string& option) {
-    auto found = std::find(args.begin(), args.end(), option);
-    return found == args.end() || found + 1 == args.end() ? "" : *(found + 1);
-}
 
 bool has(const Args& args, const std::string& text) {
     return std::find(args.begin(), args.end(), text) != args.end();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace tamber;
+using test::after;
+using test::disc;
 using nlohmann::json;
 
 namespace {
@@ -80,17 +82,6 @@ TEST(EncoderChains, HDR10ParametersOfAPQSource) {
               "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
     EXPECT_EQ(Encoder::hdr10Params((dir / "missing.mkv").string()).substr(0, 30), "master-display=G(13250,34500)B");
 }
-
-namespace {
-
-Project disc(DiscFormat format, TVStandard standard = TVStandard::pal) {
-    Project p;
-    p.format = format;
-    p.standard = standard;
-    return p;
-}
-
-} // namespace
 
 TEST(EncoderChains, PictureChain) {
     auto dvd = Encoder::target(disc(DiscFormat::dvd));

@@ -1,18 +1,14 @@
 #include "build/EncoderTarget.h"
 
+#include "EncodeFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace tamber;
+using test::after;
+using test::disc;
 
 namespace {
-
-Project disc(DiscFormat format, TVStandard standard, AspectRatio aspect = AspectRatio::wide) {
-    Project p;
-    p.format = format;
-    p.standard = standard;
-    p.aspect = aspect;
-    return p;
-}
 
 MediaItem video(int width, int height, double fps, bool interlaced = false) {
     MediaItem item;

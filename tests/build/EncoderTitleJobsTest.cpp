@@ -1,24 +1,20 @@
 #include "build/EncoderTitleJobs.h"
 #include "build/Repeatable.h"
 
+#include "EncodeFixtures.h"
+
 #include "support/TestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace tamber;
+using test::after;
+using test::disc;
 
 namespace {
 
 using Args = std::vector<std::string>;
-
-Project disc(DiscFormat format, TVStandard standard = TVStandard::pal) {
-    Project p;
-    p.format = format;
-    p.standard = standard;
-    p.discSize = format.sizes().front();
-    return p;
-}
 
 MediaItem title(const std::string& audio = "AC3 stereo") {
     MediaItem item;
@@ -31,11 +27,6 @@ MediaItem title(const std::string& audio = "AC3 stereo") {
     item.info.audio = audio;
     item.info.colourSpace = "bt709";
     return item;
-}
-
-std::string after(const Args& args, const std::string& option) {
-    auto found = std::find(args.begin(), args.end(), option);
-    return found == args.end() || found + 1 == args.end() ? "" : *(found + 1);
 }
 
 SoundTrack external(const std::string& path) {

@@ -1,19 +1,15 @@
 #include "build/Passthrough.h"
 
+#include "EncodeFixtures.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace tamber;
+using test::after;
+using test::disc;
 
 namespace {
-
-Project disc(DiscFormat format, TVStandard standard = TVStandard::pal) {
-    Project p;
-    p.format = format;
-    p.standard = standard;
-    p.discSize = format.sizes().front();
-    return p;
-}
 
 MediaItem title() {
     MediaItem item;

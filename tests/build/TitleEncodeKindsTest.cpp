@@ -22,11 +22,8 @@ MediaItem clip(const std::string& path, int width, int height, double duration, 
     return item;
 }
 
-Project disc(DiscFormat format) {
-    Project p;
-    p.format = format;
-    p.standard = TVStandard::pal;
-    p.discSize = format.sizes().front();
+Project progressive(DiscFormat format) {
+    Project p = test::disc(format);
     p.hdProgressive = true;
     return p;
 }
@@ -52,7 +49,7 @@ TEST(TitleEncodeKinds, VideoCDAcceptedByVcdimager) {
                                                              "-f", "lavfi", "-i", "sine=r=48000:d=2", "-c:v", "libx264",
                                                              "-preset", "ultrafast", "-c:a", "aac"});
     auto output = dir / "title.mpg";
-    ASSERT_TRUE(test::runJob(Encoder::mediaJob(clip(source, 320, 240, 2, "AAC mono"), disc(DiscFormat::vcd),
+    ASSERT_TRUE(test::runJob(Encoder::mediaJob(clip(source, 320, 240, 2, "AAC mono"), progressive(DiscFormat::vcd),
                                                1'150'000, output, dir.path())));
     EXPECT_EQ(test::probeStream(output, "v:0", "codec_name,width,height"), "mpeg1video,352,288");
     EXPECT_EQ(test::probeStream(output, "a:0", "codec_name,sample_rate,channels"), "mp2,44100,2");
@@ -70,7 +67,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     MediaItem item = clip(source, 640, 360, 1, "");
 
     auto uhd = dir / "uhd.m2ts";
-    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::uhdBluray), 40'000'000, uhd, dir.path());
+    EncodeJob job = Encoder::mediaJob(item, progressive(DiscFormat::uhdBluray), 40'000'000, uhd, dir.path());
     fastest(job);
     fewPictures(job);
     ASSERT_TRUE(test::runJob(job));
@@ -82,7 +79,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     EXPECT_NE(side.out.find("\"max_content\": 1000"), std::string::npos);
 
     auto hd = dir / "hd.m2ts";
-    job = Encoder::mediaJob(item, disc(DiscFormat::bluray), 20'000'000, hd, dir.path());
+    job = Encoder::mediaJob(item, progressive(DiscFormat::bluray), 20'000'000, hd, dir.path());
     fastest(job);
     fewPictures(job);
     EXPECT_EQ(job.filter.rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
