@@ -1,12 +1,12 @@
 #include "build/BuildSteps.h"
 
-
 #include "build/BuildContext.h"
 #include "build/BuildError.h"
 #include "build/BuildEstimate.h"
 #include "build/Housekeeping.h"
 #include "build/Locked.h"
 #include "build/disc/UDFImageWriter.h"
+#include "build/dvd/DVDAuthor.h"
 #include "build/dvd/VideoTSOrder.h"
 #include "model/AtomicWrite.h"
 
@@ -57,8 +57,7 @@ BuildSteps::Made BuildSteps::author(BuildContext& ctx, std::int64_t rate) {
         return made;
     }
     if (format == DiscFormat::dvd) {
-        if (!authors.dvd) throw noAuthor(format);
-        made.folder = authors.dvd(ctx, rate);
+        made.folder = DVDAuthor::build(ctx, rate);
         made.files = dvdFileOrder(made.folder);
         made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
         return made;

@@ -27,10 +27,8 @@ struct BuildSteps {
         std::optional<std::filesystem::path> vcdImage; // the Video CD's cue sheet: no UDF image is made
     };
 
-    // The authors of the disc kinds, installed by their owners at start-up.
+    // The Blu-ray and Video CD authors, installed by their owners at start-up.
     struct Authors {
-        // Writes VIDEO_TS (and AUDIO_TS) into the context's output folder and returns that folder.
-        std::function<std::filesystem::path(BuildContext& ctx, std::int64_t rate)> dvd;
         // Writes the BDMV structure into the context's output folder and returns that folder.
         std::function<std::filesystem::path(BuildContext& ctx, std::int64_t rate)> bluray;
         // The BDMV files in image order, and the folders the image holds even when empty.

@@ -37,7 +37,7 @@ struct Installed {
 } // namespace
 
 TEST(BuildSteps, KindsWithoutAnAuthorAreRefused) {
-    for (DiscFormat format : DiscFormat::allCases()) {
+    for (DiscFormat format : {DiscFormat::vcd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray}) {
         Context t(format);
         try {
             BuildSteps::author(t.ctx, 4'000'000);
@@ -50,15 +50,7 @@ TEST(BuildSteps, KindsWithoutAnAuthorAreRefused) {
 }
 
 TEST(BuildSteps, AuthorsAndWhatTheyMake) {
-    std::int64_t dvdRate = 0;
     BuildSteps::Authors authors;
-    authors.dvd = [&](BuildContext& ctx, std::int64_t rate) {
-        dvdRate = rate;
-        fs::create_directories(ctx.output / "VIDEO_TS");
-        test::writeFile(ctx.output / "VIDEO_TS" / "VIDEO_TS.IFO", std::string(2048, 'i'));
-        test::writeFile(ctx.output / "VIDEO_TS" / "VIDEO_TS.BUP", std::string(2048, 'i'));
-        return ctx.output;
-    };
     authors.videoCD = [](BuildContext& ctx) { return ctx.output / "Trip.cue"; };
     authors.bluray = [](BuildContext& ctx, std::int64_t) { return ctx.output; };
     authors.blurayFileOrder = [](const fs::path& folder) {
@@ -66,17 +58,6 @@ TEST(BuildSteps, AuthorsAndWhatTheyMake) {
                          std::vector<std::vector<std::string>>{{"BDMV", "AUXDATA"}}};
     };
     Installed installed(authors);
-
-    Context dvd(DiscFormat::dvd);
-    const BuildSteps::Made made = BuildSteps::author(dvd.ctx, 6'000'000);
-    EXPECT_EQ(dvdRate, 6'000'000);
-    EXPECT_EQ(made.folder, dvd.ctx.output);
-    ASSERT_EQ(made.files.size(), 2u);
-    EXPECT_EQ(made.files[0].path, (std::vector<std::string>{"VIDEO_TS", "VIDEO_TS.IFO"}));
-    EXPECT_EQ(made.files[1].path, (std::vector<std::string>{"VIDEO_TS", "VIDEO_TS.BUP"}));
-    EXPECT_EQ(made.dirs, (std::vector<std::vector<std::string>>{{"AUDIO_TS"}, {"VIDEO_TS"}}));
-    EXPECT_EQ(made.udf, UDFVersion::v102);
-    EXPECT_FALSE(made.vcdImage);
 
     Context bluray(DiscFormat::uhdBluray);
     const BuildSteps::Made bd = BuildSteps::author(bluray.ctx, 60'000'000);
