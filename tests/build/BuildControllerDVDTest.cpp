@@ -1,37 +1,19 @@
 // A generated DVD project built by the controller with the real DVD author and image writer.
 #include "build/BuildController.h"
 
+#include "ControllerTestSupport.h"
 #include "build/BuildContext.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
-#include <chrono>
-#include <thread>
 
 using namespace tamber;
+using test::Model;
+using test::settle;
+using test::Watch;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Model : BuildController::Editor {
-    std::optional<Project> open;
-    std::optional<fs::path> build;
-    std::optional<Project> project() const override { return open; }
-    std::optional<fs::path> buildURL() const override { return build; }
-};
-
-bool settle(const std::function<bool()>& done) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > guard) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
 
 // A saved DVD project "Trip" with one generated clip of the given length, chapters at 0 and 2 s.
 struct DVDProject {
@@ -72,21 +54,6 @@ struct DVDProject {
     }
 };
 
-struct Stages {
-    std::vector<std::string> seen;
-    explicit Stages(BuildController& c) {
-        QObject::connect(&c, &BuildController::changed, [this, &c] {
-            if (!c.stage().empty() && (seen.empty() || seen.back() != c.stage())) seen.push_back(c.stage());
-        });
-    }
-    // The position of the first stage that begins with the text; -1 when none does.
-    long at(const std::string& prefix) const {
-        for (size_t i = 0; i < seen.size(); ++i)
-            if (seen[i].starts_with(prefix)) return long(i);
-        return -1;
-    }
-};
-
 bool haveTools() { return test::haveTool("ffmpeg") && test::haveTool("ffprobe"); }
 
 } // namespace
@@ -95,16 +62,16 @@ TEST(BuildControllerDVD, GeneratedProjectToImage) {
     if (!haveTools()) GTEST_SKIP() << "ffmpeg missing";
     DVDProject project(4);
     BuildController c;
-    Stages stages(c);
+    Watch stages(c);
     c.build(project.model, OutputChoice::image, false, std::nullopt);
     ASSERT_TRUE(settle([&] { return !c.running(); }));
     ASSERT_FALSE(c.failed()) << c.result().value_or("") << "\n" << testing::PrintToString(c.log());
 
     EXPECT_EQ(stages.at("Starting"), 0);
     EXPECT_EQ(stages.at("Checking the videos"), 1);
-    EXPECT_GT(stages.at("Encoding "), 1) << testing::PrintToString(stages.seen);
+    EXPECT_GT(stages.at("Encoding "), 1) << testing::PrintToString(stages.stages);
     EXPECT_GT(stages.at("Writing the DVD files"), stages.at("Encoding "));
-    EXPECT_EQ(stages.at("Writing the disc image"), long(stages.seen.size()) - 1);
+    EXPECT_EQ(stages.at("Writing the disc image"), long(stages.stages.size()) - 1);
     EXPECT_EQ(c.fraction(), 1);
     EXPECT_TRUE(c.result()->starts_with("Disc image ready. ("));
 

@@ -1,38 +1,19 @@
 #include "build/BuildController.h"
 
+#include "ControllerTestSupport.h"
 #include "build/BuildContext.h"
 #include "build/BuildError.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
-#include <chrono>
-#include <thread>
 
 using namespace tamber;
+using test::Model;
+using test::settle;
+using test::Watch;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Model : BuildController::Editor {
-    std::optional<Project> open;
-    std::optional<fs::path> build;
-    std::optional<Project> project() const override { return open; }
-    std::optional<fs::path> buildURL() const override { return build; }
-};
-
-// Runs the main thread's queue until the condition holds (or a generous guard runs out).
-bool settle(const std::function<bool()>& done) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > guard) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
 
 // A saved project with one playable video, and the folder its builds go to.
 struct Saved {
@@ -86,19 +67,6 @@ struct StandInAuthor {
         ctx.layerBreak = layerBreak;
         ctx.progress("Encoding the titles", 1);
         return made;
-    }
-};
-
-// Records every stage in the order shown and the fractions published.
-struct Watch {
-    std::vector<std::string> stages;
-    std::vector<double> fractions;
-
-    explicit Watch(BuildController& c) {
-        QObject::connect(&c, &BuildController::changed, [this, &c] {
-            if (!c.stage().empty() && (stages.empty() || stages.back() != c.stage())) stages.push_back(c.stage());
-            fractions.push_back(c.fraction());
-        });
     }
 };
 
