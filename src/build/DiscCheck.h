@@ -3,8 +3,11 @@
 // would meet it; every failed test adds one sentence to the report, and a few facts become notes.
 // Nothing here changes the disc or throws, except the entry, which turns problems into the
 // build's error.
+#include "build/BuildSteps.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -79,6 +82,29 @@ void titleCells(std::span<const std::uint8_t> ifo, Report& report);
 // The DVD branch: checks the disc folder's VIDEO_TS. Reads the project's disc size and reports
 // progress through the context.
 void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx);
+
+// ---- the run
+
+// What the check asks of parts built elsewhere: the BDMV branch (given the BDMV folder), the
+// Video CD branch (given the cue sheet) and the bin a cue sheet names (throws when the sheet
+// cannot be read) come with their authors, which install them at start-up. Until then those
+// kinds get the capacity test alone.
+struct Services {
+    std::function<void(const std::filesystem::path& bdmv, Report&, const BuildContext&)> bluray;
+    std::function<void(const std::filesystem::path& cue, Report&)> vcd;
+    std::function<std::filesystem::path(const std::filesystem::path& cue)> vcdBin;
+};
+void setServices(Services services);
+
+// The one entry: the branch of the disc's kind, then the disc's size against its capacity.
+// Logs the notes, then either the pass line or every problem, and throws one BuildError::check
+// naming the first five problems.
+void run(const BuildContext& ctx, const BuildSteps::Made& made);
+
+// A Video CD's payload bytes: whole 2352-byte sectors of its bin, at 2324 bytes each.
+std::int64_t vcdBytes(const std::filesystem::path& cue);
+// The summed size of every file inside the folder; 0 when it cannot be walked.
+std::int64_t folderBytes(const std::filesystem::path& folder);
 
 } // namespace DiscCheck
 } // namespace tamber

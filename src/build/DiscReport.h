@@ -1,6 +1,7 @@
 #pragma once
 // The plain-text report written beside every disc that passed its check. It is read back from
 // the disc's own files, never from the project, so it documents what a player will find.
+#include "build/BuildSteps.h"
 #include "model/DiscSettings.h"
 
 #include <chrono>
@@ -110,6 +111,10 @@ std::optional<std::string> runningVersion();
 
 std::string text(const std::filesystem::path& folder, DiscFormat format, const std::optional<std::string>& name,
                  std::chrono::system_clock::time_point date);
+
+// Writes the report beside the made disc's folder, replacing any earlier one, and logs where;
+// none when it cannot be written (which is logged and never stops the build).
+std::optional<std::filesystem::path> save(const BuildContext& ctx, const BuildSteps::Made& made);
 
 } // namespace DiscReport
 } // namespace tamber

@@ -63,7 +63,7 @@ std::string grouped(std::int64_t number) {
 std::string time(double seconds) {
     const long long c = std::llround(std::max(seconds, 0.0) * 100);  // halves away from zero
     const long long hours = c / 360000;
-    char text[48];
+    char text[96];
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%02lld", hours, c / 6000 - hours * 60,
                   c / 100 - (c / 6000) * 60, c % 100);
     return text;

@@ -39,7 +39,7 @@ Bytes packs(int sectors, const std::vector<int>& navs) {
 
 // A title set IFO with one title chain: a cell address table listing (vob 1, cell i) for each
 // cell, the chain's program map, and each cell's playback byte 0 and still time.
-struct ChainSpec {
+struct TitleChain {
     std::vector<int> programMap;
     int cells = 3;
     std::vector<std::uint8_t> cellByte0;  // by cell; 0 when not given
@@ -47,7 +47,7 @@ struct ChainSpec {
     std::vector<std::pair<int, int>> positions;  // (vob, cell); default 1..cells of vob 1
 };
 
-Bytes titleSetIFO(const ChainSpec& chain) {
+Bytes titleSetIFO(const TitleChain& chain) {
     Bytes ifo(3 * 2048, 0);
     put(ifo, 0xE0, 1, 4);  // cell address table at sector 1
     put(ifo, 0xCC, 2, 4);  // title chains at sector 2
@@ -80,7 +80,14 @@ Bytes titleSetIFO(const ChainSpec& chain) {
     return ifo;
 }
 
-std::vector<std::string> titleProblems(const ChainSpec& chain) {
+TitleChain titleChain(std::vector<int> programMap, int cells = 3) {
+    TitleChain chain;
+    chain.programMap = std::move(programMap);
+    chain.cells = cells;
+    return chain;
+}
+
+std::vector<std::string> titleProblems(const TitleChain& chain) {
     Report report;
     titleCells(titleSetIFO(chain), report);
     return report.problems;
@@ -194,30 +201,30 @@ TEST(DiscCheck, CellTables) {
 }
 
 TEST(DiscCheck, TitleChains) {
-    EXPECT_TRUE(titleProblems({{1, 2, 3}}).empty());
-    EXPECT_TRUE(titleProblems({{1, 3}}).empty());
+    EXPECT_TRUE(titleProblems(titleChain({1, 2, 3})).empty());
+    EXPECT_TRUE(titleProblems(titleChain({1, 3})).empty());
 
-    ChainSpec repeated{{1, 3, 3}, 5};
+    TitleChain repeated = titleChain({1, 3, 3}, 5);
     EXPECT_EQ(titleProblems(repeated), (std::vector<std::string>{"Title 1's chapters point to cells that are not there "
                                                                  "or out of order (1, 3, 3 of 5 cells)."}));
-    EXPECT_EQ(titleProblems({{2, 4}, 5}), (std::vector<std::string>{"Title 1's chapters point to cells that are not "
+    EXPECT_EQ(titleProblems(titleChain({2, 4}, 5)), (std::vector<std::string>{"Title 1's chapters point to cells that are not "
                                                                     "there or out of order (2, 4 of 5 cells)."}));
-    EXPECT_EQ(titleProblems({{}, 5}), (std::vector<std::string>{"Title 1's chapters point to cells that are not there "
+    EXPECT_EQ(titleProblems(titleChain({}, 5)), (std::vector<std::string>{"Title 1's chapters point to cells that are not there "
                                                                "or out of order (of 5 cells)."}));
 
-    ChainSpec stray{{1}, 2};
+    TitleChain stray = titleChain({1}, 2);
     stray.positions = {{1, 1}, {2, 1}};
     EXPECT_EQ(titleProblems(stray), (std::vector<std::string>{"Title 1 plays 2 cells but the cell table lists 2 for it "
                                                              "(players could stop or jump in the wrong place)."}));
 }
 
 TEST(DiscCheck, SeamlessPlayInsideChapters) {
-    ChainSpec pause{{1, 4}, 5};
+    TitleChain pause = titleChain({1, 4}, 5);
     pause.stillTime = {0, 0, 10};
     EXPECT_EQ(titleProblems(pause), (std::vector<std::string>{
                                         "Title 1: cell 3 inside a chapter does not play on seamlessly from the "
                                         "chapter's start (a pause or a still where none should be)."}));
-    ChainSpec breaks{{1, 4}, 5};
+    TitleChain breaks = titleChain({1, 4}, 5);
     breaks.cellByte0 = {0, 0x02, 0x02, 0, 0x02};
     EXPECT_EQ(titleProblems(breaks), (std::vector<std::string>{
                                          "Title 1: cells 2, 3, 5 inside a chapter do not play on seamlessly from "

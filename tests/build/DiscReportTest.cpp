@@ -1,4 +1,5 @@
 // The whole report: its header and the section of the disc's kind.
+#include "build/BuildContext.h"
 #include "build/DiscReport.h"
 #include "DVDAuthorDisc.h"
 
@@ -103,4 +104,31 @@ TEST(DiscReport, OtherKindsUseTheirInstalledSections) {
     setServices({});
     EXPECT_EQ(seen, dir / "BDMV");
     EXPECT_EQ(lines.back(), "BDMV section");
+}
+
+TEST(DiscReport, SavedBesideTheDiscFolder) {
+    test::TempDir dir;
+    fs::create_directories(dir / "My Disc" / "VIDEO_TS");
+    Project project;
+    project.name = "My Disc";
+    std::vector<std::string> log;
+    BuildContext ctx(project, dir / "Work", dir / "My Disc", [&](const std::string& l) { log.push_back(l); },
+                     [](const std::string&, double) {});
+    BuildSteps::Made made;
+    made.folder = dir / "My Disc";
+    test::writeFile(dir / "My Disc Report.txt", "an older report");
+
+    const auto saved = save(ctx, made);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, dir / "My Disc Report.txt");
+    EXPECT_TRUE(test::readFile(*saved).starts_with("Tamber disc report\n=====================\nDisc: My Disc\n"));
+    EXPECT_EQ(log, (std::vector<std::string>{"Report saved: " + saved->string()}));
+
+    // A folder where the report should go: nothing is saved, the log says why.
+    fs::remove(*saved);
+    fs::create_directories(*saved / "in the way");
+    log.clear();
+    EXPECT_FALSE(save(ctx, made));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("The disc's report could not be saved: ")) << log[0];
 }

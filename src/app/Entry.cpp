@@ -1,0 +1,64 @@
+#include "app/Entry.h"
+
+#include "app/Installed.h"
+#include "build/Headless.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tamber::Entry {
+
+namespace {
+
+// EX_USAGE: the command was used the wrong way.
+constexpr int usageStatus = 64;
+
+// The first occurrence of the switch with at least one argument after it: the index of that argument.
+std::optional<std::size_t> valueAfter(const std::vector<std::string>& args, const std::string& flag) {
+    const auto at = std::find(args.begin(), args.end(), flag);
+    if (at == args.end() || std::next(at) == args.end()) return std::nullopt;
+    return std::size_t(std::distance(args.begin(), at)) + 1;
+}
+
+} // namespace
+
+Choice choose(const std::vector<std::string>& args) {
+    Choice choice;
+    if (auto i = valueAfter(args, "--check")) {
+        choice.mode = Choice::Mode::check;
+        choice.project = std::filesystem::absolute(args[*i]);
+        return choice;
+    }
+    if (auto i = valueAfter(args, "--build")) {
+        choice.mode = Choice::Mode::build;
+        choice.project = std::filesystem::absolute(args[*i]);
+        choice.image = std::find(args.begin(), args.end(), "--folder") == args.end();
+    }
+    return choice;
+}
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    installBuildParts();
+    const Choice choice = choose(std::vector<std::string>(argv, argv + argc));
+    switch (choice.mode) {
+    case Choice::Mode::check:
+        return Headless::check(choice.project);
+    case Choice::Mode::build: {
+        // Menus are drawn with Qt's fonts and painter, which need an application but no display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QGuiApplication app(argc, argv);
+        return Headless::build(choice.project, choice.image);
+    }
+    case Choice::Mode::none:
+        break;
+    }
+    std::fputs("usage: tamber --build PROJECT.tamber [--folder] | tamber --check PROJECT.tamber\n", stderr);
+    return usageStatus;
+}
+
+} // namespace tamber::Entry

@@ -1,0 +1,24 @@
+#pragma once
+// The process entry: the command-line modes that work without windows, tried in a fixed order
+// whatever their positions on the line.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tamber::Entry {
+
+struct Choice {
+    enum class Mode { check, build, none };
+    Mode mode = Mode::none;
+    std::filesystem::path project;  // absolute
+    bool image = true;              // build: also the disc image, unless "--folder" is anywhere
+};
+
+// Reads the arguments (the program path first). "--check" wins over "--build"; a mode whose path
+// is missing does not apply; anything else is ignored.
+Choice choose(const std::vector<std::string>& args);
+
+// Runs the chosen mode and returns the process's exit status.
+int main(int argc, char** argv);
+
+} // namespace tamber::Entry

@@ -1,0 +1,183 @@
+// The `tamber` executable's command-line modes, run as a user runs them: on the sample project
+// copied to a scratch folder (so it builds only when relinked), without a display and under a
+// German locale, judged by lsdvd, udfinfo and mpv.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+using namespace tamber;
+namespace fs = std::filesystem;
+
+namespace {
+
+test::RunResult runTamber(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "LC_ALL=de_DE.UTF-8", TAMBER_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::run(argv);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    const auto all = lines(text);
+    return std::ranges::find(all, line) != all.end();
+}
+
+std::string valueOf(const std::string& text, const std::string& prefix) {
+    for (const auto& line : lines(text))
+        if (line.starts_with(prefix)) return line.substr(prefix.size());
+    return "";
+}
+
+// The sample project copied into `into`/Demo, with or without its media.
+fs::path demoProject(const fs::path& into, bool withMedia) {
+    const fs::path folder = into / "Demo";
+    fs::create_directories(folder);
+    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
+    if (withMedia) EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
+    return folder / "Demo.tamber";
+}
+
+std::string listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string() + " " +
+                        (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
+    std::ranges::sort(names);
+    std::string text;
+    for (const auto& n : names) text += n + "\n";
+    return text;
+}
+
+bool haveReaders() {
+    return test::haveTool("ffmpeg") && test::haveTool("lsdvd") && test::haveTool("udfinfo") && test::haveTool("mpv");
+}
+
+} // namespace
+
+TEST(CommandLine, UsageWithoutAMode) {
+    const auto r = runTamber({});
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("usage: tamber --build"), std::string::npos) << r.err;
+    EXPECT_EQ(runTamber({"--check"}).status, 64);
+}
+
+TEST(CommandLine, UnreadableProject) {
+    test::TempDir dir;
+    const auto missing = runTamber({"--check", (dir / "Nothing.tamber").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.out.starts_with("FAILED: ")) << missing.out;
+
+    test::writeFile(dir / "Bad.tamber", "{ this is not a project");
+    for (const char* mode : {"--check", "--build"}) {
+        const auto bad = runTamber({mode, (dir / "Bad.tamber").string()});
+        EXPECT_EQ(bad.status, 1) << mode;
+        EXPECT_TRUE(bad.out.starts_with("FAILED: ")) << mode << ": " << bad.out;
+    }
+}
+
+TEST(CommandLine, CheckOfADiscNeverBuilt) {
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), false);
+    const auto r = runTamber({"--check", project.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(hasLine(r.out, "Disc check problem: VIDEO_TS.IFO is missing.")) << r.out;
+    EXPECT_NE(r.out.find("FAILED: The finished disc did not pass its check"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, MissingMediaRefusesAndTouchesNothing) {
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), false);
+    const fs::path build = project.parent_path() / "Build";
+    fs::create_directories(build / "Demo" / "VIDEO_TS");
+    test::writeFile(build / "Demo" / "VIDEO_TS" / "VIDEO_TS.IFO", "old");
+    test::writeFile(build / "Demo.iso", "old image");
+    const std::string before = listing(build);
+
+    const auto r = runTamber({"--build", project.string()});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(r.out.starts_with("ERROR: ") || r.out.starts_with("note: ")) << r.out;
+    EXPECT_NE(r.out.find("\nERROR: "), std::string::npos);
+    EXPECT_EQ(listing(build), before);
+}
+
+// One whole road: build the sample, read the disc back with other programs, check it, break it.
+TEST(CommandLine, BuildAndCheckTheSample) {
+    if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), true);
+
+    const auto built = runTamber({"--build", project.string()});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const std::regex progress(R"(\[[^\]]+\] (\d+)%)");
+    int progressLines = 0;
+    for (const auto& line : lines(built.out)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, progress)) continue;
+        ++progressLines;
+        EXPECT_EQ(std::stoi(m[1]) % 10, 0) << line;
+    }
+    EXPECT_GT(progressLines, 5);
+    const fs::path folder = valueOf(built.out, "folder: ");
+    const fs::path image = valueOf(built.out, "image: ");
+    ASSERT_TRUE(fs::is_directory(folder / "VIDEO_TS")) << built.out;
+    ASSERT_TRUE(fs::is_regular_file(image)) << built.out;
+    EXPECT_EQ(folder.parent_path(), project.parent_path() / "Build");
+
+    for (const fs::path& disc : {folder, image}) {
+        const auto lsdvd = test::run({"lsdvd", "-x", disc.string()});
+        EXPECT_NE(lsdvd.out.find("Title: 02"), std::string::npos) << lsdvd.out;
+        EXPECT_EQ(lsdvd.out.find("Title: 03"), std::string::npos) << lsdvd.out;
+        EXPECT_NE(lsdvd.out.find("Chapter: 02"), std::string::npos) << lsdvd.out;
+        EXPECT_NE(lsdvd.out.find("Subtitle: 01, Language: en"), std::string::npos) << lsdvd.out;
+    }
+    EXPECT_NE(test::run({"udfinfo", image.string()}).out.find("udfrev=1.02"), std::string::npos);
+    EXPECT_EQ(test::run({"mpv", "--no-config", "--vo=null", "--ao=null", "--frames=50", "--dvd-device=" + image.string(),
+                         "dvd://"})
+                  .status,
+              0);
+    const std::string report = test::readFile(folder.string() + " Report.txt");
+    EXPECT_TRUE(report.starts_with("Tamber disc report\n")) << report;
+    EXPECT_NE(report.find("\nTamber version: "), std::string::npos);
+
+    const auto checked = runTamber({"--check", project.string()});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("Disc check: passed ("), std::string::npos) << checked.out;
+
+    fs::remove(folder / "VIDEO_TS" / "VIDEO_TS.BUP");
+    const auto broken = runTamber({"--check", project.string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("FAILED: "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("VIDEO_TS.BUP is missing."), std::string::npos) << broken.out;
+}
+
+// A project named ".." still builds inside its Build folder and removes nothing outside it.
+TEST(CommandLine, ProjectNamedDotDot) {
+    if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), true);
+    std::string json = test::readFile(project);
+    json.replace(json.find("\"name\": \"Demo\""), std::string("\"name\": \"Demo\"").size(), "\"name\": \"..\"");
+    test::writeFile(project, json);
+    test::writeFile(dir / "Keep.txt", "mine");
+    const std::string assets = listing(project.parent_path() / "Assets");
+
+    const auto built = runTamber({"--build", project.string(), "--folder"});
+    ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(valueOf(built.out, "image: "), "");
+    const fs::path folder = valueOf(built.out, "folder: ");
+    EXPECT_EQ(folder.parent_path(), project.parent_path() / "Build");
+    EXPECT_TRUE(fs::is_directory(folder / "VIDEO_TS"));
+    EXPECT_EQ(test::readFile(dir / "Keep.txt"), "mine");
+    EXPECT_EQ(listing(project.parent_path() / "Assets"), assets);
+    EXPECT_TRUE(fs::exists(project));
+}
