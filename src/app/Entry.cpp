@@ -1,6 +1,5 @@
 #include "app/Entry.h"
 
-#include "app/Installed.h"
 #include "build/Headless.h"
 
 #include <QGuiApplication>
@@ -43,7 +42,6 @@ Choice choose(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    installBuildParts();
     const Choice choice = choose(std::vector<std::string>(argv, argv + argc));
     switch (choice.mode) {
     case Choice::Mode::check:
