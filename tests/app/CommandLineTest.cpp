@@ -115,9 +115,12 @@ TEST(CommandLine, BuildAndCheckTheSample) {
     if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
     test::TempDir dir;
     const fs::path project = demoProject(dir.path(), true);
+    const std::string saved = test::readFile(project);
 
+    // The sample's media paths point elsewhere: it builds only because it is relinked, in memory.
     const auto built = runTamber({"--build", project.string()});
     ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_EQ(test::readFile(project), saved);
     const std::regex progress(R"(\[[^\]]+\] (\d+)%)");
     int progressLines = 0;
     for (const auto& line : lines(built.out)) {
