@@ -161,6 +161,14 @@ TEST(CommandLine, BuildAndCheckTheSample) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("FAILED: "), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("VIDEO_TS.BUP is missing."), std::string::npos) << broken.out;
+
+    // A rebuild replaces the previous folder, image and report, reusing the finished encodes.
+    test::writeFile(folder / "VIDEO_TS" / "left over", "x");
+    const auto rebuilt = runTamber({"--build", project.string()});
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;
+    EXPECT_FALSE(fs::exists(folder / "VIDEO_TS" / "left over"));
+    EXPECT_TRUE(fs::exists(folder / "VIDEO_TS" / "VIDEO_TS.BUP"));
+    EXPECT_EQ(runTamber({"--check", project.string()}).status, 0);
 }
 
 // A project named ".." still builds inside its Build folder and removes nothing outside it.
