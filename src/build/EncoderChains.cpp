@@ -3,7 +3,7 @@
 #include "build/BuildError.h"
 #include "build/Numbers.h"
 #include "build/Passthrough.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/JsonFields.h"
 #include "media/Tools.h"
 

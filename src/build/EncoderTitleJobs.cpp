@@ -6,7 +6,7 @@
 #include "build/Numbers.h"
 #include "build/Repeatable.h"
 #include "build/SmartCut.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/FileStamp.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "build/EncoderTarget.h"
 #include "build/Numbers.h"
 #include "build/Subtitles.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/JsonFields.h"
 
 #include <algorithm>

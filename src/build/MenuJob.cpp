@@ -3,7 +3,7 @@
 #include "build/EncoderArgs.h"
 #include "build/EncoderChains.h"
 #include "build/Numbers.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "render/MenuRenderer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "build/Passthrough.h"
 
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/FileStamp.h"
 #include "media/MediaProbe.h"
 #include "media/Tools.h"

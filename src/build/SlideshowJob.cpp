@@ -4,7 +4,7 @@
 #include "build/EncoderArgs.h"
 #include "build/EncoderChains.h"
 #include "build/Numbers.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/FileStamp.h"
 #include "model/Coding.h"
 #include "platform/PipeIO.h"

@@ -6,7 +6,7 @@
 #include "build/EncoderTarget.h"
 #include "build/Numbers.h"
 #include "build/Passthrough.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/Tools.h"
 #include "platform/Utf8.h"
 

@@ -5,7 +5,7 @@
 #include "build/EncodeRunner.h"
 #include "build/Numbers.h"
 #include "build/Passthrough.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 
 #include <algorithm>
 #include <cerrno>

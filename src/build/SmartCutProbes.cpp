@@ -1,7 +1,7 @@
 #include "build/SmartCut.h"
 
 #include "build/Numbers.h"
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 #include "media/JsonFields.h"
 #include "media/Tools.h"
 #include "platform/Utf8.h"

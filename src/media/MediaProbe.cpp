@@ -1,4 +1,5 @@
 #include "media/MediaProbe.h"
+#include "media/ToolInput.h"
 
 #include <QMimeDatabase>
 
@@ -32,14 +33,6 @@ std::map<std::string, json> described;
 
 std::mutex playableLock;
 std::map<std::string, bool> playableByExtension;
-
-// Paths reach the tools as "file:" + absolute path, so no file name is taken for a protocol
-// or an option.
-std::string toolInput(const fs::path& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return "file:" + (ec ? path : absolute).string();
-}
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

@@ -1,4 +1,4 @@
-#include "build/ToolInput.h"
+#include "media/ToolInput.h"
 
 namespace tamber {
 
