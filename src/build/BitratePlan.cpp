@@ -168,6 +168,12 @@ private:
         for (const MediaItem& item : p_.media)
             if (item.kind == MediaKind::video && !plan.copies.contains(item.id)) encoded.push_back(item);
         if (encoded.size() < 2) return;
+        const std::int64_t average = plan.videoRate;
+        const std::int64_t low = std::max(std::min(kind_.floorWithout, average), average * 6 / 10);
+        const std::int64_t high = std::min(average * 16 / 10, kind_.ceiling);
+        // At the ceiling (or the floor) no video can move away from the average, so the test
+        // encodes that measure busyness would change nothing.
+        if (average <= low || high <= average) return;
         if (checkFiles) Busyness::prepare(encoded, ctx);
 
         std::vector<Busyness::Entry> entries;
@@ -176,9 +182,6 @@ private:
             if (!busy) return;
             entries.push_back({item.id, seconds(item.duration()), *busy});
         }
-        const std::int64_t average = plan.videoRate;
-        const std::int64_t low = std::max(std::min(kind_.floorWithout, average), average * 6 / 10);
-        const std::int64_t high = std::min(average * 16 / 10, kind_.ceiling);
         auto rates = Busyness::share(average, entries, low, high);
         const bool allAverage =
             std::all_of(rates.begin(), rates.end(), [&](const auto& entry) { return entry.second == average; });

@@ -7,6 +7,9 @@
 //
 // The static operations it inherits (the problem list, housekeeping, author and image, burn
 // log rules) also serve the command-line build, which runs them without a controller.
+#include "build/DiscCheck.h"
+#include "build/DiscReport.h"
+
 #include <QObject>
 
 #include <atomic>
@@ -57,8 +60,8 @@ public:
     // check, no report, no drives, no sound-level check, and burning refused with a sentence.
     struct Steps {
         std::function<Made(BuildContext&, std::int64_t rate)> author = &BuildSteps::author;
-        std::function<void(BuildContext&, const Made&)> checkDisc;
-        std::function<std::optional<std::filesystem::path>(BuildContext&, const Made&)> saveReport;
+        std::function<void(BuildContext&, const Made&)> checkDisc = &DiscCheck::run;
+        std::function<std::optional<std::filesystem::path>(BuildContext&, const Made&)> saveReport = &DiscReport::save;
         std::function<std::filesystem::path(BuildContext&, const Made&, const std::filesystem::path& into)> makeImage =
             &BuildSteps::makeImage;
         std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>

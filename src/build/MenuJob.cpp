@@ -89,13 +89,17 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
     std::string picture;
 
     // 4.–5. What does not move, drawn once into the work picture.
-    if (still || !video) renderer.drawBackground(menu, *canvas);
+    std::vector<const MenuElement*> drawn;
     for (const MenuElement& element : menu.elements) {
         if (element.hidden) continue;
         const auto* preview = element.kind.asPreview();
         if (!still && preview && preview->animated) continue;
-        renderer.draw(element, *canvas);
+        drawn.push_back(&element);
     }
+    const bool background = still || !video;
+    renderer.fetchFrames(background ? &menu.background : nullptr, drawn, design);
+    if (background) renderer.drawBackground(menu, *canvas);
+    for (const MenuElement* element : drawn) renderer.draw(*element, *canvas);
     const std::filesystem::path png = menuPicture(menu, work, still);
     writePNG(canvas->take(), png);
     // The picture demuxer by name with patterns off: probing by content would pick one without

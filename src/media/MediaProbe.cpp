@@ -201,7 +201,9 @@ QImage image(const fs::path& file, int maxPixels) {
 QImage frame(const fs::path& file, double at, int maxWidth, bool) {
     const double start = std::isfinite(at) && at > 0 ? at : 0;
     auto result = Tools::run(Tools::url("ffmpeg"),
-                             {"-v", "error", "-ss", threeDecimals(start), "-i", toolInput(file), "-frames:v", "1",
+                             // One decoding thread: frame threads only delay the first picture.
+                             {"-v", "error", "-threads", "1", "-ss", threeDecimals(start), "-i", toolInput(file),
+                              "-frames:v", "1",
                               "-vf", "scale=" + std::to_string(maxWidth) + ":-2", "-f", "image2pipe", "-vcodec",
                               "png", "-"});
     if (result.status != 0) return {};

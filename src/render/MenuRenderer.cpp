@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <thread>
 
 namespace tamber {
 
@@ -28,10 +30,14 @@ bool finite(const QRectF& r) {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 
+std::string frameKey(const std::string& path, double time, int width) {
+    return path + "@=" + decimal(time) + "#" + std::to_string(width);
+}
+
 // A video frame through the shared picture cache, under the key the editor and build share.
 QImage cachedFrame(const std::string& path, double time, int width) {
     if (path.empty() || !std::isfinite(time)) return {};
-    std::string key = path + "@=" + decimal(time) + "#" + std::to_string(width);
+    std::string key = frameKey(path, time, width);
     ImageCache& cache = ImageCache::shared();
     if (QImage hit = cache.find(key); !hit.isNull()) return hit;
     QImage frame = MediaProbe::frame(path, time, width, true);
@@ -85,8 +91,7 @@ void MenuRenderer::drawBackground(const DiscMenu& menu, MenuContext& ctx) const 
     } else if (const std::string* path = menu.background.imagePath()) {
         picture = cachedPicture(*path);
     } else if (const auto* video = menu.background.asVideo()) {
-        int width = int(std::lround(std::max(area.width(), 960.0)));
-        picture = cachedFrame(video->path, video->start, width);
+        picture = cachedFrame(video->path, video->start, backgroundWidth(area.width()));
     }
     if (picture.isNull()) return;
     drawStretched(painter, picture, area);
@@ -146,6 +151,37 @@ void MenuRenderer::drawPreview(const ElementKind::Preview& preview, const QRectF
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame.adjusted(1, 1, -1, -1));
     painter.restore();
+}
+
+int MenuRenderer::backgroundWidth(double designWidth) {
+    return int(std::lround(std::max(std::isfinite(designWidth) ? designWidth : 0.0, 960.0)));
+}
+
+void MenuRenderer::fetchFrames(const MenuBackground* background, const std::vector<const MenuElement*>& elements,
+                               Size design) const {
+    struct Wanted {
+        std::string path;
+        double time;
+        int width;
+    };
+    std::vector<Wanted> wanted;
+    std::set<std::string> keys;
+    auto want = [&](const std::string& path, double time, int width) {
+        if (path.empty() || !std::isfinite(time)) return;
+        std::string key = frameKey(path, time, width);
+        if (keys.insert(key).second && ImageCache::shared().find(key).isNull()) wanted.push_back({path, time, width});
+    };
+    if (background)
+        if (const auto* video = background->asVideo()) want(video->path, video->start, backgroundWidth(design.width));
+    for (const MenuElement* element : elements) {
+        const auto* preview = element->kind.asPreview();
+        const MediaItem* item = preview ? project_.mediaItem(preview->media) : nullptr;
+        if (item && item->kind == MediaKind::video) want(item->path, preview->time, previewWidth);
+    }
+    if (wanted.size() < 2) return;
+    std::vector<std::thread> grabs;
+    for (const Wanted& w : wanted) grabs.emplace_back([w] { cachedFrame(w.path, w.time, w.width); });
+    for (std::thread& grab : grabs) grab.join();
 }
 
 QImage MenuRenderer::previewImage(const UUID& media, double time) const {

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tamber {
 
@@ -48,6 +49,13 @@ public:
     QImage highlightMask(const DiscMenu& menu, const MenuButton& button, QSize pixels) const;
     // What the button and its highlight mark cover together; the null rectangle for a null frame.
     static Rect highlightRect(const Rect& button, HighlightStyle style, Size design);
+
+    // Grabs, side by side, the video frames that drawing the background (when given) and these
+    // elements will ask for and the picture cache does not hold yet, so the drawing finds them.
+    void fetchFrames(const MenuBackground* background, const std::vector<const MenuElement*>& elements,
+                     Size design) const;
+    // How wide the frame of a background video is grabbed for a design area.
+    static int backgroundWidth(double designWidth);
 
     // The media item's picture at a time (a video frame or a slideshow frame), or a null picture.
     QImage previewImage(const UUID& media, double time) const;

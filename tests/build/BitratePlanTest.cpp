@@ -202,9 +202,12 @@ TEST(BitratePlan, RatesSharedByBusyness) {
     EXPECT_LE(plan.rates.at(busy.id), plan.videoRate * 16 / 10);
     EXPECT_EQ(plan.bytes.at(busy.id), std::int64_t(1.035 * (192'000 + double(plan.rates.at(busy.id))) * 3 / 8));
 
-    // With the disc nearly empty the average is the ceiling, so nothing is shared.
-    p.media = {calm, busy};
+    // With the disc nearly empty the average is the ceiling, so nothing is shared, and videos
+    // not measured before are not test-encoded for it.
+    MediaItem fresh = video(3, clip("fresh.mkv", "testsrc=s=320x240:r=25:d=3"));
+    p.media = {calm, busy, fresh};
     EXPECT_TRUE(BitratePlan(p, true, nullptr).rates.empty());
+    EXPECT_FALSE(Busyness::cached(fresh).has_value());
 }
 
 TEST(BitratePlan, MemoReturnsTheSamePlanForAnEqualProject) {

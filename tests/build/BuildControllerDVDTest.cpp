@@ -71,12 +71,16 @@ TEST(BuildControllerDVD, GeneratedProjectToImage) {
     EXPECT_EQ(stages.at("Checking the videos"), 1);
     EXPECT_GT(stages.at("Encoding "), 1) << testing::PrintToString(stages.stages);
     EXPECT_GT(stages.at("Writing the DVD files"), stages.at("Encoding "));
+    EXPECT_GT(stages.at("Checking the disc"), stages.at("Writing the DVD files"));
     EXPECT_EQ(stages.at("Writing the disc image"), long(stages.stages.size()) - 1);
     EXPECT_EQ(c.fraction(), 1);
     EXPECT_TRUE(c.result()->starts_with("Disc image ready. ("));
 
     const fs::path image = project.build / "Trip.iso";
     EXPECT_EQ(c.resultURL(), image);
+    ASSERT_TRUE(c.reportURL());
+    EXPECT_EQ(*c.reportURL(), project.build / "Trip Report.txt");
+    EXPECT_TRUE(test::readFile(*c.reportURL()).starts_with("Tamber disc report"));
     EXPECT_FALSE(fs::exists(project.build / "Work"));
     EXPECT_FALSE(fs::exists(project.build / "Trip.dvd"));
     EXPECT_TRUE(fs::is_directory(project.build / "Trip" / "VIDEO_TS"));
@@ -116,6 +120,7 @@ TEST(BuildControllerDVD, LayerBreakFileOfADualLayerDisc) {
         ctx.layerBreak = 1'600'016; // as if the title had needed both layers
         return made;
     };
+    dual.checkDisc = nullptr; // the made-up break is not a cell start, which the check would refuse
     {
         BuildController c(dual);
         c.build(project.model, OutputChoice::image, true, std::nullopt);

@@ -70,9 +70,12 @@ struct StandInAuthor {
     }
 };
 
+// The stand-in's files are not a disc, so the disc check and the report are left out.
 BuildController::Steps withAuthor(StandInAuthor author) {
     BuildController::Steps steps;
     steps.author = author;
+    steps.checkDisc = nullptr;
+    steps.saveReport = nullptr;
     return steps;
 }
 
