@@ -43,7 +43,9 @@ fs::path demoProject(const fs::path& into, bool withMedia) {
     const fs::path folder = into / "Demo";
     fs::create_directories(folder);
     fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
-    if (withMedia) EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
+    if (withMedia) {
+        EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
+    }
     return folder / "Demo.tamber";
 }
 

@@ -84,8 +84,6 @@ const CheckItem* find(const std::vector<CheckItem>& items, const std::string& te
     return nullptr;
 }
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
-
 // Leaves every installed service as it was at the end of a test.
 struct Services {
     explicit Services(BuildProblems::Services s) { BuildProblems::setServices(std::move(s)); }

@@ -175,7 +175,9 @@ TEST(SubtitleStreams, PGSSegments) {
     EXPECT_EQ(std::uint8_t(segments[7].payload[7]), 0x00);
     int number = 0;
     for (const auto& segment : segments) {
-        if (segment.type == 0x16) EXPECT_EQ(std::uint8_t(segment.payload[6]), number++);
+        if (segment.type == 0x16) {
+            EXPECT_EQ(std::uint8_t(segment.payload[6]), number++);
+        }
     }
 
     // The palette: 57 entries, the brightest and most opaque pure yellow in BT.709.
