@@ -14,6 +14,7 @@
 #include "build/Numbers.h"
 #include "media/FileStamp.h"
 #include "media/Tools.h"
+#include "platform/Parallel.h"
 
 namespace tamber::Busyness {
 
@@ -164,16 +165,9 @@ void prepare(const std::vector<MediaItem>& items, BuildContext* ctx) {
         if (item.kind == MediaKind::video && !cached(item)) missing.push_back(&item);
     if (missing.empty()) return;
 
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < missing.size(); i = next++) {
-            if (ctx && ctx->cancelled()) continue;
-            measure(*missing[i], ctx);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (size_t w = 0; w < std::min(measuredAtOnce, missing.size()); ++w) workers.emplace_back(work);
-    for (std::thread& t : workers) t.join();
+    forEachAtOnce(missing.size(), measuredAtOnce, [&](std::size_t i) {
+        if (!(ctx && ctx->cancelled())) measure(*missing[i], ctx);
+    });
 }
 
 } // namespace tamber::Busyness

@@ -4,6 +4,7 @@
 #include "media/FileStamp.h"
 #include "media/MediaProbe.h"
 #include "media/Tools.h"
+#include "platform/Parallel.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -99,14 +100,7 @@ void prepare(const Project& project) {
         if (item.kind == MediaKind::video) distinct.insert(item.path);
     std::vector<std::string> paths(distinct.begin(), distinct.end());
 
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < paths.size(); i = next++) facts(paths[i]);
-    };
-    size_t workers = std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::jthread> threads;
-    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
+    forEachAtOnce(paths.size(), std::thread::hardware_concurrency(), [&](std::size_t i) { facts(paths[i]); });
 }
 
 } // namespace tamber::Passthrough

@@ -2,16 +2,15 @@
 
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
+#include "platform/Parallel.h"
 #include "render/SlideshowRenderer.h"
 
 #include <QPainterPath>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <set>
-#include <system_error>
 #include <thread>
 
 namespace tamber {
@@ -182,24 +181,12 @@ void MenuRenderer::fetchFrames(const MenuBackground* background, const std::vect
     }
     if (wanted.size() < 2) return;
     // A few grabs at a time; one that fails is left for the drawing, which meets it again.
-    std::atomic<std::size_t> next = 0;
-    auto grab = [&] {
-        for (std::size_t i; (i = next++) < wanted.size();) {
-            try {
-                cachedFrame(wanted[i].path, wanted[i].time, wanted[i].width);
-            } catch (const std::exception&) {
-            }
+    forEachAtOnce(wanted.size(), std::max(2u, std::thread::hardware_concurrency()), [&](std::size_t i) {
+        try {
+            cachedFrame(wanted[i].path, wanted[i].time, wanted[i].width);
+        } catch (const std::exception&) {
         }
-    };
-    const std::size_t lanes = std::min<std::size_t>(wanted.size(), std::max(2u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-    try {
-        while (helpers.size() + 1 < lanes) helpers.emplace_back(grab);
-    } catch (const std::system_error&) {
-        // Fewer helpers; this thread grabs the rest.
-    }
-    grab();
-    for (std::thread& helper : helpers) helper.join();
+    });
 }
 
 QImage MenuRenderer::previewImage(const UUID& media, double time) const {
