@@ -1,8 +1,8 @@
 // Runs the DVD author's multiplex-and-IFO step (analysis, VOB files with every navigation pack,
 // IFO and BUP files) over encoded titles already in a work folder ("title1.vob", ...), for
 // bench/dvd.sh, and prints its peak resident memory.
-#include "build/BuildContext.h"
-#include "build/dvd/DVDAuthor.h"
+#include "encode/BuildContext.h"
+#include "dvd/DVDAuthor.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,8 +1,8 @@
 // A 1080p source made into a PAL DVD title: prints the title job's ffmpeg arguments (for the
 // run by hand), or runs the job through the encode runner. For bench/encode.sh.
-#include "build/BuildContext.h"
-#include "build/EncodeRunner.h"
-#include "build/EncoderTitleJobs.h"
+#include "encode/BuildContext.h"
+#include "encode/EncodeRunner.h"
+#include "encode/EncoderTitleJobs.h"
 
 #include <iostream>
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     std::string mode = argv[1];
     std::filesystem::path output = argv[4];
     EncodeJob job = Encoder::mediaJob(source(argv[2], std::stod(argv[3])), palDVD(), 6'000'000, output,
-                                      output.parent_path());
+                                      output.parent_path(), {});
     if (mode == "args") {
         for (const auto& argument : job.arguments()) std::cout << argument << '\0';
         std::cout << output.string() << '\0';

@@ -4,9 +4,9 @@
 //
 //   render_bench menu <count>           prints "menu_ms <median>"
 //   render_bench slideshow <folder>     prints "draw_fps <n>" and "encode_fps <n>"
-#include "build/BuildContext.h"
-#include "build/EncodeRunner.h"
-#include "build/SlideshowJob.h"
+#include "encode/BuildContext.h"
+#include "encode/EncodeRunner.h"
+#include "encode/SlideshowJob.h"
 #include "render/MenuRenderer.h"
 #include "render/SlideshowRenderer.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "build/EncodeRunner.h"
+#include "encode/EncodeRunner.h"
 #include "platform/ChildProcess.h"
 
 using namespace tamber;

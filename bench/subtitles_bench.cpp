@@ -1,6 +1,7 @@
 // Reads a cue file and writes its DVD sub-picture stream and its Blu-ray PGS stream, printing the
 // seconds each step took, for bench/subtitles.sh.
-#include "build/Subtitles.h"
+#include "bluray/PGSSubtitles.h"
+#include "dvd/DVDSubtitles.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 // Writes one UDF 1.02 image of the given files (all under VIDEO_TS) and prints the seconds it
 // took and the process's peak resident memory, for bench/udf.sh.
-#include "build/disc/UDFImageWriter.h"
+#include "udf/UDFImageWriter.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "app/Entry.h"
 
-#include "build/Headless.h"
+#include "pipeline/Headless.h"
 
 #include <QGuiApplication>
 
@@ -35,7 +35,7 @@ Choice choose(const std::vector<std::string>& args) {
     if (auto i = valueAfter(args, "--build")) {
         choice.mode = Choice::Mode::build;
         choice.project = std::filesystem::absolute(args[*i]);
-        choice.image = std::find(args.begin(), args.end(), "--folder") == args.end();
+        if (std::find(args.begin(), args.end(), "--folder") != args.end()) choice.output = OutputChoice::folder;
     }
     return choice;
 }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         // Menus are drawn with Qt's fonts and painter, which need an application but no display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QGuiApplication app(argc, argv);
-        return Headless::build(choice.project, choice.image);
+        return Headless::build(choice.project, choice.output);
     }
     case Choice::Mode::none:
         break;

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/OutputChoice.h"
+
 namespace tamber::Entry {
 
 struct Choice {
     enum class Mode { check, build, none };
     Mode mode = Mode::none;
     std::filesystem::path project;  // absolute
-    bool image = true;              // build: also the disc image, unless "--folder" is anywhere
+    // build: the disc folder and its image, or the folder alone when "--folder" is anywhere
+    OutputChoice output = OutputChoice::image;
 };
 
 // Reads the arguments (the program path first). "--check" wins over "--build"; a mode whose path

@@ -7,7 +7,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
-#include "platform/Utf8.h"
+#include "model/Utf8.h"
 
 namespace tamber::Tools {
 

@@ -190,17 +190,24 @@ FontFace defaultSans() {
     return face;
 }
 
-FontFace lookUp(const std::string& name) {
+// A name's face, and whether it is the name's own or a stand-in for it (`fellBack`: the name
+// has neither a face here nor a stand-in in the alias table, so the default sans draws it).
+struct Lookup {
+    FontFace face;
+    bool fellBack = false;
+};
+
+Lookup lookUp(const std::string& name) {
     // 1. Names this machine has, most specific first.
     if (!name.empty()) {
         for (const char* property : {FC_POSTSCRIPT_NAME, FC_FULLNAME}) {
-            if (auto faces = facesWhere(property, name); !faces.empty()) return faces.front();
+            if (auto faces = facesWhere(property, name); !faces.empty()) return {faces.front()};
         }
     }
     Wanted wanted = parseName(name);
-    if (auto face = nearest(facesWhere(FC_FAMILY, name), 400, false)) return *face;
+    if (auto face = nearest(facesWhere(FC_FAMILY, name), 400, false)) return {*face};
     if (wanted.base != name) {
-        if (auto face = nearest(facesWhere(FC_FAMILY, wanted.base), wanted.weight, wanted.italic)) return *face;
+        if (auto face = nearest(facesWhere(FC_FAMILY, wanted.base), wanted.weight, wanted.italic)) return {*face};
     }
     // 2. The alias table, by the whole name first: "Times New Roman" ends in a style word.
     for (const auto& key : {normalised(name), normalised(wanted.base)}) {
@@ -211,19 +218,28 @@ FontFace lookUp(const std::string& name) {
                 if (family.empty()) continue;
                 auto faces = facesWhere(FC_FAMILY, std::string(family));
                 auto face = whole ? nearest(faces, 400, false) : nearest(faces, wanted.weight, wanted.italic);
-                if (face) return *face;
+                if (face) return {*face};
             }
         }
     }
-    // 3. The default sans, with the weight and slant the name asked for where it has them.
+    // 3. The default sans, with the weight and slant the name asked for where it has them. An
+    // empty name asks for the system font, which this is.
     FontFace sans = defaultSans();
-    if (auto face = nearest(facesWhere(FC_FAMILY, sans.family), wanted.weight, wanted.italic)) return *face;
-    return sans;
+    if (auto face = nearest(facesWhere(FC_FAMILY, sans.family), wanted.weight, wanted.italic)) sans = *face;
+    return {sans, !name.empty()};
 }
 
 // Fontconfig is not relied on to be thread safe; every call goes through this lock.
 std::mutex lock;
-std::map<std::string, FontFace> resolved;
+std::map<std::string, Lookup> resolved;
+
+Lookup resolvedLookup(const std::string& name) {
+    std::lock_guard guard(lock);
+    if (auto hit = resolved.find(name); hit != resolved.end()) return hit->second;
+    Lookup found = lookUp(name);
+    resolved.emplace(name, found);
+    return found;
+}
 std::map<FontFace, FontFace, bool (*)(const FontFace&, const FontFace&)> bolded{
     [](const FontFace& a, const FontFace& b) {
         return std::tie(a.family, a.weight, a.italic) < std::tie(b.family, b.weight, b.italic);
@@ -231,13 +247,9 @@ std::map<FontFace, FontFace, bool (*)(const FontFace&, const FontFace&)> bolded{
 
 } // namespace
 
-FontFace FontResolver::resolve(const std::string& name) {
-    std::lock_guard guard(lock);
-    if (auto hit = resolved.find(name); hit != resolved.end()) return hit->second;
-    FontFace face = lookUp(name);
-    resolved.emplace(name, face);
-    return face;
-}
+FontFace FontResolver::resolve(const std::string& name) { return resolvedLookup(name).face; }
+
+bool FontResolver::isPresent(const std::string& name) { return !resolvedLookup(name).fellBack; }
 
 FontFace FontResolver::bold(const FontFace& face) {
     if (face.weight >= 700) return face;

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Utf8.h"
+#include "model/Utf8.h"
 
 namespace tamber {
 

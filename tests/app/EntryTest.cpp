@@ -19,21 +19,21 @@ TEST(Entry, ModesInTheirOrder) {
         std::vector<std::string> args;
         Mode mode;
         std::string project;
-        bool image;
+        OutputChoice output;
     };
     const std::vector<Case> cases{
-        {{}, Mode::none, "", true},
-        {{"--check"}, Mode::none, "", true},
-        {{"--check", "/p/A.tamber"}, Mode::check, "/p/A.tamber", true},
-        {{"--build", "/p/A.tamber"}, Mode::build, "/p/A.tamber", true},
-        {{"--folder", "--build", "/p/A.tamber"}, Mode::build, "/p/A.tamber", false},
-        {{"--build", "/p/A.tamber", "--folder"}, Mode::build, "/p/A.tamber", false},
-        {{"--build", "--folder"}, Mode::build, "--folder", false},
-        {{"--build", "/p/A.tamber", "--check", "/p/B.tamber"}, Mode::check, "/p/B.tamber", true},
-        {{"--check", "/p/B.tamber", "--check", "/p/C.tamber"}, Mode::check, "/p/B.tamber", true},
-        {{"--build", "/p/A.tamber", "--check"}, Mode::build, "/p/A.tamber", true},
-        {{"--Build", "/p/A.tamber"}, Mode::none, "", true},
-        {{"--build"}, Mode::none, "", true},
+        {{}, Mode::none, "", OutputChoice::image},
+        {{"--check"}, Mode::none, "", OutputChoice::image},
+        {{"--check", "/p/A.tamber"}, Mode::check, "/p/A.tamber", OutputChoice::image},
+        {{"--build", "/p/A.tamber"}, Mode::build, "/p/A.tamber", OutputChoice::image},
+        {{"--folder", "--build", "/p/A.tamber"}, Mode::build, "/p/A.tamber", OutputChoice::folder},
+        {{"--build", "/p/A.tamber", "--folder"}, Mode::build, "/p/A.tamber", OutputChoice::folder},
+        {{"--build", "--folder"}, Mode::build, "--folder", OutputChoice::folder},
+        {{"--build", "/p/A.tamber", "--check", "/p/B.tamber"}, Mode::check, "/p/B.tamber", OutputChoice::image},
+        {{"--check", "/p/B.tamber", "--check", "/p/C.tamber"}, Mode::check, "/p/B.tamber", OutputChoice::image},
+        {{"--build", "/p/A.tamber", "--check"}, Mode::build, "/p/A.tamber", OutputChoice::image},
+        {{"--Build", "/p/A.tamber"}, Mode::none, "", OutputChoice::image},
+        {{"--build"}, Mode::none, "", OutputChoice::image},
     };
     for (const Case& c : cases) {
         const Entry::Choice choice = choose(c.args);
@@ -41,7 +41,7 @@ TEST(Entry, ModesInTheirOrder) {
         for (const auto& a : c.args) line += a + " ";
         EXPECT_EQ(choice.mode, c.mode) << line;
         if (c.mode == Mode::none) continue;
-        EXPECT_EQ(choice.image, c.image) << line;
+        EXPECT_EQ(choice.output, c.output) << line;
         if (c.project.starts_with("/")) {
             EXPECT_EQ(choice.project, c.project) << line;
         }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PipeIO.h"
-#include "platform/Utf8.h"
+#include "model/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

@@ -61,5 +61,15 @@ TEST(FontResolver, boldTakesTheFamilysBoldFace) {
     EXPECT_EQ(FontResolver::bold(chancery), chancery);
 }
 
+// Only names that fall to the default sans are missing: installed faces and stand-ins are present.
+TEST(FontResolver, presentWhenInstalledOrStoodIn) {
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {{"DejaVu Sans", true}, {"DejaVuSans-Bold", true}, {"Helvetica Neue", true},
+                 {"HelveticaNeue-Bold", true}, {"", true}, {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
+    for (const Case& c : cases) EXPECT_EQ(FontResolver::isPresent(c.name), c.present) << c.name;
+}
+
 } // namespace
 } // namespace tamber

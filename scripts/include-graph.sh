@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Prints how often each folder of src/ includes another (folder -> folder: count) and fails
+# when the folders include each other in a cycle: the layers must point one way.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+edges=$(
+  grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' src --include='*.h' --include='*.cpp' |
+    sed -E 's#^src/([a-z]+)/[^:]*:.*"([a-z]+)/$#\1 \2#' |
+    awk '$1 != $2' | sort | uniq -c | awk '{print $2, $3, $1}'
+)
+printf '%s\n' "$edges" | awk 'NF == 3 {printf "%-10s -> %-10s %5d\n", $1, $2, $3}'
+
+# tsort reads "a b" pairs (a before b) and reports any loop among them.
+if ! printf '%s\n' "$edges" | awk 'NF == 3 {print $2, $1}' | tsort >/dev/null 2>/tmp/include-graph.$$; then
+  echo "include cycle between folders:" >&2
+  cat /tmp/include-graph.$$ >&2
+  rm -f /tmp/include-graph.$$
+  exit 1
+fi
+rm -f /tmp/include-graph.$$
+echo "no cycle between folders"

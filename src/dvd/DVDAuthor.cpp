@@ -1,0 +1,162 @@
+#include "dvd/DVDAuthor.h"
+
+#include "encode/BuildError.h"
+#include "encode/EncodeRunner.h"
+#include "encode/EncoderTitleJobs.h"
+#include "encode/MenuJob.h"
+#include "encode/SlideshowJob.h"
+#include "model/Numbers.h"
+#include "dvd/AuthorRules.h"
+#include "dvd/DVDLayerBreak.h"
+#include "dvd/DVDSubtitles.h"
+#include "dvd/MenuHighlights.h"
+#include "dvd/MenuPalette.h"
+#include "dvd/SubpictureInsert.h"
+#include "dvd/TitleSetWriter.h"
+#include "dvd/VOBAnalysis.h"
+
+#include <algorithm>
+
+namespace tamber::DVDAuthor {
+
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// Local title number (1-based) of each media index within its title set.
+std::vector<int> localNumbers(const Project& project, const std::vector<std::vector<int>>& sets) {
+    std::vector<int> local(project.media.size(), 0);
+    for (const auto& set : sets)
+        for (std::size_t k = 0; k < set.size(); ++k) local[std::size_t(set[k])] = int(k) + 1;
+    return local;
+}
+
+} // namespace
+
+void checkLimits(const Project& project, const std::vector<std::vector<int>>& sets) {
+    if (sets.size() > 99)
+        throw BuildError::check("A DVD can have 99 title sets; this one needs " + std::to_string(sets.size()) + ".");
+    for (const MediaItem& item : project.media)
+        if (item.kind == MediaKind::video && item.soundTracks.size() > 7)
+            throw BuildError::check(quoted(item.name) + " has " + std::to_string(item.soundTracks.size() + 1) +
+                                    " sound tracks; a DVD can have 8. Remove some in its Sound tracks.");
+    for (const MediaItem& item : project.media)
+        if (item.kind == MediaKind::video && item.subtitles.size() > 32)
+            throw BuildError::check(quoted(item.name) + " has " + std::to_string(item.subtitles.size()) +
+                                    " subtitle tracks; a DVD can have 32. Remove some in its Subtitles.");
+}
+
+std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
+    // 1-3. The plan, and fresh folders.
+    const Project& project = ctx.project;
+    auto nav = std::make_shared<DVDNavigation>(project);
+    std::error_code ignored;
+    std::filesystem::remove_all(ctx.output / "VIDEO_TS", ignored);
+    std::filesystem::create_directories(ctx.output / "VIDEO_TS");
+    std::filesystem::create_directories(ctx.output / "AUDIO_TS");
+
+    // 5-8. Limits before any encode.
+    const auto sets = project.titleSets();
+    checkLimits(project, sets);
+    if (sets.size() >= 2)
+        ctx.log("DVD: " + std::to_string(sets.size()) + " title sets (titles with their own picture shape or sound)");
+
+    // 9. Titles: copied, re-encoded or drawn.
+    std::vector<LabelledJob> jobs;
+    for (std::size_t i = 0; i < project.media.size(); ++i) {
+        const MediaItem& item = project.media[i];
+        const Project own = project.forTitle(item);
+        const auto file = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
+        auto copy = ctx.copies.find(item.id);
+        if (item.kind == MediaKind::slideshow) {
+            jobs.push_back({Encoder::slideshowJob(item, own, rate, file, ctx), "Encoding " + item.name});
+        } else if (copy != ctx.copies.end()) {
+            ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
+            jobs.push_back({Encoder::copyJob(item, own, copy->second, file, ctx.work, Subtitles::dvdStreamWriter()),
+                            "Copying " + item.name});
+        } else {
+            auto ownRate = ctx.rates.find(item.id);
+            jobs.push_back({Encoder::mediaJob(item, own, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
+                                              ctx.work, Subtitles::dvdStreamWriter()),
+                            "Encoding " + item.name});
+        }
+    }
+
+    // 10. Menus.
+    for (std::size_t i = 0; i < project.menus.size(); ++i) {
+        const DiscMenu& menu = project.menus[i];
+        const auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
+        jobs.push_back({Encoder::menuJob(menu, project, rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
+    }
+
+    // 11-17.
+    Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
+    assemble(ctx, nav);
+    return ctx.output;
+}
+
+void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
+    const Project& project = ctx.project;
+    const std::int64_t frameTicks = project.standard == TVStandard::pal ? 3600 : 3003;
+    TitleSetWriter::Inputs in;
+    in.sets = project.titleSets();
+    in.videoTS = ctx.output / "VIDEO_TS";
+    const std::vector<int> local = localNumbers(project, in.sets);
+
+    // 12. Analyse the titles and map their chapters to parts of title.
+    for (std::size_t i = 0; i < project.media.size(); ++i) {
+        const MediaItem& item = project.media[i];
+        const int vobID = local[i] > 0 ? local[i] : int(i) + 1;
+        VOBStream stream = MPEGPS::analyze(ctx.work / ("title" + std::to_string(i + 1) + ".vob"), vobID, frameTicks);
+        const std::vector<int> starts = chapterStarts(item, stream);
+        std::vector<int> ptt;
+        for (double t : item.chapterTimes()) {
+            auto at = std::find(starts.begin(), starts.end(), stream.vobuIndex(t));
+            ptt.push_back(at == starts.end() ? 1 : int(at - starts.begin()) + 1);
+        }
+        nav->ptt[item.id] = std::move(ptt);
+        ctx.log(item.name + ": " + std::to_string(stream.vobus.size()) + " VOBUs, " + fixed(stream.duration(), 1) + " s");
+        in.titles.push_back(std::move(stream));
+    }
+
+    // 13.
+    in.titlePalette = menuPalette(project, nullptr);
+
+    // 14. Menus: the highlight packs go in after the first NAV pack.
+    const FrameSize frame = project.format.frameSize(project.standard);
+    for (std::size_t i = 0; i < project.menus.size(); ++i) {
+        if (ctx.cancelled()) throw BuildError::cancelled();
+        const DiscMenu& menu = project.menus[i];
+        const int vobID = int(i) + 1;
+        auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
+        std::optional<Highlight> highlight;
+        if (!menu.buttons.empty()) {
+            const VOBStream raw = MPEGPS::analyze(file, vobID, frameTicks);
+            const VOBU& first = raw.vobus.front();
+            MenuHighlight made = DVDAuthor::highlight(menu, project, frame.w, frame.h, *nav, first.sptm, first.scr);
+            auto lit = ctx.work / ("menu" + std::to_string(i + 1) + ".vob");
+            MPEGPS::insertAfterFirstNav(file, lit, made.packs);
+            file = lit;
+            highlight = std::move(made.highlight);
+        }
+        in.menus.push_back(MPEGPS::analyze(file, vobID, frameTicks));
+        in.highlights.push_back(std::move(highlight));
+    }
+
+    // 15. The menu domain of title set 1.
+    in.menuAttrs.pal = project.standard == TVStandard::pal;
+    in.menuAttrs.wide = project.aspect == AspectRatio::wide;
+    in.menuAttrs.lpcm = project.audio == AudioChoice::lpcm;
+    in.menuAttrs.titleSounds = {{"en", false}};
+    in.menuHasSPU = std::any_of(in.highlights.begin(), in.highlights.end(), [](const auto& h) { return h.has_value(); });
+
+    // 16-17. Write everything; a dual-layer disc then gets its break.
+    TitleSetWriter writer(ctx, nav, std::move(in));
+    auto sets = writer.write(std::nullopt);
+    if (project.discSize != DiscSize::dvd9) return;
+    ctx.layerBreak = DVDLayerBreak::place(
+        ctx, sets, [&](const std::vector<IFOWriter::TitleSet>& s) { writer.writeIFOs(s); },
+        [&](int vts, std::int64_t sector) { return writer.write(TitleSetWriter::Split{vts, sector}); });
+}
+
+} // namespace tamber::DVDAuthor

@@ -1,0 +1,148 @@
+// The DVD branch of the disc check: the required files and their backups, then each title set's
+// VOBs and IFO, then the layer break of a DVD-9.
+#include "encode/BuildContext.h"
+#include "dvd/DVDCheckDetail.h"
+#include "dvd/DVDLayerBreak.h"
+#include "platform/MappedFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace tamber::DiscCheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t oneGiB = 1073741824;
+const std::string stage = "Checking the disc";
+
+std::set<std::string> listing(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// "VTS_nn_" + rest, with n in two digits.
+std::string setFile(int n, const std::string& rest) {
+    char base[16];
+    std::snprintf(base, sizeof base, "VTS_%02d_", n);
+    return base + rest;
+}
+
+void compareBackups(const fs::path& videoTS, const std::set<std::string>& names, Report& report) {
+    for (const std::string& ifo : names) {
+        if (!ifo.ends_with(".IFO")) continue;
+        const std::string backup = ifo.substr(0, ifo.size() - 3) + "BUP";
+        const auto a = MappedFile::open(videoTS / ifo);
+        const auto b = MappedFile::open(videoTS / backup);
+        if (!a && !b) continue;
+        if (a && b && std::ranges::equal(a->bytes(), b->bytes())) continue;
+        report.problems.push_back(backup + " is not the same as " + ifo + ".");
+    }
+}
+
+struct Totals {
+    std::int64_t videoPacks = 0;
+    std::int64_t menuPacks = 0;
+    std::int64_t sectors = 0;
+};
+
+// One title set: its VOB runs, their packs, its IFO's cell tables and title chains. Returns the
+// set's title cell starts, or none when its IFO cannot be read.
+std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const std::set<std::string>& names, int n,
+                                                  const std::string& suffix, Totals& totals, Report& report) {
+    std::vector<MappedFile> mapped;  // keeps the runs' bytes alive
+    VOBRun titles;
+    bool anyTitleVOB = false;
+    for (int k = 1; k <= 9; ++k) {
+        const std::string name = setFile(n, std::to_string(k) + ".VOB");
+        if (!names.contains(name)) continue;
+        anyTitleVOB = true;
+        auto file = MappedFile::open(videoTS / name);
+        if (!file) {
+            report.problems.push_back(name + " cannot be read.");
+            continue;
+        }
+        if (std::int64_t(file->size()) > oneGiB)
+            report.problems.push_back(name + " is over 1 GB, the most a DVD player reads.");
+        mapped.push_back(std::move(*file));
+        titles.append(mapped.back().bytes());
+    }
+    if (!anyTitleVOB) report.problems.push_back(setFile(n, "1.VOB") + " is missing.");
+
+    VOBRun menus;
+    if (auto file = MappedFile::open(videoTS / setFile(n, "0.VOB"))) {
+        mapped.push_back(std::move(*file));
+        menus.append(mapped.back().bytes());
+    }
+
+    const NavPacks titleNav = vobs(titles, "the videos" + suffix, report);
+    const NavPacks menuNav = vobs(menus, "the menus" + suffix, report);
+    totals.videoPacks += std::int64_t(titleNav.size());
+    totals.menuPacks += std::int64_t(menuNav.size());
+    totals.sectors += titles.sectors() + menus.sectors();
+
+    const auto ifo = MappedFile::open(videoTS / setFile(n, "0.IFO"));
+    if (!ifo) return std::nullopt;
+    cells(ifo->bytes(), 0xE0, titles, titleNav, "video" + suffix, report);
+    titleCells(ifo->bytes(), report);
+    if (menus.sectors() >= 1) cells(ifo->bytes(), 0xD8, menus, menuNav, "menu" + suffix, report);
+    std::vector<std::int64_t> starts;
+    for (const CellAddress& c : cellTable(ifo->bytes(), 0xE0)) starts.push_back(c.first);
+    return starts;
+}
+
+} // namespace
+
+void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
+    const fs::path videoTS = folder / "VIDEO_TS";
+    const std::set<std::string> names = listing(videoTS);
+
+    // 1-2. Required files, and every IFO against its backup.
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_01_1.VOB"})
+        if (!names.contains(name)) report.problems.push_back(std::string(name) + " is missing.");
+    compareBackups(videoTS, names, report);
+
+    // 3-4. Each title set; with several, every subject names its set.
+    std::vector<int> sets;
+    for (int n = 1; n <= 99; ++n)
+        if (names.contains(setFile(n, "0.IFO"))) sets.push_back(n);
+    Totals totals;
+    std::map<int, std::vector<std::int64_t>> cellStarts;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const int n = sets[i];
+        const std::string suffix = sets.size() == 1 ? "" : " of title set " + std::to_string(n);
+        ctx.progress(stage, 0.2 + 0.6 * double(i) / double(sets.size()));
+        if (auto starts = titleSet(videoTS, names, n, suffix, totals, report)) cellStarts[n] = std::move(*starts);
+    }
+    ctx.progress(stage, 0.8);
+
+    // 6. A DVD-9 that needs both layers must change layers at a cell start.
+    if (ctx.project.discSize == DiscSize::dvd9) {
+        const auto found = DVDLayerBreak::check(ctx, cellStarts);
+        if (found.totalSectors > DVDLayerBreak::layerCapacity) {
+            if (!found.layerBreak)
+                report.problems.push_back("The DVD-9 needs both layers but has no layer break at the start of a cell "
+                                          "(players would pause or freeze where the layers change).");
+            else
+                report.notes.push_back("DVD-9 layer break at sector " + std::to_string(*found.layerBreak) +
+                                       " (layer 0 " + std::to_string(*found.layerBreak) + ", layer 1 " +
+                                       std::to_string(found.totalSectors - *found.layerBreak) +
+                                       " sectors): the start of a cell, on a 16-sector boundary");
+        }
+    }
+
+    // 7.
+    std::string note = "DVD: " + std::to_string(totals.videoPacks) + " video and " + std::to_string(totals.menuPacks) +
+                       " menu navigation packs, " + std::to_string(totals.sectors) + " sectors";
+    if (sets.size() >= 2) note += " in " + std::to_string(sets.size()) + " title sets";
+    report.notes.push_back(note);
+}
+
+} // namespace tamber::DiscCheck

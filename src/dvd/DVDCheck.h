@@ -1,0 +1,19 @@
+#pragma once
+// The DVD branch of the finished-disc check: reads back the VIDEO_TS the author wrote and tests
+// it the way a player meets it. Every failed test adds one sentence to the report.
+#include "encode/DiscCheckReport.h"
+
+#include <filesystem>
+
+namespace tamber {
+
+class BuildContext;
+
+namespace DiscCheck {
+
+// Checks the disc folder's VIDEO_TS. Reads the project's disc size and reports progress through
+// the context.
+void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx);
+
+} // namespace DiscCheck
+} // namespace tamber

@@ -1,0 +1,209 @@
+#include "editor/BuildController.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <mutex>
+
+#include "encode/BuildContext.h"
+#include "model/FileCheck.h"
+#include "pipeline/BuildProblems.h"
+#include "pipeline/BuildSequenceDetail.h"
+#include "platform/SleepInhibitor.h"
+#include "platform/SystemSound.h"
+
+namespace tamber {
+
+namespace fs = std::filesystem;
+
+// Hands calls from any thread to the controller on the main thread, in the order they were
+// made; calls made after the controller is gone are dropped.
+struct BuildController::Mailbox {
+    std::mutex lock;
+    BuildController* owner = nullptr;
+
+    void post(std::function<void(BuildController&)> call) {
+        std::lock_guard guard(lock);
+        if (!owner) return;
+        BuildController* target = owner;
+        QMetaObject::invokeMethod(target, [target, call = std::move(call)] { call(*target); }, Qt::QueuedConnection);
+    }
+};
+
+// What one build's task works on.
+struct BuildController::Job {
+    OutputChoice output;
+    std::shared_ptr<BuildContext> ctx;
+    bool keepWork = false;
+    std::chrono::steady_clock::time_point started;
+};
+
+namespace {
+
+constexpr const char* fixFirst = "Fix the problems marked in red first.";
+constexpr const char* noProblems = "No problems found.";
+
+std::string doneSentence(OutputChoice output) {
+    switch (output.value) {
+    case OutputChoice::burn: return "Disc burned.";
+    case OutputChoice::image: return "Disc image ready.";
+    case OutputChoice::folder: return "Disc folder ready.";
+    }
+    return "Disc image ready.";
+}
+
+} // namespace
+
+BuildController::BuildController(QObject* parent) : BuildController(Steps(), parent) {}
+
+BuildController::BuildController(Steps steps, QObject* parent)
+    : QObject(parent), steps_(std::move(steps)), mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->owner = this;
+}
+
+BuildController::~BuildController() {
+    {
+        std::lock_guard guard(mailbox_->lock);
+        mailbox_->owner = nullptr;
+    }
+    if (running_ && ctx_) ctx_->cancel();
+    if (worker_.joinable()) worker_.join();
+}
+
+void BuildController::refreshDrives() {
+    std::thread([mailbox = mailbox_, list = steps_.listDrives] {
+        std::vector<Burner> drives = list ? list() : std::vector<Burner>();
+        mailbox->post([drives = std::move(drives)](BuildController& c) {
+            c.drives_ = drives;
+            emit c.changed();
+        });
+    }).detach();
+}
+
+void BuildController::build(const Editor& model, OutputChoice output, bool keepWork, std::optional<std::string> burner) {
+    const std::optional<Project> open = model.project();
+    if (!open) return;
+    Project disc = open->forDisc();
+    const std::optional<fs::path> buildFolder = model.buildFolder();
+    if (!buildFolder || running_) return;
+
+    check(model);
+    if (std::any_of(checks_.begin(), checks_.end(), [](const CheckItem& item) { return item.error; })) {
+        result_ = fixFirst;
+        failed_ = true;
+        emit changed();
+        return;
+    }
+
+    running_ = true;
+    failed_ = false;
+    result_.reset();
+    resultPath_.reset();
+    reportPath_.reset();
+    log_.clear();
+    fraction_ = 0;
+    stage_ = "Starting";
+    started_ = std::chrono::steady_clock::now();
+    emit changed();
+
+    auto mailbox = mailbox_;
+    auto log = [mailbox](const std::string& line) {
+        mailbox->post([line](BuildController& c) {
+            c.log_.push_back(line);
+            emit c.changed();
+        });
+    };
+    auto progress = [mailbox](const std::string& stage, double fraction) {
+        mailbox->post([stage, fraction](BuildController& c) {
+            c.stage_ = stage;
+            c.fraction_ = fraction;
+            emit c.changed();
+        });
+    };
+    ctx_ = BuildSequence::context(std::move(disc), *buildFolder, log, progress);
+    ctx_->burner = std::move(burner);
+
+    const Job job{output, ctx_, keepWork, started_};
+    if (worker_.joinable()) worker_.join(); // the last build's task has already reported
+    worker_ = std::thread([this, job] { runBuild(job); });
+}
+
+void BuildController::runBuild(const Job& job) const {
+    const SleepInhibitor awake(job.output == OutputChoice::burn ? "Burning a disc" : "Building a disc");
+    BuildSequence::Front front;
+    front.reportSaved = [mailbox = mailbox_](const std::optional<fs::path>& report) {
+        mailbox->post([report](BuildController& c) {
+            c.reportPath_ = report;
+            emit c.changed();
+        });
+    };
+    front.burn = steps_.burnAndLog;
+    const BuildSequence::Options options{.output = job.output, .keepEncoded = job.keepWork};
+    try {
+        const BuildSequence::Result result = steps_.kind ? BuildSequence::run(*job.ctx, *steps_.kind, options, front)
+                                                         : BuildSequence::run(*job.ctx, options, front);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - job.started).count();
+        mailbox_->post([location = result.location, output = job.output, elapsed](BuildController& c) {
+            c.finish(location, output, elapsed);
+        });
+    } catch (const std::exception& error) {
+        const std::string sentence = error.what();
+        mailbox_->post([sentence](BuildController& c) { c.fail(sentence); });
+    }
+}
+
+void BuildController::finish(const fs::path& made, OutputChoice output, std::int64_t elapsed) {
+    running_ = false;
+    fraction_ = 1;
+    resultPath_ = made;
+    result_ = doneSentence(output) + " (" + std::to_string(elapsed / 60) + " min " + std::to_string(elapsed % 60) + " s)";
+    emit changed();
+    playSystemSound("Glass");
+}
+
+void BuildController::fail(const std::string& sentence) {
+    running_ = false;
+    failed_ = true;
+    result_ = sentence;
+    log_.push_back("ERROR: " + sentence);
+    emit changed();
+}
+
+void BuildController::check(const Editor& model) {
+    const std::optional<Project> project = model.project();
+    if (!project) return;
+    FileCheck::shared().forget();
+    checks_ = BuildProblems::problems(*project);
+    if (soundCancelled_) *soundCancelled_ = true;
+    checkingSound_ = false;
+
+    std::vector<SoundCheck> sounds = steps_.soundChecks ? steps_.soundChecks(*project) : std::vector<SoundCheck>();
+    if (!sounds.empty()) {
+        checkingSound_ = true;
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        soundCancelled_ = cancelled;
+        std::thread([mailbox = mailbox_, sounds = std::move(sounds), cancelled] {
+            std::vector<CheckItem> found;
+            for (const SoundCheck& sound : sounds) {
+                if (*cancelled) return;
+                if (std::optional<CheckItem> warning = sound()) found.push_back(std::move(*warning));
+            }
+            mailbox->post([cancelled, found = std::move(found)](BuildController& c) {
+                if (!*cancelled) c.addSoundWarnings(found);
+            });
+        }).detach();
+    }
+    emit changed();
+}
+
+void BuildController::addSoundWarnings(std::vector<CheckItem> found) {
+    checkingSound_ = false;
+    if (!found.empty()) {
+        std::erase_if(checks_, [](const CheckItem& item) { return !item.error && item.text == noProblems; });
+        for (CheckItem& item : found) checks_.push_back(std::move(item));
+    }
+    emit changed();
+}
+
+} // namespace tamber

@@ -1,0 +1,133 @@
+#include "encode/BuildContext.h"
+
+#include <algorithm>
+#include <sched.h>
+#include <thread>
+#include <vector>
+
+#include "encode/BuildError.h"
+#include "encode/Repeatable.h"
+#include "platform/ChildProcess.h"
+
+namespace tamber {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t minimumRoom = 500'000'000;
+
+int activeCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress)
+    : project(std::move(project)), work(std::move(work)), output(std::move(output)), log(std::move(log)),
+      progress(std::move(progress)) {}
+
+bool BuildContext::cancelled() const {
+    std::lock_guard guard(lock_);
+    return cancelled_;
+}
+
+void BuildContext::setCancelled(bool value) {
+    std::lock_guard guard(lock_);
+    cancelled_ = value;
+}
+
+void BuildContext::cancel() {
+    setCancelled(true);
+    stopAll();
+}
+
+int BuildContext::encodeWidth() const {
+    return encodeWidth(project.format, project.hdCodec, activeCores(), Encoder::repeatable());
+}
+
+int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable) {
+    // Reproducible builds encode single-threaded, so they fill the cores with encodes instead.
+    if (repeatable) {
+        const bool hd = format == DiscFormat::hdDVD || format == DiscFormat::bluray;
+        if (hd && codec == HDCodec::h264) return cores;
+        if (format == DiscFormat::uhdBluray) return cores < 2 ? 1 : std::min(cores / 2, 4);
+    }
+    switch (format.value) {
+    case DiscFormat::vcd:
+    case DiscFormat::dvd: return cores > 7 ? 3 : 2;
+    case DiscFormat::hdDVD:
+    case DiscFormat::bluray: return cores > 7 ? 2 : 1;
+    case DiscFormat::uhdBluray: return 1;
+    }
+    return 1;
+}
+
+void BuildContext::started(std::shared_ptr<ChildProcess> child) {
+    bool stop = false;
+    {
+        std::lock_guard guard(lock_);
+        running_[child.get()] = child;
+        stop = cancelled_;
+    }
+    if (stop) child->terminate();
+}
+
+void BuildContext::finished(const ChildProcess& child) {
+    std::lock_guard guard(lock_);
+    running_.erase(&child);
+}
+
+void BuildContext::stopAll() {
+    std::vector<std::shared_ptr<ChildProcess>> children;
+    {
+        std::lock_guard guard(lock_);
+        for (const auto& [identity, child] : running_) children.push_back(child);
+    }
+    for (const auto& child : children) child->terminate();
+}
+
+void BuildContext::checkRoom() const {
+    // The work folder may not be made yet: its nearest existing folder is on the same volume.
+    std::error_code ec;
+    fs::path folder = work;
+    while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
+    const fs::space_info space = fs::space(folder, ec);
+    if (ec) return;
+    checkRoom(space.available);
+}
+
+void BuildContext::checkRoom(std::uintmax_t available) {
+    if (available >= minimumRoom) return;
+    throw BuildError::tool("The disk is nearly full (" + std::to_string(available / 1'000'000) +
+                           " MB left). Free some space and build again: finished encodes are kept and reused.");
+}
+
+void BuildContext::useKey(const std::string& key) {
+    std::lock_guard guard(lock_);
+    used_.insert(key);
+}
+
+void BuildContext::pruneCache() {
+    if (!cache) return;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator entries(*cache, ec), end; !ec && entries != end; entries.increment(ec)) {
+        files.push_back(entries->path());
+    }
+    if (ec) return;
+    std::set<std::string> used;
+    {
+        std::lock_guard guard(lock_);
+        used = used_;
+    }
+    // A name less its last extension is the key; a leftover "key.m2ts.part" never is one.
+    for (const auto& file : files) {
+        if (used.count(file.stem().string())) continue;
+        fs::remove(file, ec);
+    }
+}
+
+} // namespace tamber

@@ -1,0 +1,82 @@
+#pragma once
+// What every step of a build receives: the disc's copy of the project, the folders, the two
+// callbacks through which the build reports, the decisions made before authoring, and the shared
+// state that cancelling needs (the cancelled flag and the running child processes) together with
+// the encode-cache keys the build has used.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "encode/PassthroughDecision.h"
+#include "model/Project.h"
+#include "model/UUID.h"
+#include "platform/Burner.h"
+#include "platform/ProcessRegistry.h"
+
+namespace tamber {
+
+class BuildContext : public ProcessRegistry {
+public:
+    using Log = std::function<void(const std::string&)>;
+    // The stage title and its fraction (0 to 1).
+    using Progress = std::function<void(const std::string&, double)>;
+
+    // Both callbacks may be called from any thread; forwarding to the user interface is theirs.
+    BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
+                 Progress progress);
+    BuildContext(const BuildContext&) = delete;
+    BuildContext& operator=(const BuildContext&) = delete;
+
+    const Project project;             // the disc's copy, taken when the build started
+    const std::filesystem::path work;  // "Work" in the project's "Build" folder
+    const std::filesystem::path output;  // the disc folder the author writes into
+    const Log log;
+    const Progress progress;
+
+    std::unordered_map<UUID, Passthrough::Decision> copies;  // by media item, before authoring
+    std::unordered_map<UUID, std::int64_t> rates;             // video bit/s by media item
+    std::optional<std::filesystem::path> cache;               // none: nothing is cached
+    std::optional<std::int64_t> layerBreak;                   // sector of a dual-layer change
+    std::optional<std::string> burner;                        // the drive chosen for burning
+    std::optional<Burner> burnedOn;                           // the drive a burn used
+
+    bool cancelled() const;
+    void setCancelled(bool value);
+    // What the cancel button and quitting do: set the flag, then end every running child.
+    void cancel();
+
+    // How many encodes run at once for this project on this machine.
+    int encodeWidth() const;
+    static int encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable);
+
+    // Registers a launched child; ends it at once when the build is already cancelled.
+    void started(std::shared_ptr<ChildProcess> child) override;
+    // Unregisters a child that has exited and whose output has been read.
+    void finished(const ChildProcess& child) override;
+    // Asks every running child to stop. Leaves the cancelled flag alone.
+    void stopAll();
+
+    // Throws BuildError::tool when the volume holding the work folder is nearly full.
+    void checkRoom() const;
+    static void checkRoom(std::uintmax_t available);
+
+    // Records an encode-cache key this build looked up or stored.
+    void useKey(const std::string& key);
+    // Removes from the cache folder every file whose key this build did not use. Never fails.
+    void pruneCache();
+
+private:
+    mutable std::mutex lock_;  // guards cancelled_, running_ and used_; never held across a call out
+    bool cancelled_ = false;
+    std::map<const ChildProcess*, std::shared_ptr<ChildProcess>> running_;
+    std::set<std::string> used_;
+};
+
+} // namespace tamber

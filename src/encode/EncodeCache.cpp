@@ -1,0 +1,145 @@
+#include "encode/EncodeCache.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "media/Tools.h"
+
+namespace tamber::EncodeCache {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Digest {
+public:
+    Digest() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) { EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr); }
+    // Every text is followed by a zero byte, so "ab","c" and "a","bc" differ.
+    void text(const std::string& value) {
+        bytes(value.data(), value.size());
+        bytes("", 1);
+    }
+    void bytes(const void* data, size_t count) { EVP_DigestUpdate(context_.get(), data, count); }
+    std::string hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context_.get(), digest, &length);
+        static const char digits[] = "0123456789abcdef";
+        std::string written;
+        for (unsigned int i = 0; i < length; ++i) {
+            written += digits[digest[i] >> 4];
+            written += digits[digest[i] & 0xF];
+        }
+        return written;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
+};
+
+// The file an input group reads: the text after its first "-i", without the "file:" that keeps
+// ffmpeg from reading a path as a protocol.
+std::optional<std::string> inputOf(const std::vector<std::string>& group) {
+    auto found = std::find(group.begin(), group.end(), "-i");
+    if (found == group.end() || found + 1 == group.end()) return std::nullopt;
+    return *(found + 1);
+}
+
+std::string withoutFileScheme(const std::string& input) {
+    return input.rfind("file:", 0) == 0 ? input.substr(5) : input;
+}
+
+bool isInside(const fs::path& file, const fs::path& folder) {
+    const fs::path a = file.lexically_normal(), b = folder.lexically_normal();
+    auto [end, _] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end() || (std::next(end) == b.end() && end->empty());  // a trailing "/" on the folder
+}
+
+bool feedContents(Digest& digest, const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > maxHashedWorkFile) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char buffer[65536];
+    std::uintmax_t read = 0;
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        digest.bytes(buffer, static_cast<size_t>(in.gcount()));
+        read += static_cast<std::uintmax_t>(in.gcount());
+    }
+    return !in.bad() && read == size;
+}
+
+// Copies with the source's modification time and makes the copy durable before it is renamed.
+void copyDurably(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::last_write_time(to, fs::last_write_time(from));
+    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fs::filesystem_error("Cannot open the copy", to, std::error_code(errno, std::generic_category()));
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) throw fs::filesystem_error("Cannot write the copy", to, std::error_code(error, std::generic_category()));
+}
+
+} // namespace
+
+std::optional<std::string> key(const std::vector<std::string>& arguments, const EncodeJob& job, const fs::path& work) {
+    Digest digest;
+    // 1. The form of the key material.
+    digest.text("v1");
+    // 2. A new ffmpeg invalidates every entry.
+    digest.text(fileStamp(Tools::url("ffmpeg")).value_or(""));
+    // 3. The argument list.
+    for (const auto& argument : arguments) digest.text(argument);
+    // 4. What the arguments do not show.
+    digest.text(job.cacheExtra);
+    // 5. The input files.
+    const std::optional<std::string> unhashed =
+        job.unhashedInput ? std::optional(withoutFileScheme(*job.unhashedInput)) : std::nullopt;
+    for (const auto& group : job.inputs) {
+        auto input = inputOf(group);
+        if (!input || *input == "pipe:0") continue;
+        const fs::path file = withoutFileScheme(*input);
+        std::error_code ec;
+        if (file.string() == unhashed || !fs::exists(file, ec)) continue;
+        if (isInside(file, work)) {
+            if (!feedContents(digest, file)) return std::nullopt;
+            continue;
+        }
+        auto stamp = fileStamp(file);
+        if (!stamp) return std::nullopt;
+        digest.text(*stamp);
+    }
+    return digest.hex();
+}
+
+void clone(const fs::path& entry, const fs::path& destination) {
+    std::error_code ignored;
+    fs::remove(destination, ignored);
+    fs::copy_file(entry, destination);
+    fs::last_write_time(destination, fs::last_write_time(entry));
+}
+
+void store(const fs::path& output, const fs::path& entry) {
+    fs::path partial = entry;
+    partial += ".part";
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    try {
+        fs::create_directories(entry.parent_path());
+        copyDurably(output, partial);
+        fs::remove(entry, ignored);
+        fs::rename(partial, entry);
+    } catch (...) {
+        fs::remove(partial, ignored);
+        throw;
+    }
+}
+
+} // namespace tamber::EncodeCache

@@ -1,0 +1,325 @@
+#include "encode/EncodeRunner.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+
+#include "encode/BuildError.h"
+#include "encode/EncodeCache.h"
+#include "encode/EncodeProgress.h"
+#include "encode/EncoderBlocks.h"
+#include "media/JsonFields.h"
+#include "media/Tools.h"
+#include "platform/ChildProcess.h"
+#include "platform/SerialQueue.h"
+#include "model/Utf8.h"
+#include "platform/WaitGroup.h"
+
+namespace tamber::Encoder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The command line as the log shows it; the child gets the arguments unquoted.
+std::string displayed(const std::vector<std::string>& arguments) {
+    std::string line = "ffmpeg";
+    for (const auto& argument : arguments) {
+        line += ' ';
+        line += argument.find(' ') == std::string::npos ? argument : "\"" + argument + "\"";
+    }
+    return line;
+}
+
+std::string lastNonEmptyLine(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0) {
+        size_t start = text.rfind('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) return line;
+        end = start == 0 ? 0 : start - 1;
+    }
+    return {};
+}
+
+// "out_time_us=1880078" as a fraction of the job's length; none for other lines, for the
+// placeholder written before the first frame, and for a job without a length.
+std::optional<double> progressOf(std::string_view line, double duration) {
+    constexpr std::string_view prefix = "out_time_us=";
+    if (line.substr(0, prefix.size()) != prefix || duration <= 0) return std::nullopt;
+    auto microseconds = Json::decimal(line.substr(prefix.size()));
+    if (!microseconds) return std::nullopt;
+    return std::clamp(*microseconds / 1'000'000 / duration, 0.0, 1.0);
+}
+
+// Runs ffmpeg for a job with a complete argument list and waits for it.
+void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, BuildContext& ctx,
+           const std::string& label, const Report& report) {
+    // 1. Show what runs.
+    ctx.log(displayed(arguments));
+
+    // 2.-4. Launch, registered with the build so that a cancel ends it.
+    auto child = std::make_shared<ChildProcess>(Tools::url("ffmpeg"), arguments);
+    if (job.stdinFrames) child->useInputPipe();
+    if (std::error_code failure = child->launch()) {
+        throw std::system_error(failure, "Could not start " + child->executable().string());
+    }
+    ctx.started(child);
+
+    // 5.-6. Progress lines from standard output, the error text whole.
+    WaitGroup readers;
+    readLines(child->outputFd(), readers, [&](std::string_view line) {
+        if (auto fraction = progressOf(line, job.duration)) report(*fraction);
+    });
+    std::string errors;
+    readAll(child->errorFd(), readers, [&errors](std::string_view chunk) { errors.append(chunk); });
+
+    // 7. Frames on this thread while the readers drain the output.
+    std::exception_ptr framesFailure;
+    if (job.stdinFrames) {
+        try {
+            job.stdinFrames(child->inputFd());
+        } catch (...) {
+            framesFailure = std::current_exception();
+        }
+        child->closeInput();
+    }
+
+    // 8.-9. Wait for the child and its output, then unregister it.
+    const int status = child->waitForExit();
+    readers.wait();
+    ctx.finished(*child);
+
+    // 10.-12. Judge the run.
+    if (ctx.cancelled()) throw BuildError::cancelled();
+    if (status != 0) {
+        const std::string text = repairUtf8(errors);
+        if (!text.empty()) ctx.log(text);
+        const std::string last = lastNonEmptyLine(text);
+        throw BuildError::tool("The encoder stopped while making " + label + ": " +
+                               (last.empty() ? "error " + std::to_string(status) : last));
+    }
+    if (framesFailure) std::rethrow_exception(framesFailure);
+}
+
+void removePassLogs(const fs::path& passLog) {
+    const std::string prefix = passLog.filename().string();
+    std::error_code ec;
+    std::vector<fs::path> logs;
+    for (fs::directory_iterator entries(passLog.parent_path(), ec), end; !ec && entries != end; entries.increment(ec)) {
+        if (entries->path().filename().string().rfind(prefix, 0) == 0) logs.push_back(entries->path());
+    }
+    for (const auto& log : logs) fs::remove(log, ec);
+}
+
+// How many jobs may run at once.
+class Permits {
+public:
+    explicit Permits(int count) : free_(std::max(count, 1)) {}
+    void acquire() {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [this] { return free_ > 0; });
+        --free_;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            ++free_;
+        }
+        available_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable available_;
+    int free_;
+};
+
+} // namespace
+
+void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report) {
+    const Report tell = report ? report : [&ctx, &label](double fraction) { ctx.progress(label, fraction); };
+
+    // 1.-3. Not cancelled, room left, the job's own preparation.
+    if (ctx.cancelled()) throw BuildError::cancelled();
+    ctx.checkRoom();
+    if (job.prepare) job.prepare();
+
+    // 4. The command line.
+    const std::vector<std::string> arguments = job.arguments();
+
+    // 5. An earlier build's result.
+    std::optional<fs::path> entry;
+    if (ctx.cache) {
+        std::vector<std::string> material = arguments;
+        if (job.twoPass) material.push_back("two passes");
+        if (auto key = EncodeCache::key(material, job, ctx.work)) {
+            entry = *ctx.cache / (*key + job.output.extension().string());
+            ctx.useKey(*key);
+            std::error_code ec;
+            if (fs::is_regular_file(*entry, ec)) {
+                EncodeCache::clone(*entry, job.output);
+                ctx.log(label + ": reused from an earlier build (nothing changed)");
+                tell(1.0);
+                return;
+            }
+        }
+    }
+
+    // 6. Preparation that only a real encode needs.
+    if (job.prepareOnMiss) job.prepareOnMiss(ctx);
+
+    // 7. One pass, or two with a pass log that never outlives the job.
+    auto withOutput = [&](std::vector<std::string> list) {
+        list.push_back(job.output.string());
+        return list;
+    };
+    if (!job.twoPass) {
+        spawn(withOutput(arguments), job, ctx, label, tell);
+    } else {
+        const fs::path passLog = ctx.work / (job.output.stem().string() + "-pass");
+        auto pass = [&](const char* number) {
+            auto list = arguments;
+            list.insert(list.end(), {"-pass", number, "-passlogfile", passLog.string()});
+            return withOutput(std::move(list));
+        };
+        try {
+            spawn(pass("1"), job, ctx, label, [&](double fraction) { tell(fraction * 0.5); });
+            spawn(pass("2"), job, ctx, label, [&](double fraction) { tell(0.5 + fraction * 0.5); });
+        } catch (...) {
+            removePassLogs(passLog);
+            throw;
+        }
+        removePassLogs(passLog);
+    }
+
+    // 8. Keep the result for later builds; a failure to keep it costs only time later.
+    if (entry) {
+        try {
+            EncodeCache::store(job.output, *entry);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // 9.
+    tell(1.0);
+}
+
+void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, const std::string& what,
+            const Finish& finish) {
+    // 1. A single job reports under its own label.
+    if (jobs.size() <= 1 && !finish) {
+        if (!jobs.empty()) run(jobs.front().job, ctx, jobs.front().label);
+        return;
+    }
+    if (jobs.empty()) return;
+
+    // 2.-3. Shared state of the list, behind the runner's own lock (taken before the context's).
+    std::mutex lock;
+    std::exception_ptr firstError;
+    const std::optional<Lanes> lanes = hybridLanes(jobs);
+    std::vector<double> durations;
+    for (const auto& entry : jobs) durations.push_back(entry.job.duration);
+    EncodeProgress progress(durations, what, EncodeProgress::suffix(jobs.size(), width, lanes.has_value()),
+                            jobs.front().label);
+    Permits permits(width);
+    SerialQueue finishing;
+
+    auto stopped = [&] {
+        std::lock_guard guard(lock);
+        return firstError || ctx.cancelled();
+    };
+    // Only the first failure counts; it ends the jobs still running, unless it is the cancel itself.
+    auto record = [&](std::exception_ptr error, bool buildError) {
+        {
+            std::lock_guard guard(lock);
+            if (firstError) return;
+            firstError = error;
+        }
+        if (!(buildError && ctx.cancelled())) ctx.stopAll();
+    };
+    auto guarded = [&](const std::function<void()>& work) {
+        try {
+            work();
+            return true;
+        } catch (const BuildError&) {
+            record(std::current_exception(), true);
+        } catch (...) {
+            record(std::current_exception(), false);
+        }
+        return false;
+    };
+    // 6. One job with its share of the progress, then its finishing step.
+    auto runJob = [&](size_t position, const EncodeJob& job) {
+        auto report = [&, position](double fraction) {
+            std::pair<std::string, double> stage;
+            {
+                std::lock_guard guard(lock);
+                stage = progress.report(position, fraction);
+            }
+            ctx.progress(stage.first, stage.second);
+        };
+        if (!guarded([&] { run(job, ctx, jobs[position].label, report); }) || !finish) return;
+        finishing.async([&, position] {
+            if (stopped()) return;
+            guarded([&] { finish(position); });
+        });
+    };
+
+    // 4. With lanes: one worker per lane, each taking its jobs in order.
+    auto lane = [&](const std::vector<size_t>& positions, bool software) {
+        for (size_t position : positions) {
+            if (stopped()) continue;
+            EncodeJob job = jobs[position].job;
+            if (software) job.format = softwareVariant(job.format).value_or(job.format);
+            runJob(position, job);
+        }
+    };
+
+    WaitGroup group;  // made last, so its threads end before anything they use is gone
+    // A thread that cannot be started fails the list like a job, after the others have ended.
+    guarded([&] {
+        if (lanes) {
+            ctx.log("Encoding with the hardware encoder and x264 side by side: " +
+                    std::to_string(lanes->hardware.size()) + " on the hardware encoder, " +
+                    std::to_string(lanes->software.size()) + " with x264");
+            if (!lanes->hardware.empty()) group.go([&] { lane(lanes->hardware, false); });
+            if (!lanes->software.empty()) group.go([&] { lane(lanes->software, true); });
+            return;
+        }
+        // 5. Without lanes: up to `width` jobs at once, started in order.
+        for (size_t position = 0; position < jobs.size(); ++position) {
+            permits.acquire();
+            if (stopped()) {
+                permits.release();
+                return;
+            }
+            group.go([&, position] {
+                runJob(position, jobs[position].job);
+                permits.release();
+            });
+        }
+    });
+
+    // 7. Every job and every finishing step.
+    group.wait();
+    finishing.wait();
+
+    // 8.
+    if (firstError) std::rethrow_exception(firstError);
+    if (ctx.cancelled()) throw BuildError::cancelled();
+}
+
+void spawnTool(const std::vector<std::string>& arguments, double duration, BuildContext& ctx,
+               const std::string& label) {
+    EncodeJob job;
+    job.duration = duration;
+    job.output = "/dev/null";
+    spawn(arguments, job, ctx, label, [&ctx, &label](double fraction) { ctx.progress(label, fraction); });
+}
+
+} // namespace tamber::Encoder

@@ -1,0 +1,37 @@
+#pragma once
+// Runs the encodes of a build: each job's ffmpeg command line, reuse of an earlier build's result
+// through the encode cache, several jobs at once with progress weighted by length, the first
+// failure stopping the rest, and cancellation ending every child.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "encode/BuildContext.h"
+#include "encode/EncodeJob.h"
+#include "platform/PipeIO.h"
+
+namespace tamber::Encoder {
+
+// A job's fraction done, 0 to 1.
+using Report = std::function<void(double)>;
+// Called with a job's position after it has succeeded, while the other encodes go on; may throw.
+using Finish = std::function<void(size_t)>;
+
+// Runs every job, `width` at a time (or in two lanes), and returns when all jobs and `finish`
+// calls are done. Throws the first failure, or BuildError::cancelled.
+void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, const std::string& what,
+            const Finish& finish = {});
+
+// Runs one job. Without `report` its progress goes to the context under the label.
+void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report = {});
+
+// Runs ffmpeg with a complete argument list (the caller adds "-progress" "pipe:1" for progress)
+// as a job of that length; progress goes to the context under the label.
+void spawnTool(const std::vector<std::string>& arguments, double duration, BuildContext& ctx,
+               const std::string& label);
+
+// The pipe readers, shared with the burn step.
+using tamber::readAll;
+using tamber::readLines;
+
+} // namespace tamber::Encoder

@@ -1,0 +1,27 @@
+#pragma once
+// The ffmpeg arguments that choose and tune the video encoder, the sound encoder and the
+// multiplexer of each disc kind. Software encoders only.
+#include "encode/EncoderTarget.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamber::Encoder {
+
+// Everything that follows the inputs, filter and maps of an encode: video, sound and multiplex
+// arguments at `rate` bit/s. `picture` defaults to the disc's standard target; `hdr10` is the
+// x265 HDR10 text of a title that keeps its HDR.
+std::vector<std::string> codecArgs(const Project& project, std::int64_t rate, const std::vector<double>& chapters,
+                                   bool still, double duration, const std::optional<std::string>& hdr10,
+                                   const std::optional<Target>& picture);
+
+// Key-frame times of a DVD title: exactly at every chapter and never more than 0.6 s apart.
+// `duration` must be finite and above 0.
+std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double duration);
+
+std::vector<std::string> audioArgs(const Project& project);
+std::vector<std::string> muxArgs(const Project& project);
+
+} // namespace tamber::Encoder

@@ -1,0 +1,140 @@
+#include "encode/EncoderTitleJobs.h"
+
+#include "encode/EncoderArgs.h"
+#include "encode/EncoderChains.h"
+#include "encode/EncoderTarget.h"
+#include "model/Numbers.h"
+#include "encode/Repeatable.h"
+#include "encode/SmartCut.h"
+#include "media/ToolInput.h"
+#include "media/FileStamp.h"
+
+#include <cmath>
+
+namespace tamber::Encoder {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const char* const monoToStereo = ",pan=stereo|c0=c0|c1=c0";
+
+bool isMono(const MediaItem& item) {
+    return item.info.audio.find(" mono") != std::string::npos;
+}
+
+// The title's own sound brought to stereo at the sample rate, padded and cut to its length.
+std::string mainSoundChain(const MediaItem& item, const std::string& source, int rate) {
+    std::string chain = "[" + source + "]aresample=" + std::to_string(rate) + ":async=1";
+    if (isMono(item)) chain += monoToStereo;
+    return chain + ",aformat=sample_fmts=fltp|s16:channel_layouts=stereo" + volumeFilter(item.volume.value_or(0)) +
+           ",apad,atrim=0:" + fixed(item.duration(), 3) + "[a]";
+}
+
+} // namespace
+
+EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t rate,
+                   const std::filesystem::path& output, const std::optional<std::filesystem::path>& work,
+                   const Subtitles::StreamWriter& subtitles) {
+    Target t = target(project, item);
+    int sampleRate = project.format == DiscFormat::vcd ? 44100 : 48000;
+    double duration = item.duration();
+
+    EncodeJob job;
+    job.output = output;
+    job.duration = duration;
+
+    // The seek is an input option, so only the kept part is decoded.
+    Args input;
+    if (item.trimIn() > 0) input = {"-ss", fixed(item.trimIn(), 3)};
+    input.insert(input.end(), {"-i", toolInput(item.path)});
+    job.inputs.push_back(input);
+
+    std::string sound = "0:a:0";
+    if (item.info.audio.empty()) {
+        job.inputs.push_back(silence(duration, sampleRate));
+        sound = "1:a";
+    }
+
+    bool keepHDR = keepsHDR(item, project);
+    job.filter = videoChain(t, &item.info, hdrTransfer(item), keepHDR) + ";" + mainSoundChain(item, sound, sampleRate);
+
+    std::optional<std::string> hdr10;
+    if (keepHDR) hdr10 = hdr10Params(item.path);
+    job.format = {"-t", fixed(duration, 3)};
+    Args codec = codecArgs(project, rate, item.chapterTimes(), false, duration, hdr10, t);
+    job.format.insert(job.format.end(), codec.begin(), codec.end());
+    job.twoPass = project.format == DiscFormat::dvd && project.twoPass;
+
+    if (project.format == DiscFormat::vcd) return job;
+    addTracks(job, item, project, 48000, item.trimIn(), work, subtitles);
+    return job;
+}
+
+EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrough::Decision& decision,
+                  const std::filesystem::path& output, const std::filesystem::path& work,
+                  const Subtitles::StreamWriter& subtitles) {
+    bool smart = item.isTrimmed();
+    double duration = item.duration();
+
+    EncodeJob job;
+    job.output = output;
+    job.duration = duration;
+
+    Args input;
+    if (smart) input = {"-ss", fixed(item.trimIn(), 3)};
+    input.insert(input.end(), {"-i", toolInput(item.path)});
+    job.inputs.push_back(input);
+
+    bool hasSound = !item.info.audio.empty();
+    std::string sound = "0:a:0";
+    if (!hasSound) {
+        job.inputs.push_back(silence(duration, 48000));
+        sound = "1:a";
+    }
+    job.preMaps = {"-map", "0:v:0"};
+
+    if (smart) {
+        // The kept range as one elementary stream, made by the smart cut only when the cache
+        // has no result, so the key describes it instead of hashing it.
+        SmartCut::Stream kind = SmartCut::stream(project);
+        auto file = SmartCut::streamFile(item, project, work);
+        job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
+        job.inputs.push_back({"-f", kind.demuxer, "-framerate", fixed(target(project, item).fps, 6), "-i",
+                              toolInput(file)});
+        job.unhashedInput = file.string();
+        // The reproducible settings change the bytes of the re-encoded head and tail.
+        job.cacheExtra = "smart " + EncodeCache::fileStamp(item.path).value_or("") + " " + shortest(item.trimIn()) +
+                         " " + shortest(item.trimOut()) + (repeatable() ? " repeatable" : "");
+        std::int64_t rate = decision.videoBitRate;
+        job.prepareOnMiss = [item, project, rate](BuildContext& ctx) { SmartCut::make(item, project, rate, ctx); };
+    }
+
+    Args soundArgs;
+    if (!item.soundTracks.empty()) {
+        job.filter = mainSoundChain(item, sound, 48000);
+        soundArgs = audioArgs(project);
+    } else {
+        job.preMaps.insert(job.preMaps.end(), {"-map", sound});
+        bool unchanged = !item.volume || std::fabs(*item.volume) < 0.05;
+        if (decision.audio && hasSound && unchanged && !smart) {
+            soundArgs = {"-c:a", "copy"};
+        } else {
+            soundArgs = audioArgs(project);
+            std::string convert = "aresample=48000:async=1";
+            if (isMono(item)) convert += monoToStereo;
+            soundArgs.insert(soundArgs.end(), {"-af", convert + volumeFilter(item.volume.value_or(0)) + ",apad"});
+        }
+    }
+
+    job.format = {"-c:v", "copy"};
+    job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
+    Args mux = muxArgs(project);
+    job.format.insert(job.format.end(), mux.begin(), mux.end());
+    job.format.insert(job.format.end(), {"-t", fixed(duration, 3)});
+
+    addTracks(job, item, project, 48000, smart ? item.trimIn() : 0, work, subtitles);
+    return job;
+}
+
+} // namespace tamber::Encoder

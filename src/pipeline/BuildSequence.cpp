@@ -1,0 +1,190 @@
+#include "pipeline/BuildSequenceDetail.h"
+
+#include "encode/BuildContext.h"
+#include "encode/BuildError.h"
+#include "model/AtomicWrite.h"
+#include "model/Numbers.h"
+#include "pipeline/BitratePlan.h"
+#include "pipeline/BuildEstimate.h"
+#include "pipeline/DiscCheckDetail.h"
+#include "pipeline/DiscReportDetail.h"
+#include "pipeline/Housekeeping.h"
+#include "udf/UDFError.h"
+#include "udf/UDFImageWriter.h"
+
+namespace tamber::BuildSequence {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Room for the image's own structures and whatever the disk needs besides.
+constexpr std::int64_t imageHeadroom = 64'000'000;
+
+void throwIfCancelled(const BuildContext& ctx) {
+    if (ctx.cancelled()) throw BuildError::cancelled();
+}
+
+void makeFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw BuildError::tool("The folder " + folder.string() + " could not be made: " + ec.message() + ".");
+}
+
+void removePreviousResults(const BuildContext& ctx, const fs::path& buildFolder) {
+    Housekeeping::removeOwned(ctx.output, buildFolder);
+    Housekeeping::removeOldImage(ctx.project, buildFolder);
+    Housekeeping::removeOwned(Housekeeping::reportFile(ctx.output), buildFolder);
+}
+
+void refuseWithoutRoom(const Project& disc, const fs::path& buildFolder, OutputChoice output) {
+    const BuildEstimate estimate(disc, buildFolder, output);
+    if (estimate.freeBytes && *estimate.freeBytes < estimate.needBytes) throw BuildError::refused(estimate.text());
+}
+
+// The rates every title is encoded at, kept in the context and logged (with the shared rates,
+// when the plan shares them by busyness); returns the rate of titles without one of their own.
+std::int64_t planRates(BuildContext& ctx) {
+    ctx.progress("Checking the videos", 0);
+    const BitratePlan plan = BitratePlan::measured(ctx.project, &ctx);
+    throwIfCancelled(ctx);
+    ctx.copies = plan.copies;
+    ctx.rates = plan.rates;
+    ctx.log("Building " + std::string(ctx.project.format.label()) + " \"" + ctx.project.name + "\": video " +
+            std::to_string(plan.videoRate / 1000) + " kb/s, sound " + std::to_string(plan.audioRate / 1000) +
+            " kb/s");
+    ctx.log("Plan: " + plan.summary);
+    Housekeeping::logShared(ctx, plan);
+    return plan.videoRate;
+}
+
+void checkRoomForImage(const DiscKind::Made& made, const fs::path& into) {
+    std::int64_t needed = imageHeadroom;
+    for (const ImageFile& file : made.files) needed += file.size;
+    std::error_code ec;
+    const fs::space_info space = fs::space(into, ec);
+    if (ec || space.available == static_cast<std::uintmax_t>(-1)) return;
+    const auto available = std::int64_t(space.available);
+    if (available >= needed) return;
+    throw BuildError::tool("Not enough space for the disc image: it needs " + roughSize(needed) + ", and " +
+                           roughSize(available) +
+                           " is free. The disc folder is ready; free some space and build again (finished encodes are "
+                           "reused).");
+}
+
+// The image writer knows nothing of builds: its errors become the build's.
+BuildError buildError(const UDFError& error) {
+    switch (error.kind()) {
+    case UDFError::Kind::cancelled: return BuildError::cancelled();
+    case UDFError::Kind::layout: return BuildError::check(error.what());
+    case UDFError::Kind::write: return BuildError::tool(error.what());
+    }
+    return BuildError::tool(error.what());
+}
+
+void writeLayerBreakFile(BuildContext& ctx, const fs::path& image, const fs::path& into) {
+    const fs::path layerBreak = Housekeeping::layerBreakFile(image);
+    Housekeeping::removeOwned(layerBreak, into);
+    if (!ctx.layerBreak) return;
+    const std::string sector = std::to_string(*ctx.layerBreak);
+    writeAtomically(layerBreak, "LayerBreak=" + sector + "\r\n" + image.filename().string() + "\r\n");
+    ctx.log("Layer break at sector " + sector + ": written to " + layerBreak.filename().string() +
+            " for ImgBurn; other burners: set the layer break to sector " + sector);
+}
+
+void tidyWorkFolder(BuildContext& ctx, const Options& options) {
+    if (options.keepEncoded) {
+        ctx.pruneCache();
+        return;
+    }
+    std::error_code ignored;
+    fs::remove_all(ctx.work, ignored);
+}
+
+} // namespace
+
+std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
+                                      std::function<void(const std::string&)> log,
+                                      std::function<void(const std::string&, double)> progress) {
+    const fs::path discFolder = Housekeeping::discFolder(disc, buildFolder);
+    auto ctx = std::make_shared<BuildContext>(std::move(disc), buildFolder / "Work", discFolder, std::move(log),
+                                              std::move(progress));
+    ctx->cache = ctx->work / "Encoded";
+    return ctx;
+}
+
+Result run(BuildContext& ctx, const Options& options, const Front& front) {
+    const DiscKind* kind = discKind(ctx.project.format);
+    if (!kind) throw BuildError::tool(notInThisVersion(ctx.project.format));
+    return run(ctx, *kind, options, front);
+}
+
+Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, const Front& front) {
+    const fs::path buildFolder = ctx.work.parent_path();
+
+    // The previous results go before free space is measured: a rebuild that fits in the room
+    // they take must not be refused.
+    removePreviousResults(ctx, buildFolder);
+    refuseWithoutRoom(ctx.project, buildFolder, options.output);
+
+    Result result;
+    Housekeeping::Reached reached = Housekeeping::Reached::start;
+    try {
+        makeFolder(ctx.work);
+        if (ctx.cache) makeFolder(*ctx.cache);
+        makeFolder(ctx.output);
+        const std::int64_t rate = planRates(ctx);
+
+        result.made = kind.author(ctx, rate);
+        reached = Housekeeping::Reached::authored;
+
+        // A disc that fails its check is never made into an image or burned.
+        DiscCheck::run(ctx, result.made, kind);
+        throwIfCancelled(ctx);
+        reached = Housekeeping::Reached::checked;
+
+        result.report = DiscReport::save(ctx, result.made, &kind);
+        if (front.reportSaved) front.reportSaved(result.report);
+
+        result.location = result.made.folder;
+        if (options.output != OutputChoice::folder) {
+            ctx.progress("Writing the disc image", 0);
+            result.image = makeImage(ctx, result.made, buildFolder);
+            result.location = *result.image;
+            ctx.log("Disc image: " + result.image->string());
+        }
+        if (options.output == OutputChoice::burn) {
+            ctx.progress("Burning the disc", 0);
+            if (!front.burn)
+                throw BuildError::tool("This version of Tamber cannot burn discs. The disc image is kept, so it can be "
+                                       "burned with another program.");
+            front.burn(ctx, *result.image, buildFolder);
+        }
+    } catch (const std::exception& error) {
+        Housekeeping::cleanUp(error, ctx, reached);
+        throw;
+    }
+    result.layerBreak = ctx.layerBreak;
+    tidyWorkFolder(ctx, options);
+    return result;
+}
+
+fs::path makeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path& into) {
+    if (made.vcdImage) return *made.vcdImage;
+
+    const fs::path image = Housekeeping::imageFile(ctx.project, into);
+    Housekeeping::removeOwned(image, into);
+    checkRoomForImage(made, into);
+    try {
+        const UDFImageWriter writer(made.udf, ctx.project.discLabel);
+        writer.write(
+            made.files, made.dirs, image, [&](double fraction) { ctx.progress("Writing the disc image", fraction); },
+            [&] { return ctx.cancelled(); });
+    } catch (const UDFError& error) {
+        throw buildError(error);
+    }
+    writeLayerBreakFile(ctx, image, into);
+    return image;
+}
+
+} // namespace tamber::BuildSequence

@@ -1,0 +1,48 @@
+#include "pipeline/DiscKinds.h"
+
+#include "dvd/DVDAuthor.h"
+#include "dvd/DVDCheck.h"
+#include "dvd/DVDReport.h"
+#include "dvd/VideoTSOrder.h"
+
+namespace tamber {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+DiscKind::Made authorDVD(BuildContext& ctx, std::int64_t rate) {
+    DiscKind::Made made;
+    made.folder = DVDAuthor::build(ctx, rate);
+    made.files = dvdFileOrder(made.folder);
+    made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
+    made.udf = UDFVersion::v102;
+    return made;
+}
+
+void checkDVD(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext& ctx) {
+    DiscCheck::dvd(made.folder, report, ctx);
+}
+
+void reportDVD(const fs::path& discFolder, DiscReport::Lines& lines) { DiscReport::dvd(discFolder / "VIDEO_TS", lines); }
+
+const DiscKind dvd{authorDVD, checkDVD, reportDVD};
+
+} // namespace
+
+const DiscKind* discKind(DiscFormat format) {
+    switch (format.value) {
+    case DiscFormat::dvd: return &dvd;
+    case DiscFormat::vcd:
+    case DiscFormat::hdDVD:
+    case DiscFormat::bluray:
+    case DiscFormat::uhdBluray: return nullptr;
+    }
+    return nullptr;
+}
+
+std::string notInThisVersion(DiscFormat format) {
+    return "Building " + std::string(format.label()) + " discs is not part of this version of Tamber.";
+}
+
+} // namespace tamber

@@ -1,0 +1,28 @@
+// Saving the report beside the disc folder. A report that cannot be written is logged and
+// never stops the build.
+#include "pipeline/DiscReportDetail.h"
+
+#include "encode/BuildContext.h"
+#include "model/AtomicWrite.h"
+#include "pipeline/Housekeeping.h"
+
+namespace tamber::DiscReport {
+
+std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made) {
+    return save(ctx, made, discKind(ctx.project.format));
+}
+
+std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind* kind) {
+    const std::filesystem::path file = Housekeeping::reportFile(made.folder);
+    try {
+        writeAtomically(file, text(made.folder, ctx.project.format, ctx.project.name, std::chrono::system_clock::now(),
+                                   kind));
+    } catch (const std::exception& e) {
+        ctx.log(std::string("The disc's report could not be saved: ") + e.what());
+        return std::nullopt;
+    }
+    ctx.log("Report saved: " + file.string());
+    return file;
+}
+
+} // namespace tamber::DiscReport

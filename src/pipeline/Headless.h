@@ -1,0 +1,37 @@
+#pragma once
+// The two command-line modes: build a saved project into a checked disc folder (and image), or
+// test the disc already built from it. Both print one line per message on standard output, never
+// ask anything and never burn.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "pipeline/OutputChoice.h"
+
+namespace tamber::Headless {
+
+// 0: the disc passed its check; 1: the project could not be read or the disc failed.
+std::int32_t check(const std::filesystem::path& project);
+
+// Builds the disc folder and, for the `image` output, the image beside it; never burns. 0: built;
+// 1: the project could not be read, a folder could not be made, or authoring, the check or the
+// image failed; 2: refused before starting (a pre-build error, too little space).
+std::int32_t build(const std::filesystem::path& project, OutputChoice output);
+
+// The build's progress as "[stage] NN%" lines in steps of ten: each stage and step once, from
+// whichever thread reports it.
+class ProgressPrinter {
+public:
+    explicit ProgressPrinter(std::function<void(const std::string&)> print) : print_(std::move(print)) {}
+    void operator()(const std::string& stage, double fraction);
+
+private:
+    std::function<void(const std::string&)> print_;
+    std::mutex lock_;
+    std::string stage_;
+    int percent_ = -1;
+};
+
+} // namespace tamber::Headless

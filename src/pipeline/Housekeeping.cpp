@@ -1,0 +1,102 @@
+#include "pipeline/Housekeeping.h"
+
+#include <algorithm>
+
+#include "pipeline/BitratePlan.h"
+#include "encode/BuildContext.h"
+#include "encode/BuildError.h"
+#include "model/FileName.h"
+
+namespace tamber {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Names in the build folder that belong to every build of the project, never to one disc. Case
+// is ignored, as some volumes do.
+bool isReserved(const std::string& name) {
+    const std::string key = lower(name);
+    return key == "work" || key == "burn log.txt";
+}
+
+fs::path withoutTrailingSeparator(const fs::path& path) {
+    const fs::path normal = path.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+} // namespace
+
+std::string Housekeeping::baseName(const Project& project) { return fileName(project.name, "Untitled Disc"); }
+
+fs::path Housekeeping::discFolder(const Project& project, const fs::path& build) {
+    std::string name = baseName(project);
+    if (project.format == DiscFormat::vcd) name += " (Video CD)";
+    if (isReserved(name)) name += " (Disc)";
+    return build / name;
+}
+
+fs::path Housekeeping::imageFile(const Project& project, const fs::path& folder) {
+    return folder / (baseName(project) + ".iso");
+}
+
+fs::path Housekeeping::layerBreakFile(const fs::path& image) {
+    fs::path file = image;
+    return file.replace_extension("dvd");
+}
+
+fs::path Housekeeping::reportFile(const fs::path& discFolder) {
+    const fs::path folder = withoutTrailingSeparator(discFolder);
+    return folder.parent_path() / (folder.filename().string() + " Report.txt");
+}
+
+void Housekeeping::removeOwned(const fs::path& path, const fs::path& build) {
+    const fs::path target = withoutTrailingSeparator(path);
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == ".." || isReserved(name)) return;
+    if (target.parent_path() != withoutTrailingSeparator(build)) return;
+    std::error_code ec;
+    fs::remove_all(target, ec);
+}
+
+void Housekeeping::removeOldImage(const Project& project, const fs::path& build) {
+    const fs::path image = imageFile(project, build);
+    removeOwned(image, build);
+    removeOwned(layerBreakFile(image), build);
+}
+
+void Housekeeping::logShared(BuildContext& ctx, const BitratePlan& plan) {
+    if (plan.rates.empty()) return;
+    std::string entries;
+    for (const MediaItem& item : ctx.project.media) {
+        auto rate = plan.rates.find(item.id);
+        if (rate == plan.rates.end()) continue;
+        if (!entries.empty()) entries += ", ";
+        entries += "\"" + item.name + "\" " + std::to_string(rate->second / 1000);
+    }
+    ctx.log("Bit rate shared by how busy each video is (kb/s): " + entries);
+}
+
+void Housekeeping::cleanUp(const std::exception& error, BuildContext& ctx, Reached reached) {
+    const auto* buildError = dynamic_cast<const BuildError*>(&error);
+    const bool cancelled = buildError && buildError->isCancelled();
+    if (reached == Reached::start || (reached == Reached::authored && cancelled))
+        removeOwned(ctx.output, ctx.work.parent_path());
+
+    const fs::path keep = ctx.cache ? withoutTrailingSeparator(*ctx.cache) : fs::path();
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(ctx.work, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (const fs::path& entry : entries) {
+        if (!keep.empty() && withoutTrailingSeparator(entry) == keep) continue;
+        std::error_code ignored;
+        fs::remove_all(entry, ignored);
+    }
+}
+
+} // namespace tamber

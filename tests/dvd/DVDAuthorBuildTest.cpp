@@ -1,0 +1,82 @@
+// The whole DVD author: generated clips encoded, a still menu drawn and encoded, and the
+// finished VIDEO_TS read back by lsdvd, dvdunauthor and mpv.
+#include "dvd/DVDAuthor.h"
+
+#include "DVDTestHelpers.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace tamber;
+using namespace tamber::test;
+namespace fs = std::filesystem;
+
+TEST(DVDAuthorBuild, TwoTitlesAndAStillMenu) {
+    if (!haveTool("ffmpeg") || !haveTool("lsdvd") || !haveTool("dvdunauthor")) GTEST_SKIP() << "tools missing";
+    TempDir dir;
+    Project project;
+    project.format = DiscFormat::dvd;
+    project.standard = TVStandard::pal;
+    project.aspect = AspectRatio::standard;
+    project.twoPass = false;
+    writeFile(dir / "subs.srt", "1\n00:00:00,500 --> 00:00:02,000\nHello\n\n2\n00:00:02,500 --> 00:00:03,500\nAgain\n");
+    for (int i = 0; i < 2; ++i) {
+        auto source = dir / ("clip" + std::to_string(i) + ".mp4");
+        auto made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4",
+                         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264",
+                         "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", source.string()});
+        ASSERT_EQ(made.status, 0) << made.err;
+        MediaItem item;
+        item.name = "Clip " + std::to_string(i + 1);
+        item.path = source.string();
+        item.info.codec = "h264";
+        item.info.width = 320;
+        item.info.height = 240;
+        item.info.fps = 25;
+        item.info.duration = 4;
+        item.info.audio = "AAC stereo";
+        item.chapters.push_back(Chapter{UUID::random(), 2, ""});
+        project.media.push_back(item);
+    }
+    SubtitleTrack subs;
+    subs.language = "de";
+    subs.path = (dir / "subs.srt").string();
+    subs.shownAtStart = true;
+    project.media[1].subtitles.push_back(subs);
+
+    project.menus.push_back(threeButtonMenu(project));
+
+    fs::create_directories(dir / "work");
+    std::vector<std::string> log;
+    BuildContext ctx(project, dir / "work", dir / "disc", [&](const std::string& l) { log.push_back(l); },
+                     [](const std::string&, double) {});
+    EXPECT_EQ(DVDAuthor::build(ctx, 4'000'000), dir / "disc");
+    EXPECT_TRUE(fs::is_directory(dir / "disc" / "AUDIO_TS"));
+
+    auto listing = run({"lsdvd", "-x", (dir / "disc").string()});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    std::regex title("\nTitle: \\d+, Length: [0-9:.]+ Chapters: (\\d+)");
+    int titles = 0;
+    for (auto it = std::sregex_iterator(listing.out.begin(), listing.out.end(), title); it != std::sregex_iterator(); ++it) {
+        ++titles;
+        int chapters = std::stoi((*it)[1]);
+        EXPECT_TRUE(chapters == 2 || chapters == 3) << listing.out;
+    }
+    EXPECT_EQ(titles, 2) << listing.out;
+    EXPECT_NE(listing.out.find("Subtitle: 01, Language: de"), std::string::npos) << listing.out;
+
+    TempDir apart;
+    auto unauthor = run({"env", "-C", apart.path().string(), "dvdunauthor", (dir / "disc").string()});
+    ASSERT_EQ(unauthor.status, 0) << unauthor.err;
+    auto xml = readFile(apart / "dvdauthor.xml");
+    EXPECT_NE(xml.find("<button name=\"3\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<post>"), std::string::npos) << xml;
+
+    if (haveTool("mpv")) {
+        auto play = run({"mpv", "--no-config", "--vo=null", "--ao=null", "--frames=50",
+                         "--dvd-device=" + (dir / "disc").string(), "dvd://"});
+        EXPECT_EQ(play.status, 0) << play.err;
+    }
+}

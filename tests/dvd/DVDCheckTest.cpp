@@ -1,0 +1,143 @@
+// The DVD branch over whole disc folders: a dvdauthor disc passes, and each damage a player
+// would stumble on gives its sentence.
+#include "encode/BuildContext.h"
+#include "dvd/DVDCheckDetail.h"
+#include "DVDAuthorDisc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+using namespace tamber;
+using namespace tamber::DiscCheck;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Checked {
+    Report report;
+    std::vector<std::pair<std::string, double>> progress;
+};
+
+Checked check(const fs::path& disc, DiscSize size = DiscSize::dvd5) {
+    Project project;
+    project.discSize = size;
+    Checked out;
+    BuildContext ctx(project, disc.parent_path(), disc, [](const std::string&) {},
+                     [&](const std::string& stage, double f) { out.progress.emplace_back(stage, f); });
+    dvd(disc, out.report, ctx);
+    return out;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& item) {
+    return std::ranges::find(list, item) != list.end();
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string text;
+    for (const auto& l : list) text += l + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(DiscCheckDVD, DVDAuthorDiscPasses) {
+    const auto disc = test::dvdauthorDisc();
+    if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+    const Checked c = check(*disc);
+    EXPECT_EQ(c.report.problems, std::vector<std::string>{});
+    ASSERT_EQ(c.report.notes.size(), 1u);
+    EXPECT_TRUE(c.report.notes[0].starts_with("DVD: ")) << c.report.notes[0];
+    EXPECT_TRUE(c.report.notes[0].ends_with(" sectors")) << c.report.notes[0];
+    const std::vector<std::pair<std::string, double>> progress{{"Checking the disc", 0.2}, {"Checking the disc", 0.8}};
+    EXPECT_EQ(c.progress, progress);
+}
+
+TEST(DiscCheckDVD, Damage) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"VOB cut by 100 bytes",
+         [](const fs::path& v) { fs::resize_file(v / "VTS_01_1.VOB", fs::file_size(v / "VTS_01_1.VOB") - 100); },
+         "The DVD files of the videos do not end on a whole sector."},
+        {"one byte of a BUP changed",
+         [](const fs::path& v) {
+             std::string bup = test::readFile(v / "VTS_01_0.BUP");
+             bup[100] = char(bup[100] ^ 0x55);
+             test::writeFile(v / "VTS_01_0.BUP", bup);
+         },
+         "VTS_01_0.BUP is not the same as VTS_01_0.IFO."},
+        {"VIDEO_TS.BUP deleted", [](const fs::path& v) { fs::remove(v / "VIDEO_TS.BUP"); },
+         "VIDEO_TS.BUP is missing."},
+        {"VTS_01_0.IFO deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_0.IFO"); },
+         "VTS_01_0.IFO is missing."},
+        {"title VOB deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_1.VOB"); }, "VTS_01_1.VOB is missing."},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const auto disc = test::copyOfDVDAuthorDisc(dir.path());
+        if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+        c.damage(*disc / "VIDEO_TS");
+        const Report report = check(*disc).report;
+        EXPECT_TRUE(has(report.problems, c.problem)) << c.what << ":\n" << joined(report.problems);
+    }
+}
+
+TEST(DiscCheckDVD, TitleVOBsOverOneGigabyteAndGaps) {
+    test::TempDir dir;
+    const auto disc = test::copyOfDVDAuthorDisc(dir.path());
+    if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+    const auto videoTS = *disc / "VIDEO_TS";
+    // A sparse third file: the gap at 2 is skipped and its sectors follow the first file's.
+    {
+        std::ofstream(videoTS / "VTS_01_3.VOB").close();
+        fs::resize_file(videoTS / "VTS_01_3.VOB", 1073741824 + 2048);
+    }
+    const Report report = check(*disc).report;
+    EXPECT_TRUE(has(report.problems, "VTS_01_3.VOB is over 1 GB, the most a DVD player reads.")) << joined(report.problems);
+    EXPECT_TRUE(has(report.problems, "524289 sectors of the videos are not MPEG packs.")) << joined(report.problems);
+
+    fs::resize_file(videoTS / "VTS_01_3.VOB", 1073741824);
+    const Report exact = check(*disc).report;
+    EXPECT_FALSE(std::ranges::any_of(exact.problems, [](const std::string& p) { return p.find("over 1 GB") != p.npos; }));
+}
+
+TEST(DiscCheckDVD, UnlistableFolder) {
+    test::TempDir dir;
+    const Checked c = check(dir / "nothing");
+    EXPECT_EQ(c.report.problems,
+              (std::vector<std::string>{"VIDEO_TS.IFO is missing.", "VIDEO_TS.BUP is missing.", "VTS_01_0.IFO is missing.",
+                                        "VTS_01_0.BUP is missing.", "VTS_01_1.VOB is missing."}));
+    EXPECT_EQ(c.report.notes, (std::vector<std::string>{"DVD: 0 video and 0 menu navigation packs, 0 sectors"}));
+}
+
+TEST(DiscCheckDVD, TwoTitleSetsNameTheirSet) {
+    test::TempDir dir;
+    const auto disc = test::copyOfDVDAuthorDisc(dir.path());
+    if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+    const auto videoTS = *disc / "VIDEO_TS";
+    for (const char* f : {"0.IFO", "0.BUP", "0.VOB", "1.VOB"})
+        fs::copy_file(videoTS / (std::string("VTS_01_") + f), videoTS / (std::string("VTS_02_") + f));
+    fs::resize_file(videoTS / "VTS_02_1.VOB", fs::file_size(videoTS / "VTS_02_1.VOB") - 100);
+    const Checked c = check(*disc);
+    EXPECT_TRUE(has(c.report.problems, "The DVD files of the videos of title set 2 do not end on a whole sector."))
+        << joined(c.report.problems);
+    ASSERT_EQ(c.report.notes.size(), 1u);
+    EXPECT_TRUE(c.report.notes[0].ends_with(" in 2 title sets")) << c.report.notes[0];
+    const std::vector<std::pair<std::string, double>> progress{
+        {"Checking the disc", 0.2}, {"Checking the disc", 0.5}, {"Checking the disc", 0.8}};
+    EXPECT_EQ(c.progress, progress);
+}
+
+TEST(DiscCheckDVD, SmallDVD9NeedsNoBreak) {
+    const auto disc = test::dvdauthorDisc();
+    if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+    const Checked c = check(*disc, DiscSize::dvd9);
+    EXPECT_EQ(c.report.problems, std::vector<std::string>{});
+    EXPECT_EQ(c.report.notes.size(), 1u);
+}

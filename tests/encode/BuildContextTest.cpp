@@ -1,0 +1,124 @@
+#include "encode/BuildContext.h"
+
+#include <gtest/gtest.h>
+
+#include "encode/BuildError.h"
+#include "platform/ChildProcess.h"
+#include "support/TestSupport.h"
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+BuildContext makeContext(const fs::path& work) {
+    return BuildContext(Project(), work, work / "out", [](const std::string&) {}, [](const std::string&, double) {});
+}
+
+TEST(BuildContext, EncodeWidthByDiscKindAndCores) {
+    struct Case {
+        DiscFormat format;
+        HDCodec codec;
+        int cores;
+        bool repeatable;
+        int width;
+    };
+    const Case cases[] = {
+        {DiscFormat::dvd, HDCodec::h264, 8, false, 3},       {DiscFormat::vcd, HDCodec::h264, 8, false, 3},
+        {DiscFormat::bluray, HDCodec::h264, 8, false, 2},    {DiscFormat::uhdBluray, HDCodec::h264, 8, false, 1},
+        {DiscFormat::dvd, HDCodec::h264, 4, false, 2},       {DiscFormat::hdDVD, HDCodec::mpeg2, 4, false, 1},
+        {DiscFormat::uhdBluray, HDCodec::h264, 4, false, 1}, {DiscFormat::bluray, HDCodec::h264, 10, true, 10},
+        {DiscFormat::hdDVD, HDCodec::h264, 10, true, 10},    {DiscFormat::uhdBluray, HDCodec::h264, 10, true, 4},
+        {DiscFormat::bluray, HDCodec::mpeg2, 10, true, 2},   {DiscFormat::uhdBluray, HDCodec::h264, 1, true, 1},
+        {DiscFormat::uhdBluray, HDCodec::h264, 6, true, 3},  {DiscFormat::dvd, HDCodec::h264, 10, true, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildContext::encodeWidth(c.format, c.codec, c.cores, c.repeatable), c.width)
+            << c.format.rawValue() << " " << c.cores << " cores, repeatable " << c.repeatable;
+    }
+}
+
+TEST(BuildContext, RoomCheckAtTheBoundary) {
+    EXPECT_NO_THROW(BuildContext::checkRoom(500'000'000));
+    try {
+        BuildContext::checkRoom(499'999'999);
+        FAIL() << "no error";
+    } catch (const BuildError& error) {
+        EXPECT_EQ(error.kind(), BuildError::Kind::tool);
+        EXPECT_STREQ(error.what(), "The disk is nearly full (499 MB left). Free some space and build again: "
+                                   "finished encodes are kept and reused.");
+    }
+}
+
+TEST(BuildContext, RoomCheckOfAWorkFolderNotMadeYetReadsItsVolume) {
+    TempDir dir;
+    auto ctx = makeContext(dir / "Build" / "Work");
+    EXPECT_NO_THROW(ctx.checkRoom());
+}
+
+TEST(BuildContext, ChildStartedAfterCancellingIsEndedAtOnce) {
+    TempDir dir;
+    auto ctx = makeContext(dir.path());
+    ctx.setCancelled(true);
+    auto child = std::make_shared<ChildProcess>("/bin/sleep", std::vector<std::string>{"30"});
+    ASSERT_FALSE(child->launch());
+    ctx.started(child);
+    EXPECT_EQ(child->waitForExit(), 128 + SIGTERM);
+    ctx.finished(*child);
+}
+
+TEST(BuildContext, CancelSetsTheFlagAndEndsRunningChildren) {
+    TempDir dir;
+    auto ctx = makeContext(dir.path());
+    auto child = std::make_shared<ChildProcess>("/bin/sleep", std::vector<std::string>{"30"});
+    ASSERT_FALSE(child->launch());
+    ctx.started(child);
+    ctx.cancel();
+    EXPECT_TRUE(ctx.cancelled());
+    EXPECT_EQ(child->waitForExit(), 128 + SIGTERM);
+    ctx.finished(*child);
+}
+
+TEST(BuildContext, StopAllNeverSetsTheCancelledFlag) {
+    TempDir dir;
+    auto ctx = makeContext(dir.path());
+    ctx.stopAll();
+    auto child = std::make_shared<ChildProcess>("/bin/sleep", std::vector<std::string>{"30"});
+    ASSERT_FALSE(child->launch());
+    ctx.started(child);
+    ctx.stopAll();
+    EXPECT_EQ(child->waitForExit(), 128 + SIGTERM);
+    ctx.finished(*child);
+    EXPECT_FALSE(ctx.cancelled());
+}
+
+TEST(BuildContext, PruneKeepsOnlyUsedKeys) {
+    TempDir dir;
+    auto ctx = makeContext(dir / "Work");
+    const fs::path cache = dir / "Work" / "Encoded";
+    fs::create_directories(cache);
+    const std::string used(64, 'a'), unused(64, 'b');
+    for (const std::string& name : {used + ".m2ts", used + ".mpg", used + ".m2ts.part", unused + ".m2ts", std::string("stray")}) {
+        test::writeFile(cache / name, "x");
+    }
+    ctx.cache = cache;
+    ctx.useKey(used);
+    ctx.pruneCache();
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cache)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{used + ".m2ts", used + ".mpg"}));
+}
+
+TEST(BuildContext, PruneWithoutACacheFolderDoesNothing) {
+    TempDir dir;
+    auto ctx = makeContext(dir.path());
+    test::writeFile(dir / "keep.mpg", "x");
+    ctx.pruneCache();
+    EXPECT_TRUE(fs::exists(dir / "keep.mpg"));
+    ctx.cache = dir / "missing";
+    EXPECT_NO_THROW(ctx.pruneCache());
+}
+
+} // namespace
+} // namespace tamber

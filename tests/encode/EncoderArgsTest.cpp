@@ -1,0 +1,145 @@
+#include "encode/EncoderArgs.h"
+
+#include "EncodeFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamber;
+using test::after;
+using test::disc;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool has(const Args& args, const std::string& text) {
+    return std::find(args.begin(), args.end(), text) != args.end();
+}
+
+} // namespace
+
+TEST(EncoderArgs, DVDRates) {
+    struct Case {
+        std::int64_t rate;
+        AudioChoice audio;
+        const char* video;
+        const char* peak;
+    } cases[] = {
+        {6'000'000, AudioChoice::ac3, "6000000", "9000000"},
+        {4'000'000, AudioChoice::ac3, "4000000", "6000000"},
+        {9'500'000, AudioChoice::lpcm, "8000000", "8000000"},
+    };
+    for (const Case& c : cases) {
+        Project p = disc(DiscFormat::dvd);
+        p.audio = c.audio;
+        Args args = Encoder::codecArgs(p, c.rate, {0}, false, 10, std::nullopt, std::nullopt);
+        EXPECT_EQ(after(args, "-b:v"), c.video) << c.rate;
+        EXPECT_EQ(after(args, "-maxrate"), c.peak) << c.rate;
+    }
+}
+
+TEST(EncoderArgs, DVDTitleAndMenu) {
+    Project p = disc(DiscFormat::dvd);
+    p.aspect = AspectRatio::standard;
+    Args title = Encoder::codecArgs(p, 6'000'000, {0, 3.0, 7.5}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(title, "-g"), "15");
+    EXPECT_EQ(after(title, "-bf"), "2");
+    EXPECT_EQ(after(title, "-aspect"), "4:3");
+    EXPECT_EQ(after(title, "-c:a"), "ac3");
+    EXPECT_EQ(after(title, "-b:a"), "192000");
+    EXPECT_EQ(after(title, "-f"), "dvd");
+    std::string keys = after(title, "-force_key_frames");
+    EXPECT_EQ(keys.substr(0, 12), "0.429,0.857,");
+    EXPECT_NE(keys.find(",3.000,"), std::string::npos);
+    EXPECT_NE(keys.find(",7.500,"), std::string::npos);
+    EXPECT_EQ(after(title, "-color_primaries"), "bt470bg");
+
+    Args menu = Encoder::codecArgs(p, 8'000'000, {}, true, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(menu, "-g"), "12");
+    EXPECT_EQ(after(menu, "-bf"), "0");
+    EXPECT_FALSE(has(menu, "-force_key_frames"));
+
+    p.standard = TVStandard::ntsc;
+    p.audio = AudioChoice::lpcm;
+    Args ntsc = Encoder::codecArgs(p, 6'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(ntsc, "-g"), "18");
+    EXPECT_EQ(after(ntsc, "-c:a"), "pcm_s16be");
+    EXPECT_EQ(after(ntsc, "-color_primaries"), "smpte170m");
+}
+
+TEST(EncoderArgs, VideoCD) {
+    Args args = Encoder::codecArgs(disc(DiscFormat::vcd, TVStandard::ntsc), 1'150'000, {0, 5}, false, 20,
+                                   std::nullopt, std::nullopt);
+    Args block = {"-c:v", "mpeg1video", "-b:v", "1150k", "-minrate", "1150k", "-maxrate", "1150k", "-bufsize",
+                  "327680", "-g", "15", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000", "-c:a", "mp2",
+                  "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "vcd", "-muxrate", "1411200", "-packetsize",
+                  "2324", "-muxpreload", "0.44", "-force_key_frames", "5.000"};
+    EXPECT_EQ(Args(args.begin(), args.begin() + std::ptrdiff_t(block.size())), block);
+    EXPECT_EQ(after(args, "-colorspace"), "smpte170m");
+}
+
+TEST(EncoderArgs, BlurayH264) {
+    Project p = disc(DiscFormat::bluray);
+    Args args = Encoder::codecArgs(p, 30'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(args, "-c:v"), "libx264");
+    EXPECT_EQ(after(args, "-maxrate"), "38000000");
+    EXPECT_EQ(after(args, "-bufsize"), "30000000");
+    EXPECT_EQ(after(args, "-g"), "25");
+    EXPECT_NE(after(args, "-x264-params").find(":fake-interlaced=1:pic-struct=1:tff=1"), std::string::npos);
+    EXPECT_EQ(after(args, "-field_order"), "tt");
+    EXPECT_EQ(after(args, "-streamid"), "0:0x1011");
+    EXPECT_EQ(after(args, "-muxrate"), "48000000");
+    EXPECT_FALSE(has(args, "h264_videotoolbox"));
+
+    Args still = Encoder::codecArgs(p, 30'000'000, {}, true, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(still, "-g"), "1");
+    EXPECT_EQ(after(still, "-bf"), "0");
+
+    p.hdProgressive = true;
+    Args progressive = Encoder::codecArgs(p, 20'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(progressive, "-x264-params").find("tff"), std::string::npos);
+    EXPECT_FALSE(has(progressive, "-field_order"));
+
+    MediaItem fifty;
+    fifty.info.width = 1920;
+    fifty.info.height = 1080;
+    fifty.info.fps = 50;
+    Args woven = Encoder::codecArgs(p, 20'000'000, {}, false, 10, std::nullopt, Encoder::target(p, fifty));
+    EXPECT_NE(after(woven, "-x264-params").find(":tff=1"), std::string::npos);
+    EXPECT_EQ(after(woven, "-flags"), "+ildct+ilme");
+    EXPECT_EQ(after(woven, "-g"), "25");
+}
+
+TEST(EncoderArgs, HDMPEG2AndHDDVD) {
+    Project p = disc(DiscFormat::hdDVD, TVStandard::ntsc);
+    p.hdCodec = HDCodec::mpeg2;
+    Args args = Encoder::codecArgs(p, 12'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(args, "-c:v"), "mpeg2video");
+    EXPECT_EQ(after(args, "-maxrate"), "15000000");
+    EXPECT_EQ(after(args, "-g"), "15");
+    EXPECT_EQ(after(args, "-flags"), "+cgop+ildct+ilme");
+    EXPECT_EQ(after(args, "-alternate_scan"), "1");
+    EXPECT_EQ(after(args, "-muxrate"), "18000000");
+    p.audio = AudioChoice::lpcm;
+    EXPECT_EQ(after(Encoder::codecArgs(p, 12'000'000, {}, false, 10, std::nullopt, std::nullopt), "-c:a"),
+              "pcm_bluray");
+}
+
+TEST(EncoderArgs, UltraHD) {
+    Project p = disc(DiscFormat::uhdBluray);
+    p.discSize = DiscSize::bd66;
+    Args sdr = Encoder::codecArgs(p, 60'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    EXPECT_EQ(after(sdr, "-c:v"), "libx265");
+    EXPECT_EQ(after(sdr, "-maxrate"), "90000000");
+    EXPECT_EQ(after(sdr, "-bufsize"), "90000000");
+    EXPECT_FALSE(has(sdr, "-field_order"));
+    EXPECT_EQ(after(sdr, "-color_primaries"), "bt709");
+
+    p.discSize = DiscSize::bd100;
+    Args hdr = Encoder::codecArgs(p, 90'000'000, {}, false, 10, "master-display=X:max-cll=0,0", std::nullopt);
+    EXPECT_EQ(after(hdr, "-maxrate"), "118000000");
+    EXPECT_NE(after(hdr, "-x265-params").find("hdr10=1:hdr10-opt=1:master-display=X:max-cll=0,0"), std::string::npos);
+    EXPECT_EQ(after(hdr, "-color_primaries"), "bt2020");
+    EXPECT_EQ(after(hdr, "-color_trc"), "smpte2084");
+    EXPECT_EQ(after(hdr, "-colorspace"), "bt2020nc");
+}

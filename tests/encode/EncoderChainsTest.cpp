@@ -1,0 +1,143 @@
+#include "encode/BuildError.h"
+#include "encode/EncoderArgs.h"
+#include "encode/EncoderChains.h"
+#include "model/Numbers.h"
+#include "EncodeFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamber;
+using test::after;
+using test::disc;
+using nlohmann::json;
+
+namespace {
+
+std::string written(const std::vector<double>& times) {
+    std::string text;
+    for (double t : times) text += (text.empty() ? "" : ",") + fixed(t, 3);
+    return text;
+}
+
+} // namespace
+
+TEST(DvdKeyFrames, SpacingAndChapters) {
+    EXPECT_EQ(written(Encoder::dvdKeyFrames({}, 1.0)), "0.000,0.500");
+    auto ten = Encoder::dvdKeyFrames({}, 10.0);
+    ASSERT_EQ(ten.size(), 25u);
+    EXPECT_EQ(fixed(ten.back(), 3), "9.600");
+    EXPECT_EQ(fixed(ten[1], 3), "0.400");
+
+    auto chapters = Encoder::dvdKeyFrames({0.0, 3.0, 7.5}, 10.0);
+    EXPECT_NE(std::find(chapters.begin(), chapters.end(), 3.0), chapters.end());
+    EXPECT_NE(std::find(chapters.begin(), chapters.end(), 7.5), chapters.end());
+    for (size_t i = 1; i < chapters.size(); ++i) EXPECT_LE(chapters[i] - chapters[i - 1], 0.6 + 1e-9);
+
+    // Neither a chapter at 0.03 s nor one exactly at the end is a mark.
+    EXPECT_EQ(Encoder::dvdKeyFrames({0.03, 10.0}, 10.0), ten);
+}
+
+TEST(EncoderChains, SmallPieces) {
+    EXPECT_EQ(Encoder::silence(10, 48000),
+              (std::vector<std::string>{"-f", "lavfi", "-t", "11.000", "-i", "anullsrc=r=48000:cl=stereo"}));
+    EXPECT_EQ(Encoder::volumeFilter(0.04), "");
+    EXPECT_EQ(Encoder::volumeFilter(-0.05), ",volume=-0.1dB");
+    EXPECT_EQ(Encoder::volumeFilter(6), ",volume=6.0dB");
+    EXPECT_EQ(Encoder::volumeFilter(std::nan("")), "");
+    EXPECT_EQ(Encoder::toneMap("arib-std-b67").rfind("zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=linear:npl=100,", 0), 0u);
+    EXPECT_EQ(Encoder::toneMap("smpte2084"),
+              "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
+              "zscale=p=bt709,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p,");
+}
+
+TEST(EncoderChains, HDR10Parameters) {
+    const std::string fallback = "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
+                                 "L(10000000,50):max-cll=0,0";
+    EXPECT_EQ(Encoder::hdr10Text(json::object()), fallback);
+    EXPECT_EQ(Encoder::hdr10Text(json{{"frames", json::array({json::object()})}}), fallback);
+    EXPECT_EQ(Encoder::hdr10Text(json::parse("not json", nullptr, false)), fallback);
+
+    json display = {{"side_data_type", "Mastering display metadata"},
+                    {"red_x", "34000/50000"}, {"red_y", "16000/50000"}, {"green_x", "13250/50000"},
+                    {"green_y", "34500/50000"}, {"blue_x", "7500/50000"}, {"blue_y", "3000/50000"},
+                    {"white_point_x", "15635/50000"}, {"white_point_y", "16450/50000"},
+                    {"max_luminance", "1000/1"}, {"min_luminance", "1/10000"}};
+    json light = {{"side_data_type", "Content light level metadata"}, {"max_content", 1000}, {"max_average", 400.7}};
+    json frames = {{"frames", json::array({{{"side_data_list", json::array({display, light})}}})}};
+    EXPECT_EQ(Encoder::hdr10Text(frames),
+              "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
+
+    // An entry whose value cannot be read, or does not fit once scaled, is skipped.
+    display["red_x"] = "34000/0";
+    light["max_content"] = 1e300;
+    frames = {{"frames", json::array({{{"side_data_list", json::array({display, light})}}})}};
+    EXPECT_EQ(Encoder::hdr10Text(frames), fallback);
+}
+
+TEST(EncoderChains, HDR10ParametersOfAPQSource) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP();
+    test::TempDir dir;
+    auto clip = test::pqClip(dir / "pq.mkv", "320x180", 0.2);
+    EXPECT_EQ(Encoder::hdr10Params(clip),
+              "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400");
+    EXPECT_EQ(Encoder::hdr10Params((dir / "missing.mkv").string()).substr(0, 30), "master-display=G(13250,34500)B");
+}
+
+TEST(EncoderChains, PictureChain) {
+    auto dvd = Encoder::target(disc(DiscFormat::dvd));
+    MediaInfo anamorphic;
+    anamorphic.width = 1440;
+    anamorphic.height = 1080;
+    anamorphic.pixelAspect = 4.0 / 3;
+    anamorphic.colourSpace = "bt709";
+    EXPECT_EQ(Encoder::videoChain(dvd, &anamorphic, std::nullopt, false),
+              "[0:v]scale='trunc(iw*sar/2)*2':ih,setsar=1,"
+              "scale=1024:576:force_original_aspect_ratio=decrease:flags=lanczos,"
+              "pad=1024:576:(ow-iw)/2:(oh-ih)/2:black,"
+              "scale=720:576:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt601,setsar=64/45,"
+              "fps=25/1,format=yuv420p[v]");
+
+    MediaInfo interlaced = anamorphic;
+    interlaced.interlaced = true;
+    EXPECT_EQ(Encoder::videoChain(dvd, &interlaced, std::nullopt, false).rfind("[0:v]bwdif=mode=0,scale=", 0), 0u);
+}
+
+TEST(EncoderChains, HDRChains) {
+    auto uhd = Encoder::target(disc(DiscFormat::uhdBluray));
+    std::string kept = Encoder::videoChain(uhd, nullptr, "arib-std-b67", true);
+    EXPECT_EQ(kept.rfind("[0:v]zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,scale=", 0), 0u);
+    EXPECT_NE(kept.find("in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,setsar=1,fps=25/1,"), std::string::npos);
+    EXPECT_EQ(kept.substr(kept.size() - 21), "format=yuv420p10le[v]");
+    EXPECT_EQ(Encoder::videoChain(uhd, nullptr, "smpte2084", true).find("zscale"), std::string::npos);
+
+    auto hd = Encoder::target(disc(DiscFormat::bluray));
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "arib-std-b67", false).rfind("[0:v]zscale=tin=arib-std-b67:", 0), 0u);
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "smpte2084", false).rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
+}
+
+TEST(EncoderChains, KeepsHDROnlyOn4K) {
+    MediaItem item;
+    item.path = "/nowhere/never-probed.mov";
+    item.info.hdr = true;
+    EXPECT_TRUE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::bluray)));
+    item.info.hdr.reset();
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    item.kind = MediaKind::slideshow;
+    item.info.hdr = true;
+    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+}
+
+TEST(EncoderChains, WritePNG) {
+    test::TempDir dir;
+    QImage image(4, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    Encoder::writePNG(image, dir / "menu.png");
+    EXPECT_EQ(test::readFile(dir / "menu.png").substr(1, 3), "PNG");
+    try {
+        Encoder::writePNG(image, dir / "no-such-folder" / "menu.png");
+        FAIL();
+    } catch (const BuildError& error) {
+        EXPECT_STREQ(error.what(), "Cannot write menu.png");
+    }
+}

@@ -1,0 +1,83 @@
+#include "pipeline/BuildSequenceDetail.h"
+
+#include "encode/BuildContext.h"
+#include "encode/BuildError.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamber;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Context {
+    test::TempDir dir;
+    BuildContext ctx;
+
+    explicit Context(DiscFormat format)
+        : ctx(project(format), dir / "Work", dir / "Disc", [](const std::string&) {}, [](const std::string&, double) {}) {
+        fs::create_directories(ctx.output);
+    }
+
+    static Project project(DiscFormat format) {
+        Project p;
+        p.name = "Trip";
+        p.format = format;
+        return p;
+    }
+};
+
+} // namespace
+
+// Kinds this version cannot build are refused with one sentence before anything is touched.
+TEST(BuildSequence, KindsWithoutAnEntryAreRefused) {
+    for (DiscFormat format : {DiscFormat::vcd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray}) {
+        if (discKind(format)) continue;
+        Context t(format);
+        try {
+            BuildSequence::run(t.ctx, {}, {});
+            ADD_FAILURE() << format.rawValue();
+        } catch (const BuildError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Building " + std::string(format.label()) + " discs is not part of this version of Tamber.");
+        }
+        EXPECT_TRUE(fs::exists(t.ctx.output)) << format.rawValue();
+    }
+}
+
+TEST(BuildSequence, TheContextNamesTheBuildFolders) {
+    Project disc = Context::project(DiscFormat::dvd);
+    const auto ctx = BuildSequence::context(disc, "/p/Trip/Build", nullptr, nullptr);
+    EXPECT_EQ(ctx->work, fs::path("/p/Trip/Build/Work"));
+    EXPECT_EQ(ctx->cache, fs::path("/p/Trip/Build/Work/Encoded"));
+    EXPECT_EQ(ctx->output, fs::path("/p/Trip/Build/Trip"));
+}
+
+// A Video CD is its own image: the cue sheet comes back and nothing is written.
+TEST(BuildSequence, AVideoCDIsItsOwnImage) {
+    Context t(DiscFormat::vcd);
+    DiscKind::Made made;
+    made.folder = t.ctx.output;
+    made.vcdImage = t.ctx.output / "Trip.cue";
+    EXPECT_EQ(BuildSequence::makeImage(t.ctx, made, t.dir.path()), t.ctx.output / "Trip.cue");
+    EXPECT_FALSE(fs::exists(t.dir / "Trip.iso"));
+}
+
+TEST(BuildSequence, CancelledImageLeavesNoImage) {
+    Context t(DiscFormat::dvd);
+    fs::create_directories(t.ctx.output / "VIDEO_TS");
+    test::writeFile(t.ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", std::string(4096, 'v'));
+    DiscKind::Made made;
+    made.folder = t.ctx.output;
+    made.files = {{{"VIDEO_TS", "VTS_01_1.VOB"}, t.ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", 4096}};
+    made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
+    t.ctx.cancel();
+    try {
+        BuildSequence::makeImage(t.ctx, made, t.dir.path());
+        ADD_FAILURE();
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(e.isCancelled());
+    }
+    EXPECT_FALSE(fs::exists(t.dir / "Trip.iso"));
+}
