@@ -89,7 +89,7 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
         jobs.push_back({Encoder::menuJob(menu, project, rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
     }
 
-    // 11-17.
+    // 11-17. Every encode at once, then the assembly of VIDEO_TS from what they made.
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
     assemble(ctx, nav);
     return ctx.output;
@@ -119,7 +119,7 @@ void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
         in.titles.push_back(std::move(stream));
     }
 
-    // 13.
+    // 13. The titles' sub-picture palette.
     in.titlePalette = menuPalette(project, nullptr);
 
     // 14. Menus: the highlight packs go in after the first NAV pack.

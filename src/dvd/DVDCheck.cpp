@@ -1,6 +1,8 @@
 // The DVD branch of the disc check: the required files and their backups, then each title set's
 // VOBs and IFO, then the layer break of a DVD-9.
 #include "encode/BuildContext.h"
+
+#include "dvd/IFOLayout.h"
 #include "dvd/DVDCheckDetail.h"
 #include "dvd/DVDLayerBreak.h"
 #include "platform/MappedFile.h"
@@ -90,11 +92,11 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
 
     const auto ifo = MappedFile::open(videoTS / setFile(n, "0.IFO"));
     if (!ifo) return std::nullopt;
-    cells(ifo->bytes(), 0xE0, titles, titleNav, "video" + suffix, report);
+    cells(ifo->bytes(), IFOLayout::titleCellTable, titles, titleNav, "video" + suffix, report);
     titleCells(ifo->bytes(), report);
-    if (menus.sectors() >= 1) cells(ifo->bytes(), 0xD8, menus, menuNav, "menu" + suffix, report);
+    if (menus.sectors() >= 1) cells(ifo->bytes(), IFOLayout::menuCellTable, menus, menuNav, "menu" + suffix, report);
     std::vector<std::int64_t> starts;
-    for (const CellAddress& c : cellTable(ifo->bytes(), 0xE0)) starts.push_back(c.first);
+    for (const CellAddress& c : cellTable(ifo->bytes(), IFOLayout::titleCellTable)) starts.push_back(c.first);
     return starts;
 }
 
@@ -138,7 +140,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
         }
     }
 
-    // 7.
+    // 7. One note with what was checked.
     std::string note = "DVD: " + std::to_string(totals.videoPacks) + " video and " + std::to_string(totals.menuPacks) +
                        " menu navigation packs, " + std::to_string(totals.sectors) + " sectors";
     if (sets.size() >= 2) note += " in " + std::to_string(sets.size()) + " title sets";

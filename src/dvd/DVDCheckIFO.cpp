@@ -2,6 +2,8 @@
 // the title program chains a player follows (cells played, chapters, seamless play).
 #include "dvd/DVDCheckDetail.h"
 
+#include "dvd/IFOLayout.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -33,20 +35,20 @@ class Chain {
 public:
     Chain(std::span<const std::uint8_t> ifo, std::int64_t start, std::int64_t j,
           const std::map<std::int64_t, std::set<std::int64_t>>& cellsByVOB, Report& report)
-        : ifo_(ifo), z_(start), title_("Title " + std::to_string(j)), cellsByVOB_(cellsByVOB), report_(report) {}
+        : ifo_(ifo), chain_(start), title_("Title " + std::to_string(j)), cellsByVOB_(cellsByVOB), report_(report) {}
 
     void test() {
-        if (std::int64_t(ifo_.size()) < z_ + 236) return problem(title_ + " cannot be read.");
-        programs_ = field(ifo_, z_ + 2, 1);
-        cellCount_ = field(ifo_, z_ + 3, 1);
-        programMap_ = field(ifo_, z_ + 0xE6, 2);
-        playback_ = field(ifo_, z_ + 0xE8, 2);
-        const std::int64_t positions = field(ifo_, z_ + 0xEA, 2);
+        if (std::int64_t(ifo_.size()) < chain_ + IFOLayout::chainHeaderSize) return problem(title_ + " cannot be read.");
+        programs_ = field(ifo_, chain_ + 2, 1);
+        cellCount_ = field(ifo_, chain_ + 3, 1);
+        programMap_ = field(ifo_, chain_ + IFOLayout::chainProgramMap, 2);
+        playback_ = field(ifo_, chain_ + IFOLayout::chainCellPlayback, 2);
+        const std::int64_t positions = field(ifo_, chain_ + IFOLayout::chainCellPositions, 2);
         if (cellCount_ < 1 || programMap_ < 1 || playback_ < 1 || positions < 1 ||
-            std::int64_t(ifo_.size()) < z_ + positions + 4 * cellCount_)
+            std::int64_t(ifo_.size()) < chain_ + positions + 4 * cellCount_)
             return problem(title_ + " has no cells to play.");
         cellsPlayed(positions);
-        if (!chaptersSound()) return;
+        if (!chapterEntriesValid()) return;
         seamless();
     }
 
@@ -57,7 +59,7 @@ private:
         std::set<std::int64_t> vobs;
         bool allListed = true;
         for (std::int64_t i = 0; i < cellCount_; ++i) {
-            const std::int64_t at = z_ + positions + 4 * i;
+            const std::int64_t at = chain_ + positions + 4 * i;
             const std::int64_t vob = field(ifo_, at, 2);
             const std::int64_t cell = field(ifo_, at + 3, 1);
             vobs.insert(vob);
@@ -72,8 +74,8 @@ private:
                 std::to_string(g) + " for it (players could stop or jump in the wrong place).");
     }
 
-    bool chaptersSound() {
-        for (std::int64_t p = 0; p < programs_; ++p) entries_.push_back(field(ifo_, z_ + programMap_ + p, 1));
+    bool chapterEntriesValid() {
+        for (std::int64_t p = 0; p < programs_; ++p) entries_.push_back(field(ifo_, chain_ + programMap_ + p, 1));
         bool sound = !entries_.empty() && entries_.front() == 1;
         for (std::size_t k = 0; sound && k < entries_.size(); ++k) {
             if (entries_[k] < 1 || entries_[k] > cellCount_) sound = false;
@@ -106,10 +108,10 @@ private:
                 " not play on seamlessly from the chapter's start (a pause or a still where none should be).");
     }
 
-    std::int64_t entryAt(std::int64_t cell) const { return z_ + playback_ + 24 * (cell - 1); }
+    std::int64_t entryAt(std::int64_t cell) const { return chain_ + playback_ + 24 * (cell - 1); }
 
     std::span<const std::uint8_t> ifo_;
-    std::int64_t z_;
+    std::int64_t chain_;
     std::string title_;
     const std::map<std::int64_t, std::set<std::int64_t>>& cellsByVOB_;
     Report& report_;
@@ -156,14 +158,14 @@ void cells(std::span<const std::uint8_t> ifo, std::int64_t tableAt, const VOBRun
 }
 
 void titleCells(std::span<const std::uint8_t> ifo, Report& report) {
-    const std::int64_t a = field(ifo, 0xE0, 4);
-    const std::int64_t p = field(ifo, 0xCC, 4);
+    const std::int64_t a = field(ifo, IFOLayout::titleCellTable, 4);
+    const std::int64_t p = field(ifo, IFOLayout::titleChainTable, 4);
     if (a * sector <= 0 || p * sector <= 0 || std::int64_t(ifo.size()) < p * sector + 8) {
         report.problems.push_back("The title list (VTS_PGCIT) is missing.");
         return;
     }
     std::map<std::int64_t, std::set<std::int64_t>> cellsByVOB;
-    for (const CellAddress& c : cellTable(ifo, 0xE0)) cellsByVOB[c.vob].insert(c.cell);
+    for (const CellAddress& c : cellTable(ifo, IFOLayout::titleCellTable)) cellsByVOB[c.vob].insert(c.cell);
 
     const std::int64_t table = p * sector;
     const std::int64_t chains = field(ifo, table, 2);

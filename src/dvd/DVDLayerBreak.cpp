@@ -134,7 +134,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
     if (start == now.fileStarts.end() || c.l0 != start->second + c.rel || !isValid(c.l0, now.totalSectors))
         throw BuildError::check("The DVD-9 layer break could not be placed (the disc layout did not come out as planned).");
 
-    // 7-8.
+    // 7-8. Log where the break fell, and return it.
     std::string line = "DVD-9 layer break at sector " + std::to_string(c.l0) + ", " + where(sets, c) + ": layer 0 " +
                        std::to_string(c.l0) + " sectors, layer 1 " + std::to_string(now.totalSectors - c.l0);
     if (c.pad >= 1) line += " (IFO padded by " + std::to_string(c.pad) + " sectors)";

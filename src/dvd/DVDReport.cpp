@@ -2,6 +2,8 @@
 // streams, menus, titles, chapters and VOB files, read back from the IFO files.
 #include "dvd/DVDReportDetail.h"
 
+#include "dvd/IFOLayout.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -117,18 +119,18 @@ DVDTime dvdTime(ByteReader& r, std::int64_t offset) {
 }
 
 std::optional<PGC> pgc(ByteReader& r, std::int64_t g) {
-    if (g <= 0 || g + 236 > r.size()) return std::nullopt;
+    if (g <= 0 || g + IFOLayout::chainHeaderSize > r.size()) return std::nullopt;
     PGC p;
     p.programs = r.number(g + 2, 1);
     p.cells = r.number(g + 3, 1);
     const DVDTime t = dvdTime(r, g + 4);
     p.seconds = t.seconds;
     p.fps = t.fps;
-    if (const std::int64_t commands = r.number(g + 0xE4, 2); commands >= 1)
+    if (const std::int64_t commands = r.number(g + IFOLayout::chainCommands, 2); commands >= 1)
         p.commands = r.number(g + commands, 2) + r.number(g + commands + 2, 2);
-    if (const std::int64_t map = r.number(g + 0xE6, 2); map >= 1)
+    if (const std::int64_t map = r.number(g + IFOLayout::chainProgramMap, 2); map >= 1)
         for (std::int64_t i = 0; i < p.programs; ++i) p.entries.push_back(r.number(g + map + i, 1));
-    if (const std::int64_t playback = r.number(g + 0xE8, 2); playback >= 1)
+    if (const std::int64_t playback = r.number(g + IFOLayout::chainCellPlayback, 2); playback >= 1)
         for (std::int64_t c = 1; c <= p.cells; ++c) p.cellSeconds.push_back(dvdTime(r, g + playback + 24 * (c - 1) + 4).seconds);
     return p;
 }
@@ -236,32 +238,32 @@ void titleSet(const fs::path& videoTS, int n, const std::vector<std::string>& li
         lines.push_back("  Could not read " + ifo + ": it is not a DVD title set.");
     } else {
         ByteReader& r = *reader;
-        lines.push_back("  Video: " + videoText(r, 0x200));
-        if (const std::int64_t sounds = r.number(0x202, 2); sounds == 0)
+        lines.push_back("  Video: " + videoText(r, IFOLayout::titleVideo));
+        if (const std::int64_t sounds = r.number(IFOLayout::titleSoundCount, 2); sounds == 0)
             lines.push_back("  Sound: none");
         else
             for (std::int64_t i = 1; i <= std::min<std::int64_t>(sounds, 8); ++i)
-                lines.push_back("  Sound " + std::to_string(i) + ": " + audioText(r, 0x204 + 8 * (i - 1)));
-        if (const std::int64_t subtitles = r.number(0x254, 2); subtitles == 0)
+                lines.push_back("  Sound " + std::to_string(i) + ": " + audioText(r, IFOLayout::titleSound + 8 * (i - 1)));
+        if (const std::int64_t subtitles = r.number(IFOLayout::titleSubpictureCount, 2); subtitles == 0)
             lines.push_back("  Subtitles: none");
         else
             for (std::int64_t i = 1; i <= std::min<std::int64_t>(subtitles, 32); ++i)
-                lines.push_back("  Subtitles " + std::to_string(i) + ": " + subpictureText(r, 0x256 + 6 * (i - 1)));
+                lines.push_back("  Subtitles " + std::to_string(i) + ": " + subpictureText(r, IFOLayout::titleSubpicture + 6 * (i - 1)));
 
-        const std::int64_t menuUnits = r.number(0xD0, 4);
+        const std::int64_t menuUnits = r.number(IFOLayout::menuChainTable, 4);
         if (menuUnits > 0)
-            lines.push_back("  Menu video: " + videoText(r, 0x100) + "; " +
-                            plural(std::min<std::int64_t>(r.number(0x102, 2), 8), "sound stream") + ", " +
-                            plural(std::min<std::int64_t>(r.number(0x154, 2), 1), "subpicture stream"));
+            lines.push_back("  Menu video: " + videoText(r, IFOLayout::menuVideo) + "; " +
+                            plural(std::min<std::int64_t>(r.number(IFOLayout::menuSoundCount, 2), 8), "sound stream") + ", " +
+                            plural(std::min<std::int64_t>(r.number(IFOLayout::menuSubpictureCount, 2), 1), "subpicture stream"));
         menus(r, menuUnits * sector, false, lines);
 
-        const auto chains = pgcTable(r, r.number(0xCC, 4) * sector);
-        const std::int64_t chapterTable = r.number(0xC8, 4) * sector;
+        const auto chains = pgcTable(r, r.number(IFOLayout::titleChainTable, 4) * sector);
+        const std::int64_t chapterTable = r.number(IFOLayout::partOfTitleTable, 4) * sector;
         const std::int64_t m = chapterTable == 0 ? 0 : std::min<std::int64_t>(r.number(chapterTable, 2), 99);
         lines.push_back("  Titles: " + std::to_string(m) + " (" + plural(std::int64_t(chains.size()), "program chain") + ")");
         if (m > 0) titleLines(r, chapterTable, chains, titles, lines);
 
-        if (const std::int64_t cellTable = r.number(0xE0, 4); cellTable > 0) {
+        if (const std::int64_t cellTable = r.number(IFOLayout::titleCellTable, 4); cellTable > 0) {
             const std::int64_t cells = std::max<std::int64_t>((r.number(cellTable * sector + 4, 4) - 7) / 12, 0);
             lines.push_back("  Cell address table: " + plural(cells, "cell"));
         }
@@ -292,15 +294,15 @@ void dvd(const fs::path& videoTS, Lines& lines) {
         lines.push_back("  Could not read VIDEO_TS.IFO: it is not a DVD video manager.");
     } else {
         ByteReader& r = *reader;
-        managedSets = r.number(0x3E, 2);
+        managedSets = r.number(IFOLayout::titleSetCount, 2);
         lines.push_back("  Title sets: " + std::to_string(managedSets));
-        if (const std::string provider = r.text(0x40, 32); !provider.empty()) lines.push_back("  Provider: " + provider);
-        if (const auto firstPlay = pgc(r, r.number(0x84, 4)))
+        if (const std::string provider = r.text(IFOLayout::provider, 32); !provider.empty()) lines.push_back("  Provider: " + provider);
+        if (const auto firstPlay = pgc(r, r.number(IFOLayout::firstPlayChain, 4)))
             lines.push_back("  First Play: " + plural(firstPlay->commands, "command"));
         else
             lines.push_back("  First Play: none");
 
-        const std::int64_t search = r.number(0xC4, 4) * sector;
+        const std::int64_t search = r.number(IFOLayout::titleSearchTable, 4) * sector;
         const std::int64_t titles = search == 0 ? 0 : std::min<std::int64_t>(r.number(search, 2), 99);
         lines.push_back("  Titles: " + std::to_string(titles));
         for (std::int64_t s = 1; s <= titles; ++s) {
@@ -313,7 +315,7 @@ void dvd(const fs::path& videoTS, Lines& lines) {
                             std::to_string(inSet) + "; " + plural(chapters, "chapter") + ", " + plural(angles, "angle"));
             titleMaps[int(set)][inSet] = s;
         }
-        if (const std::int64_t units = r.number(0xC8, 4); units == 0)
+        if (const std::int64_t units = r.number(IFOLayout::managerMenuChainTable, 4); units == 0)
             lines.push_back("  Menus: none");
         else
             menus(r, units * sector, true, lines);

@@ -1,5 +1,7 @@
 #include "dvd/IFOWriter.h"
 
+#include "dvd/IFOLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -9,7 +11,6 @@ namespace tamber {
 namespace {
 
 constexpr size_t sectorSize = 2048;
-constexpr size_t pgcHeaderSize = 0xEC;
 
 void time(ByteWriter& w, double seconds, bool pal) {
     auto t = dvdTime(seconds, pal);
@@ -193,7 +194,7 @@ Bytes IFOWriter::pgc(const DVDPGC& chain, bool pal) {
     w.u8(0); // playback mode
     w.u8(0); // still time
     for (auto colour : chain.palette) w.u32(colour);
-    w.u16(pgcHeaderSize);
+    w.u16(size_t(IFOLayout::chainHeaderSize));
     w.zeros(6); // program map and cell table offsets, patched below
 
     size_t commands = chain.pre.size() + chain.post.size();
@@ -205,12 +206,12 @@ Bytes IFOWriter::pgc(const DVDPGC& chain, bool pal) {
     for (const auto& c : chain.post) w.bytes(c.data(), c.size());
     if (programs == 0) return w.data;
 
-    w.set16(0xE6, std::int64_t(w.size()));
+    w.set16(IFOLayout::chainProgramMap, std::int64_t(w.size()));
     for (int entryCell : chain.programs) w.u8(entryCell);
     w.align(2);
-    w.set16(0xE8, std::int64_t(w.size()));
+    w.set16(IFOLayout::chainCellPlayback, std::int64_t(w.size()));
     for (size_t i = 0; i < cells; ++i) cellPlayback(w, chain.cells[i], i == 0, pal);
-    w.set16(0xEA, std::int64_t(w.size()));
+    w.set16(IFOLayout::chainCellPositions, std::int64_t(w.size()));
     for (const auto& cell : chain.cells) {
         w.u16(cell.vobID);
         w.u8(0);
@@ -279,16 +280,16 @@ Bytes IFOWriter::vtsIFO(const TitleSet& set) {
         Bytes bytes;
     };
     std::vector<Placed> tables;
-    tables.push_back({0x0C8, sectors(partOfTitleTable(set.titles))});
-    tables.push_back({0x0CC, sectors(pgcTable(set.titles, pal))});
-    if (hasMenus) tables.push_back({0x0D0, sectors(languageUnitTable(set.menus, pal, 0x80))});
-    tables.push_back({0x0D4, sectors(timeMapTable(set.titleVOBUTimes))});
+    tables.push_back({IFOLayout::partOfTitleTable, sectors(partOfTitleTable(set.titles))});
+    tables.push_back({IFOLayout::titleChainTable, sectors(pgcTable(set.titles, pal))});
+    if (hasMenus) tables.push_back({IFOLayout::menuChainTable, sectors(languageUnitTable(set.menus, pal, 0x80))});
+    tables.push_back({IFOLayout::timeMapTable, sectors(timeMapTable(set.titleVOBUTimes))});
     if (hasMenuCells) {
-        tables.push_back({0x0D8, sectors(cellAddressTable(set.menuCells))});
-        tables.push_back({0x0DC, sectors(vobuMap(set.menuVOBUs))});
+        tables.push_back({IFOLayout::menuCellTable, sectors(cellAddressTable(set.menuCells))});
+        tables.push_back({IFOLayout::menuVOBUMap, sectors(vobuMap(set.menuVOBUs))});
     }
-    tables.push_back({0x0E0, sectors(cellAddressTable(set.titleCells))});
-    tables.push_back({0x0E4, sectors(vobuMap(set.titleVOBUs))});
+    tables.push_back({IFOLayout::titleCellTable, sectors(cellAddressTable(set.titleCells))});
+    tables.push_back({IFOLayout::titleVOBUMap, sectors(vobuMap(set.titleVOBUs))});
 
     int ifoSectors = 1 + set.ifoPad;
     for (const auto& t : tables) ifoSectors += sectorCount(t.bytes);

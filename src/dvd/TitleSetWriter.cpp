@@ -89,7 +89,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
         sets.push_back(std::move(set));
     }
 
-    // 3-4.
+    // 3-4. Write every IFO and its backup, and log what the disc holds.
     writeIFOs(sets);
     std::int64_t sectors = 0;
     for (const auto& set : sets) sectors += set.menuSectors + set.titleSectors;

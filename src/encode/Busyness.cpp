@@ -144,7 +144,7 @@ std::optional<double> measure(const MediaItem& item, BuildContext* ctx) {
     if (!isMeasurable(item)) return std::nullopt;
     if (auto value = cached(item)) return value;
 
-    const Tools::Result result = Tools::run(Tools::url("ffmpeg"), arguments(item), std::nullopt, ctx);
+    const Tools::Result result = Tools::run(Tools::executable("ffmpeg"), arguments(item), std::nullopt, ctx);
     double seconds = 0;
     for (const Sample& s : starts(item)) seconds += s.length;
     if (result.status != 0 || result.out.size() <= leastOutput || !(seconds > 0)) return std::nullopt;

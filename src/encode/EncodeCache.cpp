@@ -94,7 +94,7 @@ std::optional<std::string> key(const std::vector<std::string>& arguments, const 
     // 1. The form of the key material.
     digest.text("v1");
     // 2. A new ffmpeg invalidates every entry.
-    digest.text(fileStamp(Tools::url("ffmpeg")).value_or(""));
+    digest.text(fileStamp(Tools::executable("ffmpeg")).value_or(""));
     // 3. The argument list.
     for (const auto& argument : arguments) digest.text(argument);
     // 4. What the arguments do not show.

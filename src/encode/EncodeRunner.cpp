@@ -51,7 +51,7 @@ std::string lastNonEmptyLine(const std::string& text) {
 std::optional<double> progressOf(std::string_view line, double duration) {
     constexpr std::string_view prefix = "out_time_us=";
     if (line.substr(0, prefix.size()) != prefix || duration <= 0) return std::nullopt;
-    auto microseconds = Json::decimal(line.substr(prefix.size()));
+    auto microseconds = JsonFields::decimal(line.substr(prefix.size()));
     if (!microseconds) return std::nullopt;
     return std::clamp(*microseconds / 1'000'000 / duration, 0.0, 1.0);
 }
@@ -63,7 +63,7 @@ void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, Buil
     ctx.log(displayed(arguments));
 
     // 2.-4. Launch, registered with the build so that a cancel ends it.
-    auto child = std::make_shared<ChildProcess>(Tools::url("ffmpeg"), arguments);
+    auto child = std::make_shared<ChildProcess>(Tools::executable("ffmpeg"), arguments);
     if (job.stdinFrames) child->useInputPipe();
     if (std::error_code failure = child->launch()) {
         throw std::system_error(failure, "Could not start " + child->executable().string());
@@ -205,7 +205,7 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
         }
     }
 
-    // 9.
+    // 9. The job is done: its whole share of the progress.
     tell(1.0);
 }
 
@@ -309,7 +309,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
     group.wait();
     finishing.wait();
 
-    // 8.
+    // 8. The first failure is the result; a cancel that caused none still ends the run.
     if (firstError) std::rethrow_exception(firstError);
     if (ctx.cancelled()) throw BuildError::cancelled();
 }

@@ -89,10 +89,10 @@ std::optional<double> number(const json& entry, const char* key) {
         start = slash + 1;
     }
     if (pieces.empty()) return std::nullopt;
-    auto first = Json::decimal(pieces[0]);
+    auto first = JsonFields::decimal(pieces[0]);
     if (!first) return std::nullopt;
     if (pieces.size() != 2) return first;
-    auto second = Json::decimal(pieces[1]);
+    auto second = JsonFields::decimal(pieces[1]);
     if (!second || *second == 0) return std::nullopt;
     return *first / *second;
 }
@@ -151,7 +151,7 @@ std::string hdr10Text(const json& probed) {
 }
 
 std::string hdr10Params(const std::string& path) {
-    auto run = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
+    auto run = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
                                                   "-show_frames", "-print_format", "json", toolInput(path)});
     return hdr10Text(json::parse(run.out, nullptr, false));
 }

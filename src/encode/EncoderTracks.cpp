@@ -20,7 +20,7 @@ using Args = std::vector<std::string>;
 std::optional<std::pair<Args::iterator, std::int64_t>> valueOf(Args& args, const std::string& option) {
     auto found = std::find(args.begin(), args.end(), option);
     if (found == args.end() || found + 1 == args.end()) return std::nullopt;
-    auto value = Json::wholeNumber(*(found + 1));
+    auto value = JsonFields::wholeNumber(*(found + 1));
     if (!value) return std::nullopt;
     return std::pair{found + 1, *value};
 }

@@ -30,7 +30,7 @@ std::vector<Packet> readPackets(std::string_view listing) {
 
         auto fields = pieces(line);
         if (fields.size() < 2) continue;
-        auto time = Json::decimal(fields[0]);
+        auto time = JsonFields::decimal(fields[0]);
         if (!time) continue;
         packets.push_back({*time, std::string(fields[1])});
     }

@@ -15,18 +15,18 @@ namespace {
 using nlohmann::json;
 
 std::string text(const json& object, const char* key, std::string fallback = "") {
-    return Json::text(object, key).value_or(fallback);
+    return JsonFields::text(object, key).value_or(fallback);
 }
 
 int integer(const json& object, const char* key) {
-    auto v = Json::integer(object, key).value_or(0);
+    auto v = JsonFields::integer(object, key).value_or(0);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
     return int(v);
 }
 
 // A number that ffprobe writes as a string ("48000", "192000").
 std::int64_t integerText(const json& object, const char* key) {
-    return Json::wholeNumber(text(object, key)).value_or(0);
+    return JsonFields::wholeNumber(text(object, key)).value_or(0);
 }
 
 double ratio(const json& object, const char* key, char separator) {
@@ -34,12 +34,12 @@ double ratio(const json& object, const char* key, char separator) {
 }
 
 bool isCoverArt(const json& stream) {
-    const json* disposition = Json::object(stream, "disposition");
-    return disposition && Json::integer(*disposition, "attached_pic").value_or(0) != 0;
+    const json* disposition = JsonFields::object(stream, "disposition");
+    return disposition && JsonFields::integer(*disposition, "attached_pic").value_or(0) != 0;
 }
 
 std::optional<json> firstStream(const json& description, const char* type, bool skipCoverArt) {
-    for (const json& stream : Json::objects(description, "streams")) {
+    for (const json& stream : JsonFields::objects(description, "streams")) {
         if (text(stream, "codec_type") != type) continue;
         if (skipCoverArt && isCoverArt(stream)) continue;
         return stream;
@@ -49,14 +49,14 @@ std::optional<json> firstStream(const json& description, const char* type, bool 
 
 int rotationOf(const json& stream) {
     int rotation = 0;
-    for (const json& entry : Json::objects(stream, "side_data_list")) {
+    for (const json& entry : JsonFields::objects(stream, "side_data_list")) {
         auto value = entry.find("rotation");
         if (value == entry.end() || !value->is_number()) continue;
         double degrees = value->get<double>();
         if (std::isfinite(degrees) && std::fabs(degrees) < 1e9) rotation = int(degrees);
     }
-    if (const json* tags = Json::object(stream, "tags")) {
-        if (auto rotate = Json::wholeNumber(text(*tags, "rotate")); rotate && std::llabs(*rotate) < 1000000000)
+    if (const json* tags = JsonFields::object(stream, "tags")) {
+        if (auto rotate = JsonFields::wholeNumber(text(*tags, "rotate")); rotate && std::llabs(*rotate) < 1000000000)
             rotation = int(*rotate);
     }
     return rotation;
@@ -109,8 +109,8 @@ std::optional<StreamFacts> readFacts(const json& description) {
     if (auto audio = firstStream(description, "audio", false)) readSound(*audio, f);
 
     if (f.videoBitRate == 0) {
-        if (const json* format = Json::object(description, "format")) {
-            if (auto total = Json::wholeNumber(text(*format, "bit_rate")))
+        if (const json* format = JsonFields::object(description, "format")) {
+            if (auto total = JsonFields::wholeNumber(text(*format, "bit_rate")))
                 f.videoBitRate = std::max<std::int64_t>(*total - f.audioBitRate, 0);
         }
     }

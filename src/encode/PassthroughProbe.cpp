@@ -37,7 +37,7 @@ std::string keyOf(const std::string& path) {
 
 // The picture packets of the first 60 s.
 std::string packetListing(const std::string& path) {
-    auto run = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+60",
+    auto run = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+60",
                                                   "-show_entries", "packet=pts_time,flags", "-of", "csv=p=0",
                                                   toolInput(path)});
     return repairUtf8(run.out);

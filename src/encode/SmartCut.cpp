@@ -54,7 +54,7 @@ std::optional<Plan> keyFramePlan(const MediaItem& item, double fps) {
     double s = startTime(item.path);
     double a = item.trimIn();
     double b = item.trimOut();
-    auto run = Tools::run(Tools::url("ffprobe"),
+    auto run = Tools::run(Tools::executable("ffprobe"),
                           {"-v", "error", "-select_streams", "v:0", "-read_intervals",
                            shortest(std::max(s + a - 2, 0.0)) + "%" + shortest(s + b + 2), "-show_entries",
                            "packet=pts_time,flags", "-of", "csv=p=0", toolInput(item.path)});

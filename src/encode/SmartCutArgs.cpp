@@ -45,7 +45,7 @@ Args startingBuffer(Args args, double fraction) {
     if (!(fraction < 1)) return args;
     auto size = std::find(args.begin(), args.end(), "-bufsize");
     if (size == args.end() || size + 1 == args.end()) return args;
-    auto bits = Json::decimal(*(size + 1));
+    auto bits = JsonFields::decimal(*(size + 1));
     if (!bits || !std::isfinite(*bits)) return args;
 
     auto old = std::find(args.begin(), args.end(), "-rc_init_occupancy");

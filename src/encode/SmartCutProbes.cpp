@@ -16,11 +16,11 @@ namespace {
 constexpr size_t thumbnailBytes = 64 * 36;
 
 Tools::Result ffprobe(const std::vector<std::string>& args, ProcessRegistry* ctx = nullptr) {
-    return Tools::run(Tools::url("ffprobe"), args, std::nullopt, ctx);
+    return Tools::run(Tools::executable("ffprobe"), args, std::nullopt, ctx);
 }
 
 Tools::Result ffmpeg(const std::vector<std::string>& args, ProcessRegistry* ctx = nullptr) {
-    return Tools::run(Tools::url("ffmpeg"), args, std::nullopt, ctx);
+    return Tools::run(Tools::executable("ffmpeg"), args, std::nullopt, ctx);
 }
 
 std::optional<Bytes> thumbnail(const Tools::Result& run) {
@@ -32,7 +32,7 @@ std::optional<Bytes> thumbnail(const Tools::Result& run) {
 
 double startTime(const std::string& path) {
     auto run = ffprobe({"-v", "error", "-show_entries", "format=start_time", "-of", "csv=p=0", toolInput(path)});
-    return Json::decimal(firstField(repairUtf8(run.out))).value_or(0);
+    return JsonFields::decimal(firstField(repairUtf8(run.out))).value_or(0);
 }
 
 std::optional<Bytes> keyPacket(const std::string& path, double t, double fps, const std::string& format) {
@@ -57,7 +57,7 @@ std::optional<std::int64_t> frameCount(const std::filesystem::path& file, const 
                         "stream=nb_read_packets", "-of", "csv=p=0", toolInput(file)},
                        ctx);
     if (run.status != 0) return std::nullopt;
-    return Json::wholeNumber(firstField(repairUtf8(run.out)));
+    return JsonFields::wholeNumber(firstField(repairUtf8(run.out)));
 }
 
 std::optional<Bytes> firstPicture(const std::filesystem::path& file, const std::string& demuxer) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace tamber::Json {
+namespace tamber::JsonFields {
 
 using nlohmann::json;
 
@@ -52,4 +52,4 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-} // namespace tamber::Json
+} // namespace tamber::JsonFields

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tamber::Json {
+namespace tamber::JsonFields {
 
 std::optional<std::string> text(const nlohmann::json& object, const char* key);
 std::optional<std::int64_t> integer(const nlohmann::json& object, const char* key);
@@ -22,4 +22,4 @@ std::optional<double> decimal(std::string_view text);
 // A whole decimal number, the whole text and nothing else.
 std::optional<std::int64_t> wholeNumber(std::string_view text);
 
-} // namespace tamber::Json
+} // namespace tamber::JsonFields

@@ -69,7 +69,7 @@ std::optional<json> describe(const fs::path& path) {
         std::lock_guard lock(describedLock);
         if (auto hit = described.find(key); hit != described.end()) return hit->second;
     }
-    auto result = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
+    auto result = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
                                                      "-show_format", toolInput(path)});
     if (result.status != 0) return std::nullopt;
     auto description = parseObject(result.out);
@@ -82,12 +82,12 @@ std::optional<json> describe(const fs::path& path) {
 namespace {
 
 bool isCoverArt(const json& stream) {
-    const json* disposition = Json::object(stream, "disposition");
-    return disposition && Json::integer(*disposition, "attached_pic").value_or(0) != 0;
+    const json* disposition = JsonFields::object(stream, "disposition");
+    return disposition && JsonFields::integer(*disposition, "attached_pic").value_or(0) != 0;
 }
 
 std::optional<double> rateBelow400(const json& stream, const char* key) {
-    auto rate = ratio(Json::text(stream, key).value_or(""), '/');
+    auto rate = ratio(JsonFields::text(stream, key).value_or(""), '/');
     return rate && *rate > 0 && *rate < 400 ? rate : std::nullopt;
 }
 
@@ -101,9 +101,9 @@ std::optional<MediaInfo> info(const fs::path& file) {
 
 std::optional<MediaInfo> infoFrom(const json& description) {
     // 1.-2. The picture stream.
-    const std::vector<json> streams = Json::objects(description, "streams");
+    const std::vector<json> streams = JsonFields::objects(description, "streams");
     auto picture = std::find_if(streams.begin(), streams.end(), [](const json& stream) {
-        return Json::text(stream, "codec_type") == "video" && !isCoverArt(stream);
+        return JsonFields::text(stream, "codec_type") == "video" && !isCoverArt(stream);
     });
     if (picture == streams.end()) return std::nullopt;
 
@@ -111,30 +111,30 @@ std::optional<MediaInfo> infoFrom(const json& description) {
     static const std::set<std::string> fieldOrders = {"tt", "bb", "tb", "bt"};
     MediaInfo facts;
     facts.codec = codecName(*picture);
-    facts.width = static_cast<int>(std::clamp<int64_t>(Json::integer(*picture, "width").value_or(0), 0, INT32_MAX));
-    facts.height = static_cast<int>(std::clamp<int64_t>(Json::integer(*picture, "height").value_or(0), 0, INT32_MAX));
+    facts.width = static_cast<int>(std::clamp<int64_t>(JsonFields::integer(*picture, "width").value_or(0), 0, INT32_MAX));
+    facts.height = static_cast<int>(std::clamp<int64_t>(JsonFields::integer(*picture, "height").value_or(0), 0, INT32_MAX));
     facts.fps = rateBelow400(*picture, "avg_frame_rate").value_or(rateBelow400(*picture, "r_frame_rate").value_or(0));
-    facts.interlaced = fieldOrders.count(Json::text(*picture, "field_order").value_or("")) > 0;
-    auto pixelAspect = ratio(Json::text(*picture, "sample_aspect_ratio").value_or(""), ':');
+    facts.interlaced = fieldOrders.count(JsonFields::text(*picture, "field_order").value_or("")) > 0;
+    auto pixelAspect = ratio(JsonFields::text(*picture, "sample_aspect_ratio").value_or(""), ':');
     if (pixelAspect && *pixelAspect > 0) facts.pixelAspect = *pixelAspect;
-    facts.duration = Json::decimal(Json::text(*picture, "duration").value_or("")).value_or(0);
-    facts.colourSpace = Json::text(*picture, "color_space").value_or("");
-    const std::string transfer = Json::text(*picture, "color_transfer").value_or("");
+    facts.duration = JsonFields::decimal(JsonFields::text(*picture, "duration").value_or("")).value_or(0);
+    facts.colourSpace = JsonFields::text(*picture, "color_space").value_or("");
+    const std::string transfer = JsonFields::text(*picture, "color_transfer").value_or("");
     facts.hdr = transfer == "smpte2084" || transfer == "arib-std-b67";
 
     // 4. The first sound stream.
     auto sound = std::find_if(streams.begin(), streams.end(),
-                              [](const json& stream) { return Json::text(stream, "codec_type") == "audio"; });
+                              [](const json& stream) { return JsonFields::text(stream, "codec_type") == "audio"; });
     if (sound != streams.end()) {
-        const int64_t rate = Json::wholeNumber(Json::text(*sound, "sample_rate").value_or("")).value_or(0);
+        const int64_t rate = JsonFields::wholeNumber(JsonFields::text(*sound, "sample_rate").value_or("")).value_or(0);
         facts.audio = soundName(*sound) + " " + std::to_string(rate / 1000) + " kHz";
     }
 
     // 5. The container's length (never lowering a stream's by a zero) and the file size.
-    if (const json* format = Json::object(description, "format")) {
-        auto length = Json::decimal(Json::text(*format, "duration").value_or(""));
+    if (const json* format = JsonFields::object(description, "format")) {
+        auto length = JsonFields::decimal(JsonFields::text(*format, "duration").value_or(""));
         if (length && (facts.duration == 0 || *length > 0)) facts.duration = std::max(facts.duration, *length);
-        facts.fileSize = Json::wholeNumber(Json::text(*format, "size").value_or("")).value_or(0);
+        facts.fileSize = JsonFields::wholeNumber(JsonFields::text(*format, "size").value_or("")).value_or(0);
     }
     return facts;
 }
@@ -146,17 +146,17 @@ std::string codecName(const json& stream) {
         {"dnxhd", "Avid DNxHD/HR"}, {"dvvideo", "DV"},          {"mjpeg", "Motion JPEG"},
         {"vp9", "VP9"},             {"av1", "AV1"},             {"rawvideo", "Uncompressed"},
     };
-    const std::string codec = Json::text(stream, "codec_name").value_or("?");
+    const std::string codec = JsonFields::text(stream, "codec_name").value_or("?");
     auto known = names.find(codec);
     const std::string name = known == names.end() ? upper(codec) : known->second;
     const bool profiled = codec == "prores" || codec == "h264" || codec == "hevc";
-    const auto profile = Json::text(stream, "profile");
+    const auto profile = JsonFields::text(stream, "profile");
     return profiled && profile ? name + " " + *profile : name;
 }
 
 std::string soundName(const json& stream) {
-    const std::string codec = upper(Json::text(stream, "codec_name").value_or("audio"));
-    const int64_t channels = Json::integer(stream, "channels").value_or(2);
+    const std::string codec = upper(JsonFields::text(stream, "codec_name").value_or("audio"));
+    const int64_t channels = JsonFields::integer(stream, "channels").value_or(2);
     if (channels == 1) return codec + " mono";
     if (channels == 2) return codec + " stereo";
     return codec + " " + std::to_string(channels) + " ch";
@@ -171,23 +171,23 @@ std::optional<double> ratio(const std::string& text, char sep) {
         if (end > start) pieces.push_back(text.substr(start, end - start));
     }
     if (pieces.size() != 2) return std::nullopt;
-    auto numerator = Json::decimal(pieces[0]);
-    auto denominator = Json::decimal(pieces[1]);
+    auto numerator = JsonFields::decimal(pieces[0]);
+    auto denominator = JsonFields::decimal(pieces[1]);
     if (!numerator || !denominator || *denominator == 0) return std::nullopt;
     return *numerator / *denominator;
 }
 
 std::vector<std::string> soundStreams(const fs::path& file) {
-    auto result = Tools::run(Tools::url("ffprobe"), {"-v", "error", "-select_streams", "a", "-print_format", "json",
+    auto result = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "a", "-print_format", "json",
                                                      "-show_streams", toolInput(file)});
     if (result.status != 0) return {};
     auto description = parseObject(result.out);
     if (!description) return {};
     std::vector<std::string> labels;
-    for (const json& stream : Json::objects(*description, "streams")) {
+    for (const json& stream : JsonFields::objects(*description, "streams")) {
         std::string label = "Sound " + std::to_string(labels.size() + 1) + ": " + soundName(stream);
-        const json* tags = Json::object(stream, "tags");
-        const auto language = tags ? Json::text(*tags, "language") : std::nullopt;
+        const json* tags = JsonFields::object(stream, "tags");
+        const auto language = tags ? JsonFields::text(*tags, "language") : std::nullopt;
         if (language && *language != "und") label += ", " + *language;
         labels.push_back(std::move(label));
     }
@@ -200,7 +200,7 @@ QImage image(const fs::path& file, int maxPixels) {
 
 QImage frame(const fs::path& file, double at, int maxWidth, bool) {
     const double start = std::isfinite(at) && at > 0 ? at : 0;
-    auto result = Tools::run(Tools::url("ffmpeg"),
+    auto result = Tools::run(Tools::executable("ffmpeg"),
                              // One decoding thread: frame threads only delay the first picture.
                              {"-v", "error", "-threads", "1", "-ss", threeDecimals(start), "-i", toolInput(file),
                               "-frames:v", "1",

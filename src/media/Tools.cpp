@@ -43,7 +43,7 @@ std::optional<fs::path> onPath(const std::string& name) {
 
 } // namespace
 
-fs::path url(const std::string& name) {
+fs::path executable(const std::string& name) {
     const fs::path here = executableFolder();
 
     // 1. Tools shipped with the application.

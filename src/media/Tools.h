@@ -18,7 +18,7 @@ struct Result {
 
 // The executable of a tool by its bare name. Never fails: without a match it is the last
 // candidate, whether or not a file is there (starting it then fails).
-std::filesystem::path url(const std::string& name);
+std::filesystem::path executable(const std::string& name);
 
 // Runs the executable to completion with the arguments unchanged, feeding `stdinBytes` when
 // given (otherwise the child reads the null device). Inside a build, `ctx` registers the child

@@ -20,7 +20,7 @@ std::vector<double> intraTimes(const std::filesystem::path& file) {
     std::optional<double> origin;
     std::istringstream lines(frames.out);
     for (std::string line; std::getline(lines, line);) {
-        auto t = Json::decimal(line.substr(0, line.find(',')));
+        auto t = JsonFields::decimal(line.substr(0, line.find(',')));
         if (!t) continue;
         if (!origin) origin = *t;
         if (line.find(",I") != std::string::npos) times.push_back(*t - *origin);

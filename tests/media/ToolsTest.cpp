@@ -39,20 +39,20 @@ TEST_F(ToolLookup, ExecutableInTheResourcesFolderWins) {
     makeTool(resourcesFolder() / name, true);
     TempDir elsewhere;
     setenv("TAMBER_TOOLS", elsewhere.path().c_str(), 1);
-    EXPECT_EQ(Tools::url(name), resourcesFolder() / name);
+    EXPECT_EQ(Tools::executable(name), resourcesFolder() / name);
 }
 
 TEST_F(ToolLookup, NonExecutableResourceIsPassedOverForTheToolsFolder) {
     makeTool(resourcesFolder() / name, false);
     TempDir folder;
     setenv("TAMBER_TOOLS", folder.path().c_str(), 1);
-    EXPECT_EQ(Tools::url(name), folder / name);
+    EXPECT_EQ(Tools::executable(name), folder / name);
 }
 
 TEST_F(ToolLookup, ToolsFolderWithoutTheToolGivesAMissingFileThatFailsToRun) {
     TempDir folder;
     setenv("TAMBER_TOOLS", folder.path().c_str(), 1);
-    const fs::path found = Tools::url(name);
+    const fs::path found = Tools::executable(name);
     EXPECT_EQ(found, folder / name);
     auto result = Tools::run(found, {"-version"});
     EXPECT_EQ(result.status, -1);
@@ -65,12 +65,12 @@ TEST_F(ToolLookup, SearchPathComesBeforeTheLastResort) {
     makeTool(folder / name, true);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (folder.path().string() + ":" + oldPath).c_str(), 1);
-    EXPECT_EQ(Tools::url(name), folder / name);
+    EXPECT_EQ(Tools::executable(name), folder / name);
     setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(ToolLookup, NothingFoundGivesTheSystemFolder) {
-    EXPECT_EQ(Tools::url(name), fs::path("/usr/bin") / name);
+    EXPECT_EQ(Tools::executable(name), fs::path("/usr/bin") / name);
 }
 
 TEST(ToolsRun, ChildWritingEightMegabytesToStandardErrorCompletes) {
