@@ -29,8 +29,12 @@ if ((${#missing[@]})); then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
+  # One install at a time when several checkouts on one machine run this together.
+  exec 9>/tmp/tamber-install-deps.lock
+  flock 9
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  flock -u 9
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
