@@ -34,7 +34,7 @@ time_ours() {
   local start=$(now_ns) last_encode=0 line
   while IFS= read -r line; do
     [[ $line == "[Encoding"* ]] && last_encode=$(now_ns)
-    [[ $line == "video "*" b/s,"* ]] && rate=${line#video } && rate=${rate%% *}
+    [[ $line == "Building "*": video "*" kb/s,"* ]] && rate=${line##*: video } && rate=$((${rate%% *} * 1000))
   done < <(build/tamber --build "$scratch/Demo/Demo.tamber")
   local end=$(now_ns)
   local t=$((end - start))

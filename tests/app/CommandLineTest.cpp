@@ -1,6 +1,9 @@
 // The `tamber` executable's command-line modes, run as a user runs them: on the sample project
 // copied to a scratch folder (so it builds only when relinked), without a display and under a
 // German locale, judged by lsdvd, udfinfo and mpv.
+#include "editor/BuildController.h"
+#include "editor/ControllerTestSupport.h"
+#include "model/Project.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +97,53 @@ TEST(CommandLine, CheckOfADiscNeverBuilt) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(hasLine(r.out, "Disc check problem: VIDEO_TS.IFO is missing.")) << r.out;
     EXPECT_NE(r.out.find("FAILED: The finished disc did not pass its check"), std::string::npos) << r.out;
+}
+
+// The text's first occurrence replaced: enough to change one field of the sample.
+void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = test::readFile(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    test::writeFile(file, text);
+}
+
+// Kinds this version cannot build fail their check with one sentence, never "passed (0.00 GB)".
+TEST(CommandLine, CheckOfKindsThisVersionCannotBuild) {
+    const struct {
+        const char* raw;
+        const char* sentence;
+    } kinds[] = {
+        {"hdDVD", "FAILED: Building HD DVD discs is not part of this version of Tamber."},
+        {"bluray", "FAILED: Building HD Blu-ray discs is not part of this version of Tamber."},
+        {"uhdBluray", "FAILED: Building 4K Blu-ray discs is not part of this version of Tamber."},
+        {"vcd", "FAILED: Building Video CD discs is not part of this version of Tamber."},
+    };
+    for (const auto& kind : kinds) {
+        test::TempDir dir;
+        const fs::path project = demoProject(dir.path(), false);
+        replaceFirst(project, "\"format\": \"dvd\"", std::string("\"format\": \"") + kind.raw + "\"");
+        const auto r = runTamber({"--check", project.string()});
+        EXPECT_EQ(r.status, 1) << kind.raw;
+        EXPECT_TRUE(hasLine(r.out, kind.sentence)) << kind.raw << ": " << r.out;
+    }
+}
+
+// The problem list of the shipped program asks the font resolver: a font that falls to the system
+// font gets its note; the sample's "Helvetica Neue", drawn by its stand-in, gets none.
+TEST(CommandLine, FontNotes) {
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), false);
+    const auto plain = runTamber({"--build", project.string()});
+    EXPECT_EQ(plain.out.find("note: Font "), std::string::npos) << plain.out;
+
+    replaceFirst(project, "\"font\": \"Helvetica Neue\"", "\"font\": \"Tamber Missing Serif\"");
+    const auto missing = runTamber({"--build", project.string()});
+    EXPECT_NE(missing.out.find("note: Font \"Tamber Missing Serif\" (in menu \""), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("is not on this computer, so its words are drawn in the system font. Install it with "
+                               "your font manager."),
+              std::string::npos)
+        << missing.out;
 }
 
 TEST(CommandLine, MissingMediaRefusesAndTouchesNothing) {
@@ -193,4 +243,60 @@ TEST(CommandLine, ProjectNamedDotDot) {
     EXPECT_EQ(test::readFile(dir / "Keep.txt"), "mine");
     EXPECT_EQ(listing(project.parent_path() / "Assets"), assets);
     EXPECT_TRUE(fs::exists(project));
+}
+
+namespace {
+
+// Lines as one front end shows the build: the disc project's folder named alike, sorted (encodes
+// that run side by side log in either order). The command line's own lines (progress, problem
+// notes, the closing "folder:" and "image:") are left out.
+std::vector<std::string> buildLog(const std::vector<std::string>& shown, const fs::path& projectFolder) {
+    static const std::regex progress(R"(\[[^\]]+\] \d+%)");
+    std::vector<std::string> out;
+    for (std::string line : shown) {
+        if (std::regex_match(line, progress) || line.starts_with("note: ") || line.starts_with("folder: ") ||
+            line.starts_with("image: "))
+            continue;
+        for (auto at = line.find(projectFolder.string()); at != std::string::npos;
+             at = line.find(projectFolder.string()))
+            line.replace(at, projectFolder.string().size(), "<project>");
+        out.push_back(line);
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
+} // namespace
+
+// The command line and the windowed build run one build sequence: the same project gives the
+// same disc (byte for byte in its IFO and BUP files) and the same log.
+TEST(CommandLine, SameDiscAndLogAsTheWindowedBuild) {
+    if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
+    test::TempDir dir;
+    const fs::path cli = demoProject(dir / "cli", true);
+    const fs::path windowed = demoProject(dir / "windowed", true);
+
+    const auto built = runTamber({"--build", cli.string()});
+    ASSERT_EQ(built.status, 0) << built.out;
+
+    test::Model model;
+    model.open = Project::load(test::readFile(windowed));
+    model.open->relink(windowed.parent_path());
+    model.build = windowed.parent_path() / "Build";
+    BuildController controller;
+    controller.build(model, OutputChoice::image, true, std::nullopt);
+    ASSERT_TRUE(test::settle([&] { return !controller.running(); }));
+    ASSERT_FALSE(controller.failed()) << controller.result().value_or("");
+
+    EXPECT_EQ(buildLog(lines(built.out), cli.parent_path()), buildLog(controller.log(), windowed.parent_path()));
+    const fs::path cliDisc = cli.parent_path() / "Build" / "Demo";
+    const fs::path windowedDisc = windowed.parent_path() / "Build" / "Demo";
+    EXPECT_EQ(listing(cliDisc), listing(windowedDisc));
+    for (const auto& entry : fs::directory_iterator(cliDisc / "VIDEO_TS")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".IFO") && !name.ends_with(".BUP")) continue;
+        EXPECT_EQ(test::readFile(entry.path()), test::readFile(windowedDisc / "VIDEO_TS" / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(cli.parent_path() / "Build" / "Demo.iso"));
+    EXPECT_TRUE(fs::exists(windowed.parent_path() / "Build" / "Demo.iso"));
 }
