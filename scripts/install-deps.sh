@@ -8,6 +8,8 @@ packages=(
   # libraries
   qt6-base-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
   fontconfig libfontconfig-dev
+  # burning: libburn for drives and single-layer images, growisofs for DVD-9, cdrdao and libcdio for the Video CD
+  libburn-dev growisofs cdrdao libcdio-dev
   # fonts the font resolver maps project font names to (metric-compatible clones first)
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   # the tools Tamber runs

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "burn/BurnImage.h"
+#include "burn/Burners.h"
 #include "model/Project.h"
 #include "pipeline/CheckItem.h"
 #include "pipeline/DiscKinds.h"
@@ -46,12 +48,15 @@ public:
 
     using Made = DiscKind::Made;
 
-    // What the windowed build adds to the build sequence. Unset ones: no drives, no sound-level
-    // check, and burning refused with a sentence.
+    // What the windowed build adds to the build sequence: burning with its log and the drive
+    // list (the machine's drives, asked afresh each time), and the sound-level check (none
+    // unless set). Tests stand in drives and a disc kind of their own.
     struct Steps {
         std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>
-            burnAndLog;
-        std::function<std::vector<Burner>()> listDrives;
+            burnAndLog = [](BuildContext& ctx, const std::filesystem::path& image, const std::filesystem::path& buildDir) {
+                tamber::burnAndLog(ctx, image, buildDir, Burners::list());
+            };
+        std::function<std::vector<Burner>()> listDrives = &Burners::list;
         std::function<std::vector<SoundCheck>(const Project&)> soundChecks;
         // Stands in for the project's entry of the table of disc kinds (tests).
         std::optional<DiscKind> kind;

@@ -188,8 +188,11 @@ TEST(BuildController, FailuresAndWhatSurvivesThem) {
              steps.kind = standInKind(author);
          },
          "VTS_01_1.VOB could not be read: ", true},
-        {"burn refused", [](auto&) {}, "This version of Tamber cannot burn discs. The disc image is kept, so it can be "
-                                       "burned with another program.", true},
+        {"no burner", [](auto& steps) { steps.burnAndLog = [](BuildContext& ctx, const fs::path& image, const fs::path& dir) {
+             burnAndLog(ctx, image, dir, {});
+         };
+         },
+         "No DVD burner found. The disc image is kept, so it can be burned later.", true},
     };
     for (const Case& k : cases) {
         Saved s;

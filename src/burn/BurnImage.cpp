@@ -1,0 +1,67 @@
+#include "burn/BurnImage.h"
+
+#include "burn/BurnLog.h"
+#include "burn/BurnTool.h"
+#include "burn/Burners.h"
+#include "burn/DVDBurner.h"
+#include "encode/BuildContext.h"
+#include "encode/BuildError.h"
+#include "media/Tools.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tamber {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isCueSheet(const fs::path& image) {
+    std::string extension = image.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".cue";
+}
+
+// Single-layer images: tamber-burn writes one closed track and reads it all back.
+void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
+    const Burner drive = Burners::device(ctx.project.format, ctx.burner, drives);
+    ctx.burnedOn = drive;
+    ctx.log("Burning on " + drive.name + " (" + drive.media + ")");
+    const int status = runBurnTool(
+        ctx, Tools::executable("tamber-burn"),
+        {"burn", image.string(), "-verifyburn", "-forceclose", "-puppetstrings", "-device", drive.id},
+        [&ctx](std::string_view line) { BurnLog::burnLine(ctx, std::string(line)); });
+    if (status != 0)
+        throw BuildError::tool("Burning failed (is a blank disc in the drive?). The disc image is kept, so it can be "
+                               "burned again.");
+}
+
+} // namespace
+
+void burnImage(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
+    if (isCueSheet(image))
+        throw BuildError::tool("Burning Video CDs is not part of this version of Tamber. The bin and cue image is "
+                               "kept, so it can be burned with another program.");
+    if (ctx.layerBreak) return DVDBurner::burn(image, *ctx.layerBreak, ctx, drives);
+    burnWithLibburn(ctx, image, drives);
+}
+
+void burnAndLog(BuildContext& ctx, const fs::path& image, const fs::path& buildDir, const std::vector<Burner>& drives) {
+    const auto start = std::chrono::system_clock::now();
+    auto log = [&](const std::string& result) {
+        Burners::appendLog(BurnLog::burnLogRow(ctx, image, start, std::chrono::system_clock::now(), result), buildDir);
+    };
+    try {
+        burnImage(ctx, image, drives);
+    } catch (const BuildError& error) {
+        log(error.isCancelled() ? "Cancelled (the disc is probably unusable)" : "Failed: " + std::string(error.what()));
+        throw;
+    } catch (const std::exception& error) {
+        log("Failed: " + std::string(error.what()));
+        throw;
+    }
+    log("Burned and checked");
+}
+
+} // namespace tamber

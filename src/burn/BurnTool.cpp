@@ -1,0 +1,39 @@
+#include "burn/BurnTool.h"
+
+#include "encode/BuildContext.h"
+#include "encode/BuildError.h"
+#include "platform/ChildProcess.h"
+#include "platform/PipeIO.h"
+
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace tamber {
+
+int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                const std::function<void(std::string_view)>& line) {
+    auto child = std::make_shared<ChildProcess>(executable, arguments);
+    if (std::error_code failure = child->launch())
+        throw std::system_error(failure, "Could not start " + executable.string());
+    ctx.started(child);
+
+    // Both streams end up in one handler, one line at a time.
+    std::mutex handling;
+    auto handle = [&](std::string_view text) {
+        std::lock_guard guard(handling);
+        line(text);
+    };
+    WaitGroup readers;
+    readLines(child->outputFd(), readers, handle);
+    readLines(child->errorFd(), readers, handle);
+    const int status = child->waitForExit();
+    readers.wait();
+    ctx.finished(*child);
+    if (ctx.cancelled()) throw BuildError::cancelled();
+    return status;
+}
+
+std::string devicePath(const std::string& id) { return id.starts_with("stdio:") ? id.substr(6) : id; }
+
+} // namespace tamber

@@ -1,0 +1,23 @@
+#pragma once
+// Running one burning program as a child of the build: registered with the context (so a cancel
+// ends it), its output read line by line, both streams together.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamber {
+
+class BuildContext;
+
+// Runs the program to its end, handing each line of its output and error streams to `line`.
+// Returns its exit status; throws BuildError::cancelled when the build was cancelled meanwhile,
+// whatever the status, and a system error when it cannot be started.
+int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                const std::function<void(std::string_view)>& line);
+
+// The path a drive id names for programs that take a device: "stdio:PATH" is PATH.
+std::string devicePath(const std::string& id);
+
+} // namespace tamber
