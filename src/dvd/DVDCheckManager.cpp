@@ -67,8 +67,8 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
                 Report& report) {
     const std::int64_t declared = field(vmg, IFOLayout::titleSetCount, 2);
     if (declared != std::int64_t(sets.size()))
-        report.problems.push_back("VIDEO_TS.IFO names " + std::to_string(declared) + " title sets, but the disc has " +
-                                  std::to_string(sets.size()) + ".");
+        report.problems.push_back("VIDEO_TS.IFO names " + std::to_string(declared) + " title set" +
+                                  (declared == 1 ? "" : "s") + ", but the disc has " + std::to_string(sets.size()) + ".");
 
     const std::int64_t table = field(vmg, IFOLayout::titleSearchTable, 4) * sector;
     const std::int64_t titles = field(vmg, table, 2);
@@ -97,9 +97,10 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
         }
         const std::int64_t setTitles = titlesOfSet(ifo->second.bytes());
         if (ttn < 1 || ttn > setTitles) {
+            const std::int64_t has = std::max<std::int64_t>(setTitles, 0);
             report.problems.push_back(title + " is title " + std::to_string(ttn) + " of title set " +
-                                      std::to_string(vts) + ", which has " + std::to_string(std::max<std::int64_t>(setTitles, 0)) +
-                                      " titles.");
+                                      std::to_string(vts) + ", which has " + std::to_string(has) + " title" +
+                                      (has == 1 ? "" : "s") + ".");
             continue;
         }
         if (auto at = starts.find(vts); at != starts.end() && at->second != start)
@@ -109,8 +110,8 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
         const std::int64_t parts = chaptersOfTitle(ifo->second.bytes(), ttn, setTitles);
         if (parts != chapters)
             report.problems.push_back(title + " has " + std::to_string(chapters) + " chapters, but title set " +
-                                      std::to_string(vts) + " gives it " + std::to_string(std::max<std::int64_t>(parts, 0)) +
-                                      ".");
+                                      std::to_string(vts) + " gives it " +
+                                      std::to_string(std::max<std::int64_t>(parts, 0)) + ".");
     }
 }
 
