@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
@@ -20,9 +25,38 @@ constexpr double ticks = 90'000;
 
 } // namespace
 
+// libdvdnav can loop inside one call (post-commands that never reach a cell), which no check
+// after the call can catch. The watchdog ends the test program with a sentence instead of letting
+// it hang until the test runner's time-out.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this](std::stop_token stop) {
+              while (!stop.stop_requested()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  const auto since = entered_.load();
+                  if (since == 0) continue;
+                  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+                  if (now - since < std::chrono::nanoseconds(longestCall).count()) continue;
+                  std::fprintf(stderr, "libdvdnav did not return from one call within %d s: the disc's navigation "
+                                       "loops without playing.\n",
+                               int(longestCall.count()));
+                  std::_Exit(1);
+              }
+          }) {}
+    void enter() { entered_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+    void leave() { entered_ = 0; }
+
+private:
+    static constexpr std::chrono::seconds longestCall{20};
+    std::atomic<std::int64_t> entered_{0};
+    std::jthread thread_;
+};
+
 struct DVDNavHarness::Nav {
     dvdnav_t* handle = nullptr;
     std::array<std::uint8_t, DVD_VIDEO_LB_LEN> block{};
+    Watchdog watchdog;
 };
 
 DVDNavHarness::DVDNavHarness(const std::filesystem::path& disc) : nav_(new Nav) {
@@ -49,7 +83,10 @@ bool DVDNavHarness::step() {
         int event = 0;
         int length = 0;
         std::uint8_t* buffer = nav_->block.data();
-        check(dvdnav_get_next_block(nav_->handle, buffer, &event, &length), "dvdnav_get_next_block");
+        nav_->watchdog.enter();
+        const dvdnav_status_t status = dvdnav_get_next_block(nav_->handle, buffer, &event, &length);
+        nav_->watchdog.leave();
+        check(status, "dvdnav_get_next_block");
         switch (event) {
         case DVDNAV_BLOCK_OK:
             return true;
