@@ -28,7 +28,7 @@ std::string passedKeys(const std::vector<KeyRun>& runs, const std::string& x) {
     std::string sum;
     for (const KeyRun& r : runs) {
         sum += (sum.empty() ? "" : "+") + std::string("clip(floor((") + x + "-" + fixed(r.start, 6) + "+0.001)/" +
-               fixed(r.step, 9) + ")+1,0," + shortest(r.count) + ")";
+               fixed(r.step, 9) + ")+1,0," + std::to_string(std::int64_t(r.count)) + ")";
     }
     return sum;
 }

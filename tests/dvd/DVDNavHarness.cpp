@@ -135,6 +135,8 @@ void DVDNavHarness::navPacket() {
     check(dvdnav_current_title_info(h, &title, &part), "dvdnav_current_title_info");
     place_.title = place_.domain == DVDNavPlace::Domain::title ? title : 0;
     place_.part = part;
+    int32_t chain = 0, program = 0;
+    place_.chain = dvdnav_current_title_program(h, &title, &chain, &program) == DVDNAV_STATUS_OK ? chain : 0;
     place_.vobuStart = pci->pci_gi.vobu_s_ptm;
     place_.time = double(dvdnav_get_current_time(h)) / ticks;
     place_.buttons = pci->hli.hl_gi.btn_ns;
@@ -229,7 +231,7 @@ int DVDNavHarness::restarts(std::size_t from) const {
     for (std::size_t i = std::max<std::size_t>(from, 1); i < trail_.size(); ++i) {
         const DVDNavPlace& a = trail_[i - 1];
         const DVDNavPlace& b = trail_[i];
-        if (a.domain == b.domain && a.titleSet == b.titleSet && a.title == b.title && a.part == b.part &&
+        if (a.domain == b.domain && a.titleSet == b.titleSet && a.title == b.title && a.chain == b.chain &&
             a.cell == b.cell && b.vobuStart < a.vobuStart)
             ++count;
     }

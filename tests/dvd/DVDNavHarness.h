@@ -22,6 +22,7 @@ struct DVDNavPlace {
     int titleSet = 0;            // the title set being played (0: the video manager)
     int title = 0;               // the disc's title number; 0 in a menu
     int part = 0;                // the chapter in a title; the menu's number in a menu
+    int chain = 0;               // the program chain within its domain (each menu has its own)
     int cell = 0;                // the cell of the program chain
     std::int64_t vobuStart = 0;  // presentation time of the packet's VOBU, 90 kHz
     double time = 0;             // seconds into the program chain, as its IFO tables count them

@@ -151,8 +151,9 @@ TEST(DVDPlayed, TimeOutWaitsItsLoops) {
     for (const fs::path& disc : discs()) {
         DVDNavHarness nav(disc);
         toFirstMenu(nav);
+        const int main = nav.place().chain;
         nav.keys("button 4 enter");
-        ASSERT_TRUE(nav.playUntil([](const DVDNavPlace& p) { return inMenu(p) && p.part != 0; }, 2)) << disc;
+        ASSERT_TRUE(nav.playUntil([main](const DVDNavPlace& p) { return inMenu(p) && p.chain != main; }, 2)) << disc;
         const std::size_t from = nav.trail().size() - 1;
         const double start = nav.place().clock;
         ASSERT_TRUE(nav.playUntil(inTitle, 20)) << disc;
