@@ -22,7 +22,7 @@ double seconds(const std::string& text) {
     std::smatch m;
     static const std::regex time(R"((\d+):(\d+):(\d+(?:\.\d+)?))");
     if (!std::regex_match(text, m, time)) return -1;
-    return std::stod(m[1]) * 3600 + std::stod(m[2]) * 60 + JsonFields::decimal(m[3]).value_or(-1);
+    return std::stod(m[1]) * 3600 + std::stod(m[2]) * 60 + JsonFields::decimal(m[3].str()).value_or(-1);
 }
 
 // The start of every unit spuunmux decodes, in stream order.
