@@ -16,7 +16,7 @@ packages=(
   ffmpeg
   # independent readers used by the tests
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
-  libdvdread-dev
+  libdvdread-dev libdvdnav-dev
   # a second locale, so number formatting is tested outside "C"
   locales
 )

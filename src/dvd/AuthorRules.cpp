@@ -18,7 +18,7 @@ std::vector<int> chapterStarts(const MediaItem& item, const VOBStream& stream) {
 }
 
 bool isStill(const DiscMenu& menu) {
-    return !menu.isMotion() && (!menu.music || menu.music->empty());
+    return menu.isStill();
 }
 
 int menuStillTime(const DiscMenu& menu) {

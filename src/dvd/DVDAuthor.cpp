@@ -2,6 +2,7 @@
 
 #include "encode/BuildError.h"
 #include "encode/EncodeRunner.h"
+#include "encode/EncoderTarget.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/MenuJob.h"
 #include "encode/SlideshowJob.h"
@@ -29,6 +30,29 @@ std::vector<int> localNumbers(const Project& project, const std::vector<std::vec
     for (const auto& set : sets)
         for (std::size_t k = 0; k < set.size(); ++k) local[std::size_t(set[k])] = int(k) + 1;
     return local;
+}
+
+// The title's subtitle tracks drawn and put into its encoded stream by our own packer, each unit
+// in a PES packet of its own; the file the title is read from from then on.
+std::filesystem::path withSubtitles(const MediaItem& item, const Project& own, const std::filesystem::path& encoded) {
+    if (item.subtitles.empty() || item.kind != MediaKind::video) return encoded;
+    const Encoder::Target t = Encoder::target(own, item);
+    std::vector<MPEGPS::TimedUnit> units;
+    for (std::size_t j = 0; j < item.subtitles.size(); ++j) {
+        const SubtitleTrack& track = item.subtitles[j];
+        std::vector<Subtitles::Cue> cues;
+        try {
+            cues = Subtitles::discCues(track, item);
+        } catch (const Subtitles::FileError& e) {
+            throw BuildError::tool(e.what());
+        }
+        for (Subtitles::DVDUnit& u : Subtitles::dvdUnits(cues, t.width, t.height, t.displayWidth, Subtitles::Look(track)))
+            units.push_back({u.time, int(j), std::move(u.unit)});
+    }
+    std::filesystem::path subtitled = encoded;
+    subtitled.replace_filename(encoded.stem().string() + "-subtitled.vob");
+    MPEGPS::insertTimedUnits(encoded, subtitled, std::move(units));
+    return subtitled;
 }
 
 } // namespace
@@ -72,12 +96,12 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
             jobs.push_back({Encoder::slideshowJob(item, own, rate, file, ctx), "Encoding " + item.name});
         } else if (copy != ctx.copies.end()) {
             ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, own, copy->second, file, ctx.work, Subtitles::dvdStreamWriter()),
+            jobs.push_back({Encoder::copyJob(item, own, copy->second, file, ctx.work, Subtitles::StreamWriter{}),
                             "Copying " + item.name});
         } else {
             auto ownRate = ctx.rates.find(item.id);
             jobs.push_back({Encoder::mediaJob(item, own, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
-                                              ctx.work, Subtitles::dvdStreamWriter()),
+                                              ctx.work, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
         }
     }
@@ -103,11 +127,13 @@ void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
     in.videoTS = ctx.output / "VIDEO_TS";
     const std::vector<int> local = localNumbers(project, in.sets);
 
-    // 12. Analyse the titles and map their chapters to parts of title.
+    // 12. Put in the titles' subtitles, analyse the titles and map their chapters to parts of title.
     for (std::size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         const int vobID = local[i] > 0 ? local[i] : int(i) + 1;
-        VOBStream stream = MPEGPS::analyze(ctx.work / ("title" + std::to_string(i + 1) + ".vob"), vobID, frameTicks);
+        if (ctx.cancelled()) throw BuildError::cancelled();
+        const auto encoded = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
+        VOBStream stream = MPEGPS::analyze(withSubtitles(item, project.forTitle(item), encoded), vobID, frameTicks);
         const std::vector<int> starts = chapterStarts(item, stream);
         std::vector<int> ptt;
         for (double t : item.chapterTimes()) {

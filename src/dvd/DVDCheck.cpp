@@ -1,5 +1,5 @@
-// The DVD branch of the disc check: the required files and their backups, then each title set's
-// VOBs and IFO, then the layer break of a DVD-9.
+// The DVD branch of the disc check: the required files and their backups, the video manager,
+// then each title set's VOBs and IFO, then the layer break of a DVD-9.
 #include "encode/BuildContext.h"
 
 #include "dvd/IFOLayout.h"
@@ -115,6 +115,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
     std::vector<int> sets;
     for (int n = 1; n <= 99; ++n)
         if (names.contains(setFile(n, "0.IFO"))) sets.push_back(n);
+    manager(folder, names, sets, report);
     Totals totals;
     std::map<int, std::vector<std::int64_t>> cellStarts;
     for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -128,6 +129,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
     // 6. A DVD-9 that needs both layers must change layers at a cell start.
     if (ctx.project.discSize == DiscSize::dvd9) {
         const auto found = DVDLayerBreak::check(ctx, cellStarts);
+        if (found.layoutError) report.problems.push_back(*found.layoutError);
         if (found.totalSectors > DVDLayerBreak::layerCapacity) {
             if (!found.layerBreak)
                 report.problems.push_back("The DVD-9 needs both layers but has no layer break at the start of a cell "

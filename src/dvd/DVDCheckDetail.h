@@ -4,6 +4,8 @@
 #include "dvd/DVDCheck.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -62,6 +64,11 @@ std::vector<CellAddress> cellTable(std::span<const std::uint8_t> ifo, std::int64
 // names the table in the sentences ("video", "menu").
 void cells(std::span<const std::uint8_t> ifo, std::int64_t tableAt, const VOBRun& run, const NavPacks& nav,
            const std::string& what, Report& report);
+
+// Tests the video manager of the disc folder and the naming of each title set's VOBs; `sets`
+// are the numbers of the title sets whose IFO the folder holds.
+void manager(const std::filesystem::path& folder, const std::set<std::string>& names, const std::vector<int>& sets,
+             Report& report);
 
 // Tests every program chain of a title set's title list: cells, chapters and seamless play.
 void titleCells(std::span<const std::uint8_t> ifo, Report& report);

@@ -55,8 +55,10 @@ struct DVDCmd {
     static constexpr DVDCommand exit{0x30, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     // LinkSIns RSM: back to where the last CallSS left the title.
     static constexpr DVDCommand resume{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
-    // LinkSIns LinkTopCell: the current cell again from its start.
-    static constexpr DVDCommand linkTopCell{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+    // LinkCN 1: the first cell of the current chain again, without its pre-commands. A moving menu
+    // replays this way: libdvdnav meets LinkTopCell in a post-command by running the post-commands
+    // again without replaying the cell, so the picture freezes and loop counters race ahead.
+    static constexpr DVDCommand linkFirstCell{0x20, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
     // CallSS to the current title set's root menu, resume cell 1.
     static constexpr DVDCommand callSSRoot{0x30, 0x08, 0x00, 0x00, 0x01, 0x83, 0x00, 0x00};
 };

@@ -73,12 +73,8 @@ std::string where(const Sets& sets, const Candidate& c) {
 } // namespace
 
 Layout layout(const BuildContext& ctx) {
-    try {
-        UDFImageWriter writer(UDFVersion::v102, ctx.project.discLabel);
-        return writer.layout(dvdFileOrder(ctx.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
-    } catch (const std::exception&) {
-        return {};
-    }
+    UDFImageWriter writer(UDFVersion::v102, ctx.project.discLabel);
+    return writer.layout(dvdFileOrder(ctx.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
 }
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite) {
@@ -90,7 +86,18 @@ Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_
 }
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite,
-                                  const Layouter& layout) {
+                                  const Layouter& dryRun) {
+    // A dry run that fails stops the build with the image writer's sentence: taken as an empty
+    // disc it would leave a DVD-9 without its layer break, and players would freeze there.
+    const auto layout = [&dryRun] {
+        try {
+            return dryRun();
+        } catch (const BuildError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw BuildError::check(e.what());
+        }
+    };
     // 1-3. A disc that fits one layer needs no break; one bigger than two cannot be made.
     Layout now = layout();
     if (now.totalSectors <= layerCapacity) {
@@ -144,7 +151,12 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
 
 Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
             const Layouter& layout) {
-    Layout now = layout();
+    Layout now;
+    try {
+        now = layout();
+    } catch (const std::exception& e) {
+        return {0, std::nullopt, e.what()};
+    }
     if (now.totalSectors <= layerCapacity) return {now.totalSectors, std::nullopt};
     std::vector<std::int64_t> starts;
     for (const auto& [n, relative] : cellStarts) {

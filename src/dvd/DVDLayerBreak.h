@@ -44,8 +44,8 @@ std::optional<Candidate> best(const Layout& layout, const std::vector<std::vecto
 // Lays the disc out as it stands.
 using Layouter = std::function<Layout()>;
 
-// A dry run of the image writer over the disc folder in VIDEO_TS order; an empty layout of 0
-// sectors when it fails.
+// A dry run of the image writer over the disc folder in VIDEO_TS order. Throws the writer's
+// UDFError when the files cannot be laid out.
 Layout layout(const BuildContext& ctx);
 // Writes every IFO and BUP again from the title sets.
 using RewriteIFOs = std::function<void(const std::vector<IFOWriter::TitleSet>&)>;
@@ -55,7 +55,8 @@ using Rewrite = std::function<std::vector<IFOWriter::TitleSet>(int vts, std::int
 // Finds the break of the disc just written and moves it into place: by padding one title set's
 // IFO, or, when no title or cell start lies in range, by adding a cell at a VOBU and writing the
 // disc again. None when the disc fits on one layer. Throws BuildError for a disc that is too big
-// or too full to break where players need it.
+// or too full to break where players need it, and with the writer's sentence when the dry run
+// fails.
 std::optional<std::int64_t> place(BuildContext& ctx, std::vector<IFOWriter::TitleSet>& sets,
                                   const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite);
 // The same over a given layout (tests inject theirs).
@@ -65,11 +66,13 @@ std::optional<std::int64_t> place(BuildContext& ctx, std::vector<IFOWriter::Titl
 struct Found {
     std::int64_t totalSectors = 0;
     std::optional<std::int64_t> layerBreak;
+    std::optional<std::string> layoutError;  // the writer's sentence when the dry run failed
 };
 
 // For the check of a finished disc: its size and a valid break among the cell starts (relative
 // to each title set's first title VOB sector, by title set number). A recorded break must be one
-// of them; without one, the smallest valid start. Never fails.
+// of them; without one, the smallest valid start. Never throws: a failed dry run comes back as
+// its sentence.
 Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts);
 Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
             const Layouter& layout);

@@ -110,33 +110,33 @@ Bytes fittedUnit(const Bytes& codes, const Picture& picture, double duration, in
                            ") is too big for a DVD player even when simplified. Shorten its text or use fewer lines.");
 }
 
-void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayWidth, const Look& look,
-               const std::filesystem::path& file) {
-    // A blank unit first, so a player has a sub-picture from the title's start.
-    Bytes stream;
-    const Bytes blank = spuUnit(Bytes(4, 0), 0, 0, 2, 2, blankShown, paletteEntry(SubtitleColour::white), false);
-    std::int64_t scr = 1;
+std::vector<DVDUnit> dvdUnits(const std::vector<Cue>& cues, int width, int height, int displayWidth,
+                              const Look& look) {
+    // A blank unit first, so a player has a sub-picture from the title's start; each cue a tick
+    // later than its time, so one at 0 still follows the blank.
+    std::vector<DVDUnit> units;
+    units.push_back({0, spuUnit(Bytes(4, 0), 0, 0, 2, 2, blankShown, paletteEntry(SubtitleColour::white), false)});
     CueDrawer drawer(width, height, displayWidth, look);
-    append(stream, SPUEncoder::packs(blank, 0, std::uint64_t(scr), 0));
-
     for (const Cue& cue : cues) {
         const auto picture = drawer.draw(cue);
         if (!picture) continue;
-        const Bytes unit = fittedUnit(dvdPixels(*picture), *picture, cue.end - cue.start, paletteEntry(look.colour),
-                                      look.forced);
-        const std::int64_t t = std::int64_t(std::floor(std::max(cue.start, 0.0) * ticks));
-        scr = std::max(scr + 1, t - readAhead);
-        append(stream, SPUEncoder::packs(unit, std::uint64_t(t + 1), std::uint64_t(scr), 0));
+        Bytes unit = fittedUnit(dvdPixels(*picture), *picture, cue.end - cue.start, paletteEntry(look.colour),
+                                look.forced);
+        units.push_back({std::int64_t(std::floor(std::max(cue.start, 0.0) * ticks)) + 1, std::move(unit)});
+    }
+    return units;
+}
+
+void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayWidth, const Look& look,
+               const std::filesystem::path& file) {
+    Bytes stream;
+    std::int64_t scr = 1;
+    for (const DVDUnit& u : dvdUnits(cues, width, height, displayWidth, look)) {
+        if (u.time > 0) scr = std::max(scr + 1, u.time - 1 - readAhead);
+        append(stream, SPUEncoder::packs(u.unit, std::uint64_t(u.time), std::uint64_t(scr), 0));
     }
     stream.insert(stream.end(), {0x00, 0x00, 0x01, 0xB9});  // program end
     writeStream(stream, file);
-}
-
-StreamWriter dvdStreamWriter() {
-    return {".mpg", "mpeg", [](const std::vector<Cue>& cues, const Frame& frame, const Look& look,
-                              const std::filesystem::path& file) {
-                dvdStream(cues, frame.width, frame.height, frame.displayWidth, look, file);
-            }};
 }
 
 } // namespace tamber::Subtitles

@@ -1,6 +1,6 @@
 #pragma once
-// DVD subtitles: each drawn cue becomes a sub-picture unit of four colour codes, and the units of
-// a track an MPEG program stream (private stream 1) that the title's multiplex takes in.
+// DVD subtitles: each drawn cue becomes a sub-picture unit of four colour codes, put into the
+// title's program stream (private stream 1) after the encode, or written as a stream of their own.
 #include "subtitles/Subtitles.h"
 
 #include <filesystem>
@@ -8,8 +8,16 @@
 
 namespace tamber::Subtitles {
 
-// The DVD's way of storing a subtitle track, for the title encode.
-StreamWriter dvdStreamWriter();
+// One sub-picture unit and when it shows: 90 kHz ticks from the title's start.
+struct DVDUnit {
+    std::int64_t time = 0;
+    Bytes unit;
+};
+
+// The units of a track: a blank one at 0, then one for each cue that draws a picture. The title's
+// author puts them into the title after the encode, each in a PES packet of its own.
+std::vector<DVDUnit> dvdUnits(const std::vector<Cue>& cues, int width, int height, int displayWidth,
+                              const Look& look);
 
 // Writes an MPEG program stream of DVD sub-picture units (private stream 1) of the cues.
 void dvdStream(const std::vector<Cue>& cues, int width, int height, int displayWidth, const Look& look,

@@ -43,11 +43,11 @@ DVDProgram menuPost(const DiscMenu& menu, bool still, const DVDNavigation& nav, 
     // A time-out that is not a number counts as none.
     const double timeout = std::isfinite(menu.timeout) ? menu.timeout : 0;
     if (still) return timeout > 0 ? DVDProgram{next} : DVDProgram{};
-    if (!(timeout > 0)) return {DVDCmd::linkTopCell};
+    if (!(timeout > 0)) return {DVDCmd::linkFirstCell};
     const double pass = std::isfinite(menu.loopLength) ? std::clamp(menu.loopLength, 1.0, 30.0) : 15.0;
     const int loops = int(std::clamp(std::ceil(timeout / pass), 1.0, 65535.0));
     pre.push_back(DVDCmd::set(gprm::loopCount, 0));
-    return {DVDCmd::add(gprm::loopCount, 1), DVDCmd::ifGotoAtLeast(gprm::loopCount, loops, 4), DVDCmd::linkTopCell,
+    return {DVDCmd::add(gprm::loopCount, 1), DVDCmd::ifGotoAtLeast(gprm::loopCount, loops, 4), DVDCmd::linkFirstCell,
             next};
 }
 

@@ -16,13 +16,54 @@ void append(Args& args, const Args& more) {
     args.insert(args.end(), more.begin(), more.end());
 }
 
-std::string keyTimes(const std::vector<double>& times) {
-    std::string text;
-    for (double t : times) {
-        if (!(t > 0)) continue;
-        text += (text.empty() ? "" : ",") + fixed(t, 3);
+// A run of evenly spaced key frames: `count` of them, `step` seconds apart from `start`.
+struct KeyRun {
+    double start = 0;
+    double step = 1;
+    double count = 1;
+};
+
+// How many key times of the runs lie at or before `x`, as an ffmpeg expression.
+std::string passedKeys(const std::vector<KeyRun>& runs, const std::string& x) {
+    std::string sum;
+    for (const KeyRun& r : runs) {
+        sum += (sum.empty() ? "" : "+") + std::string("clip(floor((") + x + "-" + fixed(r.start, 6) + "+0.001)/" +
+               fixed(r.step, 9) + ")+1,0," + std::to_string(std::int64_t(r.count)) + ")";
     }
-    return text;
+    return sum;
+}
+
+// The key frames as one ffmpeg expression that forces a picture whenever a key time has passed
+// since the last forced one. A list of times would grow with the title: a feature film's list is
+// longer than the system allows for one argument, and ffmpeg could not even start.
+std::string keyExpression(const std::vector<KeyRun>& runs) {
+    if (runs.empty()) return "";
+    return "expr:gt(" + passedKeys(runs, "t") + "," + passedKeys(runs, "if(isnan(prev_forced_t),-1,prev_forced_t)") +
+           ")";
+}
+
+std::vector<KeyRun> chapterRuns(const std::vector<double>& chapters) {
+    std::vector<KeyRun> runs;
+    for (double t : chapters)
+        if (t > 0 && std::isfinite(t)) runs.push_back({t, 1, 1});
+    return runs;
+}
+
+// The runs of a DVD title's key frames: each chapter span split into equal steps of 0.4 to 0.6 s.
+std::vector<KeyRun> dvdRuns(const std::vector<double>& chapters, double duration) {
+    std::vector<double> marks = {0};
+    for (double t : chapters)
+        if (t > 0.05 && t < duration) marks.push_back(t);
+    marks.push_back(duration);
+
+    std::vector<KeyRun> runs;
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        double d = marks[i + 1] - marks[i];
+        double n = std::max(std::floor(d / 0.4), 1.0);
+        if (d / n > 0.6) n += 1;
+        if (d > 0) runs.push_back({marks[i], d / n, n});
+    }
+    return runs;
 }
 
 Args videoCD(std::int64_t group) {
@@ -81,11 +122,11 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
     Target t = picture ? *picture : target(project);
     DiscFormat format = project.format;
 
-    std::string keys = keyTimes(chapters);
+    std::string keys = keyExpression(chapterRuns(chapters));
     bool pal = project.pictureChoice().standard == TVStandard::pal;
     std::int64_t group = pal ? 12 : 15;
-    if (format == DiscFormat::dvd && !still && duration > 0) {
-        keys = keyTimes(dvdKeyFrames(chapters, duration));
+    if (format == DiscFormat::dvd && !still && duration > 0 && std::isfinite(duration)) {
+        keys = keyExpression(dvdRuns(chapters, duration));
         group = pal ? 15 : 18;
     }
     bool interlaced = t.interlaced && format != DiscFormat::uhdBluray;
@@ -112,19 +153,10 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
 }
 
 std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double duration) {
-    std::vector<double> marks = {0};
-    for (double t : chapters)
-        if (t > 0.05 && t < duration) marks.push_back(t);
-    marks.push_back(duration);
-
     std::vector<double> times;
-    for (size_t i = 0; i + 1 < marks.size(); ++i) {
-        double a = marks[i];
-        double d = marks[i + 1] - a;
-        double n = std::max(std::floor(d / 0.4), 1.0);
-        if (d / n > 0.6) n += 1;
-        for (double k = 0; k < n; ++k) {
-            double t = a + d * k / n;
+    for (const KeyRun& r : dvdRuns(chapters, duration)) {
+        for (double k = 0; k < r.count; ++k) {
+            double t = r.start + r.step * k;
             if (t < duration - 0.05) times.push_back(t);
         }
     }

@@ -59,6 +59,11 @@ std::optional<Placement> place(const Rect& frame, double sx, double sy) {
     return Placement{int(x), int(y), even(w), even(h)};
 }
 
+// A start time that is not a number, or below 0, starts at the beginning: ffmpeg refuses "-ss nan".
+double seekTime(double t) {
+    return std::isfinite(t) && t > 0 ? t : 0;
+}
+
 } // namespace
 
 double menuLength(const DiscMenu& menu, const Project& project, bool still) {
@@ -114,7 +119,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
         picture = "[0:v]" + target.toDisc(nullptr, true) + "[v]";
     } else {
         if (video) {
-            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(video->start, 3), "-i", toolInput(video->path)});
+            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(seekTime(video->start), 3), "-i", toolInput(video->path)});
             std::vector<std::string> overlay = repeated;
             overlay.insert(overlay.end(), {"-i", toolInput(png)});
             job.inputs.push_back(overlay);
@@ -136,7 +141,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
             auto at = place(element.frame, sx, sy);
             if (!at) continue;
             const std::string k = std::to_string(job.inputs.size());
-            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(preview->time, 3), "-i", toolInput(item->path)});
+            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(seekTime(preview->time), 3), "-i", toolInput(item->path)});
             picture += coverLoop(k + ":v", at->w, at->h, target.rate, L, "p" + k);
             picture += "[" + last + "][p" + k + "]overlay=" + std::to_string(at->x) + ":" + std::to_string(at->y) +
                        "[m" + k + "];";

@@ -42,6 +42,10 @@ bool DiscMenu::isLocked(const UUID& id) const {
     return &elements.front() == e;
 }
 
+bool DiscMenu::isStill() const {
+    return !isMotion() && (!music || music->empty());
+}
+
 bool DiscMenu::isMotion() const {
     if (background.isVideo()) return true;
     return std::any_of(elements.begin(), elements.end(), [](const MenuElement& e) {

@@ -230,6 +230,8 @@ struct DiscMenu {
     bool isLocked(const UUID& element) const;
     // A video background, or any (even hidden) animated preview.
     bool isMotion() const;
+    // No motion and no music ("" names none): one picture held on the disc.
+    bool isStill() const;
     // The union of the button's elements and their caption boxes; the null rectangle for none.
     Rect buttonFrame(const MenuButton& button) const;
     // Drops element links that name no element, the buttons left empty by that, and default and

@@ -65,8 +65,7 @@ BuildEstimate::BuildEstimate(const Project& project, const std::optional<std::fi
         videos += seconds(item.duration()) * (plan->copies.contains(item.id) ? copySeconds : f);
     double menus = 0;
     for (const DiscMenu& menu : project.menus) {
-        const bool still = !menu.isMotion() && !menu.music;
-        menus += still ? stillMenuSeconds : 2 * f * std::min(seconds(menu.loopLength), longestMenuLoop);
+        menus += menu.isStill() ? stillMenuSeconds : 2 * f * std::min(seconds(menu.loopLength), longestMenuLoop);
     }
     buildSeconds = videos + menus + 10 + (output == OutputChoice::folder ? 0 : estimated / imageBytesPerSecond);
     if (output == OutputChoice::burn) burnSeconds = 2 * estimated / burnSpeed(project.format) + 60;

@@ -33,10 +33,13 @@ double eased(double p) { return 0.4 * p + 0.6 * p * p * (3 - 2 * p); }
 Slideshow SlideshowRenderer::playable(const Slideshow& show) {
     const Slideshow fresh;
     Slideshow out = show;
-    if (!std::isfinite(out.slideLength) || out.slideLength <= 0) out.slideLength = fresh.slideLength;
+    // Short, zero, negative and NaN lengths stay: the model counts them as half a second, and the
+    // chapters, the bit-rate plan and the encode must all agree with it. Only an endless one is
+    // replaced, since no rule can play it.
+    if (std::isinf(out.slideLength)) out.slideLength = fresh.slideLength;
     if (!std::isfinite(out.kenBurnsZoom) || out.kenBurnsZoom <= 0) out.kenBurnsZoom = fresh.kenBurnsZoom;
     for (Slide& slide : out.slides)
-        if (slide.duration && !std::isfinite(*slide.duration)) slide.duration.reset();
+        if (slide.duration && std::isinf(*slide.duration)) slide.duration.reset();
     return out;
 }
 
@@ -92,9 +95,8 @@ QRectF SlideshowRenderer::placement(int i, double local, QSizeF picture) const {
     QPointF pan(0, 0);  // y upwards, as the direction table
     if (show_.kenBurns) {
         const double z = show_.kenBurnsZoom;
-        const double length = slide.duration.value_or(show_.slideLength);
         // A slide shorter than half a second shows for half a second, and moves in that time.
-        double p = length >= 0.5 ? local / length : 2 * local;
+        double p = local / show_.slideLengthOf(slide);
         p = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
         const double e = eased(p);
         zoom = i % 2 == 0 ? 1 + (z - 1) * e : z - (z - 1) * e;

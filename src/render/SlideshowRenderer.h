@@ -19,7 +19,7 @@ class SlideshowRenderer {
 public:
     SlideshowRenderer(const Slideshow& show, QSize size);
 
-    // The slideshow with its values that cannot be played (lengths and zooms that are not
+    // The slideshow with its values that cannot be played (endless lengths, zooms that are not
     // finite or not positive) replaced by those of a new slideshow.
     static Slideshow playable(const Slideshow& show);
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -61,6 +63,65 @@ std::string listing(const fs::path& folder) {
     std::string text;
     for (const auto& n : names) text += n + "\n";
     return text;
+}
+
+// A one-title disc made by dvdauthor, whose video manager does not belong to any of ours.
+std::optional<fs::path> foreignDisc(const fs::path& into) {
+    if (!test::haveTool("dvdauthor")) return std::nullopt;
+    const fs::path clip = into / "foreign.mpg";
+    if (test::run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=1",
+                   "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-target", "pal-dvd", "-shortest",
+                   clip.string()})
+            .status != 0)
+        return std::nullopt;
+    const fs::path disc = into / "Foreign";
+    if (test::run({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc.string(), "-t", clip.string()}).status != 0 ||
+        test::run({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc.string(), "-T"}).status != 0)
+        return std::nullopt;
+    return disc / "VIDEO_TS";
+}
+
+// Damage that leaves a disc no player can use fails the check with exit status 1 and a sentence
+// naming it; VIDEO_TS is put back after each.
+void expectDamageFails(const fs::path& scratch, const fs::path& videoTS, const fs::path& project) {
+    const fs::path kept = scratch / "kept VIDEO_TS";
+    fs::copy(videoTS, kept, fs::copy_options::recursive);
+    const auto foreign = foreignDisc(scratch);
+    std::string lastSet;
+    for (const auto& entry : fs::directory_iterator(videoTS)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("_1.VOB") && name > lastSet) lastSet = name;
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* sentence;
+    } cases[] = {
+        {"VIDEO_TS.IFO and .BUP zeroed",
+         [&] {
+             for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"})
+                 test::writeFile(videoTS / name, std::string(fs::file_size(videoTS / name), '\0'));
+         },
+         "VIDEO_TS.IFO is not a DVD video manager"},
+        {"a video manager from another disc",
+         [&] {
+             for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"})
+                 fs::copy_file(*foreign / name, videoTS / name, fs::copy_options::overwrite_existing);
+         },
+         "VIDEO_TS.IFO"},
+        {"a title VOB renamed", [&] { fs::rename(videoTS / lastSet, videoTS / (lastSet.substr(0, 7) + "2.VOB")); },
+         "VOB is missing"},
+    };
+    for (const Case& c : cases) {
+        if (!foreign && std::string(c.what).find("another") != std::string::npos) continue;
+        c.damage();
+        const auto r = runTamber({"--check", project.string()});
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("FAILED: "), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.sentence), std::string::npos) << c.what << "\n" << r.out;
+        fs::remove_all(videoTS);
+        fs::copy(kept, videoTS, fs::copy_options::recursive);
+    }
 }
 
 bool haveReaders() {
@@ -207,6 +268,8 @@ TEST(CommandLine, BuildAndCheckTheSample) {
     const auto checked = runTamber({"--check", project.string()});
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("Disc check: passed ("), std::string::npos) << checked.out;
+
+    expectDamageFails(dir.path(), folder / "VIDEO_TS", project);
 
     fs::remove(folder / "VIDEO_TS" / "VIDEO_TS.BUP");
     const auto broken = runTamber({"--check", project.string()});

@@ -35,6 +35,8 @@ struct Disc {
         SubtitleTrack subs;
         subs.language = "de";
         subs.colour = SubtitleColour::cyan;
+        writeFile(dir / "subs.srt", "1\n00:00:01,000 --> 00:00:02,000\nHallo\n\n");
+        subs.path = (dir / "subs.srt").string();
         project.media[1].subtitles.push_back(subs);
         project.media[0].endAction = PlayTarget::media(project.media[1].id);
 

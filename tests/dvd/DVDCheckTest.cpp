@@ -41,6 +41,31 @@ std::string joined(const std::vector<std::string>& list) {
     return text;
 }
 
+// An IFO and its backup with every byte 0, as a failed copy leaves them.
+void zeroed(const fs::path& videoTS, const std::string& base) {
+    for (const char* ext : {".IFO", ".BUP"}) {
+        const fs::path f = videoTS / (base + ext);
+        test::writeFile(f, std::string(fs::file_size(f), '\0'));
+    }
+}
+
+// Writes bytes at an offset of VIDEO_TS.IFO and its backup alike.
+void patchManager(const fs::path& videoTS, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"}) {
+        std::string data = test::readFile(videoTS / name);
+        for (std::size_t i = 0; i < bytes.size(); ++i) data.at(std::size_t(offset) + i) = char(bytes[i]);
+        test::writeFile(videoTS / name, data);
+    }
+}
+
+// Writes bytes into title j's entry of the manager's title table.
+void patchTitle(const fs::path& videoTS, int j, int at, const std::vector<std::uint8_t>& bytes) {
+    const std::string vmg = test::readFile(videoTS / "VIDEO_TS.IFO");
+    const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(vmg.data()), vmg.size());
+    const std::int64_t table = field(all, 0xC4, 4) * 2048;
+    patchManager(videoTS, table + 8 + 12 * (j - 1) + at, bytes);
+}
+
 } // namespace
 
 TEST(DiscCheckDVD, DVDAuthorDiscPasses) {
@@ -59,7 +84,7 @@ TEST(DiscCheckDVD, Damage) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> damage;
-        const char* problem;
+        const char* problem;  // the start of the sentence
     };
     const std::vector<Case> cases{
         {"VOB cut by 100 bytes",
@@ -77,6 +102,23 @@ TEST(DiscCheckDVD, Damage) {
         {"VTS_01_0.IFO deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_0.IFO"); },
          "VTS_01_0.IFO is missing."},
         {"title VOB deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_1.VOB"); }, "VTS_01_1.VOB is missing."},
+        {"VIDEO_TS.IFO and its backup zeroed", [](const fs::path& v) { zeroed(v, "VIDEO_TS"); },
+         "VIDEO_TS.IFO is not a DVD video manager (it does not begin with \"DVDVIDEO-VMG\"), so no player can "
+         "start the disc."},
+        {"VTS_01_0.IFO and its backup zeroed", [](const fs::path& v) { zeroed(v, "VTS_01_0"); },
+         "VTS_01_0.IFO is not a DVD title set (it does not begin with \"DVDVIDEO-VTS\")."},
+        {"title set count", [](const fs::path& v) { patchManager(v, 0x3E, {0, 2}); },
+         "VIDEO_TS.IFO names 2 title sets, but the disc has 1."},
+        {"title in a set the disc lacks", [](const fs::path& v) { patchTitle(v, 2, 6, {3}); },
+         "Title 2 of VIDEO_TS.IFO is in title set 3, which the disc does not have."},
+        {"title number beyond the set's", [](const fs::path& v) { patchTitle(v, 2, 7, {5}); },
+         "Title 2 of VIDEO_TS.IFO is title 5 of title set 1, which has 2 titles."},
+        {"title set start moved", [](const fs::path& v) { patchTitle(v, 1, 8, {0, 0, 0x7F, 0x7F}); },
+         "Title 1 of VIDEO_TS.IFO starts title set 1 at sector 32639, but the set begins at sector "},
+        {"chapter count", [](const fs::path& v) { patchTitle(v, 1, 2, {0, 9}); },
+         "Title 1 of VIDEO_TS.IFO has 9 chapters, but title set 1 gives it 3."},
+        {"title table pointer beyond the file", [](const fs::path& v) { patchManager(v, 0xC4, {0, 0, 0x10, 0}); },
+         "VIDEO_TS.IFO has no title table a player can read."},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -84,7 +126,8 @@ TEST(DiscCheckDVD, Damage) {
         if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
         c.damage(*disc / "VIDEO_TS");
         const Report report = check(*disc).report;
-        EXPECT_TRUE(has(report.problems, c.problem)) << c.what << ":\n" << joined(report.problems);
+        EXPECT_TRUE(std::ranges::any_of(report.problems, [&](const std::string& p) { return p.starts_with(c.problem); }))
+            << c.what << ":\n" << joined(report.problems);
     }
 }
 
@@ -140,4 +183,20 @@ TEST(DiscCheckDVD, SmallDVD9NeedsNoBreak) {
     const Checked c = check(*disc, DiscSize::dvd9);
     EXPECT_EQ(c.report.problems, std::vector<std::string>{});
     EXPECT_EQ(c.report.notes.size(), 1u);
+}
+
+// A title VOB renamed past a gap reads on as if nothing were missing, but players stop at the gap.
+TEST(DiscCheckDVD, RenamedTitleVOB) {
+    test::TempDir dir;
+    const auto disc = test::copyOfDVDAuthorDisc(dir.path());
+    if (!disc) GTEST_SKIP() << "needs ffmpeg and dvdauthor";
+    const auto videoTS = *disc / "VIDEO_TS";
+    for (const char* f : {"0.IFO", "0.BUP", "0.VOB"})
+        fs::copy_file(videoTS / (std::string("VTS_01_") + f), videoTS / (std::string("VTS_02_") + f));
+    fs::copy_file(videoTS / "VTS_01_1.VOB", videoTS / "VTS_02_2.VOB");
+    const Checked c = check(*disc);
+    EXPECT_TRUE(has(c.report.problems, "VTS_02_1.VOB is missing, so players never reach VTS_02_2.VOB."))
+        << joined(c.report.problems);
+    EXPECT_TRUE(has(c.report.problems, "VIDEO_TS.IFO names 1 title set, but the disc has 2."))
+        << joined(c.report.problems);
 }

@@ -56,7 +56,7 @@ TEST(DVDCmd, Encodings) {
         {"NOP", DVDCmd::nop, "00 00 00 00 00 00 00 00"},
         {"Exit", DVDCmd::exit, "30 01 00 00 00 00 00 00"},
         {"Resume", DVDCmd::resume, "20 01 00 00 00 00 00 10"},
-        {"LinkTopCell", DVDCmd::linkTopCell, "20 01 00 00 00 00 00 01"},
+        {"LinkCN 1", DVDCmd::linkFirstCell, "20 07 00 00 00 00 00 01"},
         {"CallSS root menu", DVDCmd::callSSRoot, "30 08 00 00 01 83 00 00"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.command), c.bytes) << c.what;

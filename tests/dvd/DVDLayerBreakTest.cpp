@@ -1,6 +1,7 @@
 #include "dvd/DVDLayerBreak.h"
 
 #include "encode/BuildError.h"
+#include "udf/UDFError.h"
 #include "DVDTestHelpers.h"
 #include "support/TestSupport.h"
 
@@ -209,4 +210,18 @@ TEST(DVDLayerBreak, DryRunOfTheDiscFolder) {
     // Without VIDEO_TS there are no files to place.
     BuildContext none(Project{}, dir.path(), dir / "missing", [](const std::string&) {}, [](const std::string&, double) {});
     EXPECT_TRUE(DVDLayerBreak::layout(none).fileStarts.empty());
+}
+
+// A dry run that fails is never an empty disc: the build stops with the writer's sentence, and
+// the check of a finished DVD-9 fails with it.
+TEST(DVDLayerBreak, FailedDryRunIsNeverSilent) {
+    Disc d;
+    std::vector<IFOWriter::TitleSet> sets(1);
+    const std::string sentence = "VIDEO_TS/VTS_01_1.VOB is larger than a disc image can hold.";
+    auto failing = [&]() -> Layout { throw UDFError::layout(sentence); };
+    EXPECT_EQ(buildFailure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, failing); }), sentence);
+    const auto found = DVDLayerBreak::check(d.ctx, {{1, {0}}}, failing);
+    EXPECT_EQ(found.layoutError, sentence);
+    EXPECT_EQ(found.layerBreak, std::nullopt);
+    EXPECT_FALSE(DVDLayerBreak::check(d.ctx, {{1, {0}}}, [] { return layoutOf(2'000'000, {0}); }).layoutError);
 }

@@ -95,16 +95,16 @@ TEST(TitleSetWriter, MenuPostCommands) {
         m.loopLength = c.loop;
         DVDProgram menuPre = {DVDCmd::nop};
         EXPECT_EQ(menuPost(m, false, nav, menuPre),
-                  (DVDProgram{DVDCmd::add(4, 1), DVDCmd::ifGotoAtLeast(4, c.loops, 4), DVDCmd::linkTopCell, next}))
+                  (DVDProgram{DVDCmd::add(4, 1), DVDCmd::ifGotoAtLeast(4, c.loops, 4), DVDCmd::linkFirstCell, next}))
             << c.timeout << " " << c.loop;
         EXPECT_EQ(menuPre, (DVDProgram{DVDCmd::nop, DVDCmd::set(4, 0)}));
     }
     m.timeout = 0;
-    EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkTopCell});
+    EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkFirstCell});
 
     // Numbers that are not numbers: no time-out, and the usual loop length.
     m.timeout = std::nan("");
-    EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkTopCell});
+    EXPECT_EQ(menuPost(m, false, nav, pre), DVDProgram{DVDCmd::linkFirstCell});
     EXPECT_EQ(menuPost(m, true, nav, pre), DVDProgram{});
     m.timeout = 45;
     m.loopLength = std::numeric_limits<double>::infinity();
@@ -248,7 +248,7 @@ TEST(TitleSetWriter, MenusAndHelperChains) {
     auto lit = std::find(pre.begin(), pre.end(), DVDCmd::setButton(2));
     ASSERT_NE(lit, pre.end());
     EXPECT_EQ(*(lit + 2), DVDCmd::setButtonFromGPRM(9));
-    EXPECT_EQ(menus[1].post, DVDProgram{DVDCmd::linkTopCell});
+    EXPECT_EQ(menus[1].post, DVDProgram{DVDCmd::linkFirstCell});
     EXPECT_EQ(menus[5].pre, (DVDProgram{DVDCmd::ifGotoEquals(10, 0, 4), DVDCmd::copy(1, 12), DVDCmd::resume,
                                         DVDCmd::copy(0, 2), DVDCmd::linkPGC(1)}));
     EXPECT_EQ(sets[0].menuCells.size(), 2u);

@@ -48,10 +48,12 @@ TEST(EncoderArgs, DVDTitleAndMenu) {
     EXPECT_EQ(after(title, "-c:a"), "ac3");
     EXPECT_EQ(after(title, "-b:a"), "192000");
     EXPECT_EQ(after(title, "-f"), "dvd");
+    // Three runs of key frames: 0 to 3 s in 7 steps, 3 to 7.5 s in 11, 7.5 to 10 s in 6.
     std::string keys = after(title, "-force_key_frames");
-    EXPECT_EQ(keys.substr(0, 12), "0.429,0.857,");
-    EXPECT_NE(keys.find(",3.000,"), std::string::npos);
-    EXPECT_NE(keys.find(",7.500,"), std::string::npos);
+    EXPECT_EQ(keys.substr(0, 8), "expr:gt(");
+    EXPECT_NE(keys.find("clip(floor((t-0.000000+0.001)/0.428571429)+1,0,7)"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("clip(floor((t-3.000000+0.001)/0.409090909)+1,0,11)"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("clip(floor((t-7.500000+0.001)/0.416666667)+1,0,6)"), std::string::npos) << keys;
     EXPECT_EQ(after(title, "-color_primaries"), "bt470bg");
 
     Args menu = Encoder::codecArgs(p, 8'000'000, {}, true, 0, std::nullopt, std::nullopt);
@@ -73,7 +75,9 @@ TEST(EncoderArgs, VideoCD) {
     Args block = {"-c:v", "mpeg1video", "-b:v", "1150k", "-minrate", "1150k", "-maxrate", "1150k", "-bufsize",
                   "327680", "-g", "15", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000", "-c:a", "mp2",
                   "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "vcd", "-muxrate", "1411200", "-packetsize",
-                  "2324", "-muxpreload", "0.44", "-force_key_frames", "5.000"};
+                  "2324", "-muxpreload", "0.44", "-force_key_frames",
+                  "expr:gt(clip(floor((t-5.000000+0.001)/1.000000000)+1,0,1),"
+                  "clip(floor((if(isnan(prev_forced_t),-1,prev_forced_t)-5.000000+0.001)/1.000000000)+1,0,1))"};
     EXPECT_EQ(Args(args.begin(), args.begin() + std::ptrdiff_t(block.size())), block);
     EXPECT_EQ(after(args, "-colorspace"), "smpte170m");
 }
@@ -142,4 +146,18 @@ TEST(EncoderArgs, UltraHD) {
     EXPECT_EQ(after(hdr, "-color_primaries"), "bt2020");
     EXPECT_EQ(after(hdr, "-color_trc"), "smpte2084");
     EXPECT_EQ(after(hdr, "-colorspace"), "bt2020nc");
+}
+
+// A feature film's key frames must fit one argument: Linux refuses any longer than 128 KiB, and
+// ffmpeg would not start. The expression grows with the chapters, never with the length.
+TEST(EncoderArgs, KeyFramesOfALongTitleStaySmall) {
+    Project p = disc(DiscFormat::dvd);
+    std::vector<double> chapters;
+    for (double t = 0; t < 7'200; t += 300) chapters.push_back(t);
+    std::string two = after(Encoder::codecArgs(p, 4'000'000, chapters, false, 7'200, std::nullopt, std::nullopt),
+                            "-force_key_frames");
+    std::string ten = after(Encoder::codecArgs(p, 4'000'000, chapters, false, 36'000, std::nullopt, std::nullopt),
+                            "-force_key_frames");
+    EXPECT_LT(two.size(), 8'000u);
+    EXPECT_LT(ten.size(), two.size() + 200);
 }

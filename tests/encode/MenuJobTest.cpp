@@ -5,6 +5,8 @@
 #include "encode/EncodeRunner.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace tamber {
 namespace {
@@ -122,6 +124,24 @@ TEST(MenuJob, movingMenuLaysPreviewsOverTheBackgroundVideo) {
     QImage picture(QString::fromStdString(overlay.string()));
     EXPECT_EQ(qAlpha(picture.pixel(100, 100)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(1500, 800)), 0);
+}
+
+// ffmpeg refuses "-ss nan": start and preview times that are not numbers start at 0.
+TEST(MenuJob, timesThatAreNotNumbersStartAtZero) {
+    TempDir dir;
+    Project project = Project::newProject("M", DiscFormat::dvd, TVStandard::pal, false);
+    MediaItem film = videoItem((dir / "film.mp4").string());
+    project.media.push_back(film);
+    for (double t : {std::nan(""), std::numeric_limits<double>::infinity(), -2.0}) {
+        DiscMenu menu;
+        menu.background = MenuBackground::video((dir / "loop.mp4").string(), t, 20);
+        menu.elements.push_back(animatedPreview(film.id, {10, 20, 300, 170}, t));
+        menu.loopLength = 3;
+        EncodeJob job = Encoder::menuJob(menu, project, 6'000'000, dir / "menu.mpg", dir.path(), false);
+        ASSERT_GE(job.inputs.size(), 3u);
+        EXPECT_EQ(job.inputs[0][3], "0.000") << t;
+        EXPECT_EQ(job.inputs[2][3], "0.000") << t;
+    }
 }
 
 TEST(MenuJob, stillDVDMenuHasTwelveFramesAlsoInAFolderNamedLikeAPattern) {

@@ -92,6 +92,16 @@ TEST(SlideshowJob, unplayableLengthsAreGuarded) {
     EXPECT_TRUE(holds(job.format, {"-t", "9.000"}));
 }
 
+TEST(SlideshowJob, slidesOfNoLengthLastHalfASecond) {
+    TempDir dir;
+    Project project = Project::newProject("Show", DiscFormat::dvd, TVStandard::pal, false);
+    MediaItem item = slideshowItem(dir, 3, 0);
+    auto ctx = contextFor(project, dir / "Work");
+    EncodeJob job = Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx);
+    EXPECT_DOUBLE_EQ(job.duration, item.slideshow->duration());
+    EXPECT_LT(job.duration, 1.5 + 1e-9);
+}
+
 struct Encoded {
     TVStandard standard;
     long frames;

@@ -58,3 +58,15 @@ TEST(BuildEstimate, FromTheProject) {
     EXPECT_NEAR(BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds, 600 * 0.12 + 3 + 2 * 0.12 * 30 + 10,
                 1e-9);
 }
+
+// A menu whose music names no file is still, for the estimate as for the author.
+TEST(BuildEstimate, EmptyMusicIsAStillMenu) {
+    Project p;
+    p.format = DiscFormat::dvd;
+    DiscMenu none, empty;
+    empty.music = "";
+    p.menus = {none};
+    const double one = BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds;
+    p.menus = {none, empty};
+    EXPECT_NEAR(BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds, one + 3, 1e-9);
+}

@@ -141,5 +141,19 @@ TEST(SlideshowRenderer, valuesThatCannotPlayAreReplaced) {
     EXPECT_EQ(renderer.render(std::nan("")).size(), QSize(32, 18));
 }
 
+// Lengths of 0, below 0 or not a number count half a second, as the model says, in the played
+// slideshow too: chapters, end points and the encode must agree.
+TEST(SlideshowRenderer, shortLengthsFollowTheModel) {
+    for (double length : {0.0, -3.0, 0.2, std::nan("")}) {
+        Slideshow show = showOf({"a", "b", "c"});
+        show.slideLength = length;
+        show.slides[2].duration = length;
+        Slideshow playable = SlideshowRenderer::playable(show);
+        EXPECT_DOUBLE_EQ(playable.duration(), show.duration()) << length;
+        EXPECT_EQ(playable.starts(), show.starts()) << length;
+        EXPECT_DOUBLE_EQ(playable.slideLengthOf(playable.slides[2]), 0.5) << length;
+    }
+}
+
 } // namespace
 } // namespace tamber
