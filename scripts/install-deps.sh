@@ -17,6 +17,7 @@ packages=(
   # independent readers used by the tests
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
   libdvdread-dev libdvdnav-dev
+  libdvdread-dev libbluray-bin libbluray-dev
   # a second locale, so number formatting is tested outside "C"
   locales
 )

@@ -1,0 +1,52 @@
+#pragma once
+// The tools that tidy and read a finished Blu-ray clip: a BDAV transport stream of 192-byte
+// source packets (a 4-byte arrival-time header, then one 188-byte transport packet). Every
+// operation streams the file in large blocks, so memory stays small whatever the clip's size.
+// Errors of ours are BuildError::tool sentences naming the file; system read and write failures
+// come through as std::system_error.
+#include "model/ByteWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace tamber {
+
+// One reading of a clip.
+struct M2TSInfo {
+    struct Entry {
+        std::int64_t pts = 0;   // 90 kHz, of the video PES starting in the entry's packet
+        std::int64_t spn = 0;   // the packet's 0-based position in the file
+        std::int64_t size = 0;  // bytes up to the next video PES start (or the file's end)
+    };
+
+    std::int64_t packets = 0;   // complete 192-byte packets, good or bad
+    int pmtPID = 0x0100;        // from the PAT's first programme
+    int pcrPID = 0x1011;        // from the first PMT
+    int videoPID = 0x1011;      // the first video entry of the first PMT
+    std::int64_t firstPTS = 0;  // smallest and largest video PTS, 90 kHz
+    std::int64_t lastPTS = 0;
+    std::vector<Entry> entries;  // the video's random-access points, in file order
+};
+
+namespace M2TS {
+
+// Reads the file once. Throws when it cannot be read, holds no video PTS or no entry point.
+M2TSInfo scan(const std::filesystem::path& file);
+
+// Drops every null packet and pads with fresh ones to a whole number of 32-packet aligned units,
+// their arrival times spaced for the multiplex rate (bit/s). The file is replaced only once the
+// new one is complete and on the disc: a failure leaves it as it was.
+void compact(const std::filesystem::path& file, std::int64_t muxRate);
+
+// Declares the stream on that PID with the new stream type in every programme map table, each
+// table's CRC repaired. Replaces the file the same safe way as compact.
+void setStreamType(const std::filesystem::path& file, int pid, std::uint8_t type);
+
+// CRC-32/MPEG-2: no reflection, no final XOR; empty input gives 0xFFFFFFFF.
+std::uint32_t crc32mpeg(const std::uint8_t* data, size_t size);
+inline std::uint32_t crc32mpeg(const Bytes& bytes) { return crc32mpeg(bytes.data(), bytes.size()); }
+
+} // namespace M2TS
+
+} // namespace tamber

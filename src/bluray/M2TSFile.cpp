@@ -1,0 +1,97 @@
+#include "bluray/M2TSFile.h"
+
+#include "encode/BuildError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace tamber {
+
+namespace {
+
+[[noreturn]] void fail(int error, const std::filesystem::path& path) {
+    throw std::system_error(error, std::generic_category(), path.filename().string());
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename is already visible
+    ::close(fd);
+}
+
+} // namespace
+
+std::optional<M2TSInput> M2TSInput::open(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return M2TSInput(fd, path);
+}
+
+M2TSInput::M2TSInput(M2TSInput&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+M2TSInput::~M2TSInput() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t M2TSInput::read(std::uint8_t* buffer, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd_, buffer + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno, path_);
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return got;
+}
+
+M2TSRewrite::M2TSRewrite(const std::filesystem::path& clip, const std::string& tag)
+    : clip_(clip), temporary_(clip.parent_path() / ("." + tag + "-" + clip.filename().string())),
+      input_(M2TSInput::open(clip)) {
+    const auto refuse = [&] { return BuildError::tool("Cannot rewrite " + clip.filename().string()); };
+    struct stat st {};
+    if (!input_ || ::stat(clip.c_str(), &st) != 0) throw refuse();
+    // A hidden file left by an interrupted run is stale; a link or folder of that name is not
+    // ours to follow or remove, and refuses the rewrite.
+    ::unlink(temporary_.c_str());
+    out_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
+    if (out_ < 0) throw refuse();
+    ::fchmod(out_, st.st_mode & 07777);  // the clip keeps its permissions whatever the umask
+}
+
+M2TSRewrite::~M2TSRewrite() {
+    if (out_ < 0) return;
+    ::close(out_);
+    ::unlink(temporary_.c_str());
+}
+
+void M2TSRewrite::write(const std::uint8_t* data, std::size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(out_, data, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno, clip_);
+        if (n == 0) fail(EIO, clip_);
+        data += n;
+        count -= std::size_t(n);
+    }
+}
+
+void M2TSRewrite::commit() {
+    if (::fsync(out_) != 0) fail(errno, clip_);
+    const int closed = ::close(std::exchange(out_, -1));
+    const int error = errno;
+    if (closed != 0 || ::rename(temporary_.c_str(), clip_.c_str()) != 0) {
+        const int reason = closed != 0 ? error : errno;
+        ::unlink(temporary_.c_str());
+        fail(reason, clip_);
+    }
+    syncFolder(clip_.has_parent_path() ? clip_.parent_path() : ".");
+}
+
+} // namespace tamber

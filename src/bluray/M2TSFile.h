@@ -1,0 +1,56 @@
+#pragma once
+// File access of the transport-stream tools: a clip read front to back in large blocks, and a
+// rewrite that builds the new clip in a hidden file beside it and swaps it in only when it is
+// complete and on the disc, so an interrupted or failed rewrite leaves the clip whole.
+// System read and write failures are std::system_error naming the file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tamber {
+
+class M2TSInput {
+public:
+    // None when the file cannot be opened for reading.
+    static std::optional<M2TSInput> open(const std::filesystem::path& path);
+
+    M2TSInput(M2TSInput&& other) noexcept;
+    M2TSInput& operator=(M2TSInput&&) = delete;
+    M2TSInput(const M2TSInput&) = delete;
+    M2TSInput& operator=(const M2TSInput&) = delete;
+    ~M2TSInput();
+
+    // Fills the buffer as far as the file allows; fewer bytes only at its end.
+    std::size_t read(std::uint8_t* buffer, std::size_t count);
+
+private:
+    M2TSInput(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+class M2TSRewrite {
+public:
+    // Opens the clip and creates the hidden file "." + tag + "-" + its name in the same folder;
+    // throws BuildError "Cannot rewrite " + name when either fails.
+    M2TSRewrite(const std::filesystem::path& clip, const std::string& tag);
+    M2TSRewrite(const M2TSRewrite&) = delete;
+    M2TSRewrite& operator=(const M2TSRewrite&) = delete;
+    // Without commit the hidden file goes and the clip stays as it was.
+    ~M2TSRewrite();
+
+    std::size_t read(std::uint8_t* buffer, std::size_t count) { return input_->read(buffer, count); }
+    void write(const std::uint8_t* data, std::size_t count);
+    // Flushes the new clip to the disc and renames it over the old one.
+    void commit();
+
+private:
+    std::filesystem::path clip_;
+    std::filesystem::path temporary_;
+    std::optional<M2TSInput> input_;
+    int out_ = -1;
+};
+
+} // namespace tamber
