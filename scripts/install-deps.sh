@@ -13,7 +13,7 @@ packages=(
   # the tools Tamber runs
   ffmpeg
   # independent readers used by the tests
-  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager libcdio-utils pngcheck
   libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales
