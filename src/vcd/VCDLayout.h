@@ -55,11 +55,11 @@ struct Segment {
 // Segment play items a still of that many packs takes: packs / 150 taken upwards, at least 1.
 inline int itemCount(int packs) { return packs > itemSectors ? (packs + itemSectors - 1) / itemSectors : 1; }
 // Sectors kept for PSD.VCD: its bytes / 2048 taken upwards, at least 1.
-inline int psdSectors(long long psdLength) {
-    return psdLength > 2048 ? int((psdLength + 2047) / 2048) : 1;
-}
+inline int psdSectors(long long psdLength) { return psdLength > 2048 ? int((psdLength + 2047) / 2048) : 1; }
 // The first sector of the segment area.
-inline int segStart(int psdSectorCount) { return psdLSN + (psdSectorCount > fewestPSDSectors ? psdSectorCount : fewestPSDSectors); }
+inline int segStart(int psdSectorCount) {
+    return psdLSN + (psdSectorCount > fewestPSDSectors ? psdSectorCount : fewestPSDSectors);
+}
 // The first sector of the first MPEG track, after the segment area ending at segmentsEnd.
 inline int trackArea(int segmentsEnd) { return segmentsEnd > lowestTrackLSN ? segmentsEnd : lowestTrackLSN; }
 
