@@ -18,6 +18,8 @@ packages=(
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
   libdvdread-dev libdvdnav-dev
   libdvdread-dev libbluray-bin libbluray-dev
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager libcdio-utils pngcheck
+  libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales
 )

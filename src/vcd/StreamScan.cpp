@@ -1,0 +1,93 @@
+#include "vcd/StreamScan.h"
+
+#include "encode/BuildError.h"
+#include "platform/MappedFile.h"
+#include "vcd/VCDLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace tamber::VCDAuthor {
+
+namespace {
+
+constexpr double chapterLead = 0.3; // a chapter may begin this much before its time
+constexpr size_t packHeaderBytes = 12;
+
+bool startCode(const std::uint8_t* p, std::uint8_t id) { return p[0] == 0 && p[1] == 0 && p[2] == 1 && p[3] == id; }
+
+// The 33-bit system clock reference of an MPEG-1 pack header, in seconds.
+double clockReference(const std::uint8_t* pack) {
+    std::uint64_t scr = std::uint64_t((pack[4] >> 1) & 0x07) << 30;
+    scr |= std::uint64_t(pack[5]) << 22;
+    scr |= std::uint64_t(pack[6] >> 1) << 15;
+    scr |= std::uint64_t(pack[7]) << 7;
+    scr |= std::uint64_t(pack[8] >> 1);
+    return double(scr) / 90000.0;
+}
+
+// A group-of-pictures start code wholly inside the pack, after its header.
+bool opensGroup(const std::uint8_t* pack) {
+    for (size_t i = packHeaderBytes; i + 4 <= size_t(packBytes); ++i)
+        if (startCode(pack + i, 0xB8)) return true;
+    return false;
+}
+
+} // namespace
+
+int packCount(const std::filesystem::path& mpeg) {
+    std::uintmax_t size = std::filesystem::file_size(mpeg);
+    if (size > 0 && size % packBytes == 0 && size / packBytes <= std::uintmax_t(INT_MAX))
+        return int(size / packBytes);
+    throw BuildError::tool(mpeg.filename().string() + " is not a Video CD MPEG stream (" + std::to_string(size) +
+                           " bytes).");
+}
+
+std::vector<std::optional<int>> packsAt(const std::filesystem::path& mpeg, const std::vector<double>& seconds) {
+    std::vector<std::optional<int>> answers(seconds.size());
+    if (seconds.empty()) return answers;
+    auto file = MappedFile::open(mpeg);
+    if (!file) throw BuildError::tool(mpeg.filename().string() + " could not be read for its chapter points.");
+
+    // Times in ascending order of target; a time that is not a number never finds a pack.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < seconds.size(); ++i)
+        if (!std::isnan(seconds[i])) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return seconds[a] < seconds[b]; });
+
+    // One pass: a pack that opens a group answers every waiting target at or below its time.
+    // Those are always a prefix of the sorted targets, so each time gets the first pack that
+    // qualifies for it, as a walk from pack 0 per time would find.
+    const std::uint8_t* bytes = file->bytes().data();
+    size_t packs = file->size() / size_t(packBytes);
+    size_t waiting = 0;
+    std::optional<double> base;
+    for (size_t p = 0; p < packs && waiting < order.size(); ++p) {
+        const std::uint8_t* pack = bytes + p * size_t(packBytes);
+        if (!startCode(pack, 0xBA)) continue;
+        double time = clockReference(pack);
+        if (!base) base = time;
+        double since = time - *base;
+        if (!(seconds[order[waiting]] - chapterLead <= since)) continue;
+        if (!opensGroup(pack)) continue;
+        while (waiting < order.size() && seconds[order[waiting]] - chapterLead <= since)
+            answers[order[waiting++]] = int(p);
+    }
+    return answers;
+}
+
+std::uint8_t streamID(std::span<const std::uint8_t> pack) {
+    size_t at = packHeaderBytes;
+    while (at + 6 < pack.size()) {
+        const std::uint8_t* p = pack.data() + at;
+        if (!(p[0] == 0 && p[1] == 0 && p[2] == 1)) return 0;
+        if (p[3] != 0xBB) return p[3];
+        at += 6 + ((size_t(p[4]) << 8) | p[5]);
+    }
+    return 0;
+}
+
+} // namespace tamber::VCDAuthor
