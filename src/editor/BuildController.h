@@ -22,6 +22,7 @@
 #include "pipeline/CheckItem.h"
 #include "pipeline/DiscKinds.h"
 #include "pipeline/OutputChoice.h"
+#include "editor/SoundLevelChecks.h"
 #include "platform/Burner.h"
 
 namespace tamber {
@@ -46,13 +47,14 @@ public:
 
     using Made = DiscKind::Made;
 
-    // What the windowed build adds to the build sequence. Unset ones: no drives, no sound-level
-    // check, and burning refused with a sentence.
+    // What the windowed build adds to the build sequence. The sound-level check measures every
+    // sound of the disc unless replaced. Unset ones: no drives, no sound-level check, and burning
+    // refused with a sentence.
     struct Steps {
         std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>
             burnAndLog;
         std::function<std::vector<Burner>()> listDrives;
-        std::function<std::vector<SoundCheck>(const Project&)> soundChecks;
+        std::function<std::vector<SoundCheck>(const Project&)> soundChecks = soundLevelChecks;
         // Stands in for the project's entry of the table of disc kinds (tests).
         std::optional<DiscKind> kind;
     };
