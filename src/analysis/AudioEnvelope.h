@@ -4,6 +4,7 @@
 // the statistics of a stretch of it.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 

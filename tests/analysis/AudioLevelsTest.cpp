@@ -83,9 +83,9 @@ std::pair<double, double> astatsPeakAndRms(const fs::path& file) {
 
 TEST_F(Tones, SummaryAgreesWithAstats) {
     const fs::path noise = dir / "pink.wav";
-    ASSERT_TRUE(test::ffmpeg({"-f", "lavfi", "-i", "anoisesrc=c=pink:a=0.3:d=5:seed=7", "-f", "lavfi", "-i",
-                              "anoisesrc=c=pink:a=0.3:d=5:seed=11", "-filter_complex", "[0:a][1:a]amerge=inputs=2",
-                              "-c:a", "pcm_s16le", noise.string()}));
+    // The same noise on both channels: a window's level is its louder channel's, astats' the mean.
+    ASSERT_TRUE(test::ffmpeg({"-f", "lavfi", "-i", "anoisesrc=c=pink:a=0.3:d=5:seed=7,pan=stereo|c0=c0|c1=c0", "-c:a",
+                              "pcm_s16le", noise.string()}));
     const auto envelope = AudioLevels::envelope(noise);
     ASSERT_TRUE(envelope);
     const auto summary = envelope->summary(0, std::nullopt, 0, false);

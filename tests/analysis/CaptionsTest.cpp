@@ -82,7 +82,8 @@ TEST_F(CaptionMovies, ExtractWritesAnSrtOthersRead) {
     EXPECT_EQ(Captions::extract(movie, 0, out), 3);
     EXPECT_EQ(test::readFile(out), threeCues);
 
-    const auto check = test::run({"ffmpeg", "-v", "error", "-i", out.string(), "-f", "null", "-"});
+    // ffmpeg 5.1's null output picks no subtitle stream unless told to decode one.
+    const auto check = test::run({"ffmpeg", "-v", "error", "-i", out.string(), "-c:s", "srt", "-f", "null", "-"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.err, "");
     const auto theirs = cueTimes(out);
