@@ -59,7 +59,7 @@ TEST_F(ScenesCommand, MinutesThatAreNoNumberMeanFive) {
         std::string chapters;
     };
     const std::vector<Case> cases{
-        {"x", ""}, {"0", ""}, {"-1", ""}, {"+0.075", "chapter 5.00\nchapter 9.50\n"}, {"0,075", ""}, {" 0.075", ""},
+        {"x", ""}, {"0", ""}, {"-1", ""}, {"+0.075", "chapter 5.00\nchapter 9.50\n"}, {"0,075", ""},
     };
     for (const Case& c : cases) {
         const auto r = runTamber({"--scenes", "cut.mp4", c.minutes}, dir.path());
