@@ -32,6 +32,12 @@ Choice choose(const std::vector<std::string>& args) {
         choice.project = std::filesystem::absolute(args[*i]);
         return choice;
     }
+    if (auto i = valueAfter(args, "--scenes"); i && *i + 1 < args.size()) {
+        choice.mode = Choice::Mode::scenes;
+        choice.video = std::filesystem::absolute(args[*i]);
+        choice.minutes = args[*i + 1];
+        return choice;
+    }
     if (auto i = valueAfter(args, "--build")) {
         choice.mode = Choice::Mode::build;
         choice.project = std::filesystem::absolute(args[*i]);
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
     switch (choice.mode) {
     case Choice::Mode::check:
         return Headless::check(choice.project);
+    case Choice::Mode::scenes:
+        return Headless::scenes(choice.video, choice.minutes);
     case Choice::Mode::build: {
         // Menus are drawn with Qt's fonts and painter, which need an application but no display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -55,7 +63,9 @@ int main(int argc, char** argv) {
     case Choice::Mode::none:
         break;
     }
-    std::fputs("usage: tamber --build PROJECT.tamber [--folder] | tamber --check PROJECT.tamber\n", stderr);
+    std::fputs("usage: tamber --build PROJECT.tamber [--folder] | tamber --check PROJECT.tamber | "
+               "tamber --scenes VIDEO MINUTES\n",
+               stderr);
     return usageStatus;
 }
 

@@ -10,15 +10,19 @@
 namespace tamber::Entry {
 
 struct Choice {
-    enum class Mode { check, build, none };
+    enum class Mode { check, scenes, build, none };
     Mode mode = Mode::none;
     std::filesystem::path project;  // absolute
+    // scenes: the video (absolute) and the chapter interval in minutes, as written
+    std::filesystem::path video;
+    std::string minutes;
     // build: the disc folder and its image, or the folder alone when "--folder" is anywhere
     OutputChoice output = OutputChoice::image;
 };
 
-// Reads the arguments (the program path first). "--check" wins over "--build"; a mode whose path
-// is missing does not apply; anything else is ignored.
+// Reads the arguments (the program path first). The modes are tried in the order "--check",
+// "--scenes" (a video and a number of minutes after it), "--build"; a mode whose arguments are
+// missing does not apply; anything else is ignored.
 Choice choose(const std::vector<std::string>& args);
 
 // Runs the chosen mode and returns the process's exit status.

@@ -24,6 +24,7 @@
 #include "pipeline/CheckItem.h"
 #include "pipeline/DiscKinds.h"
 #include "pipeline/OutputChoice.h"
+#include "editor/SoundLevelChecks.h"
 #include "platform/Burner.h"
 
 namespace tamber {
@@ -48,16 +49,16 @@ public:
 
     using Made = DiscKind::Made;
 
-    // What the windowed build adds to the build sequence: burning with its log and the drive
-    // list (the machine's drives, asked afresh each time), and the sound-level check (none
-    // unless set). Tests stand in drives and a disc kind of their own.
+    // What the windowed build adds to the build sequence: burning with its log, the drive list
+    // (the machine's drives, asked afresh each time) and the sound-level check of every sound of
+    // the disc. Tests replace them, and stand in a disc kind of their own.
     struct Steps {
         std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>
             burnAndLog = [](BuildContext& ctx, const std::filesystem::path& image, const std::filesystem::path& buildDir) {
                 tamber::burnAndLog(ctx, image, buildDir, Burners::list());
             };
         std::function<std::vector<Burner>()> listDrives = &Burners::list;
-        std::function<std::vector<SoundCheck>(const Project&)> soundChecks;
+        std::function<std::vector<SoundCheck>(const Project&)> soundChecks = soundLevelChecks;
         // Stands in for the project's entry of the table of disc kinds (tests).
         std::optional<DiscKind> kind;
     };

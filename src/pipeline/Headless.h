@@ -1,7 +1,7 @@
 #pragma once
-// The two command-line modes: build a saved project into a checked disc folder (and image), or
-// test the disc already built from it. Both print one line per message on standard output, never
-// ask anything and never burn.
+// The command-line modes: build a saved project into a checked disc folder (and image), test the
+// disc already built from it, or list a video's scene cuts and the chapter times chosen from them.
+// Each prints one line per message on standard output, never asks anything and never burns.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +19,11 @@ std::int32_t check(const std::filesystem::path& project);
 // 1: the project could not be read, a folder could not be made, or authoring, the check or the
 // image failed; 2: refused before starting (a pre-build error, too little space).
 std::int32_t build(const std::filesystem::path& project, OutputChoice output);
+
+// Prints a "cut TIME strength S" line per scene cut of the whole video, then a "chapter TIME" line
+// per chapter time every `minutes` minutes (five when the text is not a number). Always 0: a video
+// that cannot be read counts as 0 s long.
+std::int32_t scenes(const std::filesystem::path& video, const std::string& minutes);
 
 // The build's progress as "[stage] NN%" lines in steps of ten: each stage and step once, from
 // whichever thread reports it.

@@ -52,3 +52,33 @@ TEST(Entry, RelativePathsAreTakenFromTheWorkingFolder) {
     const Entry::Choice choice = choose({"--check", "Disc/A.tamber"});
     EXPECT_EQ(choice.project, std::filesystem::current_path() / "Disc/A.tamber");
 }
+
+TEST(Entry, SceneModeBetweenCheckAndBuild) {
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+        std::string video;
+        std::string minutes;
+    };
+    const std::vector<Case> cases{
+        {{"--scenes", "/v/cut.mp4", "5"}, Mode::scenes, "/v/cut.mp4", "5"},
+        {{"--scenes", "/v/cut.mp4", "x"}, Mode::scenes, "/v/cut.mp4", "x"},
+        {{"--scenes", "/v/cut.mp4", "5", "--scenes", "/v/b.mp4", "7"}, Mode::scenes, "/v/cut.mp4", "5"},
+        {{"--scenes", "/v/cut.mp4"}, Mode::none, "", ""},
+        {{"--scenes"}, Mode::none, "", ""},
+        {{"--scenes", "/v/cut.mp4", "--build", "/p/A.tamber"}, Mode::scenes, "/v/cut.mp4", "--build"},
+        {{"--build", "/p/A.tamber", "--scenes", "/v/cut.mp4", "5"}, Mode::scenes, "/v/cut.mp4", "5"},
+        {{"--scenes", "/v/cut.mp4", "5", "--check", "/p/A.tamber"}, Mode::check, "", ""},
+        {{"--build", "/p/A.tamber", "--scenes", "/v/cut.mp4"}, Mode::build, "", ""},
+    };
+    for (const Case& c : cases) {
+        const Entry::Choice choice = choose(c.args);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(choice.mode, c.mode) << line;
+        if (c.mode != Mode::scenes) continue;
+        EXPECT_EQ(choice.video, c.video) << line;
+        EXPECT_EQ(choice.minutes, c.minutes) << line;
+    }
+    EXPECT_EQ(choose({"--scenes", "cut.mp4", "5"}).video, std::filesystem::current_path() / "cut.mp4");
+}

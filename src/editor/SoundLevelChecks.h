@@ -1,0 +1,17 @@
+#pragma once
+// The sound-level part of the pre-build check: one measurement per sound of the disc, each giving
+// at most one warning that takes the user to the media item or menu it is about.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "model/Project.h"
+#include "pipeline/CheckItem.h"
+
+namespace tamber {
+
+// One check per sound of the project, in the project's order. Each measures (or reuses the kept
+// measurement) and blocks meanwhile: run them on a worker thread.
+std::vector<std::function<std::optional<CheckItem>()>> soundLevelChecks(const Project& project);
+
+} // namespace tamber
