@@ -108,47 +108,78 @@ std::vector<PSDLayer> lr16Layers(Reader& r, std::int64_t end, const LayerFormat&
     return {};
 }
 
+// What precedes the layer section: header, colour mode data and image resources.
+struct Opening {
+    Header header;
+    Resources resources;
+    LayerFormat format() const { return {header.big, header.depth, header.mode, resources.space}; }
+};
+
+Opening opening(Reader& r, const Limits& limits) {
+    Opening o;
+    o.header = header(r, limits);
+    r.skip(r.u32());
+    o.resources = resources(r);
+    return o;
+}
+
+QImage mergedAt(std::span<const std::uint8_t> bytes, std::int64_t at, const Opening& o, const Limits& limits,
+                Budget& budget) {
+    if (at > std::int64_t(bytes.size())) return {};
+    Reader image(bytes, at);
+    return composite(image, {o.format(), o.header.width, o.header.height, o.header.channels}, limits, budget);
+}
+
+std::span<const std::uint8_t> mappedBytes(const std::optional<MappedFile>& mapped, const std::filesystem::path& file,
+                                          int error) {
+    if (!mapped)
+        throw std::filesystem::filesystem_error("Cannot read the file", file, std::error_code(error, std::generic_category()));
+    return mapped->bytes();
+}
+
 } // namespace
 
 PSDDocument read(std::span<const std::uint8_t> bytes, const Limits& limits) {
     Reader r(bytes);
-    const Header h = header(r, limits);
-    r.skip(r.u32());
-    const Resources found = resources(r);
-
+    const Opening o = opening(r, limits);
     PSDDocument document;
-    document.width = h.width;
-    document.height = h.height;
-    document.depth = h.depth;
-    document.mode = h.mode;
-    document.globalAngle = found.globalAngle;
-    const LayerFormat format{h.big, h.depth, h.mode, found.space};
+    document.width = o.header.width;
+    document.height = o.header.height;
+    document.depth = o.header.depth;
+    document.mode = o.header.mode;
+    document.globalAngle = o.resources.globalAngle;
     Budget budget{limits.totalPixels};
 
-    const std::int64_t sectionLength = r.length(h.big);
+    const std::int64_t sectionLength = r.length(o.header.big);
     const std::int64_t sectionEnd = r.pos() + sectionLength;
     // The merged picture comes first in the budget: it is what a slide or a preview shows.
-    if (sectionEnd <= r.size()) {
-        Reader image(bytes, sectionEnd);
-        document.composite = composite(image, {format, h.width, h.height, h.channels}, limits, budget);
-    }
+    document.composite = mergedAt(bytes, sectionEnd, o, limits, budget);
     if (sectionLength == 0) return document;
-    const std::int64_t infoLength = r.length(h.big);
+    const std::int64_t infoLength = r.length(o.header.big);
     if (infoLength >= 1) {
-        document.layers = layerRecords(r, format, limits, budget);
-    } else if (h.depth == 16) {
-        document.layers = lr16Layers(r, sectionEnd, format, limits, budget);
+        document.layers = layerRecords(r, o.format(), limits, budget);
+    } else if (o.header.depth == 16) {
+        document.layers = lr16Layers(r, sectionEnd, o.format(), limits, budget);
     }
     return document;
 }
 
+QImage mergedPicture(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    Reader r(bytes);
+    const Opening o = opening(r, limits);
+    const std::int64_t sectionLength = r.length(o.header.big);
+    Budget budget{limits.totalPixels};
+    return mergedAt(bytes, r.pos() + sectionLength, o, limits, budget);
+}
+
+QImage mergedPicture(const std::filesystem::path& file, const Limits& limits) {
+    auto mapped = MappedFile::open(file);
+    return mergedPicture(mappedBytes(mapped, file, errno), limits);
+}
+
 PSDDocument read(const std::filesystem::path& file, const Limits& limits) {
     auto mapped = MappedFile::open(file);
-    if (!mapped) {
-        const int error = errno;
-        throw std::filesystem::filesystem_error("Cannot read the file", file, std::error_code(error, std::generic_category()));
-    }
-    return read(mapped->bytes(), limits);
+    return read(mappedBytes(mapped, file, errno), limits);
 }
 
 } // namespace tamber::PSDReader

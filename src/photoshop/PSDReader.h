@@ -25,4 +25,9 @@ PSDDocument read(const std::filesystem::path& file, const Limits& limits = {});
 // The document in these bytes. Throws PSDError.
 PSDDocument read(std::span<const std::uint8_t> bytes, const Limits& limits = {});
 
+// Only the merged picture, as a slide or a menu background shows it: the layers are not read.
+// Null when the file holds none we can decode; throws as `read` does for the file itself.
+QImage mergedPicture(const std::filesystem::path& file, const Limits& limits = {});
+QImage mergedPicture(std::span<const std::uint8_t> bytes, const Limits& limits = {});
+
 } // namespace tamber::PSDReader
