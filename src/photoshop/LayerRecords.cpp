@@ -3,6 +3,7 @@
 #include "photoshop/Channel.h"
 #include "photoshop/Descriptor.h"
 #include "photoshop/PSDError.h"
+#include "photoshop/Picture.h"
 #include "photoshop/TypeLayer.h"
 
 #include <cstdlib>
@@ -136,37 +137,69 @@ Rec record(Reader& r, bool big, const Limits& limits) {
     return rec;
 }
 
-std::int64_t planeWidth(const Rec& rec, int id) {
-    if (id == -2) return rec.mask ? std::abs(rec.mask->width) : 0;
-    return std::abs(rec.rect.width);
+// Where a channel's samples go in the picture: 0 … 2 colour, 3 alpha; none for channels the
+// picture does not use (grey documents use only channel 0 for colour).
+std::optional<int> slotOf(int id, bool gray) {
+    if (id == -1) return 3;
+    if (id == 0 || (!gray && (id == 1 || id == 2))) return id;
+    return std::nullopt;
 }
 
-std::int64_t planeHeight(const Rec& rec, int id) {
-    if (id == -2) return rec.mask ? std::abs(rec.mask->height) : 0;
-    return std::abs(rec.rect.height);
+// The user mask's own plane, or none when it cannot be decoded.
+std::optional<Plane> maskPlane(Reader& r, const Rec& rec, const LayerFormat& format, const Limits& limits,
+                               std::int64_t end) {
+    if (!rec.mask) return std::nullopt;
+    const std::int64_t w = std::abs(rec.mask->width);
+    const std::int64_t h = std::abs(rec.mask->height);
+    if (w < 1 || h < 1 || w > limits.pixels / h) return std::nullopt;
+    try {
+        return channel(r, w, h, format.depth, format.big, end);
+    } catch (const PSDError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return std::nullopt;
 }
 
-// The record's channel blocks from the cursor, decoded only when `decode`; the cursor always
-// ends after the last block, or at the file's end when the data is cut short.
-Planes channelPlanes(Reader& r, const Rec& rec, const LayerFormat& format, const Limits& limits, bool decode) {
-    Planes planes;
+// The record's channel blocks from the cursor, decoded straight into the layer's picture when
+// `pictured`; the cursor always ends after the last block, or at the file's end when the data
+// is cut short. A block that cannot be decoded leaves its component missing.
+QImage layerPicture(Reader& r, const Rec& rec, const LayerFormat& format, const Limits& limits, bool pictured) {
+    const std::int64_t w = std::abs(rec.rect.width);
+    const std::int64_t h = std::abs(rec.rect.height);
+    const bool gray = format.mode == 1;
+    Straight straight;
+    if (pictured) {
+        try {
+            straight.picture = newPicture(w, h);
+        } catch (const std::bad_alloc&) {
+            straight.picture = {};
+        }
+    }
+    const bool drawing = !straight.picture.isNull();
+    std::optional<Plane> mask;
     for (const Channel& block : rec.chans) {
         const std::int64_t start = r.pos();
         const std::int64_t end = block.length > r.left() ? r.size() : start + block.length;
-        const std::int64_t w = planeWidth(rec, block.id);
-        const std::int64_t h = planeHeight(rec, block.id);
-        if (decode && block.length >= 2 && w >= 1 && h >= 1 && w <= limits.pixels / h) {
-            try {
-                planes.insert_or_assign(block.id, channel(r, w, h, format.depth, format.big, end));
-            } catch (const PSDError&) {
-                planes.erase(block.id);
-            } catch (const std::bad_alloc&) {
-                planes.erase(block.id);
+        if (drawing && block.length >= 2) {
+            if (block.id == -2) {
+                mask = maskPlane(r, rec, format, limits, end);
+            } else if (auto slot = slotOf(block.id, gray)) {
+                const Target target{straight.picture.bits() + *slot, 4, straight.picture.bytesPerLine()};
+                try {
+                    decodeInto(r, w, h, format.depth, format.big, end, target);
+                    straight.present[*slot] = true;
+                } catch (const PSDError&) {
+                    straight.present[*slot] = false;
+                } catch (const std::bad_alloc&) {
+                    straight.present[*slot] = false;
+                }
             }
         }
         r.seek(end);
     }
-    return planes;
+    if (!drawing) return {};
+    const MaskPlane userMask{mask ? &*mask : nullptr, rec.mask, rec.maskOutside};
+    return finish(std::move(straight), gray, format.space, userMask, rec.rect);
 }
 
 } // namespace
@@ -195,7 +228,7 @@ std::vector<PSDLayer> layerRecords(Reader& r, const LayerFormat& format, const L
         const std::int64_t w = std::abs(rec.rect.width);
         const std::int64_t h = std::abs(rec.rect.height);
         const bool pictured = isLayer && w >= 1 && h >= 1 && w <= limits.pixels / h && budget.take(w * h, limits);
-        const Planes decoded = channelPlanes(r, rec, format, limits, pictured);
+        QImage picture = layerPicture(r, rec, format, limits, pictured);
         if (rec.divider == 1 || rec.divider == 2) {
             if (!groups.empty()) groups.pop_back();
             continue;
@@ -207,13 +240,7 @@ std::vector<PSDLayer> layerRecords(Reader& r, const LayerFormat& format, const L
         PSDLayer layer;
         layer.name = rec.name;
         layer.rect = rec.rect;
-        if (pictured) {
-            try {
-                layer.image = makeImage(decoded, w, h, format.mode == 1, format.space, rec.mask, rec.maskOutside, rec.rect);
-            } catch (const std::bad_alloc&) {
-                layer.image = {};
-            }
-        }
+        layer.image = std::move(picture);
         layer.opacity = rec.opacity / 255.0;
         layer.hidden = rec.hidden;
         layer.text = rec.type.text;

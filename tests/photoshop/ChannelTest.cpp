@@ -60,7 +60,7 @@ TEST(PSDChannel, Planes) {
 
 TEST(PSDChannel, ZipPrediction16BitWrapsAround) {
     Bytes rows{0xFF, 0xFF, 0x00, 0x02};
-    PSDReader::unpredict(rows, 2, 1, 16);
+    PSDReader::unpredict(rows.data(), 2, 1, 16);
     EXPECT_EQ(rows, (Bytes{0xFF, 0xFF, 0x00, 0x01}));
 }
 
