@@ -19,6 +19,10 @@ packages=(
   libdvdread-dev libdvdnav-dev
   libdvdread-dev libbluray-bin libbluray-dev
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager libcdio-utils pngcheck
+  # Photoshop fixtures and their readers: ImageMagick writes them, psd-tools reads them, two ICC profiles
+  imagemagick python3-psd-tools colord-data icc-profiles-free
+  # the fuzz target of the Photoshop reader
+  clang libclang-rt-14-dev
   libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales

@@ -1,5 +1,7 @@
 #include "media/PictureFile.h"
 
+#include "photoshop/PSDReader.h"
+
 #include <QColorSpace>
 #include <QImageReader>
 
@@ -31,11 +33,33 @@ QImage fitted(QImage picture, int maxPixels) {
     return picture.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-#ifdef TAMBER_HAVE_HEIF
-bool isHeif(const fs::path& file) {
+std::string lowerExtension(const fs::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool isPhotoshop(const fs::path& file) {
+    const std::string extension = lowerExtension(file);
+    return extension == ".psd" || extension == ".psb";
+}
+
+// Qt has no Photoshop decoder: our reader's merged picture stands in for the file. A file it
+// cannot read counts as one that does not decode.
+QImage decodePhotoshop(const fs::path& file) {
+    try {
+        return PSDReader::mergedPicture(file);
+    } catch (const PSDError&) {
+        return {};
+    } catch (const fs::filesystem_error&) {
+        return {};
+    }
+}
+
+#ifdef TAMBER_HAVE_HEIF
+bool isHeif(const fs::path& file) {
+    const std::string extension = lowerExtension(file);
     return extension == ".heic" || extension == ".heif";
 }
 
@@ -76,6 +100,7 @@ QImage decodeWithReader(const fs::path& file, int maxPixels) {
 
 QImage decodePictureFile(const fs::path& file, int maxPixels) {
     if (maxPixels < 1) return {};
+    if (isPhotoshop(file)) return inWorkingForm(fitted(decodePhotoshop(file), maxPixels));
 #ifdef TAMBER_HAVE_HEIF
     if (isHeif(file)) return inWorkingForm(fitted(decodeHeif(file), maxPixels));
 #endif

@@ -9,7 +9,8 @@
 namespace tamber {
 
 // The picture file with its orientation applied and its longer side at most `maxPixels`
-// (never enlarged). HEIF pictures go through libheif. Null when the file cannot be decoded.
+// (never enlarged). HEIF pictures go through libheif, Photoshop documents (.psd, .psb) through our
+// own reader's merged picture. Null when the file cannot be decoded.
 QImage decodePictureFile(const std::filesystem::path& file, int maxPixels);
 
 // Encoded picture bytes (such as PNG from ffmpeg). Null when they do not decode.

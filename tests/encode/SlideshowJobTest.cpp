@@ -125,6 +125,35 @@ TEST_P(SlideshowEncode, tenSecondsMakeTheFramesOfTheStandard) {
 INSTANTIATE_TEST_SUITE_P(Standards, SlideshowEncode,
                          ::testing::Values(Encoded{TVStandard::pal, 250}, Encoded{TVStandard::ntsc, 300}));
 
+TEST(SlideshowJob, aPhotoshopSlideShowsItsPicture) {
+    if (!haveTool("ffmpeg") || !haveTool("convert")) GTEST_SKIP() << "ffmpeg or ImageMagick is missing";
+    TempDir dir;
+    const fs::path slide = dir / "slide.psd";
+    // Image 0 is the merged picture, then one layer: a red document, not a grey one.
+    auto made = run({"convert", "-size", "320x180", "xc:rgb(220,20,30)", "(", "-size", "320x180", "xc:rgb(220,20,30)",
+                     "-set", "label", "Red", ")", "-depth", "8", slide.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    Project project = Project::newProject("Show", DiscFormat::vcd, TVStandard::pal, false);
+    MediaItem item;
+    item.kind = MediaKind::slideshow;
+    item.name = "Photoshop";
+    Slideshow show;
+    show.slideLength = 1;
+    show.slides.push_back(Slide{UUID::random(), slide.string(), std::nullopt, std::nullopt});
+    item.slideshow = show;
+    auto ctx = contextFor(project, dir / "Work");
+    const fs::path out = dir / "show.mpg";
+    Encoder::run(Encoder::slideshowJob(item, project, 1'150'000, out, *ctx), *ctx, "Photoshop");
+    // The middle pixel of a decoded frame, as ffmpeg sees it.
+    RunResult frame = run({"ffmpeg", "-v", "error", "-i", out.string(), "-frames:v", "1", "-vf",
+                           "crop=2:2:iw/2:ih/2,scale=1:1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_EQ(frame.status, 0) << frame.err;
+    ASSERT_EQ(frame.out.size(), 3u);
+    EXPECT_GT(std::uint8_t(frame.out[0]), 170);
+    EXPECT_LT(std::uint8_t(frame.out[1]), 80);
+    EXPECT_LT(std::uint8_t(frame.out[2]), 80);
+}
+
 TEST(SlideshowJob, cancellingStopsTheFrameWriter) {
     if (!haveTool("ffmpeg")) GTEST_SKIP();
     TempDir dir;

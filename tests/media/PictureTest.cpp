@@ -68,6 +68,23 @@ TEST(PictureFile, UnreadableFilesGiveNothing) {
     EXPECT_TRUE(MediaProbe::image(dir / "missing.png", 100).isNull());
 }
 
+TEST(PictureFile, PhotoshopDocumentsDecodeThroughTheirMergedPicture) {
+    if (!test::haveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    TempDir dir;
+    const fs::path png = writePicture(dir / "halves.png", halves(128, 64), "png");
+    // Image 0 of an ImageMagick document is the merged picture; the layer above it is a plain copy.
+    auto made = test::run({"convert", png.string(), "(", png.string(), "-set", "label", "Copy", ")", "-depth", "8",
+                           (dir / "Halves.PSD").string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    QImage picture = MediaProbe::image(dir / "Halves.PSD", 64);
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_GT(qRed(picture.pixel(8, 16)), 200);
+    EXPECT_GT(qBlue(picture.pixel(56, 16)), 200);
+    test::writeFile(dir / "broken.psd", "8BPS");
+    EXPECT_TRUE(MediaProbe::image(dir / "broken.psd", 64).isNull());
+}
+
 #ifdef TAMBER_HAVE_HEIF
 // Writes a HEIC file through libheif's own encoder; false when it has none for HEVC.
 bool writeHeic(const fs::path& path, const QImage& source) {
