@@ -14,7 +14,7 @@ packages=(
   ffmpeg
   # independent readers used by the tests
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
-  libdvdread-dev
+  libdvdread-dev poppler-utils qpdf
   # a second locale, so number formatting is tested outside "C"
   locales
 )
