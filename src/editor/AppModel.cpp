@@ -58,6 +58,8 @@ AppModel::ProjectExists::ProjectExists(std::string name)
     : std::runtime_error("A Project called \"" + name + "\" is already in this folder. Open it, or choose another name."),
       name(std::move(name)) {}
 
+AppModel::AppModel(QObject* parent) : AppModel(Setup{}, parent) {}
+
 AppModel::AppModel(Setup setup, QObject* parent)
     : QObject(parent),
       prompter_(setup.prompter ? *setup.prompter : quiet_),

@@ -30,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tamber {
@@ -63,7 +64,8 @@ public:
     static constexpr double autosaveAfter = 1800;  // seconds since the last read or write
     static constexpr int tickInterval = 30'000;    // milliseconds
 
-    explicit AppModel(Setup setup = {}, QObject* parent = nullptr);
+    explicit AppModel(QObject* parent = nullptr);
+    explicit AppModel(Setup setup, QObject* parent = nullptr);
     ~AppModel() override;
 
     // ---- BuildController::Editor

@@ -13,11 +13,7 @@ public:
 
     double time() const { return time_; }
     // Stores a different time only, so equal writes do not wake the observers.
-    void setTime(double time) {
-        if (time == time_) return;
-        time_ = time;
-        emit timeChanged();
-    }
+    void setTime(double time);
 
 signals:
     void timeChanged();

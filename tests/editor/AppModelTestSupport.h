@@ -18,6 +18,12 @@
 
 namespace tamber::test {
 
+// Writes a file, making its folder first.
+inline void put(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, bytes);
+}
+
 struct ScriptedPrompter : Prompter {
     struct Alert {
         std::string message, informative;

@@ -28,7 +28,7 @@ TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
     create("Trip");
     std::vector<MediaItem> items;
     for (const std::string folder : {"a", "b", "c"}) {
-        writeFile(dir / folder / "clip.mp4", "video from " + folder);
+        put(dir / folder / "clip.mp4", "video from " + folder);
         items.push_back(video(folder, dir / folder / "clip.mp4"));
     }
     model->edit([&](Project& p) { p.media = items; });
@@ -51,7 +51,7 @@ TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
 TEST_F(CollectTest, OnePictureUsedThriceIsCopiedOnce) {
     create("Trip");
     const fs::path picture = dir / "out" / "bg.png";
-    writeFile(picture, "png");
+    put(picture, "png");
     model->edit([&](Project& p) {
         DiscMenu one, two;
         one.background = MenuBackground::image(picture.string());
@@ -77,7 +77,7 @@ TEST_F(CollectTest, OnePictureUsedThriceIsCopiedOnce) {
 TEST_F(CollectTest, NothingOutsideSaysSo) {
     create("Trip");
     const fs::path inside = dir / "Trip" / "Assets" / "clip.mp4";
-    writeFile(inside, "v");
+    put(inside, "v");
     model->edit([&](Project& p) { p.media = {video("in", inside), video("gone", dir / "gone.mp4")}; });
     const size_t steps = model->history().size();
     model->collectFiles();
@@ -90,12 +90,12 @@ TEST_F(CollectTest, SameCopyIsReusedButALookAlikeIsNot) {
     create("Trip");
     const fs::path media = dir / "Trip" / "Assets" / "Media";
     fs::create_directories(media);
-    writeFile(dir / "x" / "same.mp4", "same bytes");
-    writeFile(media / "same.mp4", "same bytes");
-    writeFile(dir / "x" / "alike.mp4", "bytes one");
-    writeFile(media / "alike.mp4", "bytes two");  // equal size, nearly equal times, other contents
-    writeFile(dir / "x" / "noext", "a");
-    writeFile(media / "noext", "b");
+    put(dir / "x" / "same.mp4", "same bytes");
+    put(media / "same.mp4", "same bytes");
+    put(dir / "x" / "alike.mp4", "bytes one");
+    put(media / "alike.mp4", "bytes two");  // equal size, nearly equal times, other contents
+    put(dir / "x" / "noext", "a");
+    put(media / "noext", "b");
     fs::last_write_time(media / "same.mp4", fs::last_write_time(dir / "x" / "same.mp4"));
     fs::last_write_time(media / "alike.mp4", fs::last_write_time(dir / "x" / "alike.mp4"));
     model->edit([&](Project& p) {
@@ -112,10 +112,10 @@ TEST_F(CollectTest, SameCopyIsReusedButALookAlikeIsNot) {
 }
 
 TEST_F(CollectTest, SameFileNeedsEqualContents) {
-    writeFile(dir / "a", "0123456789");
-    writeFile(dir / "b", "0123456789");
-    writeFile(dir / "c", "9876543210");
-    writeFile(dir / "d", "01234");
+    put(dir / "a", "0123456789");
+    put(dir / "b", "0123456789");
+    put(dir / "c", "9876543210");
+    put(dir / "d", "01234");
     const auto t = fs::last_write_time(dir / "a");
     for (const char* f : {"b", "c", "d"}) fs::last_write_time(dir / f, t);
     EXPECT_TRUE(AppModel::sameFile(dir / "a", dir / "b"));
@@ -128,7 +128,7 @@ TEST_F(CollectTest, SameFileNeedsEqualContents) {
 
 TEST_F(CollectTest, RequestsDuringARunGiveOneMoreRun) {
     create("Trip");
-    writeFile(dir / "x" / "clip.mp4", "v");
+    put(dir / "x" / "clip.mp4", "v");
     model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
     model->collectFiles();
     ASSERT_TRUE(model->collecting());
@@ -142,7 +142,7 @@ TEST_F(CollectTest, RequestsDuringARunGiveOneMoreRun) {
 
 TEST_F(CollectTest, AnotherProjectOpenedMeanwhileKeepsItsPaths) {
     create("Trip");
-    writeFile(dir / "x" / "clip.mp4", "v");
+    put(dir / "x" / "clip.mp4", "v");
     model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
     model->saveNow();
     model->collectFiles();
@@ -172,7 +172,7 @@ TEST_F(EditorTest, FindMissingRelinksNeighboursByName) {
         p.media = {item};
         p.menus = {menu};
     });
-    for (const char* name : {"holiday.mp4", "holiday.wav", "holiday.srt", "bg.png"}) writeFile(now / name, "x");
+    for (const char* name : {"holiday.mp4", "holiday.wav", "holiday.srt", "bg.png"}) put(now / name, "x");
     const size_t steps = model->history().size();
 
     prompter.files = {now / "holiday.mp4"};
@@ -193,7 +193,7 @@ TEST_F(EditorTest, FindMissingCountsWhatIsStillMissing) {
     create("Trip");
     MediaItem item = video("Holiday", dir / "old" / "holiday.mp4");
     model->edit([&](Project& p) { p.media = {item, video("Other", dir / "else" / "other.mp4")}; });
-    writeFile(dir / "new" / "renamed.mp4", "x");
+    put(dir / "new" / "renamed.mp4", "x");
     prompter.files = {dir / "new" / "renamed.mp4"};
     model->findMissing(item);
     EXPECT_EQ(model->status(), "Found 1 file; 1 still missing");
@@ -205,10 +205,10 @@ protected:
         EditorTest::SetUp();
         file = create("Trip");
         assets = dir / "Trip" / "Assets";
-        writeFile(assets / "bg.png", "picture");
-        writeFile(assets / "Media" / "clip.mp4", "video");
+        put(assets / "bg.png", "picture");
+        put(assets / "Media" / "clip.mp4", "video");
         fs::last_write_time(assets / "bg.png", fs::last_write_time(assets / "bg.png") - std::chrono::hours(30));
-        writeFile(dir / "outside.mp4", "outside");
+        put(dir / "outside.mp4", "outside");
         model->edit([&](Project& p) {
             DiscMenu m;
             m.background = MenuBackground::image((assets / "bg.png").string());

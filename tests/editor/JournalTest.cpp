@@ -186,6 +186,7 @@ TEST_F(JournalTest, IndexesAndSelectionQueries) {
     EXPECT_FALSE(model->selectedMediaID());
     model->setSelection(Selection::menu(one.id));
     EXPECT_EQ(model->selectedMenuID(), one.id);
+    model->saveNow();
     ASSERT_TRUE(model->close());
     EXPECT_FALSE(model->menuIndex(one.id));
 }
