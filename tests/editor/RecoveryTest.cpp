@@ -154,16 +154,21 @@ TEST_F(EditorTest, AutosaveOffNeverSaves) {
     EXPECT_TRUE(fs::exists(model->recoveryURL(file)));
 }
 
-// A project large enough that a save takes a while, so the kills land inside writes.
+// A project large enough that a save takes a while, so the kills land inside writes. Its titles
+// are slideshows, so opening it sends no video to be probed.
 Project bigProject(const std::string& name) {
     Project p = Project::newProject(name, DiscFormat::dvd, TVStandard::pal, false);
     std::vector<MediaItem> media;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 300; ++i) {
         MediaItem item;
         item.name = name + " title " + std::to_string(i);
-        item.path = "/media/" + name + "/clip" + std::to_string(i) + ".mp4";
-        item.info.duration = 60 + i;
-        for (int c = 0; c < 10; ++c) item.chapters.push_back(Chapter{});
+        item.kind = MediaKind::slideshow;
+        item.slideshow = Slideshow{};
+        for (int s = 0; s < 8; ++s) {
+            Slide slide;
+            slide.path = "/pictures/" + name + "/" + std::to_string(i) + "-" + std::to_string(s) + ".jpg";
+            item.slideshow->slides.push_back(slide);
+        }
         media.push_back(item);
     }
     p.media = media;
