@@ -87,9 +87,9 @@ TEST_F(DiscArtTest, DVDOnA4) {
     DiscArt::pdf(holiday(DiscFormat::dvd), pdf);
 
     const auto info = run({"pdfinfo", pdf.string()});
-    EXPECT_NE(info.out.find("Pages:          2"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Title:          Holiday — label and cover"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Creator:        Tamber"), std::string::npos) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPages: +2\n"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Title: +Holiday — label and cover\n"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nCreator: +Tamber\n"))) << info.out;
     const auto [w1, h1] = pageSize(pdf, 1);
     const auto [w2, h2] = pageSize(pdf, 2);
     EXPECT_NEAR(w1, 595, 1);
