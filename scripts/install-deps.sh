@@ -24,6 +24,7 @@ packages=(
   # the fuzz target of the Photoshop reader
   clang libclang-rt-14-dev
   libdvdread-dev
+  libdvdread-dev poppler-utils qpdf
   # a second locale, so number formatting is tested outside "C"
   locales
 )

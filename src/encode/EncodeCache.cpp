@@ -89,6 +89,12 @@ void copyDurably(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
+std::string sha256(std::string_view bytes) {
+    Digest digest;
+    digest.bytes(bytes.data(), bytes.size());
+    return digest.hex();
+}
+
 std::optional<std::string> key(const std::vector<std::string>& arguments, const EncodeJob& job, const fs::path& work) {
     Digest digest;
     // 1. The form of the key material.

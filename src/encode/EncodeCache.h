@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "encode/EncodeJob.h"
@@ -21,6 +22,10 @@ constexpr std::uintmax_t maxHashedWorkFile = (std::uintmax_t(1) << 26) - 1;
 // their stamps). None when the encode must not be cached.
 std::optional<std::string> key(const std::vector<std::string>& arguments, const EncodeJob& job,
                                const std::filesystem::path& work);
+
+// The SHA-256 digest of the bytes as 64 lowercase hexadecimal digits (the recovery copies are
+// named with it too).
+std::string sha256(std::string_view bytes);
 
 // Copies a cache entry to the destination, replacing it. Throws the file system's error.
 void clone(const std::filesystem::path& entry, const std::filesystem::path& destination);

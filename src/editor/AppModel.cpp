@@ -1,0 +1,432 @@
+// The controller's state and its documents: create, open, the save question, save and close.
+#include "editor/AppModel.h"
+
+#include "encode/Passthrough.h"
+#include "model/FileCheck.h"
+#include "model/FileName.h"
+#include "model/ProjectFile.h"
+
+#include <QMetaObject>
+#include <QSettings>
+#include <QStringList>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace tamber {
+
+namespace fs = std::filesystem;
+
+// The main thread's side of background work: work posted after the controller is gone is dropped.
+struct AppModel::Mailbox {
+    std::mutex mutex;
+    AppModel* model = nullptr;
+};
+
+namespace {
+
+template <class T>
+bool publish(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
+    return bytes.str();
+}
+
+fs::path resolved(const fs::path& file) {
+    std::error_code error;
+    auto path = fs::weakly_canonical(file, error);
+    return error ? file.lexically_normal() : path;
+}
+
+std::string plural(long count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+} // namespace
+
+AppModel::ProjectExists::ProjectExists(std::string name)
+    : std::runtime_error("A Project called \"" + name + "\" is already in this folder. Open it, or choose another name."),
+      name(std::move(name)) {}
+
+AppModel::AppModel(QObject* parent) : AppModel(Setup{}, parent) {}
+
+AppModel::AppModel(Setup setup, QObject* parent)
+    : QObject(parent),
+      prompter_(setup.prompter ? *setup.prompter : quiet_),
+      now_(setup.now ? std::move(setup.now) : [] { return std::chrono::system_clock::now(); }),
+      recoveryFolder_(setup.recoveryFolder.empty() ? defaultRecoveryFolder() : std::move(setup.recoveryFolder)),
+      playback_(new Playback(this)),
+      lastSave_(now_()),
+      mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->model = this;
+}
+
+AppModel::~AppModel() {
+    std::lock_guard hold(mailbox_->mutex);
+    mailbox_->model = nullptr;
+}
+
+void AppModel::post(std::function<void()> work) {
+    // Called from background threads: the mailbox keeps the controller from going away while
+    // the work is queued to it.
+    std::lock_guard hold(mailbox_->mutex);
+    if (!mailbox_->model) return;
+    QMetaObject::invokeMethod(mailbox_->model, std::move(work), Qt::QueuedConnection);
+}
+
+// ---- published state
+
+void AppModel::setStartupLast(std::optional<fs::path> file) {
+    if (publish(startupLast_, std::move(file))) emit startupLastChanged();
+}
+
+void AppModel::setLaunchCountdown(bool on) {
+    if (publish(launchCountdown_, on)) emit launchCountdownChanged();
+}
+
+void AppModel::assignProject(std::optional<Project> project) {
+    project_ = std::move(project);
+    emit projectChanged();
+    showEdited();
+}
+
+void AppModel::setProject(std::optional<Project> project) { assignProject(std::move(project)); }
+
+void AppModel::setProjectURL(std::optional<fs::path> file) {
+    if (publish(projectURL_, std::move(file))) emit projectURLChanged();
+}
+
+void AppModel::setClipboard(std::optional<ElementClip> clip) {
+    if (publish(clipboard_, std::move(clip))) emit clipboardChanged();
+}
+
+void AppModel::setSelection(Selection selection) {
+    if (publish(selection_, std::move(selection))) emit selectionChanged();
+}
+
+void AppModel::setStatus(std::string status) {
+    statusTime_ = now();
+    status_ = std::move(status);
+    emit statusChanged();
+}
+
+void AppModel::setFindingScenes(std::optional<UUID> item) {
+    if (publish(findingScenes_, item)) emit findingScenesChanged();
+}
+
+void AppModel::setInfoArea(InfoArea area) {
+    if (publish(infoArea_, area)) emit infoAreaChanged();
+}
+
+void AppModel::requestPreview() {
+    ++previewRequest_;
+    emit previewRequestChanged();
+}
+
+void AppModel::setImporting(int count) {
+    if (publish(importing_, count)) emit importingChanged();
+}
+
+void AppModel::setShowBuild(bool shown) {
+    if (publish(showBuild_, shown)) emit showBuildChanged();
+}
+
+void AppModel::setShowNewMenu(bool shown) {
+    if (publish(showNewMenu_, shown)) emit showNewMenuChanged();
+}
+
+void AppModel::setShowSlideshowImport(bool shown) {
+    if (publish(showSlideshowImport_, shown)) emit showSlideshowImportChanged();
+}
+
+void AppModel::setShowChangeType(bool shown) {
+    if (publish(showChangeType_, shown)) emit showChangeTypeChanged();
+}
+
+void AppModel::setShowConnections(bool shown) {
+    if (publish(showConnections_, shown)) emit showConnectionsChanged();
+}
+
+void AppModel::setPendingSlides(std::vector<fs::path> pictures) {
+    if (publish(pendingSlides_, std::move(pictures))) emit pendingSlidesChanged();
+}
+
+// ---- the document's state
+
+bool AppModel::hasUnsavedChanges() const {
+    if (!project_ || !projectURL_) return false;
+    return !savedProject_ || *project_ != *savedProject_;
+}
+
+void AppModel::showEdited() {
+    const bool edited = hasUnsavedChanges();
+    QMetaObject::invokeMethod(this, [this, edited] { prompter_.showEdited(edited); }, Qt::QueuedConnection);
+}
+
+std::optional<fs::path> AppModel::buildURL() const {
+    if (!projectURL_) return std::nullopt;
+    return projectURL_->parent_path() / "Build";
+}
+
+std::optional<fs::path> AppModel::assetsURL() const {
+    if (!projectURL_) return std::nullopt;
+    return projectURL_->parent_path() / "Assets";
+}
+
+std::vector<std::string> AppModel::videoFiles(const MediaItem& item) {
+    std::vector<std::string> files{item.path};
+    for (const auto& track : item.soundTracks)
+        if (track.path) files.push_back(*track.path);
+    for (const auto& track : item.subtitles) files.push_back(track.path);
+    return files;
+}
+
+std::vector<std::string> AppModel::missingPaths() const {
+    if (!project_) return {};
+    std::vector<std::string> paths;
+    for (const auto& item : project_->media) {
+        if (item.kind == MediaKind::video)
+            for (auto& file : videoFiles(item)) paths.push_back(std::move(file));
+        if (!item.slideshow) continue;
+        for (const auto& slide : item.slideshow->slides) paths.push_back(slide.path);
+        if (item.slideshow->music) paths.push_back(*item.slideshow->music);
+    }
+    for (const auto& menu : project_->menus) {
+        if (const auto* picture = menu.background.imagePath()) paths.push_back(*picture);
+        if (const auto* video = menu.background.asVideo()) paths.push_back(video->path);
+        if (menu.music) paths.push_back(*menu.music);
+        for (const auto& element : menu.elements)
+            if (const auto* picture = element.kind.imagePath()) paths.push_back(*picture);
+    }
+    const double now = FileCheck::uptime();
+    std::erase_if(paths, [&](const std::string& path) { return path.empty() || FileCheck::shared().exists(path, now); });
+    return paths;
+}
+
+int AppModel::missingFiles(const MediaItem& item) {
+    const double now = FileCheck::uptime();
+    auto missing = [&](const std::string& path) { return FileCheck::shared().exists(path, now) ? 0 : 1; };
+    int count = 0;
+    if (item.kind == MediaKind::slideshow) {
+        if (!item.slideshow) return 0;
+        for (const auto& slide : item.slideshow->slides) count += missing(slide.path);
+        if (item.slideshow->music) count += missing(*item.slideshow->music);
+        return count;
+    }
+    for (const auto& file : videoFiles(item)) count += missing(file);
+    return count;
+}
+
+// ---- files and names
+
+void AppModel::write(const Project& project, const fs::path& file) { ProjectFile::write(project, file); }
+
+std::string AppModel::fileName(std::string_view text, std::string_view fallback) {
+    return tamber::fileName(text, fallback);
+}
+
+std::vector<fs::path> AppModel::recent() {
+    const QStringList stored = QSettings("Tamber", "Tamber").value("recentProjects").toStringList();
+    std::vector<fs::path> found;
+    for (const auto& entry : stored) {
+        fs::path file = entry.toStdString();
+        std::error_code error;
+        if (fs::exists(file, error)) found.push_back(std::move(file));
+    }
+    return found;
+}
+
+void AppModel::addRecent(const fs::path& projectFile) {
+    QSettings settings("Tamber", "Tamber");
+    QStringList stored = settings.value("recentProjects").toStringList();
+    const QString path = QString::fromStdString(projectFile.string());
+    stored.removeAll(path);
+    stored.prepend(path);
+    while (size_t(stored.size()) > recentLimit) stored.removeLast();
+    settings.setValue("recentProjects", stored);
+}
+
+// ---- documents
+
+void AppModel::resetJournal() {
+    history_.clear();
+    future_.clear();
+    group_.reset();
+}
+
+void AppModel::create(const std::string& name, DiscFormat format, TVStandard standard, bool progressive,
+                      const fs::path& folder) {
+    prompter_.endTextEditing();
+    const std::string safe = fileName(name, "Untitled Disc");
+    const fs::path projectFolder = folder / safe;
+    const fs::path file = projectFolder / (safe + ".tamber");
+    if (fs::exists(file)) throw ProjectExists(safe);
+    if (project_ && !close()) return;
+    fs::create_directories(projectFolder / "Assets");
+    lock_.acquire(file);
+    setProjectURL(file);
+    resetJournal();
+    assignProject(Project::newProject(safe, format, standard, progressive));
+    setSelection(Selection::none());
+    saveNow();
+    addRecent(file);
+}
+
+void AppModel::open(const fs::path& file) {
+    prompter_.endTextEditing();
+    if (project_ && projectURL_ && resolved(*projectURL_) == resolved(file)) {
+        prompter_.bringForward();
+        return;
+    }
+    Project loaded = Project::load(readAll(file));
+    ProjectLock::check(file);
+    if (!confirmSave()) return;
+    lock_.acquire(file);
+    const int moved = loaded.relink(file.parent_path());
+
+    savedProject_ = loaded;
+    lastSave_ = now();
+    lastRecovered_.reset();
+    assignProject(loaded);
+    setProjectURL(file);
+    resetJournal();
+
+    setPlayhead(0);
+    setClipboard(std::nullopt);
+    sceneRun_.reset();
+    setFindingScenes(std::nullopt);
+
+    const DiscMenu* first = nullptr;
+    if (loaded.firstPlay.kind == PlayTarget::Kind::menu) first = loaded.menu(loaded.firstPlay.id);
+    if (!first && !loaded.menus.empty()) first = &loaded.menus.front();
+    setSelection(first ? Selection::menu(first->id) : Selection::none());
+
+    offerRecovery(file);
+    probes_.async([loaded] { Passthrough::prepare(loaded); });
+    setLaunchCountdown(false);
+    addRecent(file);
+
+    const auto missing = missingPaths();
+    if (!missing.empty()) {
+        std::vector<std::string> names;
+        for (const auto& item : loaded.media)
+            if (missingFiles(item) > 0) names.push_back(item.name);
+        std::string line = plural(long(missing.size()), " file is", " files are") + " missing";
+        if (names.empty()) {
+            setStatus(line + " (menu pictures or music)");
+            return;
+        }
+        std::string list;
+        for (size_t i = 0; i < names.size() && i < 5; ++i) list += (i ? ", " : "") + names[i];
+        if (names.size() >= 6) list += " and " + std::to_string(names.size() - 5) + " more";
+        setStatus(line + ": " + list + ". Click Find… beside it in the Media list");
+        return;
+    }
+    if (moved > 0)
+        setStatus("The Project's folder has moved: " + plural(moved, " file was", " files were") + " found in its new place.");
+}
+
+bool AppModel::confirmSave() {
+    if (!hasUnsavedChanges()) {
+        if (projectURL_) removeRecovery(*projectURL_);
+        return true;
+    }
+    const int answer = prompter_.alert(
+        "Do you want to save your project?",
+        "\"" + project_->name + "\" has changes that have not been saved. If you don't save, they will be lost.",
+        {"Save", "Don't Save", "Cancel"});
+    if (answer == 0) {
+        try {
+            saveNow();
+            return true;
+        } catch (const std::exception& error) {
+            prompter_.alert("The project could not be saved.", error.what(), {"OK"});
+            return false;
+        }
+    }
+    if (answer == 1) {
+        savedProject_ = project_;
+        if (projectURL_) removeRecovery(*projectURL_);
+        return true;
+    }
+    return false;
+}
+
+void AppModel::saveProject() {
+    if (project_ == savedProject_) return;
+    try {
+        saveNow();
+        setStatus("Project saved.");
+    } catch (const std::exception& error) {
+        setStatus(std::string("Could not save the project: ") + error.what());
+    }
+}
+
+void AppModel::saveNow() {
+    if (!project_ || !projectURL_) return;
+    const Project written = *project_;
+    write(written, *projectURL_);
+    savedProject_ = written;
+    lastSave_ = now();
+    showEdited();
+    removeRecovery(*projectURL_);
+}
+
+bool AppModel::close() {
+    prompter_.endTextEditing();
+    if (!confirmSave()) return false;
+    assignProject(std::nullopt);
+    setProjectURL(std::nullopt);
+    savedProject_.reset();
+    setSelection(Selection::none());
+    resetJournal();
+    setClipboard(std::nullopt);
+    sceneRun_.reset();
+    setFindingScenes(std::nullopt);
+    lock_.release();
+    setLaunchCountdown(false);
+    const auto recents = recent();
+    setStartupLast(recents.empty() ? std::nullopt : std::optional<fs::path>(recents.front()));
+    return true;
+}
+
+// ---- the selection
+
+std::optional<int> AppModel::menuIndex(const UUID& id) const {
+    if (!project_) return std::nullopt;
+    for (size_t i = 0; i < project_->menus.size(); ++i)
+        if (project_->menus[i].id == id) return int(i);
+    return std::nullopt;
+}
+
+std::optional<int> AppModel::mediaIndex(const UUID& id) const {
+    if (!project_) return std::nullopt;
+    for (size_t i = 0; i < project_->media.size(); ++i)
+        if (project_->media[i].id == id) return int(i);
+    return std::nullopt;
+}
+
+void AppModel::fixSelection() {
+    if (!project_) return;
+    const bool elements = selection_.kind == Selection::Kind::elements;
+    Selection fixed = repaired(selection_, *project_);
+    // Elements are stored anew even when none was dropped, so their observers look again.
+    if (elements) {
+        selection_ = std::move(fixed);
+        emit selectionChanged();
+        return;
+    }
+    setSelection(std::move(fixed));
+}
+
+} // namespace tamber

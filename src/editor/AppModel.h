@@ -1,0 +1,289 @@
+#pragma once
+// The editor's one controller: it owns the open project and where it lives on disk, the undo
+// journal, the selection, the status line and the editor's passing state, and it is the only
+// code that replaces the open project. It lives on the main thread for the life of the process;
+// the windows and the menu commands share the one instance. Without windows it runs as it is:
+// everything it would ask a person goes through its Prompter.
+//
+// Its members are defined by job: documents (AppModel.cpp), the journal (AppModelJournal.cpp),
+// recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp),
+// Save As (AppModelSaveAs.cpp) and the label and cover (AppModelDiscArt.cpp).
+#include "editor/BuildController.h"
+#include "editor/ElementClip.h"
+#include "editor/InfoArea.h"
+#include "editor/Playback.h"
+#include "editor/ProjectLock.h"
+#include "editor/Prompter.h"
+#include "model/Project.h"
+#include "model/Selection.h"
+#include "platform/SerialQueue.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace tamber {
+
+class AppModel : public QObject, public BuildController::Editor {
+    Q_OBJECT
+
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    using Body = std::function<void(Project&)>;
+
+    // What the controller is made with; unset members take the real thing.
+    struct Setup {
+        Prompter* prompter = nullptr;        // none: a quiet one
+        std::function<TimePoint()> now;      // none: the wall clock
+        std::filesystem::path recoveryFolder; // empty: $XDG_DATA_HOME/Tamber/Recovery
+    };
+
+    class ProjectExists : public std::runtime_error {
+    public:
+        explicit ProjectExists(std::string name);
+        const std::string name;
+    };
+    class SaveAsError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    static constexpr size_t undoLimit = 200;
+    static constexpr double mergeWindow = 2.0;     // seconds
+    static constexpr double autosaveAfter = 1800;  // seconds since the last read or write
+    static constexpr int tickInterval = 30'000;    // milliseconds
+
+    explicit AppModel(QObject* parent = nullptr);
+    explicit AppModel(Setup setup, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- BuildController::Editor
+    std::optional<Project> project() const override { return project_; }
+    std::optional<std::filesystem::path> buildFolder() const override { return buildURL(); }
+
+    // ---- published state (each change announced by its signal)
+    const std::optional<std::filesystem::path>& startupLast() const { return startupLast_; }
+    void setStartupLast(std::optional<std::filesystem::path> file);
+    bool launchCountdown() const { return launchCountdown_; }
+    const std::optional<Project>& openProject() const { return project_; }
+    // A direct assignment (a drag's movements): no undo step; the edited mark follows.
+    void setProject(std::optional<Project> project);
+    const std::optional<std::filesystem::path>& projectURL() const { return projectURL_; }
+    const std::optional<ElementClip>& clipboard() const { return clipboard_; }
+    void setClipboard(std::optional<ElementClip> clip);
+    const Selection& selection() const { return selection_; }
+    void setSelection(Selection selection);
+    Playback& playback() { return *playback_; }
+    const std::string& status() const { return status_; }
+    // Sets the status line and stamps its time.
+    void setStatus(std::string status);
+    TimePoint statusTime() const { return statusTime_; }
+    const std::optional<UUID>& findingScenes() const { return findingScenes_; }
+    void setFindingScenes(std::optional<UUID> item);
+    const std::optional<UUID>& sceneRun() const { return sceneRun_; }
+    void setSceneRun(std::optional<UUID> token) { sceneRun_ = token; }
+    InfoArea infoArea() const { return infoArea_; }
+    void setInfoArea(InfoArea area);
+    int previewRequest() const { return previewRequest_; }
+    void requestPreview();
+    int importing() const { return importing_; }
+    void setImporting(int count);
+    bool showBuild() const { return showBuild_; }
+    void setShowBuild(bool shown);
+    bool showNewMenu() const { return showNewMenu_; }
+    void setShowNewMenu(bool shown);
+    bool showSlideshowImport() const { return showSlideshowImport_; }
+    void setShowSlideshowImport(bool shown);
+    bool showChangeType() const { return showChangeType_; }
+    void setShowChangeType(bool shown);
+    bool showConnections() const { return showConnections_; }
+    void setShowConnections(bool shown);
+    const std::vector<std::filesystem::path>& pendingSlides() const { return pendingSlides_; }
+    void setPendingSlides(std::vector<std::filesystem::path> pictures);
+    bool collecting() const { return collecting_; }
+    const std::vector<Project>& history() const { return history_; }
+    const std::vector<Project>& future() const { return future_; }
+    const std::optional<Project>& savedProject() const { return savedProject_; }
+    const std::optional<Project>& lastRecovered() const { return lastRecovered_; }
+    TimePoint lastSave() const { return lastSave_; }
+    const ProjectLock& lock() const { return lock_; }
+
+    double playhead() const { return playback_->time(); }
+    void setPlayhead(double time) { playback_->setTime(time); }
+
+    // ---- the document's state
+    bool hasUnsavedChanges() const;
+    // Refreshes the main window's edited mark on the next turn of the main queue.
+    void showEdited();
+    std::optional<std::filesystem::path> buildURL() const;
+    std::optional<std::filesystem::path> assetsURL() const;
+    // The open project's missing files (menu and slideshow files too), a path used twice listed twice.
+    std::vector<std::string> missingPaths() const;
+    // How many of the item's own files are missing (an empty path counts as missing).
+    static int missingFiles(const MediaItem& item);
+    static std::vector<std::string> videoFiles(const MediaItem& item);
+
+    // ---- files and names
+    static void write(const Project& project, const std::filesystem::path& file);
+    static std::string fileName(std::string_view text, std::string_view fallback);
+    // Recent projects that still exist, newest first.
+    static std::vector<std::filesystem::path> recent();
+    static void addRecent(const std::filesystem::path& projectFile);
+    static constexpr size_t recentLimit = 10;
+
+    // ---- documents
+    void create(const std::string& name, DiscFormat format, TVStandard standard, bool progressive,
+                const std::filesystem::path& folder);
+    void open(const std::filesystem::path& projectFile);
+    bool confirmSave();
+    void saveProject();
+    void saveNow();
+    bool close();
+    void saveAs(const std::filesystem::path& folder);
+
+    // ---- the journal
+    void edit(const Body& body);
+    // A keyed change: merged with the previous one from the same call site, key and selection
+    // when it comes less than 2 s after it.
+    template <class Key>
+    void change(const Key& key, const Body& body, std::source_location where = std::source_location::current()) {
+        changeKeyed(keyText(key), where.file_name(), where.line(), body);
+    }
+    void pushUndo(Project snapshot);
+    void asOneStep(const std::function<void()>& body);
+    void beginContinuousEdit();
+    void undo();
+    void redo();
+
+    // ---- the selection
+    std::optional<UUID> selectedMenuID() const { return selection_.menuID(); }
+    std::optional<UUID> selectedMediaID() const { return selection_.mediaID(); }
+    std::optional<UUID> selectedPlaylistID() const { return selection_.playlistID(); }
+    std::optional<int> menuIndex(const UUID& id) const;
+    std::optional<int> mediaIndex(const UUID& id) const;
+    void fixSelection();
+
+    // ---- autosave and recovery
+    // Starts the 30 s timer once; each tick runs tick().
+    void startAutosave();
+    void tick();
+    void writeRecovery();
+    void autosaveIfDue(TimePoint now);
+    std::filesystem::path recoveryURL(const std::filesystem::path& projectFile) const;
+    static std::filesystem::path defaultRecoveryFolder();
+    void removeRecovery(const std::filesystem::path& projectFile);
+    void offerRecovery(const std::filesystem::path& projectFile);
+
+    // ---- relinking and collecting
+    void findMissing(const MediaItem& item);
+    void collectFiles();
+    // The same copy: equal size, modification times less than 1 s apart and equal contents.
+    static bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+    // ---- the disc label and cover
+    void makeDiscArt();
+    // The label PDF of the open project (none without a project file).
+    std::optional<std::filesystem::path> discArtURL() const;
+    // Returns when every label requested so far is written (tests, quitting).
+    void waitForDiscArt();
+
+signals:
+    void startupLastChanged();
+    void launchCountdownChanged();
+    void projectChanged();
+    void projectURLChanged();
+    void clipboardChanged();
+    void selectionChanged();
+    void statusChanged();
+    void findingScenesChanged();
+    void infoAreaChanged();
+    void previewRequestChanged();
+    void importingChanged();
+    void showBuildChanged();
+    void showNewMenuChanged();
+    void showSlideshowImportChanged();
+    void showChangeTypeChanged();
+    void showConnectionsChanged();
+    void pendingSlidesChanged();
+
+private:
+    struct Group {
+        std::string key;
+        TimePoint time;
+    };
+    struct Mailbox;
+
+    static std::string keyText(std::string_view key) { return std::string(key); }
+    static std::string keyText(const UUID& key) { return key.text(); }
+    template <class Int>
+        requires std::is_integral_v<Int>
+    static std::string keyText(Int key) {
+        return std::to_string(key);
+    }
+    void changeKeyed(const std::string& key, std::string_view file, unsigned line, const Body& body);
+
+    TimePoint now() const { return now_(); }
+    void assignProject(std::optional<Project> project);
+    void setProjectURL(std::optional<std::filesystem::path> file);
+    void setLaunchCountdown(bool on);
+    void resetJournal();
+    void finishCollect(const std::optional<std::filesystem::path>& noted,
+                       const std::vector<std::pair<std::string, std::string>>& copied,
+                       const std::vector<std::string>& failed);
+    // Runs the work on the main thread later, unless the controller is gone by then.
+    void post(std::function<void()> work);
+
+    Prompter quiet_;
+    Prompter& prompter_;
+    std::function<TimePoint()> now_;
+    std::filesystem::path recoveryFolder_;
+
+    std::optional<std::filesystem::path> startupLast_;
+    bool launchCountdown_ = true;
+    std::optional<Project> project_;
+    std::optional<std::filesystem::path> projectURL_;
+    std::optional<ElementClip> clipboard_;
+    Selection selection_;
+    Playback* playback_;
+    std::string status_;
+    std::optional<UUID> findingScenes_;
+    std::optional<UUID> sceneRun_;
+    TimePoint statusTime_{};
+    InfoArea infoArea_ = InfoArea::none;
+    int previewRequest_ = 0;
+    int importing_ = 0;
+    bool showBuild_ = false;
+    bool showNewMenu_ = false;
+    bool showSlideshowImport_ = false;
+    bool showChangeType_ = false;
+    bool showConnections_ = false;
+    bool collecting_ = false;
+    bool collectAgain_ = false;
+    std::vector<std::filesystem::path> pendingSlides_;
+    std::vector<Project> history_;
+    std::vector<Project> future_;
+    std::optional<Group> group_;
+    std::optional<Project> savedProject_;
+    TimePoint lastSave_;
+    QTimer* autosaveTimer_ = nullptr;
+    std::optional<Project> lastRecovered_;
+    ProjectLock lock_;
+
+    std::shared_ptr<Mailbox> mailbox_;
+    SerialQueue probes_;  // the copy-or-encode facts of an opened project
+    SerialQueue copies_;  // collecting files
+    SerialQueue art_;     // label PDFs, one at a time
+};
+
+} // namespace tamber

@@ -1,0 +1,39 @@
+#pragma once
+// Everything the editor controller asks of the windows: alerts, the open panel, the beep,
+// committing a field being typed in, opening a file in its viewer, bringing the main window
+// forward and its edited mark. The windows install the real one; without windows (the command
+// line, tests) a quiet one answers every alert with no button, so nothing is saved, discarded
+// or recovered on anybody's behalf.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamber {
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A modal alert with the buttons in order (the first is the default); the index of the
+    // button pressed, or -1 when the alert was dismissed without one.
+    virtual int alert(const std::string& message, const std::string& informative,
+                      const std::vector<std::string>& buttons) {
+        (void)message, (void)informative, (void)buttons;
+        return -1;
+    }
+    // An open panel for one file with the message; none when cancelled.
+    virtual std::optional<std::filesystem::path> chooseFile(const std::string& message) {
+        (void)message;
+        return std::nullopt;
+    }
+    virtual void beep() {}
+    // Makes a field being typed in deliver its value now.
+    virtual void endTextEditing() {}
+    virtual void openFile(const std::filesystem::path& file) { (void)file; }
+    virtual void bringForward() {}
+    // The mark in the main window's close button.
+    virtual void showEdited(bool edited) { (void)edited; }
+};
+
+} // namespace tamber

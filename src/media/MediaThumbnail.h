@@ -1,0 +1,20 @@
+#pragma once
+// The one picture of a media item that the media list, the timeline's playlist cards, the media
+// inspector and the disc label and cover show. It blocks while it decodes or grabs a frame, so
+// callers run it off the main thread; several threads may ask at once.
+#include "model/Media.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace tamber {
+
+// A slideshow's first slide, or the video's frame a quarter into its kept length (at most 5 s
+// into the file), with its longer side at most max pixels; a null picture when none can be had.
+QImage mediaThumbnail(const MediaItem& item, int max);
+
+// The key a video's thumbnail is kept under in the shared picture cache: path@tenths#max.
+std::string thumbnailKey(const MediaItem& item, int max);
+
+} // namespace tamber

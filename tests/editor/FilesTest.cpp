@@ -1,0 +1,290 @@
+// Relinking missing files, collecting outside files into the project, and Save As.
+#include "editor/AppModelTestSupport.h"
+
+#include "model/FileCheck.h"
+
+namespace tamber::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+MediaItem video(const std::string& name, const fs::path& path) {
+    MediaItem item;
+    item.name = name;
+    item.path = path.string();
+    item.info.duration = 10;
+    return item;
+}
+
+class CollectTest : public EditorTest {
+protected:
+    void collect() {
+        model->collectFiles();
+        ASSERT_TRUE(settle([&] { return !model->collecting(); }));
+    }
+};
+
+TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
+    create("Trip");
+    std::vector<MediaItem> items;
+    for (const std::string folder : {"a", "b", "c"}) {
+        put(dir / folder / "clip.mp4", "video from " + folder);
+        items.push_back(video(folder, dir / folder / "clip.mp4"));
+    }
+    model->edit([&](Project& p) { p.media = items; });
+    const size_t steps = model->history().size();
+    collect();
+
+    const fs::path media = dir / "Trip" / "Assets" / "Media";
+    const std::string names[] = {"clip.mp4", "clip 2.mp4", "clip 3.mp4"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(model->openProject()->media[size_t(i)].path, (media / names[i]).string());
+        EXPECT_EQ(run({"cmp", (media / names[i]).string(), items[size_t(i)].path}).status, 0) << names[i];
+        EXPECT_EQ(fs::last_write_time(media / names[i]), fs::last_write_time(items[size_t(i)].path));
+    }
+    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(model->status(), "Copied 3 files into the Project folder");
+    model->undo();
+    EXPECT_EQ(model->openProject()->media[0].path, items[0].path);
+}
+
+TEST_F(CollectTest, OnePictureUsedThriceIsCopiedOnce) {
+    create("Trip");
+    const fs::path picture = dir / "out" / "bg.png";
+    put(picture, "png");
+    model->edit([&](Project& p) {
+        DiscMenu one, two;
+        one.background = MenuBackground::image(picture.string());
+        two.background = MenuBackground::image(picture.string());
+        MediaItem show;
+        show.kind = MediaKind::slideshow;
+        show.slideshow = Slideshow{};
+        Slide slide;
+        slide.path = picture.string();
+        show.slideshow->slides = {slide};
+        p.menus = {one, two};
+        p.media = {show};
+    });
+    collect();
+    const std::string copy = (dir / "Trip" / "Assets" / "Media" / "bg.png").string();
+    const Project& p = *model->openProject();
+    EXPECT_EQ(*p.menus[0].background.imagePath(), copy);
+    EXPECT_EQ(*p.menus[1].background.imagePath(), copy);
+    EXPECT_EQ(p.media[0].slideshow->slides[0].path, copy);
+    EXPECT_EQ(model->status(), "Copied 1 file into the Project folder");
+}
+
+TEST_F(CollectTest, NothingOutsideSaysSo) {
+    create("Trip");
+    const fs::path inside = dir / "Trip" / "Assets" / "clip.mp4";
+    put(inside, "v");
+    model->edit([&](Project& p) { p.media = {video("in", inside), video("gone", dir / "gone.mp4")}; });
+    const size_t steps = model->history().size();
+    model->collectFiles();
+    EXPECT_FALSE(model->collecting());
+    EXPECT_EQ(model->status(), "Every file the Project uses is already in its folder");
+    EXPECT_EQ(model->history().size(), steps);
+}
+
+TEST_F(CollectTest, SameCopyIsReusedButALookAlikeIsNot) {
+    create("Trip");
+    const fs::path media = dir / "Trip" / "Assets" / "Media";
+    fs::create_directories(media);
+    put(dir / "x" / "same.mp4", "same bytes");
+    put(media / "same.mp4", "same bytes");
+    put(dir / "x" / "alike.mp4", "bytes one");
+    put(media / "alike.mp4", "bytes two");  // equal size, nearly equal times, other contents
+    put(dir / "x" / "noext", "a");
+    put(media / "noext", "b");
+    fs::last_write_time(media / "same.mp4", fs::last_write_time(dir / "x" / "same.mp4"));
+    fs::last_write_time(media / "alike.mp4", fs::last_write_time(dir / "x" / "alike.mp4"));
+    model->edit([&](Project& p) {
+        p.media = {video("s", dir / "x" / "same.mp4"), video("a", dir / "x" / "alike.mp4"), video("n", dir / "x" / "noext")};
+    });
+    collect();
+    const Project& p = *model->openProject();
+    EXPECT_EQ(p.media[0].path, (media / "same.mp4").string());
+    EXPECT_EQ(p.media[1].path, (media / "alike 2.mp4").string());
+    EXPECT_EQ(p.media[2].path, (media / "noext 2.").string());
+    EXPECT_EQ(readFile(media / "alike 2.mp4"), "bytes one");
+    EXPECT_EQ(readFile(media / "alike.mp4"), "bytes two");
+    EXPECT_EQ(model->status(), "Copied 3 files into the Project folder");
+}
+
+TEST_F(CollectTest, SameFileNeedsEqualContents) {
+    put(dir / "a", "0123456789");
+    put(dir / "b", "0123456789");
+    put(dir / "c", "9876543210");
+    put(dir / "d", "01234");
+    const auto t = fs::last_write_time(dir / "a");
+    for (const char* f : {"b", "c", "d"}) fs::last_write_time(dir / f, t);
+    EXPECT_TRUE(AppModel::sameFile(dir / "a", dir / "b"));
+    EXPECT_FALSE(AppModel::sameFile(dir / "a", dir / "c"));
+    EXPECT_FALSE(AppModel::sameFile(dir / "a", dir / "d"));
+    EXPECT_FALSE(AppModel::sameFile(dir / "a", dir / "missing"));
+    fs::last_write_time(dir / "b", t + std::chrono::seconds(1));
+    EXPECT_FALSE(AppModel::sameFile(dir / "a", dir / "b"));
+}
+
+TEST_F(CollectTest, RequestsDuringARunGiveOneMoreRun) {
+    create("Trip");
+    put(dir / "x" / "clip.mp4", "v");
+    model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
+    model->collectFiles();
+    ASSERT_TRUE(model->collecting());
+    model->collectFiles();
+    model->collectFiles();
+    model->collectFiles();
+    ASSERT_TRUE(settle([&] { return !model->collecting(); }));
+    // The second run finds nothing outside any more.
+    EXPECT_EQ(model->status(), "Every file the Project uses is already in its folder");
+}
+
+TEST_F(CollectTest, AnotherProjectOpenedMeanwhileKeepsItsPaths) {
+    create("Trip");
+    put(dir / "x" / "clip.mp4", "v");
+    model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
+    model->saveNow();
+    model->collectFiles();
+    create("Other");
+    model->setStatus("mine");
+    ASSERT_TRUE(settle([&] { return !model->collecting(); }));
+    EXPECT_EQ(model->status(), "mine");
+    EXPECT_TRUE(fs::exists(dir / "Trip" / "Assets" / "Media" / "clip.mp4"));
+}
+
+TEST_F(EditorTest, FindMissingRelinksNeighboursByName) {
+    create("Trip");
+    const fs::path old = dir / "old", now = dir / "new";
+    MediaItem item = video("Holiday", old / "holiday.mp4");
+    SoundTrack sound;
+    sound.path = (old / "holiday.wav").string();
+    item.soundTracks = {sound};
+    SubtitleTrack words;
+    words.path = (old / "holiday.srt").string();
+    item.subtitles = {words};
+    DiscMenu menu;
+    menu.background = MenuBackground::image((old / "bg.png").string());
+    MenuElement a;
+    a.kind = ElementKind::image((old / "bg.png").string());
+    menu.elements = {a};
+    model->edit([&](Project& p) {
+        p.media = {item};
+        p.menus = {menu};
+    });
+    for (const char* name : {"holiday.mp4", "holiday.wav", "holiday.srt", "bg.png"}) put(now / name, "x");
+    const size_t steps = model->history().size();
+
+    prompter.files = {now / "holiday.mp4"};
+    model->findMissing(item);
+    ASSERT_EQ(prompter.panels.size(), 1u);
+    EXPECT_EQ(prompter.panels[0], "Find \"holiday.mp4\" (it was moved or renamed)");
+    EXPECT_EQ(model->status(), "Found 5 files; nothing is missing now");
+    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(model->openProject()->media[0].path, (now / "holiday.mp4").string());
+
+    // A cancelled panel changes nothing.
+    model->setStatus("kept");
+    model->findMissing(item);
+    EXPECT_EQ(model->status(), "kept");
+}
+
+TEST_F(EditorTest, FindMissingCountsWhatIsStillMissing) {
+    create("Trip");
+    MediaItem item = video("Holiday", dir / "old" / "holiday.mp4");
+    model->edit([&](Project& p) { p.media = {item, video("Other", dir / "else" / "other.mp4")}; });
+    put(dir / "new" / "renamed.mp4", "x");
+    prompter.files = {dir / "new" / "renamed.mp4"};
+    model->findMissing(item);
+    EXPECT_EQ(model->status(), "Found 1 file; 1 still missing");
+}
+
+class SaveAsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        file = create("Trip");
+        assets = dir / "Trip" / "Assets";
+        put(assets / "bg.png", "picture");
+        put(assets / "Media" / "clip.mp4", "video");
+        fs::last_write_time(assets / "bg.png", fs::last_write_time(assets / "bg.png") - std::chrono::hours(30));
+        put(dir / "outside.mp4", "outside");
+        model->edit([&](Project& p) {
+            DiscMenu m;
+            m.background = MenuBackground::image((assets / "bg.png").string());
+            menu = m.id;
+            p.menus = {m};
+            p.media = {video("in", assets / "Media" / "clip.mp4"), video("out", dir / "outside.mp4")};
+        });
+        model->saveNow();
+        saved = readFile(file);
+    }
+    fs::path file, assets;
+    UUID menu;
+    std::string saved;
+};
+
+TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
+    model->edit([](Project& p) { p.twoPass = false; });  // unsaved: goes into the copy only
+    model->setSelection(Selection::menu(menu));
+    const fs::path copy = dir / "Trip copy";
+    model->saveAs(copy);
+
+    if (haveTool("diff")) {
+        const auto diff = run({"diff", "-r", assets.string(), (copy / "Assets").string()});
+        EXPECT_EQ(diff.status, 0);
+        EXPECT_EQ(diff.out, "");
+    }
+    EXPECT_EQ(fs::last_write_time(copy / "Assets" / "bg.png"), fs::last_write_time(assets / "bg.png"));
+    EXPECT_EQ(model->projectURL(), copy / "Trip copy.tamber");
+    const Project& p = *model->openProject();
+    EXPECT_EQ(p.name, "Trip copy");
+    EXPECT_EQ(p.discLabel, "TRIP_COPY");
+    EXPECT_FALSE(p.twoPass);
+    EXPECT_EQ(*p.menus[0].background.imagePath(), (copy / "Assets" / "bg.png").string());
+    EXPECT_EQ(p.media[0].path, (copy / "Assets" / "Media" / "clip.mp4").string());
+    EXPECT_EQ(p.media[1].path, (dir / "outside.mp4").string());
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_TRUE(prompter.alerts.empty());
+    EXPECT_EQ(model->selection(), Selection::menu(menu));
+    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(model->status(), "Saved as \"Trip copy\": \"Trip\" is as it was last saved.");
+    // The first project is free again; the copy is locked.
+    EXPECT_NO_THROW(ProjectLock::check(file));
+    EXPECT_THROW(ProjectLock::check(copy / "Trip copy.tamber"), ProjectLock::InUse);
+}
+
+TEST_F(SaveAsTest, AnOwnLabelStays) {
+    model->edit([](Project& p) { p.discLabel = "MY_DISC"; });
+    model->saveAs(dir / "Second");
+    EXPECT_EQ(model->openProject()->discLabel, "MY_DISC");
+}
+
+TEST_F(SaveAsTest, RefusesTakenNamesAndPlacesInsideAssets) {
+    struct Case {
+        fs::path folder;
+        std::string error;
+    };
+    fs::create_directories(dir / "Taken");
+    const Case cases[] = {
+        {dir / "Taken", "There is already a \"Taken\" there. Choose another name."},
+        {assets / "Copy", "A copy cannot go inside the Project's Assets folder. Choose another place."},
+        {assets / "Media" / "deeper" / "Copy",
+         "A copy cannot go inside the Project's Assets folder. Choose another place."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        try {
+            model->saveAs(c.folder);
+            ADD_FAILURE() << "no error";
+        } catch (const AppModel::SaveAsError& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+        EXPECT_EQ(model->projectURL(), file);
+    }
+    EXPECT_FALSE(fs::exists(assets / "Copy"));
+    EXPECT_FALSE(fs::exists(assets / "Media" / "deeper"));
+}
+
+} // namespace
+} // namespace tamber::test
