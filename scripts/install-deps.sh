@@ -10,10 +10,11 @@ packages=(
   fontconfig libfontconfig-dev
   # fonts the font resolver maps project font names to (metric-compatible clones first)
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-comic-neue fonts-courier-prime
   # the tools Tamber runs
   ffmpeg
   # independent readers used by the tests
-  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck imagemagick
   libdvdread-dev
   # a second locale, so number formatting is tested outside "C"
   locales
