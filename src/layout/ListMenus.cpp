@@ -30,8 +30,6 @@ std::string upperCase(const std::string& text) {
 
 bool sameTitle(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a == b; }
 
-bool isArrow(const MenuElement& element) { return element.name == "Previous Page" || element.name == "Next Page"; }
-
 // An element with the line of its caption under it.
 Rect area(const MenuElement& element) {
     Rect frame = element.frame;
@@ -232,8 +230,8 @@ void fitBetweenTitleAndNav(DiscMenu& menu, Size design) {
     for (size_t i = 0; i < menu.elements.size(); ++i) {
         const MenuElement& element = menu.elements[i];
         bool member = members.contains(element.id);
-        if (element.kind.isText() && !member) titleBottom = std::max(titleBottom.value_or(-INFINITY), element.frame.maxY());
-        if (isArrow(element)) arrowBottom = std::max(arrowBottom.value_or(-INFINITY), element.frame.maxY());
+        if (element.kind.isText() && !member) titleBottom = std::max(titleBottom.value_or(element.frame.maxY()), element.frame.maxY());
+        if (isArrow(element)) arrowBottom = std::max(arrowBottom.value_or(element.frame.maxY()), element.frame.maxY());
         if (member && !navSet.contains(int(i)) && !isArrow(element)) content.push_back(int(i));
     }
     if (content.empty()) return;

@@ -45,6 +45,16 @@ void apply(const MenuTemplate& look, DiscMenu& menu, Size design);
 
 // ---- chapter menus
 
+// A chapter menu is a menu whose chaptersFrom is set; nothing else (name, contents, place in the
+// list) makes or unmakes one.
+inline bool isChapterMenu(const DiscMenu& menu) { return menu.chaptersFrom.has_value(); }
+// The chapter menus made from the menu, in menu-list order.
+std::vector<DiscMenu> chapterMenusFrom(const Project& project, const UUID& parent);
+// The videos, in media order, with chapter menus made from the menu; each once.
+std::vector<UUID> videosWithChapterMenusFrom(const Project& project, const UUID& parent);
+// Whether any menu shows the chapters of the title, whatever menu it was made from.
+bool hasChapterMenu(const Project& project, const UUID& media);
+
 // Videos of at least five minutes with at least one kept chapter mark, in media order.
 std::vector<MediaItem> chapterMenuMedia(const Project& project);
 // Videos of at least five minutes without a kept chapter mark, in media order.

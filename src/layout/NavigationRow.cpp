@@ -23,9 +23,6 @@ constexpr int thumbnailSize = 320;
 constexpr int sampleWidth = 96;
 constexpr int sampleHeight = 120;
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
-bool endsWith(const std::string& text, std::string_view suffix) { return text.ends_with(suffix); }
-
 // The picture a background shows near its start, at most 320 pixels wide; null for a colour or
 // a picture that cannot be had.
 QImage backgroundPicture(const MenuBackground& background) {
@@ -74,8 +71,8 @@ int rank(const MenuElement& element) {
     const TextStyle* style = element.kind.textStyle();
     if (!style) return 1;
     if (style->string == "◀ Back") return -1;
-    if (startsWith(style->string, "◀")) return 0;
-    if (endsWith(style->string, "▶")) return 2;
+    if (style->string.starts_with("◀")) return 0;
+    if (style->string.ends_with("▶")) return 2;
     return 1;
 }
 

@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace tamber::MenuTemplates {
 
 namespace {
 
 constexpr double chapterMenuLength = 300;
-
-bool isArrow(const MenuElement& element) { return element.name == "Previous Page" || element.name == "Next Page"; }
 
 double playingLength(const MediaItem& item) { return item.trimOut() - item.trimIn(); }
 
@@ -135,6 +134,28 @@ std::vector<MediaItem> longVideosWithoutChapters(const Project& project) {
         if (item.kind == MediaKind::video && playingLength(item) >= chapterMenuLength && item.chapterTimes().size() < 2)
             found.push_back(item);
     return found;
+}
+
+std::vector<DiscMenu> chapterMenusFrom(const Project& project, const UUID& parent) {
+    std::vector<DiscMenu> found;
+    for (const DiscMenu& menu : project.menus)
+        if (menu.chaptersFrom == parent) found.push_back(menu);
+    return found;
+}
+
+std::vector<UUID> videosWithChapterMenusFrom(const Project& project, const UUID& parent) {
+    std::unordered_set<UUID> shown;
+    for (const DiscMenu& menu : project.menus)
+        if (menu.chaptersFrom == parent && menu.chaptersOf) shown.insert(*menu.chaptersOf);
+    std::vector<UUID> found;
+    for (const MediaItem& item : project.media)
+        if (shown.contains(item.id)) found.push_back(item.id);
+    return found;
+}
+
+bool hasChapterMenu(const Project& project, const UUID& media) {
+    return std::any_of(project.menus.begin(), project.menus.end(),
+                       [&](const DiscMenu& menu) { return menu.chaptersOf == media; });
 }
 
 std::vector<DiscMenu> chapterMenus(const Project& project, const DiscMenu& parent, const std::vector<UUID>& media,

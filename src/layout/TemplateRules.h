@@ -13,6 +13,10 @@ double sideGap(Size design);
 double rowGap(HighlightStyle highlight, Size design);
 // Every element some button lists.
 std::unordered_set<UUID> buttonElementIDs(const DiscMenu& menu);
+// A page arrow: an element named "Previous Page" or "Next Page".
+inline bool isArrow(const MenuElement& element) {
+    return element.name == "Previous Page" || element.name == "Next Page";
+}
 // A new empty menu with the given name and the defaults every new menu has.
 DiscMenu newMenu(std::string name);
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+
 #include <filesystem>
+#include <thread>
 
 namespace tamber {
 namespace {
@@ -121,6 +124,20 @@ TEST(Looks, EveryLookPaintsTheSamePictureTwice) {
             EXPECT_EQ(readFile(a), readFile(b));
         }
     }
+}
+
+TEST(Looks, PaintingOnWorkerThreadsGivesTheSamePicture) {
+    const MenuTemplate& party = look("party");
+    QImage here = party.background(true);
+    QImage there[2];
+    std::thread a([&] { there[0] = party.background(true); });
+    std::thread b([&] { there[1] = look("midnight").background(false); });
+    a.join();
+    b.join();
+    EXPECT_EQ(there[0], here);
+    EXPECT_EQ(there[1], look("midnight").background(false));
+    EXPECT_EQ(here.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(here.colorSpace() == QColorSpace(QColorSpace::SRgb));
 }
 
 TEST(Looks, AnExistingPictureIsKeptAndABrokenOneRepainted) {

@@ -2,6 +2,7 @@
 #include "layout/MenuLayout.h"
 
 #include "LayoutTestSupport.h"
+#include "media/ImageCache.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,19 @@ TEST(NavigationRow, CentreFollowsAPaintedBar) {
         auto path = bandPicture(dir, c.name, c.from, c.to);
         EXPECT_NEAR(MenuLayout::navCentre(MenuBackground::image(path.string()), design), c.centre * 576, 1e-9);
     }
+}
+
+TEST(NavigationRow, VideoBackgroundFrameIsSharedThroughTheCache) {
+    if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    auto path = dir / "band.mp4";
+    RunResult made = run({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "color=black:s=320x240:d=2:r=10",
+                          "-vf", "drawbox=x=0:y=168:w=320:h=24:color=white:t=fill", "-pix_fmt", "yuv420p",
+                          path.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    MenuBackground background = MenuBackground::video(path.string(), 1.05, 1);
+    EXPECT_NEAR(MenuLayout::navCentre(background, design), 0.75 * 576, 1e-9);
+    EXPECT_FALSE(ImageCache::shared().find(path.string() + "@10#320").isNull());
 }
 
 TEST(NavigationRow, BackgroundsWithoutAPictureKeepTheDefault) {

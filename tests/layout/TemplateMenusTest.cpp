@@ -268,3 +268,39 @@ TEST(ChapterMenus, PagesFormOneRing) {
 
 } // namespace
 } // namespace tamber
+
+namespace tamber {
+namespace {
+
+TEST(ChapterMenus, RecognisedByTheirLinksOnly) {
+    Project project = test::dvdProject();
+    MediaItem a = test::video("A", 400, {100}), b = test::video("B", 400, {100}), c = test::video("C", 400, {100});
+    for (const MediaItem& item : {a, b, c}) project.media.push_back(item);
+    DiscMenu parent, other;
+    parent.name = "Parent";
+    other.name = "Other";
+    auto page = [&](const MediaItem& of, const DiscMenu& from) {
+        DiscMenu menu;
+        menu.name = "Anything";
+        menu.chaptersOf = of.id;
+        menu.chaptersFrom = from.id;
+        return menu;
+    };
+    DiscMenu orphan = page(a, parent);
+    orphan.chaptersOf = UUID::random();  // names no media item
+    for (const DiscMenu& menu : {parent, other, page(b, parent), page(c, other), page(a, parent), page(b, parent), orphan})
+        project.menus.push_back(menu);
+
+    EXPECT_FALSE(MenuTemplates::isChapterMenu(parent));
+    EXPECT_TRUE(MenuTemplates::isChapterMenu(project.menus[2]));
+    auto from = MenuTemplates::chapterMenusFrom(project, parent.id);
+    ASSERT_EQ(from.size(), 4u);
+    EXPECT_EQ(from[0].id, project.menus[2].id);
+    EXPECT_EQ(MenuTemplates::videosWithChapterMenusFrom(project, parent.id), (std::vector<UUID>{a.id, b.id}));
+    EXPECT_EQ(MenuTemplates::videosWithChapterMenusFrom(project, other.id), std::vector<UUID>{c.id});
+    EXPECT_TRUE(MenuTemplates::hasChapterMenu(project, c.id));
+    EXPECT_FALSE(MenuTemplates::hasChapterMenu(project, UUID::random()));
+}
+
+} // namespace
+} // namespace tamber
