@@ -12,6 +12,7 @@ packages=(
   libburn-dev growisofs cdrdao libcdio-dev
   # fonts the font resolver maps project font names to (metric-compatible clones first)
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-comic-neue fonts-courier-prime
   # the tools Tamber runs
   ffmpeg
   # independent readers used by the tests
@@ -23,6 +24,7 @@ packages=(
   imagemagick python3-psd-tools colord-data icc-profiles-free
   # the fuzz target of the Photoshop reader
   clang libclang-rt-14-dev
+  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck imagemagick
   libdvdread-dev
   libdvdread-dev poppler-utils qpdf
   # a second locale, so number formatting is tested outside "C"

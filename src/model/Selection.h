@@ -12,7 +12,7 @@
 namespace tamber {
 
 struct Selection {
-    enum class Kind { none, media, menu, elements, photoshop, playlist };
+    enum class Kind { media, menu, elements, photoshop, playlist, none };
 
     Kind kind = Kind::none;
     UUID id;                  // the media item, menu, Photoshop file or playlist; the menu of elements

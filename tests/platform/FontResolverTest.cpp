@@ -29,6 +29,13 @@ const Case cases[] = {
     {"Futura", {"URW Gothic", 400, false}},
     {"AvenirNext-DemiBold", {"URW Gothic", 400, false}},
     {"Menlo", {"DejaVu Sans Mono", 400, false}},
+    // The built-in menu looks' fonts.
+    {"SnellRoundhand-Bold", {"Z003", 500, true}},
+    {"Baskerville-SemiBold", {"C059", 700, false}},
+    {"MarkerFelt-Wide", {"Comic Neue", 400, false}},
+    {"ChalkboardSE-Bold", {"Comic Neue", 700, false}},
+    {"AmericanTypewriter", {"Courier Prime", 400, false}},
+    {"AmericanTypewriter-Bold", {"Courier Prime", 700, false}},
 };
 
 TEST(FontResolver, resolvesNamesToInstalledFaces) {
@@ -37,8 +44,9 @@ TEST(FontResolver, resolvesNamesToInstalledFaces) {
         FontFace face = FontResolver::resolve(c.name);
         EXPECT_EQ(face.family, c.face.family);
         EXPECT_EQ(face.italic, c.face.italic);
-        // URW Gothic has Book (400) and Demi (600); the nearest weight is taken.
-        if (c.face.family != "URW Gothic") {
+        // URW Gothic has Book (400) and Demi (600); the nearest weight is taken. Debian's Courier
+        // Prime files all call themselves Light, so their weight says nothing.
+        if (c.face.family != "URW Gothic" && c.face.family != "Courier Prime") {
             EXPECT_EQ(face.weight, c.face.weight);
         }
     }
