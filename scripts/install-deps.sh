@@ -16,17 +16,12 @@ packages=(
   # the tools Tamber runs
   ffmpeg
   # independent readers used by the tests
-  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck
-  libdvdread-dev libdvdnav-dev
-  libdvdread-dev libbluray-bin libbluray-dev
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager libcdio-utils pngcheck
+  libdvdread-dev libdvdnav-dev libbluray-bin libbluray-dev poppler-utils qpdf
   # Photoshop fixtures and their readers: ImageMagick writes them, psd-tools reads them, two ICC profiles
   imagemagick python3-psd-tools colord-data icc-profiles-free
   # the fuzz target of the Photoshop reader
   clang libclang-rt-14-dev
-  jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager pngcheck imagemagick
-  libdvdread-dev
-  libdvdread-dev poppler-utils qpdf
   # a second locale, so number formatting is tested outside "C"
   locales
 )
