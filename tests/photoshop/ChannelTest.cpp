@@ -27,8 +27,9 @@ Bytes decode(const Bytes& block, std::int64_t w, std::int64_t h, int depth, bool
 }
 
 Bytes withMethod(unsigned method, const Bytes& data) {
-    Bytes block{0, std::uint8_t(method)};
-    block.insert(block.end(), data.begin(), data.end());
+    Bytes block(2 + data.size(), 0);
+    block[1] = std::uint8_t(method);
+    std::copy(data.begin(), data.end(), block.begin() + 2);
     return block;
 }
 

@@ -251,8 +251,9 @@ TEST(PSDLayers, HostileInputs) {
     }
     auto partial = PSDReader::read(insideChannels);
     ASSERT_EQ(partial.layers.size(), 1u);
-    // Red arrived, green and blue did not.
+    // Red arrived, green and blue did not; the merged picture after them is cut off too.
     EXPECT_EQ(partial.layers[0].image.pixelColor(0, 0), QColor(100, 0, 0));
+    EXPECT_TRUE(partial.composite.isNull());
 }
 
 } // namespace

@@ -127,6 +127,18 @@ TEST(PSDReader, ALayerSectionOfLength0GivesNoLayersButTheComposite) {
     EXPECT_EQ(document.composite.pixelColor(1, 1), QColor(255, 0, 0));
 }
 
+TEST(PSDReader, TheMergedPictureAloneSkipsTheLayers) {
+    DocSpec spec;
+    spec.composite = test::flatComposite(spec, {10, 20, 30});
+    spec.layers = std::vector<test::LayerSpec>{test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({9})}})};
+    const auto bytes = test::document(spec);
+    const QImage merged = PSDReader::mergedPicture(bytes);
+    ASSERT_FALSE(merged.isNull());
+    EXPECT_EQ(merged, PSDReader::read(bytes).composite);
+    EXPECT_EQ(merged.pixelColor(0, 0), QColor(10, 20, 30));
+    EXPECT_THROW(PSDReader::mergedPicture(std::vector<std::uint8_t>{'8', 'B'}), PSDError);
+}
+
 TEST(PSDReader, CompositeWithAlphaIsPremultiplied) {
     DocSpec spec;
     spec.channels = 4;
