@@ -33,5 +33,5 @@ LC_ALL=C awk -v size="$(stat -c %s "$copy")" -v cat="$best_cat" -v eb="$(value e
   cat /= 1e6
   printf "project: %.1f MiB (500 titles, 100 menus of 30 elements)\n", size / 1048576
   printf "edit (snapshot + equality): best %8.3f ms, median %8.3f ms (target < 1 ms)\n", eb, em
-  printf "writeRecovery: best %8.2f ms, median %8.2f ms   cat > copy && sync: %8.2f ms   ratio %.2f (target < 50 ms)\n", rb, rm, cat, rb / cat
+  printf "writeRecovery: best %8.2f ms, median %8.2f ms   cat > copy && sync: %8.2f ms   median/cat %.2f (target < 50 ms)\n", rb, rm, cat, rm / cat
 }'

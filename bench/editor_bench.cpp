@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     Times edit, recovery;
     for (int i = 0; i < 300; ++i) {
-        edit.ms.push_back(milliseconds([&] { model.edit([i](Project& p) { p.menus[50].elements[10].frame.x = i; }); }));
+        edit.ms.push_back(milliseconds([&] { model.edit([i](Project& p) { p.menus[50].elements[10].frame.x = 1000 + i; }); }));
         if (i % 10 == 0) {
             recovery.ms.push_back(milliseconds([&] { model.writeRecovery(); }));
             QCoreApplication::processEvents();
