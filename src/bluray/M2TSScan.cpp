@@ -3,6 +3,7 @@
 #include "bluray/M2TSPackets.h"
 #include "encode/BuildError.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
