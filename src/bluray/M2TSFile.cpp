@@ -57,8 +57,8 @@ M2TSRewrite::M2TSRewrite(const std::filesystem::path& clip, const std::string& t
     const auto refuse = [&] { return BuildError::tool("Cannot rewrite " + clip.filename().string()); };
     struct stat st {};
     if (!input_ || ::stat(clip.c_str(), &st) != 0) throw refuse();
-    // A hidden file left by an interrupted run is stale; a link or folder of that name is not
-    // ours to follow or remove, and refuses the rewrite.
+    // A hidden file left by an interrupted run is stale and goes. The new one is made afresh and
+    // never through a link; a folder of that name is not ours to remove and refuses the rewrite.
     ::unlink(temporary_.c_str());
     out_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     if (out_ < 0) throw refuse();

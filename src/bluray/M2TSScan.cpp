@@ -3,6 +3,7 @@
 #include "bluray/M2TSPackets.h"
 #include "encode/BuildError.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -20,13 +21,13 @@ struct Scan {
     std::int64_t firstPTS = std::numeric_limits<std::int64_t>::max();
     bool pmtSeen = false;
     bool videoFound = false;
-    std::optional<size_t> openEntry;
+    bool entryOpen = false;  // the last entry, still growing
 
     void closeEntry(std::int64_t spn) {
-        if (!openEntry) return;
-        auto& entry = info.entries[*openEntry];
+        if (!entryOpen) return;
+        auto& entry = info.entries.back();
         entry.size = (spn - entry.spn) * std::int64_t(packetSize);
-        openEntry.reset();
+        entryOpen = false;
     }
 
     void pat(const std::uint8_t* p, size_t section) {
@@ -56,7 +57,7 @@ struct Scan {
         info.lastPTS = std::max(info.lastPTS, pts);
         if (!randomAccess(p)) return;
         info.entries.push_back({pts, spn, 0});
-        openEntry = info.entries.size() - 1;
+        entryOpen = true;
     }
 
     void packet(const std::uint8_t* p, std::int64_t spn) {

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tamber {
 namespace {
@@ -234,6 +237,15 @@ TEST(M2TSTools, FailedRewriteLeavesTheClipWhole) {
     EXPECT_EQ(failureOf([&] { M2TS::compact(file, 48'000'000); }), "Cannot rewrite 00002.m2ts");
     EXPECT_EQ(readFile(file), original);
     std::filesystem::remove_all(dir / ".compact-00002.m2ts");
+
+    // A folder that cannot take the hidden file (the superuser writes into any folder).
+    if (geteuid() != 0) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+        EXPECT_EQ(failureOf([&] { M2TS::compact(file, 48'000'000); }), "Cannot rewrite 00002.m2ts");
+        EXPECT_EQ(failureOf([&] { M2TS::setStreamType(file, 0x1100, 0x80); }), "Cannot rewrite 00002.m2ts");
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        EXPECT_EQ(readFile(file), original);
+    }
 
     // The disc fills up halfway: writes beyond 20,000 bytes fail.
     struct sigaction ignore {}, previous {};
