@@ -1,5 +1,4 @@
 #include "analysis/AudioLevels.h"
-#include "analysis/AudioLevelsDetail.h"
 
 #include <gtest/gtest.h>
 
