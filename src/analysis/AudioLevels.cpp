@@ -9,7 +9,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "analysis/AudioLevelsDetail.h"
 #include "analysis/FileKey.h"
 #include "media/ToolInput.h"
 #include "media/Tools.h"
@@ -25,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Waiting = std::shared_future<std::optional<AudioEnvelope>>;
+
+// At most this many envelopes are kept; the next new one empties the store first.
+constexpr std::size_t mostKept = 100;
 
 // Kept envelopes and the measurements under way, by file key. Never freed: a detached
 // measurement may still be storing while the process ends.
@@ -76,12 +78,6 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 bool hasMusic(const std::optional<std::string>& music) { return music && !music->empty(); }
 
 } // namespace
-
-std::size_t keptCount() {
-    State& s = state();
-    std::lock_guard guard(s.lock);
-    return s.kept.size();
-}
 
 std::optional<AudioEnvelope> envelope(const fs::path& path) {
     const std::string key = fileKey(path);

@@ -1,5 +1,7 @@
 #include "AnalysisFixtures.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -8,6 +10,12 @@
 namespace tamber::test {
 
 namespace fs = std::filesystem;
+
+double decimal(const std::string& text) {
+    double value = NAN;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 bool ffmpeg(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{"ffmpeg", "-v", "error", "-nostdin", "-y"};

@@ -10,6 +10,9 @@ namespace tamber::test {
 
 inline bool haveFFmpeg() { return haveTool("ffmpeg") && haveTool("ffprobe"); }
 
+// A decimal as tools print it, never read through the locale (the tests run under German settings).
+double decimal(const std::string& text);
+
 // Runs ffmpeg quietly with the arguments; true when it made the output.
 bool ffmpeg(const std::vector<std::string>& arguments);
 

@@ -1,5 +1,4 @@
 #include "analysis/AudioLevels.h"
-#include "analysis/AudioLevelsDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <regex>
 
 #include "AnalysisFixtures.h"
+#include "model/Numbers.h"
 
 namespace tamber {
 namespace {
@@ -17,9 +17,9 @@ using AudioLevels::Source;
 
 // A stereo tone of 10 s (both channels the same sine) at the volume change given, as s16 WAV.
 fs::path tone(const fs::path& folder, const std::string& volume, double seconds = 10) {
-    const fs::path file = folder / ("tone" + volume + "_" + std::to_string(seconds) + ".wav");
+    const fs::path file = folder / ("tone" + volume + "_" + shortest(seconds) + ".wav");
     EXPECT_TRUE(test::ffmpeg({"-f", "lavfi", "-i",
-                              "sine=d=" + std::to_string(seconds) + ",pan=stereo|c0=c0|c1=c0,volume=" + volume,
+                              "sine=d=" + shortest(seconds) + ",pan=stereo|c0=c0|c1=c0,volume=" + volume,
                               "-c:a", "pcm_s16le", file.string()}));
     return file;
 }
@@ -75,9 +75,9 @@ std::pair<double, double> astatsPeakAndRms(const fs::path& file) {
     double peak = NAN, rms = NAN;
     const std::regex peakLine("Peak level dB: (-?[0-9.]+)"), rmsLine("RMS level dB: (-?[0-9.]+)");
     for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), peakLine); it != std::sregex_iterator(); ++it)
-        peak = std::stod((*it)[1]);
+        peak = test::decimal((*it)[1]);
     for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), rmsLine); it != std::sregex_iterator(); ++it)
-        rms = std::stod((*it)[1]);
+        rms = test::decimal((*it)[1]);
     return {peak, rms};
 }
 

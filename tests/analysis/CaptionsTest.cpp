@@ -70,8 +70,8 @@ std::vector<std::pair<double, double>> cueTimes(const fs::path& srt) {
     std::vector<std::pair<double, double>> cues;
     const std::regex line("([0-9.]+),([0-9.]+)");
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), line); it != std::sregex_iterator(); ++it) {
-        const double start = std::stod((*it)[1]);
-        cues.emplace_back(start, start + std::stod((*it)[2]));
+        const double start = test::decimal((*it)[1]);
+        cues.emplace_back(start, start + test::decimal((*it)[2]));
     }
     return cues;
 }

@@ -102,7 +102,7 @@ std::vector<double> ffmpegScenes(const fs::path& clip) {
     std::vector<double> times;
     const std::regex time("pts_time:([0-9.]+)");
     for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), time); it != std::sregex_iterator(); ++it)
-        times.push_back(std::stod((*it)[1]));
+        times.push_back(test::decimal((*it)[1]));
     return times;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <regex>
 
 using namespace tamber;
@@ -38,7 +39,12 @@ std::vector<double> ffmpegScenes(const fs::path& clip) {
     std::vector<double> times;
     const std::regex time("pts_time:([0-9.]+)");
     for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), time); it != std::sregex_iterator(); ++it)
-        times.push_back(std::stod((*it)[1]));
+        {
+        const std::string text = (*it)[1];
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        times.push_back(value);
+    }
     return times;
 }
 
