@@ -81,6 +81,14 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
     for (int n : sets)
         if (auto f = MappedFile::open(folder / "VIDEO_TS" / setFile(n, "0.IFO"))) ifos.emplace(n, std::move(*f));
     const std::map<int, std::int64_t> starts = setStarts(folder);
+    // Authoring tools that leave room after the manager (dvdauthor keeps 32 sectors for it) say
+    // so in its size, and an image made from their folder keeps that room.
+    std::map<int, std::int64_t> roomy;
+    std::int64_t next = field(vmg, 0x0C, 4) + 1;
+    for (const auto& [n, ifo] : ifos) {
+        roomy[n] = next;
+        next += field(ifo.bytes(), 0x0C, 4) + 1;
+    }
 
     for (std::int64_t j = 1; j <= titles; ++j) {
         const std::int64_t entry = table + 8 + titleEntry * (j - 1);
@@ -103,7 +111,7 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
                                       (has == 1 ? "" : "s") + ".");
             continue;
         }
-        if (auto at = starts.find(vts); at != starts.end() && at->second != start)
+        if (auto at = starts.find(vts); at != starts.end() && at->second != start && roomy[vts] != start)
             report.problems.push_back(title + " starts title set " + std::to_string(vts) + " at sector " +
                                       std::to_string(start) + ", but the set begins at sector " +
                                       std::to_string(at->second) + ".");

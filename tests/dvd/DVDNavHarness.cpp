@@ -131,10 +131,13 @@ void DVDNavHarness::navPacket() {
     else if (dvdnav_is_domain_vmgm(h)) place_.domain = DVDNavPlace::Domain::managerMenu;
     else if (dvdnav_is_domain_vtsm(h)) place_.domain = DVDNavPlace::Domain::titleSetMenu;
     else place_.domain = DVDNavPlace::Domain::title;
+    // libdvdnav finds no chapter for the packets of a cell outside every chapter (a title's
+    // closing cells): those keep the title and chapter last known.
     int32_t title = 0, part = 0;
-    check(dvdnav_current_title_info(h, &title, &part), "dvdnav_current_title_info");
-    place_.title = place_.domain == DVDNavPlace::Domain::title ? title : 0;
-    place_.part = part;
+    if (dvdnav_current_title_info(h, &title, &part) == DVDNAV_STATUS_OK) {
+        place_.title = place_.domain == DVDNavPlace::Domain::title ? title : 0;
+        place_.part = part;
+    }
     int32_t chain = 0, program = 0;
     place_.chain = dvdnav_current_title_program(h, &title, &chain, &program) == DVDNAV_STATUS_OK ? chain : 0;
     place_.vobuStart = pci->pci_gi.vobu_s_ptm;
