@@ -48,22 +48,25 @@ void compact(const std::filesystem::path& file, std::int64_t muxRate) {
     const std::string name = file.filename().string();
     M2TSRewrite rewrite(file, "compact");
 
+    // The kept packets go out as runs straight from the block read, so no byte is copied twice.
     const auto chunk = std::make_unique<std::uint8_t[]>(chunkBytes);
-    const auto kept = std::make_unique<std::uint8_t[]>(chunkBytes);
+    std::vector<iovec> runs;
     std::int64_t count = 0;
     std::uint32_t lastArrival = 0;
     while (const size_t got = rewrite.read(chunk.get(), chunkBytes)) {
         if (got % packetSize != 0) throw BuildError::tool(name + " is not a 192-byte packet stream.");
-        size_t out = 0;
+        runs.clear();
         for (size_t at = 0; at < got; at += packetSize) {
-            const std::uint8_t* p = chunk.get() + at;
+            std::uint8_t* p = chunk.get() + at;
             if (pid(p) == nullPID) continue;
-            std::copy(p, p + packetSize, kept.get() + out);
-            out += packetSize;
+            if (!runs.empty() && static_cast<std::uint8_t*>(runs.back().iov_base) + runs.back().iov_len == p)
+                runs.back().iov_len += packetSize;
+            else
+                runs.push_back({p, packetSize});
             lastArrival = arrivalTime(p);
             ++count;
         }
-        rewrite.write(kept.get(), out);
+        rewrite.write(runs);
     }
 
     if (const std::int64_t rest = count % alignedUnit) {

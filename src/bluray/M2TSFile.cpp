@@ -2,7 +2,9 @@
 
 #include "encode/BuildError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -72,14 +74,28 @@ M2TSRewrite::~M2TSRewrite() {
 }
 
 void M2TSRewrite::write(const std::uint8_t* data, std::size_t count) {
-    while (count > 0) {
-        ssize_t n = ::write(out_, data, count);
+    write({iovec{const_cast<std::uint8_t*>(data), count}});
+}
+
+void M2TSRewrite::write(std::vector<iovec> pieces) {
+    const std::int64_t start = written_;
+    for (size_t next = 0; next < pieces.size();) {
+        const int batch = int(std::min<size_t>(pieces.size() - next, IOV_MAX));
+        ssize_t n = ::writev(out_, pieces.data() + next, batch);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(errno, clip_);
-        if (n == 0) fail(EIO, clip_);
-        data += n;
-        count -= std::size_t(n);
+        if (n == 0 && pieces[next].iov_len > 0) fail(EIO, clip_);
+        written_ += n;
+        // Step past what went out; a piece written in part goes again from where it stopped.
+        for (; next < pieces.size() && size_t(n) >= pieces[next].iov_len; ++next) n -= ssize_t(pieces[next].iov_len);
+        if (next < pieces.size()) {
+            pieces[next].iov_base = static_cast<std::uint8_t*>(pieces[next].iov_base) + n;
+            pieces[next].iov_len -= size_t(n);
+        }
     }
+    // Writeback starts now rather than at the closing fsync, so gigabytes of dirty pages never
+    // pile up and the disk works while we read on. Failures show at the fsync.
+    ::sync_file_range(out_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
 }
 
 void M2TSRewrite::commit() {

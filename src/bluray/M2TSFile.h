@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/uio.h>
+#include <vector>
 
 namespace tamber {
 
@@ -43,6 +45,8 @@ public:
 
     std::size_t read(std::uint8_t* buffer, std::size_t count) { return input_->read(buffer, count); }
     void write(const std::uint8_t* data, std::size_t count);
+    // Writes the pieces in order, straight from where they lie (no gathering copy).
+    void write(std::vector<iovec> pieces);
     // Flushes the new clip to the disc and renames it over the old one.
     void commit();
 
@@ -51,6 +55,7 @@ private:
     std::filesystem::path temporary_;
     std::optional<M2TSInput> input_;
     int out_ = -1;
+    std::int64_t written_ = 0;
 };
 
 } // namespace tamber
