@@ -58,3 +58,14 @@ TEST(BuildEstimate, FromTheProject) {
     EXPECT_NEAR(BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds, 600 * 0.12 + 3 + 2 * 0.12 * 30 + 10,
                 1e-9);
 }
+
+// Every encode insists on 500 MB free, so a small disc's build needs that much, not its estimate.
+TEST(BuildEstimate, NeedsAtLeastWhatEveryEncodeDemands) {
+    Project p;
+    p.format = DiscFormat::dvd;
+    MediaItem v;
+    v.path = "/nowhere/v.mov";
+    v.info.duration = 6;
+    p.media = {v};
+    EXPECT_EQ(BuildEstimate(p, std::nullopt, OutputChoice::image).needBytes, 500'000'000);
+}
