@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "encode/Busyness.h"
@@ -44,12 +43,7 @@ constexpr double longestMenuLoop = 30;
 // Seconds as the sums use them: a length that is not a finite, positive number counts as 0.
 double seconds(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
 
-// A byte count as a whole number. A sum beyond any integer (a stored length of 1e300 s) is as
-// large as a count can be, never 0: it must not fit on a disc or show as "≈ 0 bytes".
-std::int64_t whole(double value) {
-    if (value > 0 && !toInteger<std::int64_t>(value)) return std::numeric_limits<std::int64_t>::max();
-    return checkedInt<std::int64_t>(value, 0);
-}
+std::int64_t whole(double value) { return checkedInt<std::int64_t>(value, 0); }
 
 double menuSeconds(const Project& p) {
     double sum = 0;

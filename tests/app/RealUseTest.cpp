@@ -247,9 +247,11 @@ TEST(RealUse, KilledBuildLeavesNoTools) {
         if (signal == SIGTERM) {
             EXPECT_EQ(status, 1) << build.out();
             EXPECT_TRUE(hasLine(build.out(), "FAILED: The build was cancelled.")) << build.out();
-            // The clean-up ran: nothing of the disc is left, and the work folder holds only the cache.
+            // The clean-up ran: nothing of the disc is left, and the work folder (when the build got
+            // as far as making it) holds only the cache.
             EXPECT_FALSE(fs::exists(project.parent_path() / "Build" / "Demo"));
-            for (const auto& entry : fs::directory_iterator(project.parent_path() / "Build" / "Work"))
+            std::error_code none;
+            for (const auto& entry : fs::directory_iterator(project.parent_path() / "Build" / "Work", none))
                 EXPECT_EQ(entry.path().filename(), "Encoded");
         } else {
             EXPECT_EQ(status, 128 + SIGKILL);

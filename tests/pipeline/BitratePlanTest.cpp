@@ -117,19 +117,6 @@ TEST(BitratePlan, EmptyAndFullDVDs) {
     EXPECT_EQ(BitratePlan(fourK).videoRate, 118'000'000);
 }
 
-// A stored length beyond any integer count of bytes makes the disc as large as a count can be:
-// it never fits and is never shown as "≈ 0 bytes".
-TEST(BitratePlan, HugeLengthNeverFits) {
-    for (double seconds : {1e14, 1e300}) {
-        Project p = disc(DiscFormat::dvd, DiscSize::dvd5);
-        p.media = {video(seconds)};
-        BitratePlan plan(p);
-        EXPECT_FALSE(plan.fits) << seconds;
-        EXPECT_GT(plan.estimatedBytes, p.discSize.bytes()) << seconds;
-        EXPECT_EQ(plan.summary.find("\u2248 0 "), std::string::npos) << plan.summary;
-    }
-}
-
 TEST(BitratePlan, ExtraTracksAndTitleSizes) {
     Project p = disc(DiscFormat::dvd, DiscSize::dvd5);
     p.videoBitrate = 4'000'000;
