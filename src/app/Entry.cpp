@@ -23,6 +23,15 @@ std::optional<std::size_t> valueAfter(const std::vector<std::string>& args, cons
     return std::size_t(std::distance(args.begin(), at)) + 1;
 }
 
+QtMessageHandler qtDefault = nullptr;
+
+// A headless build runs where no desktop session does: Qt's notes about the session's runtime
+// folder (it uses a private one instead) mean nothing to the user and are left out.
+void withoutSessionNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    if (qtDefault) qtDefault(type, context, message);
+}
+
 } // namespace
 
 Choice choose(const std::vector<std::string>& args) {
@@ -55,6 +64,8 @@ int main(int argc, char** argv) {
     case Choice::Mode::scenes:
         return Headless::scenes(choice.video, choice.minutes);
     case Choice::Mode::build: {
+        Headless::holdStopSignals();
+        qtDefault = qInstallMessageHandler(withoutSessionNotes);
         // Menus are drawn with Qt's fonts and painter, which need an application but no display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QGuiApplication app(argc, argv);

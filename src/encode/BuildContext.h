@@ -63,7 +63,9 @@ public:
     // Asks every running child to stop. Leaves the cancelled flag alone.
     void stopAll();
 
-    // Throws BuildError::tool when the volume holding the work folder is nearly full.
+    // The free space every encode insists on, whatever the disc's size.
+    static constexpr std::uintmax_t minimumRoom = 500'000'000;
+    // Throws BuildError::tool when the volume holding the work folder has less than minimumRoom.
     void checkRoom() const;
     static void checkRoom(std::uintmax_t available);
 

@@ -1,14 +1,15 @@
 #include "encode/EncoderChains.h"
 
 #include "encode/BuildError.h"
+#include "model/AtomicWrite.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
 #include "media/JsonFields.h"
 #include "media/Tools.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -157,9 +158,17 @@ std::string hdr10Params(const std::string& path) {
 }
 
 void writePNG(const QImage& image, const std::filesystem::path& file) {
-    QSaveFile out(QString::fromStdString(file.string()));
-    bool written = out.open(QIODevice::WriteOnly) && QImageWriter(&out, "png").write(image);
-    if (!written || !out.commit()) throw BuildError::tool("Cannot write " + file.filename().string());
+    // Encoded in memory and written by the path's own bytes: a name through QString loses any
+    // byte not valid in the locale's encoding (a Latin-1 project folder).
+    QByteArray png;
+    QBuffer out(&png);
+    if (!out.open(QIODevice::WriteOnly) || !QImageWriter(&out, "png").write(image))
+        throw BuildError::tool("Cannot write " + file.filename().string());
+    try {
+        writeAtomically(file, std::string_view(png.constData(), size_t(png.size())));
+    } catch (const WriteError&) {
+        throw BuildError::tool("Cannot write " + file.filename().string());
+    }
 }
 
 } // namespace tamber::Encoder

@@ -1,5 +1,6 @@
 #include "media/ImageCache.h"
 
+#include "media/FileStamp.h"
 #include "media/MediaProbe.h"
 
 namespace tamber {
@@ -12,7 +13,9 @@ ImageCache& ImageCache::shared() {
 ImageCache::ImageCache(size_t countLimit, size_t costLimit) : countLimit_(countLimit), costLimit_(costLimit) {}
 
 QImage ImageCache::image(const std::filesystem::path& file, int max) {
-    const std::string key = file.string() + "#" + std::to_string(max);
+    // The file's stamp (path, size and modification time), so a picture edited while the editor
+    // runs is decoded afresh instead of served from before the edit.
+    const std::string key = EncodeCache::fileStamp(file).value_or(file.string()) + "#" + std::to_string(max);
     if (QImage hit = find(key); !hit.isNull()) return hit;
     // Decoded outside the lock: two callers missing at once both decode, the later one is kept.
     QImage picture = MediaProbe::image(file, max);

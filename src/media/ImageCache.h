@@ -23,7 +23,8 @@ public:
     explicit ImageCache(size_t countLimit = defaultCountLimit, size_t costLimit = defaultCostLimit);
 
     // The picture file decoded with its longer side at most `max` pixels, kept under the key
-    // path + "#" + max. A null picture when the file cannot be decoded (never remembered).
+    // file stamp (path, size, modification time) + "#" + max. A null picture when the file
+    // cannot be decoded (never remembered).
     QImage image(const std::filesystem::path& file, int max);
 
     // The store itself, for pictures kept under keys of other callers (video frames).

@@ -61,6 +61,12 @@ std::optional<json> parseObject(const std::string& bytes) {
     return parsed;
 }
 
+// Only plain files are handed to the tools: on a pipe or a device they would wait for ever.
+bool isPlainFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
 } // namespace
 
 std::optional<json> describe(const fs::path& path) {
@@ -69,8 +75,9 @@ std::optional<json> describe(const fs::path& path) {
         std::lock_guard lock(describedLock);
         if (auto hit = described.find(key); hit != described.end()) return hit->second;
     }
-    auto result = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
-                                                     "-show_format", toolInput(path)});
+    if (!isPlainFile(path)) return std::nullopt;
+    auto result = Tools::probe(Tools::executable("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
+                                                       "-show_format", toolInput(path)});
     if (result.status != 0) return std::nullopt;
     auto description = parseObject(result.out);
     if (!description) return std::nullopt;
@@ -178,8 +185,9 @@ std::optional<double> ratio(const std::string& text, char sep) {
 }
 
 std::vector<std::string> soundStreams(const fs::path& file) {
-    auto result = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "a", "-print_format", "json",
-                                                     "-show_streams", toolInput(file)});
+    if (!isPlainFile(file)) return {};
+    auto result = Tools::probe(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "a", "-print_format",
+                                                       "json", "-show_streams", toolInput(file)});
     if (result.status != 0) return {};
     auto description = parseObject(result.out);
     if (!description) return {};
@@ -195,12 +203,14 @@ std::vector<std::string> soundStreams(const fs::path& file) {
 }
 
 QImage image(const fs::path& file, int maxPixels) {
+    if (!isPlainFile(file)) return {};
     return decodePictureFile(file, maxPixels);
 }
 
 QImage frame(const fs::path& file, double at, int maxWidth, bool) {
+    if (!isPlainFile(file)) return {};
     const double start = std::isfinite(at) && at > 0 ? at : 0;
-    auto result = Tools::run(Tools::executable("ffmpeg"),
+    auto result = Tools::probe(Tools::executable("ffmpeg"),
                              // One decoding thread: frame threads only delay the first picture.
                              {"-v", "error", "-threads", "1", "-ss", threeDecimals(start), "-i", toolInput(file),
                               "-frames:v", "1",

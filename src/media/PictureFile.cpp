@@ -3,11 +3,14 @@
 #include "photoshop/PSDReader.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #ifdef TAMBER_HAVE_HEIF
 #include <libheif/heif.h>
@@ -86,7 +89,17 @@ QImage decodeHeif(const fs::path& file) {
 #endif
 
 QImage decodeWithReader(const fs::path& file, int maxPixels) {
-    QImageReader reader(QString::fromStdString(file.string()));
+    // Opened here by the path's own bytes and handed to Qt as an open file: a name through
+    // QString loses any byte that is not valid in the locale's encoding (a Latin-1 "Vidéos" from
+    // an old disk), and Qt would then look for another file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&device);
     reader.setAutoTransform(true);
     // Scaling while decoding keeps a huge photo from being decoded whole.
     const QSize size = reader.size();

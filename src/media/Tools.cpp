@@ -1,7 +1,10 @@
 #include "media/Tools.h"
 
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string_view>
 #include <unistd.h>
 
@@ -53,7 +56,8 @@ fs::path executable(const std::string& name) {
     }
 
     // 2. A folder the user names, taken on trust.
-    if (const char* folder = std::getenv("TAMBER_TOOLS")) return fs::path(folder) / name;
+    //    An empty value counts as unset: it would name the current folder.
+    if (const char* folder = std::getenv("TAMBER_TOOLS"); folder && *folder) return fs::path(folder) / name;
 
     // 3. A build of the tools next to the executable or up to five folders above it.
     fs::path folder = here;
@@ -69,14 +73,45 @@ fs::path executable(const std::string& name) {
     return fs::path("/usr/bin") / name;
 }
 
-Result run(const fs::path& executable, const std::vector<std::string>& arguments,
-           const std::optional<std::string>& stdinBytes, ProcessRegistry* ctx) {
+namespace {
+
+// Stops the child when it is still running at the deadline; gone with the run.
+class Deadline {
+public:
+    Deadline(std::shared_ptr<ChildProcess> child, std::chrono::milliseconds limit)
+        : thread_([this, child = std::move(child), limit] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, limit, [this] { return done_; })) child->terminate();
+          }) {}
+    ~Deadline() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;  // last, so it starts with the rest in place
+};
+
+Result runFor(const fs::path& executable, const std::vector<std::string>& arguments,
+              const std::optional<std::string>& stdinBytes, ProcessRegistry* ctx,
+              std::optional<std::chrono::milliseconds> limit) {
     auto child = std::make_shared<ChildProcess>(executable, arguments);
     if (stdinBytes) child->useInputPipe();
     if (std::error_code failure = child->launch()) {
         return {-1, {}, "Could not start " + executable.string() + ": " + failure.message()};
     }
     if (ctx) ctx->started(child);
+    std::optional<Deadline> deadline;
+    if (limit) deadline.emplace(child, *limit);
 
     WaitGroup group;
     if (stdinBytes) {
@@ -94,6 +129,18 @@ Result run(const fs::path& executable, const std::vector<std::string>& arguments
     group.wait();
     if (ctx) ctx->finished(*child);
     return {status, std::move(out), repairUtf8(err)};
+}
+
+} // namespace
+
+Result run(const fs::path& executable, const std::vector<std::string>& arguments,
+           const std::optional<std::string>& stdinBytes, ProcessRegistry* ctx) {
+    return runFor(executable, arguments, stdinBytes, ctx, std::nullopt);
+}
+
+Result probe(const fs::path& executable, const std::vector<std::string>& arguments, ProcessRegistry* ctx,
+             std::chrono::milliseconds limit) {
+    return runFor(executable, arguments, std::nullopt, ctx, limit);
 }
 
 } // namespace tamber::Tools

@@ -1,6 +1,7 @@
 #pragma once
 // Finding and running the external programs (ffmpeg, ffprobe) that do every probe, frame grab
 // and encode. They are never linked in.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,5 +26,14 @@ std::filesystem::path executable(const std::string& name);
 // so that cancelling ends it. A non-zero status is returned for the caller to judge.
 Result run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
            const std::optional<std::string>& stdinBytes = std::nullopt, ProcessRegistry* ctx = nullptr);
+
+// How long a probe may take: far more than any probe of a plain file needs, so only a child
+// stuck on something that never answers (a pipe, a dead network share) is stopped.
+inline constexpr std::chrono::seconds probeLimit{120};
+
+// `run` for a question about a file: a child still running after `limit` is stopped, and its
+// run fails.
+Result probe(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+             ProcessRegistry* ctx = nullptr, std::chrono::milliseconds limit = probeLimit);
 
 } // namespace tamber::Tools

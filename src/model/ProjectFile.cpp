@@ -28,6 +28,9 @@ Project Project::load(std::string_view bytes) {
         json = Json::parse(bytes);
     } catch (const Json::parse_error& e) {
         throw DecodeError("The project file is not valid JSON (error at byte " + std::to_string(e.byte) + ").");
+    } catch (const Json::out_of_range&) {
+        // The parser's only range error: a number beyond what a real can hold.
+        throw DecodeError("The project file is damaged: a number in it is too large.");
     }
     // 2. Strictly; a file of an older version lacks keys added since, so on failure fill them
     //    from the default tables and decode once more. Only the second error is reported.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include "encode/BuildContext.h"
 #include "pipeline/BitratePlan.h"
 #include "model/Numbers.h"
 #include "model/Checked.h"
@@ -69,7 +71,11 @@ BuildEstimate::BuildEstimate(const Project& project, const std::optional<std::fi
     }
     buildSeconds = videos + menus + 10 + (output == OutputChoice::folder ? 0 : estimated / imageBytesPerSecond);
     if (output == OutputChoice::burn) burnSeconds = 2 * estimated / burnSpeed(project.format) + 60;
-    needBytes = checkedInt<std::int64_t>(estimated * (output == OutputChoice::folder ? 2.1 : 3.1), 0);
+    // Every encode stops when less than the context's minimum is free, so a build needs at least
+    // that much however small its disc.
+    const double needed = estimated * (output == OutputChoice::folder ? 2.1 : 3.1);
+    needBytes = std::max(toInteger<std::int64_t>(needed).value_or(std::numeric_limits<std::int64_t>::max()),
+                         std::int64_t(BuildContext::minimumRoom));
 
     const VolumeInfo info = volumeInfo(askedFolder(folder));
     freeBytes = info.availableBytes;

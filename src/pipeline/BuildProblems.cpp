@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t blurayHighlightBytes = 16'777'216;
 constexpr double shortestChapterMenuItem = 300;
+// Longer than any disc holds even at the lowest rates; a stored length beyond it is damage, and
+// letting it through would drive sizes and frame loops far past anything a build can finish.
+constexpr double longestDiscSeconds = 100 * 3600;
 
 std::string q(const std::string& text) { return "\"" + text + "\""; }
 
@@ -74,6 +77,16 @@ private:
     void warning(std::string text) { add(false, std::move(text)); }
 
     bool missing(const std::string& path) { return !FileCheck::shared().exists(path, now_); }
+    // Only plain files are handed to ffprobe and ffmpeg: a pipe or a device would make them wait
+    // for ever. A path that cannot be asked about is left to the missing-file rule.
+    static bool readable(const std::string& path) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        return ec || fs::is_regular_file(status);
+    }
+    void unreadable(const MediaItem& item, const std::string& path) {
+        error(q(item.name) + ": " + fileNameOf(path) + " is not a file Tamber can read.");
+    }
     // Menu files are looked up afresh, never from the short-lived table.
     static bool missingNow(const std::string& path) {
         std::error_code ec;
@@ -107,16 +120,24 @@ private:
     void videoFiles(const MediaItem& item) {
         if (missing(item.path)) {
             error(q(item.name) + ": the file is missing (" + item.path + ").");
-        } else if (!(item.info.duration > 0)) {
+        } else if (!readable(item.path)) {
+            unreadable(item, item.path);
+        } else if (!(item.info.duration > 0) || !std::isfinite(item.info.duration)) {
             error(q(item.name) +
                   ": its length could not be read, so it cannot be put on a disc. Import the file again, or convert it "
                   "first.");
+        } else if (item.info.duration > longestDiscSeconds) {
+            error(q(item.name) + ": its stored length is longer than any disc can hold. Import the file again.");
         }
-        for (const SoundTrack& track : item.soundTracks)
-            if (track.path && missing(*track.path))
-                error(q(item.name) + ": sound track " + fileNameOf(*track.path) + " is missing.");
-        for (const SubtitleTrack& track : item.subtitles)
+        for (const SoundTrack& track : item.soundTracks) {
+            if (!track.path) continue;
+            if (missing(*track.path)) error(q(item.name) + ": sound track " + fileNameOf(*track.path) + " is missing.");
+            else if (!readable(*track.path)) unreadable(item, *track.path);
+        }
+        for (const SubtitleTrack& track : item.subtitles) {
             if (missing(track.path)) error(q(item.name) + ": subtitle file " + fileNameOf(track.path) + " is missing.");
+            else if (!readable(track.path)) unreadable(item, track.path);
+        }
     }
 
     void slideshowFiles(const MediaItem& item) {
@@ -127,8 +148,13 @@ private:
             error(q(item.name) + " has no slides.");
             return;
         }
-        for (const Slide& slide : show->slides)
+        for (const Slide& slide : show->slides) {
             if (missing(slide.path)) error(q(item.name) + ": picture " + fileNameOf(slide.path) + " is missing.");
+            else if (!readable(slide.path)) unreadable(item, slide.path);
+        }
+        const double length = item.duration();
+        if (!std::isfinite(length) || length > longestDiscSeconds)
+            error(q(item.name) + ": its slides last longer than any disc can hold. Shorten them.");
     }
 
     void frameRate(const MediaItem& item) {

@@ -2,6 +2,7 @@
 
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
+#include "media/MediaProbe.h"
 #include "model/AtomicWrite.h"
 #include "model/Numbers.h"
 #include "pipeline/BitratePlan.h"
@@ -11,6 +12,11 @@
 #include "pipeline/Housekeeping.h"
 #include "udf/UDFError.h"
 #include "udf/UDFImageWriter.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tamber::BuildSequence {
 
@@ -29,6 +35,51 @@ void makeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw BuildError::tool("The folder " + folder.string() + " could not be made: " + ec.message() + ".");
+}
+
+// The build's hold on the project's "Build" folder: an advisory lock on the folder itself, so a
+// second build of the project (from either front end, in this process or another) is refused
+// instead of deleting this one's disc folder and work files. The kernel drops it when the
+// process dies, however it dies.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& buildFolder) {
+        makeFolder(buildFolder);
+        fd_ = ::open(buildFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;  // a folder we cannot open is reported by the first write into it
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (error == EWOULDBLOCK)
+            throw BuildError::refused("Another build is already running in " + buildFolder.string() +
+                                      ". Wait for it to finish, or stop it, and build again.");
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The videos as they are on disk now, against what the project expects of them: a file replaced
+// by one without sound, or by something that is no video, would otherwise fail deep inside an
+// encode with ffmpeg's own words. Probes are kept per file, so the plan's own probes reuse them.
+void refuseChangedVideos(const Project& disc) {
+    for (const MediaItem& item : disc.media) {
+        if (item.kind != MediaKind::video) continue;
+        const std::string file = fs::path(item.path).filename().string();
+        const std::optional<MediaInfo> found = MediaProbe::info(item.path);
+        if (!found)
+            throw BuildError::refused("\"" + item.name + "\": " + file +
+                                      " is not a video Tamber can read. Import the file again, or convert it first.");
+        if (!item.info.audio.empty() && found->audio.empty())
+            throw BuildError::refused("\"" + item.name + "\": " + file +
+                                      " has no sound, but the Project expects some. Import the file again.");
+    }
 }
 
 void removePreviousResults(const BuildContext& ctx, const fs::path& buildFolder) {
@@ -116,14 +167,19 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.project.format);
     if (!kind) throw BuildError::tool(notInThisVersion(ctx.project.format));
+    // Before anything is touched; only the kinds' own encoders read the videos.
+    refuseChangedVideos(ctx.project);
     return run(ctx, *kind, options, front);
 }
 
 Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, const Front& front) {
     const fs::path buildFolder = ctx.work.parent_path();
 
+    const FolderLock held(buildFolder);
+    throwIfCancelled(ctx);
     // The previous results go before free space is measured: a rebuild that fits in the room
     // they take must not be refused.
+    Housekeeping::removePartialImages(buildFolder);
     removePreviousResults(ctx, buildFolder);
     refuseWithoutRoom(ctx.project, buildFolder, options.output);
 

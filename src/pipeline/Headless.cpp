@@ -10,12 +10,15 @@
 #include "pipeline/Housekeeping.h"
 #include "platform/SleepInhibitor.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <thread>
+#include <vector>
 
 namespace tamber::Headless {
 
@@ -26,6 +29,10 @@ namespace {
 constexpr std::int32_t succeeded = 0;
 constexpr std::int32_t failed = 1;
 constexpr std::int32_t refused = 2;
+
+// Far beyond any real project (thousands of media items take a few megabytes), and small enough
+// to hold in memory: a file that grows past it (or never ends) is refused.
+constexpr size_t largestProjectFile = 64 * 1024 * 1024;
 
 // One message, one line, written at once so that lines from worker threads never interleave.
 void print(const std::string& line) {
@@ -42,15 +49,33 @@ std::int32_t fail(const std::string& description) {
 // The project as the editor would open it: read, decoded and, when its folder was moved or
 // copied, relinked to that folder in memory (the file itself is not changed).
 std::optional<Project> load(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) {
+        fail(file.string() + " is a folder, not a project file.");
+        return std::nullopt;
+    }
+    // A pipe or a device could be endless, or wait for ever for a writer.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        fail(file.string() + " is not a file Tamber can read.");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         fail("The project file " + file.string() + " could not be read: " + std::strerror(errno) + ".");
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
+        bytes.append(chunk.data(), size_t(in.gcount()));
+        if (bytes.size() > largestProjectFile) {
+            fail("The project file " + file.string() + " is too large to be a Tamber project.");
+            return std::nullopt;
+        }
+    }
     try {
-        Project project = Project::load(bytes.str());
+        Project project = Project::load(bytes);
         project.relink(file.parent_path());
         return project;
     } catch (const std::exception& e) {
@@ -59,7 +84,47 @@ std::optional<Project> load(const fs::path& file) {
     }
 }
 
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+// While a build runs: SIGTERM or SIGINT (held back by holdStopSignals) cancel it as the Cancel
+// button does, so its children are stopped and its clean-up runs before the process exits.
+class StopWatcher {
+public:
+    explicit StopWatcher(BuildContext& ctx)
+        : thread_([this, &ctx] {
+              const sigset_t set = stopSignals();
+              const timespec tick{0, 100'000'000};
+              while (!done_) {
+                  siginfo_t info{};
+                  if (::sigtimedwait(&set, &info, &tick) < 0) continue;
+                  print("Stopping the build (signal " + std::to_string(info.si_signo) + ").");
+                  ctx.cancel();
+              }
+          }) {}
+    ~StopWatcher() {
+        done_ = true;
+        thread_.join();
+    }
+    StopWatcher(const StopWatcher&) = delete;
+    StopWatcher& operator=(const StopWatcher&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 } // namespace
+
+void holdStopSignals() {
+    const sigset_t set = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 void ProgressPrinter::operator()(const std::string& stage, double fraction) {
     const int percent = int(fraction * 10) * 10;
@@ -102,6 +167,7 @@ std::int32_t build(const fs::path& file, OutputChoice output) {
 
     ProgressPrinter progress(print);
     const auto ctx = BuildSequence::context(whole->forDisc(), file.parent_path() / "Build", print, std::ref(progress));
+    const StopWatcher stop(*ctx);
     try {
         const BuildSequence::Result result = BuildSequence::run(*ctx, {.output = output, .keepEncoded = true}, {});
         print("folder: " + result.made.folder.string());

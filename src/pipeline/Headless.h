@@ -16,14 +16,20 @@ namespace tamber::Headless {
 std::int32_t check(const std::filesystem::path& project);
 
 // Builds the disc folder and, for the `image` output, the image beside it; never burns. 0: built;
-// 1: the project could not be read, a folder could not be made, or authoring, the check or the
-// image failed; 2: refused before starting (a pre-build error, too little space).
+// 1: the project could not be read, a folder could not be made, authoring, the check or the
+// image failed, or the build was stopped by SIGTERM or SIGINT (cancelled as the Cancel button
+// does); 2: refused before starting (a pre-build error, too little space, another build running
+// in the same Build folder).
 std::int32_t build(const std::filesystem::path& project, OutputChoice output);
 
 // Prints a "cut TIME strength S" line per scene cut of the whole video, then a "chapter TIME" line
 // per chapter time every `minutes` minutes (five when the text is not a number). Always 0: a video
 // that cannot be read counts as 0 s long.
 std::int32_t scenes(const std::filesystem::path& video, const std::string& minutes);
+
+// Blocks SIGTERM and SIGINT in the calling thread and every thread it starts afterwards, so
+// that a build receives them as a request to cancel. Called first thing, before any thread.
+void holdStopSignals();
 
 // The build's progress as "[stage] NN%" lines in steps of ten: each stage and step once, from
 // whichever thread reports it.

@@ -64,6 +64,21 @@ void Housekeeping::removeOwned(const fs::path& path, const fs::path& build) {
     fs::remove_all(target, ec);
 }
 
+void Housekeeping::removePartialImages(const fs::path& build) {
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(build, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with(".") && name.find(".iso.part-") != std::string::npos && it->is_regular_file(ignored))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& leftover : leftovers) {
+        std::error_code ignored;
+        fs::remove(leftover, ignored);
+    }
+}
+
 void Housekeeping::removeOldImage(const Project& project, const fs::path& build) {
     const fs::path image = imageFile(project, build);
     removeOwned(image, build);

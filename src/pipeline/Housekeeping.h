@@ -32,6 +32,10 @@ struct Housekeeping {
     // folder and is not "Work" or "Burn Log.txt"; every failure is ignored.
     static void removeOwned(const std::filesystem::path& path, const std::filesystem::path& build);
 
+    // Removes the hidden partial images (".<name>.iso.part-…") an image writer that was killed
+    // left directly inside the build folder. Only while this build holds the folder's lock, when
+    // no writer of ours can be using them.
+    static void removePartialImages(const std::filesystem::path& build);
     // Removes the previous image and its layer-break file.
     static void removeOldImage(const Project& project, const std::filesystem::path& build);
     // Logs the per-video rates shared by busyness, when there are any.

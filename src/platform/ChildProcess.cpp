@@ -2,7 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,29 +33,43 @@ std::error_code makePipe(int (&ends)[2]) {
     return {errno, std::generic_category()};
 }
 
-// The child starts with default signal handling (our ignored SIGPIPE would otherwise carry
-// over through exec) and nothing blocked.
-struct SpawnAttributes {
-    posix_spawnattr_t attr;
-    SpawnAttributes() {
-        posix_spawnattr_init(&attr);
-        sigset_t all, none;
-        sigfillset(&all);
-        sigdelset(&all, SIGKILL);
-        sigdelset(&all, SIGSTOP);
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attr, &all);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attr); }
-};
+// Runs in the forked child, so only calls that are safe between fork and exec: the signal
+// handling goes back to the defaults (our ignored SIGPIPE would otherwise carry over through
+// exec) with nothing blocked, the child is killed when this process dies (however it dies, so a
+// killed build never leaves an encoder writing into its work folder), and the pipes become its
+// standard streams. An exec that fails sends its errno through `report`.
+[[noreturn]] void becomeChild(const char* program, char* const* argv, int input, int output, int error, int report,
+                              pid_t parent) {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number)
+        if (number != SIGKILL && number != SIGSTOP) ::sigaction(number, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
-struct FileActions {
-    posix_spawn_file_actions_t actions;
-    FileActions() { posix_spawn_file_actions_init(&actions); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
-};
+    int failure = 0;
+    // The death signal is sent when the thread that forked ends; launching threads wait for
+    // their child, so that is when the process is gone. A parent that died before the
+    // signal was set is seen by its pid no longer being ours.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) failure = ESRCH;
+    if (!failure && input < 0) {
+        input = ::open("/dev/null", O_RDONLY);
+        if (input < 0) failure = errno;
+    }
+    if (!failure && (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+                     ::dup2(error, STDERR_FILENO) < 0))
+        failure = errno;
+    if (!failure) {
+        // Nothing but the standard streams and the report pipe, which closes itself on exec.
+        if (report > 3) ::close_range(3, unsigned(report) - 1, 0);
+        ::close_range(unsigned(report) + 1, ~0U, 0);
+        ::execve(program, argv, environ);
+        failure = errno;
+    }
+    [[maybe_unused]] auto written = ::write(report, &failure, sizeof failure);
+    ::_exit(127);
+}
 
 } // namespace
 
@@ -93,28 +107,38 @@ std::error_code ChildProcess::launch() {
         return failure;
     }
 
-    FileActions files;
-    if (inputPipe_) {
-        posix_spawn_file_actions_adddup2(&files.actions, in[0], STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_adddup2(&files.actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files.actions, err[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&files.actions, 3);
-    SpawnAttributes attributes;
-
     std::vector<char*> argv;
     const std::string program = executable_.string();
     argv.push_back(const_cast<char*>(program.c_str()));
     for (auto& argument : arguments_) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attr, argv.data(), environ);
-    if (rc != 0) {
+    // A failed exec is reported through this pipe; a successful one closes it unwritten.
+    int report[2] = {-1, -1};
+    if (std::error_code reportFailure = makePipe(report)) {
         closeAll();
-        return {rc, std::generic_category()};
+        return reportFailure;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) becomeChild(program.c_str(), argv.data(), inputPipe_ ? in[0] : -1, out[1], err[1], report[1], parent);
+    closeFd(report[1]);
+    if (pid < 0) {
+        const int forkError = errno;
+        closeFd(report[0]);
+        closeAll();
+        return {forkError, std::generic_category()};
+    }
+    int childError = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+    }
+    closeFd(report[0]);
+    if (got == ssize_t(sizeof childError)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        closeAll();
+        return {childError, std::generic_category()};
     }
     pid_ = pid;
     input_ = in[1];
@@ -140,8 +164,12 @@ int ChildProcess::waitForExit() {
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
+    int status = -1;
     {
         std::lock_guard lock(mutex_);
+        // Another thread waiting for the same child may have reaped it meanwhile; its status
+        // stands (a second waitpid would only fail and report nonsense).
+        if (reaped_) return status_;
         int raw = 0;
         while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
         }
@@ -149,9 +177,10 @@ int ChildProcess::waitForExit() {
         if (WIFEXITED(raw)) status_ = WEXITSTATUS(raw);
         else if (WIFSIGNALED(raw)) status_ = 128 + WTERMSIG(raw);
         else status_ = -1;
+        status = status_;
     }
     ended_.notify_all();
-    return status_;
+    return status;
 }
 
 void ChildProcess::terminate() {

@@ -1,5 +1,6 @@
 #include "platform/VolumeInfo.h"
 
+#include <QFile>
 #include <QStorageInfo>
 #include <QString>
 
@@ -11,7 +12,9 @@ VolumeInfo volumeInfo(const std::filesystem::path& folder) {
     const std::filesystem::space_info space = std::filesystem::space(folder, ec);
     if (!ec && space.available != static_cast<std::uintmax_t>(-1)) info.availableBytes = std::int64_t(space.available);
 
-    const QStorageInfo storage(QString::fromStdString(folder.string()));
+    // Only the volume's name comes from Qt; a folder whose name is not valid in the locale's
+    // encoding may then go unnamed, but its free space above is measured by its own bytes.
+    const QStorageInfo storage(QFile::decodeName(QByteArray::fromStdString(folder.native())));
     if (storage.isValid() && !storage.name().isEmpty()) info.name = storage.name().toStdString();
     return info;
 }

@@ -1,6 +1,7 @@
 // The `tamber` executable's command-line modes, run as a user runs them: on the sample project
 // copied to a scratch folder (so it builds only when relinked), without a display and under a
 // German locale, judged by lsdvd, udfinfo and mpv.
+#include "app/CommandLineSupport.h"
 #include "editor/BuildController.h"
 #include "editor/ControllerTestSupport.h"
 #include "model/Project.h"
@@ -15,55 +16,10 @@
 #include <sstream>
 
 using namespace tamber;
+using namespace tamber::test::cli;
 namespace fs = std::filesystem;
 
 namespace {
-
-test::RunResult runTamber(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "LC_ALL=de_DE.UTF-8", TAMBER_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return test::run(argv);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-bool hasLine(const std::string& text, const std::string& line) {
-    const auto all = lines(text);
-    return std::ranges::find(all, line) != all.end();
-}
-
-std::string valueOf(const std::string& text, const std::string& prefix) {
-    for (const auto& line : lines(text))
-        if (line.starts_with(prefix)) return line.substr(prefix.size());
-    return "";
-}
-
-// The sample project copied into `into`/Demo, with or without its media.
-fs::path demoProject(const fs::path& into, bool withMedia) {
-    const fs::path folder = into / "Demo";
-    fs::create_directories(folder);
-    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
-    if (withMedia) {
-        EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
-    }
-    return folder / "Demo.tamber";
-}
-
-std::string listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(fs::relative(entry.path(), folder).string() + " " +
-                        (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
-    std::ranges::sort(names);
-    std::string text;
-    for (const auto& n : names) text += n + "\n";
-    return text;
-}
 
 // A one-title disc made by dvdauthor, whose video manager does not belong to any of ours.
 std::optional<fs::path> foreignDisc(const fs::path& into) {
@@ -124,10 +80,6 @@ void expectDamageFails(const fs::path& scratch, const fs::path& videoTS, const f
     }
 }
 
-bool haveReaders() {
-    return test::haveTool("ffmpeg") && test::haveTool("lsdvd") && test::haveTool("udfinfo") && test::haveTool("mpv");
-}
-
 } // namespace
 
 TEST(CommandLine, UsageWithoutAMode) {
@@ -158,15 +110,6 @@ TEST(CommandLine, CheckOfADiscNeverBuilt) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(hasLine(r.out, "Disc check problem: VIDEO_TS.IFO is missing.")) << r.out;
     EXPECT_NE(r.out.find("FAILED: The finished disc did not pass its check"), std::string::npos) << r.out;
-}
-
-// The text's first occurrence replaced: enough to change one field of the sample.
-void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = test::readFile(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-    test::writeFile(file, text);
 }
 
 // Kinds this version cannot build fail their check with one sentence, never "passed (0.00 GB)".

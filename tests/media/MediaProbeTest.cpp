@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/stat.h>
+
 #include "support/TestSupport.h"
 
 namespace tamber {
@@ -99,6 +102,20 @@ TEST(MediaProbe, FrameIsScaledToTheWidthWithAnEvenHeight) {
     EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(MediaProbe::frame(file, -5, 64, false).isNull());  // a negative time is the start
     EXPECT_TRUE(MediaProbe::frame(dir / "missing.mp4", 0, 64, false).isNull());
+}
+
+// A pipe is never handed to ffprobe or ffmpeg, which would wait for a writer for ever.
+TEST(MediaProbe, PipesAreNotProbed) {
+    TempDir dir;
+    const fs::path pipe = dir / "video.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(MediaProbe::describe(pipe));
+    EXPECT_FALSE(MediaProbe::info(pipe));
+    EXPECT_TRUE(MediaProbe::soundStreams(pipe).empty());
+    EXPECT_TRUE(MediaProbe::frame(pipe, 0, 64, true).isNull());
+    EXPECT_TRUE(MediaProbe::image(pipe, 64).isNull());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(MediaProbe, PlayableIsAnsweredPerExtension) {

@@ -1,9 +1,11 @@
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include "media/FileStamp.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
 #include "support/TestSupport.h"
@@ -131,7 +133,33 @@ TEST(ImageCache, SameFileAndSizeDecodesOnceAnotherSizeAgain) {
     EXPECT_NE(larger.cacheKey(), first.cacheKey());
     EXPECT_EQ(larger.size(), QSize(150, 100));
     EXPECT_EQ(cache.count(), 2u);
-    EXPECT_FALSE(cache.find(file.string() + "#100").isNull());
+    EXPECT_FALSE(cache.find(*EncodeCache::fileStamp(file) + "#100").isNull());
+}
+
+// A picture edited while the editor runs is decoded afresh, not served from before the edit.
+TEST(ImageCache, EditedPictureIsDecodedAgain) {
+    TempDir dir;
+    auto file = writePicture(dir / "p.png", halves(300, 200), "png");
+    ImageCache cache;
+    const QImage before = cache.image(file, 100);
+    ASSERT_FALSE(before.isNull());
+    writePicture(file, halves(200, 200), "png");
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    const QImage after = cache.image(file, 100);
+    EXPECT_EQ(after.size(), QSize(100, 100));
+}
+
+// A picture whose folder name is Latin-1, not valid UTF-8, still decodes.
+TEST(PictureFile, FolderNameThatIsNotUtf8) {
+    TempDir dir;
+    const fs::path folder = dir / "Vid\xe9os";
+    fs::create_directories(folder);
+    QImage picture = halves(64, 32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "png"));
+    test::writeFile(folder / "p.png", png.toStdString());
+    EXPECT_EQ(MediaProbe::image(folder / "p.png", 100).size(), QSize(64, 32));
 }
 
 TEST(ImageCache, FailedDecodesAreNotRemembered) {

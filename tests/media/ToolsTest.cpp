@@ -1,5 +1,7 @@
 #include "media/Tools.h"
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -69,6 +71,19 @@ TEST_F(ToolLookup, SearchPathComesBeforeTheLastResort) {
     setenv("PATH", oldPath.c_str(), 1);
 }
 
+// An empty TAMBER_TOOLS would name the current folder: it counts as unset, so a tool lying in
+// the current folder is never the one run.
+TEST_F(ToolLookup, EmptyToolsFolderIsUnset) {
+    TempDir here;
+    makeTool(here / name, true);
+    const fs::path before = fs::current_path();
+    fs::current_path(here.path());
+    setenv("TAMBER_TOOLS", "", 1);
+    const fs::path found = Tools::executable(name);
+    fs::current_path(before);
+    EXPECT_EQ(found, fs::path("/usr/bin") / name);
+}
+
 TEST_F(ToolLookup, NothingFoundGivesTheSystemFolder) {
     EXPECT_EQ(Tools::executable(name), fs::path("/usr/bin") / name);
 }
@@ -136,6 +151,26 @@ TEST(ToolsRun, ChildOfACancelledBuildIsEndedAndUnregistered) {
     EXPECT_EQ(result.status, 128 + SIGTERM);
     EXPECT_EQ(registry.registered, 0);
     EXPECT_EQ(registry.unregistered, 1);
+}
+
+} // namespace
+} // namespace tamber
+
+namespace tamber {
+namespace {
+
+// A probe that never answers is stopped at its time limit and its run fails.
+TEST(ToolsProbe, ChildPastItsLimitIsStopped) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = Tools::probe("/bin/sleep", {"30"}, nullptr, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+}
+
+TEST(ToolsProbe, ChildWithinItsLimitRunsToTheEnd) {
+    const auto result = Tools::probe("/bin/sh", {"-c", "echo answered"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "answered\n");
 }
 
 } // namespace

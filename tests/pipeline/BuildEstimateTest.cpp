@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tamber;
 
 TEST(BuildEstimate, Sentence) {
@@ -46,13 +48,13 @@ TEST(BuildEstimate, FromTheProject) {
     // 600 s at 0.27, a still menu at 3 s, a menu with music at 2 × 0.27 × 30, 10 s to start.
     EXPECT_NEAR(folder.buildSeconds, 600 * 0.27 + 3 + 2 * 0.27 * 30 + 10, 1e-9);
     EXPECT_EQ(folder.burnSeconds, 0);
-    EXPECT_EQ(folder.needBytes, std::int64_t(estimated * 2.1));
+    EXPECT_EQ(folder.needBytes, std::max<std::int64_t>(std::int64_t(estimated * 2.1), 500'000'000));
     EXPECT_TRUE(folder.freeBytes);
 
     BuildEstimate burn(p, dir / "Build", OutputChoice::burn);
     EXPECT_NEAR(burn.buildSeconds, folder.buildSeconds + estimated / 400'000'000, 1e-9);
     EXPECT_NEAR(burn.burnSeconds, 2 * estimated / 11'000'000 + 60, 1e-9);
-    EXPECT_EQ(burn.needBytes, std::int64_t(estimated * 3.1));
+    EXPECT_EQ(burn.needBytes, std::max<std::int64_t>(std::int64_t(estimated * 3.1), 500'000'000));
 
     p.twoPass = false;
     EXPECT_NEAR(BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds, 600 * 0.12 + 3 + 2 * 0.12 * 30 + 10,
@@ -69,4 +71,15 @@ TEST(BuildEstimate, EmptyMusicIsAStillMenu) {
     const double one = BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds;
     p.menus = {none, empty};
     EXPECT_NEAR(BuildEstimate(p, std::nullopt, OutputChoice::folder).buildSeconds, one + 3, 1e-9);
+}
+
+// Every encode insists on 500 MB free, so a small disc's build needs that much, not its estimate.
+TEST(BuildEstimate, NeedsAtLeastWhatEveryEncodeDemands) {
+    Project p;
+    p.format = DiscFormat::dvd;
+    MediaItem v;
+    v.path = "/nowhere/v.mov";
+    v.info.duration = 6;
+    p.media = {v};
+    EXPECT_EQ(BuildEstimate(p, std::nullopt, OutputChoice::image).needBytes, 500'000'000);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <sys/stat.h>
+
 using namespace tamber;
 
 namespace {
@@ -155,6 +158,58 @@ TEST(BuildProblems, MissingFilesOfAVideo) {
     f.p.media[0].path = f.file("here.mov");
     EXPECT_EQ(f.problems()[0].text, "\"Holiday\": its length could not be read, so it cannot be put on a disc. Import "
                                     "the file again, or convert it first.");
+}
+
+// Stored lengths that are no length, or longer than any disc holds, are refused; so are files
+// that are not plain files (a pipe would keep ffprobe waiting for ever).
+TEST(BuildProblems, HostileLengthsAndFilesThatAreNotFiles) {
+    const std::string unread = "\"Holiday\": its length could not be read, so it cannot be put on a disc. Import the "
+                               "file again, or convert it first.";
+    const std::string tooLong = "\"Holiday\": its stored length is longer than any disc can hold. Import the file again.";
+    const struct {
+        double seconds;
+        std::string text;
+    } cases[] = {
+        {std::numeric_limits<double>::infinity(), unread},
+        {-std::numeric_limits<double>::infinity(), unread},
+        {std::numeric_limits<double>::quiet_NaN(), unread},
+        {1e308, tooLong},
+        {1e14, tooLong},
+        {100 * 3600 + 1, tooLong},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.video("Holiday", c.seconds);
+        const auto items = f.problems();
+        ASSERT_FALSE(items.empty()) << c.seconds;
+        EXPECT_EQ(items[0].text, c.text) << c.seconds;
+        EXPECT_TRUE(items[0].error) << c.seconds;
+    }
+    Fixture fine;
+    fine.video("Holiday", 100 * 3600);
+    EXPECT_FALSE(fine.problems()[0].error);
+
+    Fixture f;
+    MediaItem& v = f.video("Holiday");
+    ASSERT_EQ(::mkfifo((f.dir / "pipe.srt").c_str(), 0600), 0);
+    SubtitleTrack subtitles;
+    subtitles.path = (f.dir / "pipe.srt").string();
+    v.subtitles.push_back(subtitles);
+    v.path = "/dev/zero";
+    const auto items = f.problems();
+    EXPECT_TRUE(has(items, "\"Holiday\": zero is not a file Tamber can read.")) << ::testing::PrintToString(texts(items));
+    EXPECT_TRUE(has(items, "\"Holiday\": pipe.srt is not a file Tamber can read."))
+        << ::testing::PrintToString(texts(items));
+
+    Fixture shows;
+    MediaItem show;
+    show.name = "Album";
+    show.kind = MediaKind::slideshow;
+    Slideshow record;
+    record.slides = {Slide{UUID::random(), shows.file("a.jpg"), 1e308, std::nullopt}};
+    show.slideshow = record;
+    shows.p.media.push_back(show);
+    EXPECT_TRUE(has(shows.problems(), "\"Album\": its slides last longer than any disc can hold. Shorten them."));
 }
 
 TEST(BuildProblems, Slideshows) {

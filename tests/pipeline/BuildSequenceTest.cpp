@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tamber;
 namespace fs = std::filesystem;
 
@@ -80,4 +82,47 @@ TEST(BuildSequence, CancelledImageLeavesNoImage) {
         EXPECT_TRUE(e.isCancelled());
     }
     EXPECT_FALSE(fs::exists(t.dir / "Trip.iso"));
+}
+
+// While one build of a project runs, a second one into the same Build folder (from either front
+// end, in this process or another) is refused at once and touches nothing; once the first has
+// ended, the next build runs. Hidden partial images a killed image stage left are removed first.
+TEST(BuildSequence, ASecondBuildOfTheFolderIsRefusedWhileOneRuns) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    fs::create_directories(build);
+    test::writeFile(build / ".Trip.iso.part-Zx81Qa", "half an image");
+    test::writeFile(build / ".hidden note", "mine");
+
+    Project p = Context::project(DiscFormat::dvd);
+    const auto first = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+    const auto second = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+
+    std::optional<std::string> refusal;
+    bool partialGone = false;
+    DiscKind kind;
+    kind.author = [&](BuildContext& ctx, std::int64_t) -> DiscKind::Made {
+        partialGone = !fs::exists(build / ".Trip.iso.part-Zx81Qa");
+        try {
+            BuildSequence::run(*second, kind, {.output = OutputChoice::folder}, {});
+        } catch (const BuildError& e) {
+            if (e.isRefused()) refusal = e.what();
+        }
+        throw BuildError::tool("stopped here by the test, as " + ctx.project.name);
+    };
+    EXPECT_THROW(BuildSequence::run(*first, kind, {.output = OutputChoice::folder}, {}), BuildError);
+    EXPECT_TRUE(partialGone);
+    EXPECT_EQ(test::readFile(build / ".hidden note"), "mine");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal, "Another build is already running in " + build.string() +
+                            ". Wait for it to finish, or stop it, and build again.");
+
+    // The first build has ended: its lock went with it.
+    kind.author = [](BuildContext&, std::int64_t) -> DiscKind::Made { throw BuildError::tool("second"); };
+    try {
+        BuildSequence::run(*second, kind, {.output = OutputChoice::folder}, {});
+        ADD_FAILURE();
+    } catch (const BuildError& e) {
+        EXPECT_EQ(std::string(e.what()), "second");
+    }
 }

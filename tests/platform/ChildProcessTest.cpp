@@ -6,7 +6,10 @@
 #include "model/Utf8.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace tamber {
 namespace {
@@ -47,6 +50,41 @@ TEST(ChildProcess, MissingExecutableCannotBeLaunched) {
     std::error_code failure = child.launch();
     EXPECT_EQ(failure, std::errc::no_such_file_or_directory);
     EXPECT_EQ(child.waitForExit(), -1);
+}
+
+TEST(ChildProcess, ExecutableThatCannotRunIsReportedAtLaunch) {
+    test::TempDir dir;
+    test::writeFile(dir / "not-a-program", "plain text");
+    ChildProcess child(dir / "not-a-program", {});
+    EXPECT_EQ(child.launch(), std::errc::permission_denied);
+    EXPECT_EQ(child.waitForExit(), -1);
+}
+
+// Threads that wait for one child all see its status (run under ThreadSanitizer by .ci/run).
+TEST(ChildProcessConcurrency, EveryWaiterSeesTheOneStatus) {
+    for (int round = 0; round < 20; ++round) {
+        ChildProcess child("/bin/sh", {"-c", "exit 7"});
+        ASSERT_FALSE(child.launch());
+        std::vector<int> seen(4, -2);
+        std::vector<std::thread> waiters;
+        for (size_t i = 0; i < seen.size(); ++i) waiters.emplace_back([&, i] { seen[i] = child.waitForExit(); });
+        for (auto& waiter : waiters) waiter.join();
+        EXPECT_EQ(seen, std::vector<int>(4, 7));
+    }
+}
+
+// The child's own signal handling starts afresh: nothing blocked, nothing ignored.
+TEST(ChildProcess, ChildStartsWithDefaultSignals) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    ChildProcess child("/bin/sh", {"-c", "grep -E '^(SigBlk|SigIgn)' /proc/self/status"});
+    ASSERT_FALSE(child.launch());
+    pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    auto result = runToEnd(child);
+    EXPECT_NE(result.out.find("SigBlk:\t0000000000000000"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("SigIgn:\t0000000000001000"), std::string::npos) << result.out;  // SIGPIPE
 }
 
 TEST(ChildProcess, WithoutAnInputPipeTheChildReadsNothing) {
