@@ -12,7 +12,7 @@ namespace tamber::test {
 
 using Packet = Bytes;
 
-struct PacketSpec {
+struct PacketFields {
     int pid = 0;
     bool unitStart = false;
     bool randomAccess = false;
@@ -22,28 +22,28 @@ struct PacketSpec {
 
 // One 192-byte source packet. A payload shorter than the packet's room is preceded by an
 // adaptation field of stuffing (carrying the random-access flag when asked for).
-inline Packet packet(const PacketSpec& spec) {
+inline Packet packet(const PacketFields& fields) {
     Packet p;
-    p.push_back(std::uint8_t(spec.arrival >> 24 & 0x3F));
-    p.push_back(std::uint8_t(spec.arrival >> 16));
-    p.push_back(std::uint8_t(spec.arrival >> 8));
-    p.push_back(std::uint8_t(spec.arrival));
+    p.push_back(std::uint8_t(fields.arrival >> 24 & 0x3F));
+    p.push_back(std::uint8_t(fields.arrival >> 16));
+    p.push_back(std::uint8_t(fields.arrival >> 8));
+    p.push_back(std::uint8_t(fields.arrival));
     p.push_back(0x47);
-    p.push_back(std::uint8_t((spec.unitStart ? 0x40 : 0) | (spec.pid >> 8 & 0x1F)));
-    p.push_back(std::uint8_t(spec.pid));
+    p.push_back(std::uint8_t((fields.unitStart ? 0x40 : 0) | (fields.pid >> 8 & 0x1F)));
+    p.push_back(std::uint8_t(fields.pid));
     const size_t room = 184;
-    if (spec.payload.size() < room || spec.randomAccess) {
-        p.push_back(spec.payload.empty() ? 0x20 : 0x30);
-        const size_t length = room - 1 - spec.payload.size();
+    if (fields.payload.size() < room || fields.randomAccess) {
+        p.push_back(fields.payload.empty() ? 0x20 : 0x30);
+        const size_t length = room - 1 - fields.payload.size();
         p.push_back(std::uint8_t(length));
         if (length > 0) {
-            p.push_back(spec.randomAccess ? 0x40 : 0x00);
+            p.push_back(fields.randomAccess ? 0x40 : 0x00);
             p.insert(p.end(), length - 1, 0xFF);
         }
     } else {
         p.push_back(0x10);
     }
-    p.insert(p.end(), spec.payload.begin(), spec.payload.end());
+    p.insert(p.end(), fields.payload.begin(), fields.payload.end());
     p.resize(192, 0xFF);
     return p;
 }

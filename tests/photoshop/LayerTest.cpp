@@ -9,14 +9,14 @@ namespace tamber {
 namespace {
 
 using test::ChannelBlock;
-using test::DocSpec;
-using test::LayerSpec;
+using test::DocumentFields;
+using test::LayerFields;
 using test::PSDBytes;
 
 const std::string damaged = "The Photoshop file is damaged or ends too early.";
 
-LayerSpec pixelLayer(const std::string& name, std::uint8_t grey = 100) {
-    LayerSpec layer = test::layerAt(0, 0, 1, 2,
+LayerFields pixelLayer(const std::string& name, std::uint8_t grey = 100) {
+    LayerFields layer = test::layerAt(0, 0, 1, 2,
                                     {{0, test::rawChannel({grey, grey})},
                                      {1, test::rawChannel({grey, grey})},
                                      {2, test::rawChannel({grey, grey})}});
@@ -24,20 +24,20 @@ LayerSpec pixelLayer(const std::string& name, std::uint8_t grey = 100) {
     return layer;
 }
 
-LayerSpec divider(const std::string& name, std::int32_t type) {
-    LayerSpec layer = test::layerAt(0, 0, 0, 0);
+LayerFields divider(const std::string& name, std::int32_t type) {
+    LayerFields layer = test::layerAt(0, 0, 0, 0);
     layer.name = name;
     layer.blocks.push_back(test::block("lsct", PSDBytes().i32(type)));
     return layer;
 }
 
-PSDDocument readLayers(std::vector<LayerSpec> layers, DocSpec spec = {}) {
-    spec.layers = std::move(layers);
-    return PSDReader::read(test::document(spec));
+PSDDocument readLayers(std::vector<LayerFields> layers, DocumentFields fields = {}) {
+    fields.layers = std::move(layers);
+    return PSDReader::read(test::document(fields));
 }
 
 TEST(PSDLayers, RecordFacts) {
-    LayerSpec layer = pixelLayer("Pascal");
+    LayerFields layer = pixelLayer("Pascal");
     layer.top = 5;
     layer.left = -3;
     layer.bottom = 6;
@@ -59,9 +59,9 @@ TEST(PSDLayers, RecordFacts) {
 }
 
 TEST(PSDLayers, UnicodeNameWinsUnlessEmpty) {
-    LayerSpec named = pixelLayer("short");
+    LayerFields named = pixelLayer("short");
     named.blocks.push_back(test::block("luni", PSDBytes().unicode("Long name")));
-    LayerSpec empty = pixelLayer("kept");
+    LayerFields empty = pixelLayer("kept");
     empty.blocks.push_back(test::block("luni", PSDBytes().unicode("")));
     auto document = readLayers({named, empty});
     ASSERT_EQ(document.layers.size(), 2u);
@@ -70,9 +70,9 @@ TEST(PSDLayers, UnicodeNameWinsUnlessEmpty) {
 }
 
 TEST(PSDLayers, NegativeCountReadsItsAbsoluteValue) {
-    DocSpec spec;
-    spec.layerCount = -2;
-    auto document = readLayers({pixelLayer("a"), pixelLayer("b")}, spec);
+    DocumentFields fields;
+    fields.layerCount = -2;
+    auto document = readLayers({pixelLayer("a"), pixelLayer("b")}, fields);
     EXPECT_EQ(document.layers.size(), 2u);
 }
 
@@ -93,11 +93,11 @@ PSDBytes effectsBlock(double opacity) {
 }
 
 TEST(PSDLayers, LmfxWinsOverLfx2InEitherOrder) {
-    LayerSpec first = pixelLayer("first");
+    LayerFields first = pixelLayer("first");
     first.blocks = {test::block("lmfx", effectsBlock(1)), test::block("lfx2", effectsBlock(2))};
-    LayerSpec second = pixelLayer("second");
+    LayerFields second = pixelLayer("second");
     second.blocks = {test::block("lfx2", effectsBlock(2)), test::block("lmfx", effectsBlock(1))};
-    LayerSpec onlyLfx2 = pixelLayer("third");
+    LayerFields onlyLfx2 = pixelLayer("third");
     onlyLfx2.blocks = {test::block("lfx2", effectsBlock(2))};
     auto document = readLayers({first, second, onlyLfx2});
     ASSERT_EQ(document.layers.size(), 3u);
@@ -109,7 +109,7 @@ TEST(PSDLayers, LmfxWinsOverLfx2InEitherOrder) {
 }
 
 TEST(PSDLayers, ADamagedDescriptorLeavesNoEffects) {
-    LayerSpec layer = pixelLayer("fx");
+    LayerFields layer = pixelLayer("fx");
     layer.blocks = {test::block("lfx2", PSDBytes().u32(0).u32(16).add(test::descriptor({PSDBytes().key("Opct").text("what")})))};
     auto document = readLayers({layer});
     ASSERT_EQ(document.layers.size(), 1u);
@@ -119,7 +119,7 @@ TEST(PSDLayers, ADamagedDescriptorLeavesNoEffects) {
 TEST(PSDLayers, DisabledMaskIsNotApplied) {
     // A mask over the left pixel only, outside colour 0; flag bit 1 switches it off.
     auto masked = [](unsigned flags) {
-        LayerSpec layer = pixelLayer("m");
+        LayerFields layer = pixelLayer("m");
         layer.mask = PSDBytes().i32(0).i32(0).i32(1).i32(1).u8(0).u8(flags).u16(0).bytes;
         layer.channels.push_back({-2, test::rawChannel({255})});
         return layer;
@@ -140,7 +140,7 @@ PSDBytes typeBlock(double scale, const std::string& text, const std::string& eng
 }
 
 TEST(PSDLayers, TextLayerWithEmptyBoundsKeepsItsFacts) {
-    LayerSpec type = test::layerAt(0, 0, 0, 0);
+    LayerFields type = test::layerAt(0, 0, 0, 0);
     type.name = "Title";
     const std::string engine = "/EngineDict << /StyleRun << /RunArray [ << /StyleSheet << /StyleSheetData << /Font 1 "
                                "/FontSize 48.0 /FillColor << /Type 1 /Values [ 1.0 0.2 0.4 0.6 ] >> >> >> >> ] >> >> "
@@ -158,27 +158,27 @@ TEST(PSDLayers, TextLayerWithEmptyBoundsKeepsItsFacts) {
 }
 
 TEST(PSDLayers, Lr16BlockHoldsSixteenBitLayers) {
-    DocSpec spec;
-    spec.depth = 16;
-    spec.inLr16 = true;
-    spec.composite = test::flatComposite(spec, {0, 0, 0});
-    LayerSpec layer = test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({0x80, 0x01})}});
+    DocumentFields fields;
+    fields.depth = 16;
+    fields.inLr16 = true;
+    fields.composite = test::flatComposite(fields, {0, 0, 0});
+    LayerFields layer = test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({0x80, 0x01})}});
     layer.name = "deep";
-    auto document = readLayers({layer}, spec);
+    auto document = readLayers({layer}, fields);
     ASSERT_EQ(document.layers.size(), 1u);
     EXPECT_EQ(document.layers[0].name, "deep");
     EXPECT_EQ(document.layers[0].image.pixelColor(0, 0).red(), 0x80);
 }
 
 TEST(PSDLayers, ADamagedLr16BlockGivesNoLayersAndNoError) {
-    DocSpec spec;
-    spec.depth = 16;
-    spec.inLr16 = true;
-    spec.composite = test::flatComposite(spec, {0, 0, 0});
-    LayerSpec layer = test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({0x80, 0x01})}});
+    DocumentFields fields;
+    fields.depth = 16;
+    fields.inLr16 = true;
+    fields.composite = test::flatComposite(fields, {0, 0, 0});
+    LayerFields layer = test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({0x80, 0x01})}});
     layer.blocks = {PSDBytes().text("8BIM").text("luni").u32(4).u32(0)};
-    spec.layers = std::vector<LayerSpec>{layer};
-    auto bytes = test::document(spec);
+    fields.layers = std::vector<LayerFields>{layer};
+    auto bytes = test::document(fields);
     // The record's blend signature is the 4 bytes after bounds, channel count and one channel entry.
     const auto found = std::search(bytes.begin(), bytes.end(), std::begin("8BIMnorm"), std::end("8BIMnorm") - 1);
     ASSERT_NE(found, bytes.end());
@@ -196,11 +196,11 @@ TEST(PSDLayers, PicturesStopAtTheDocumentsPixelBudget) {
     PSDReader::Limits limits;
     limits.pixels = 64 * 64;
     limits.totalPixels = 64 * 64 + 4;
-    DocSpec spec;
-    std::vector<LayerSpec> layers;
+    DocumentFields fields;
+    std::vector<LayerFields> layers;
     for (int i = 0; i < 40; ++i) layers.push_back(test::layerAt(0, 0, 64, 64, {{0, emptyZip()}, {-1, emptyZip()}}));
-    spec.layers = layers;
-    auto document = PSDReader::read(test::document(spec), limits);
+    fields.layers = layers;
+    auto document = PSDReader::read(test::document(fields), limits);
     ASSERT_EQ(document.layers.size(), 40u);
     EXPECT_FALSE(document.composite.isNull());
     EXPECT_FALSE(document.layers[0].image.isNull());
@@ -216,11 +216,11 @@ struct Mutation {
     std::string sentence; // "" for a document
 };
 
-std::vector<std::uint8_t> oneLayerFile(LayerSpec layer, unsigned version = 1) {
-    DocSpec spec;
-    spec.version = version;
-    spec.layers = std::vector<LayerSpec>{std::move(layer)};
-    return test::document(spec);
+std::vector<std::uint8_t> oneLayerFile(LayerFields layer, unsigned version = 1) {
+    DocumentFields fields;
+    fields.version = version;
+    fields.layers = std::vector<LayerFields>{std::move(layer)};
+    return test::document(fields);
 }
 
 TEST(PSDLayers, HostileInputs) {
@@ -230,9 +230,9 @@ TEST(PSDLayers, HostileInputs) {
     beforeChannels.resize(channelData - 3);
     auto insideChannels = good;
     insideChannels.resize(channelData + 5);
-    LayerSpec wide = pixelLayer("wide");
+    LayerFields wide = pixelLayer("wide");
     wide.right = 300'001;
-    LayerSpec pastEnd = pixelLayer("psb");
+    LayerFields pastEnd = pixelLayer("psb");
     pastEnd.blocks = {PSDBytes().text("8BIM").text("Lr16").u64(1'000'000)};
     const std::vector<Mutation> cases{
         {"cut before the channel data", beforeChannels, damaged},

@@ -71,9 +71,9 @@ PSDBytes itemData(const std::string& key, const std::string& data) {
     return PSDBytes().key(key).text("tdta").u32(std::uint32_t(data.size())).text(data);
 }
 
-LayerSpec layerAt(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right,
+LayerFields layerAt(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right,
                   std::vector<ChannelBlock> channels) {
-    LayerSpec layer;
+    LayerFields layer;
     layer.top = top;
     layer.left = left;
     layer.bottom = bottom;
@@ -98,10 +98,10 @@ std::vector<std::uint8_t> rawChannel(const std::vector<std::uint8_t>& samples) {
     return data;
 }
 
-PSDBytes flatComposite(const DocSpec& spec, const std::vector<std::uint8_t>& colour, std::optional<std::uint8_t> alpha) {
+PSDBytes flatComposite(const DocumentFields& fields, const std::vector<std::uint8_t>& colour, std::optional<std::uint8_t> alpha) {
     PSDBytes c;
     c.u16(0);
-    const std::size_t samples = std::size_t(spec.width) * spec.height * (spec.depth / 8);
+    const std::size_t samples = std::size_t(fields.width) * fields.height * (fields.depth / 8);
     for (std::uint8_t v : colour) c.add(std::vector<std::uint8_t>(samples, v));
     if (alpha) c.add(std::vector<std::uint8_t>(samples, *alpha));
     return c;
@@ -116,11 +116,11 @@ PSDBytes resource(unsigned id, const std::vector<std::uint8_t>& data) {
 
 namespace {
 
-PSDBytes records(const DocSpec& spec, const std::vector<LayerSpec>& layers) {
-    const bool big = spec.version == 2;
+PSDBytes records(const DocumentFields& fields, const std::vector<LayerFields>& layers) {
+    const bool big = fields.version == 2;
     PSDBytes r;
-    r.u16(std::uint16_t(spec.layerCount ? spec.layerCount : std::int16_t(layers.size())));
-    for (const LayerSpec& layer : layers) {
+    r.u16(std::uint16_t(fields.layerCount ? fields.layerCount : std::int16_t(layers.size())));
+    for (const LayerFields& layer : layers) {
         r.i32(layer.top).i32(layer.left).i32(layer.bottom).i32(layer.right);
         r.u16(unsigned(layer.channels.size()));
         for (const ChannelBlock& channel : layer.channels) {
@@ -139,25 +139,25 @@ PSDBytes records(const DocSpec& spec, const std::vector<LayerSpec>& layers) {
         for (const PSDBytes& b : layer.blocks) extra.add(b);
         r.u32(std::uint32_t(extra.size())).add(extra);
     }
-    for (const LayerSpec& layer : layers)
+    for (const LayerFields& layer : layers)
         for (const ChannelBlock& channel : layer.channels) r.add(channel.data);
     return r;
 }
 
 } // namespace
 
-std::vector<std::uint8_t> document(const DocSpec& spec) {
-    const bool big = spec.version == 2;
+std::vector<std::uint8_t> document(const DocumentFields& fields) {
+    const bool big = fields.version == 2;
     PSDBytes d;
-    d.text("8BPS").u16(spec.version).u32(0).u16(0).u16(spec.channels).u32(spec.height).u32(spec.width);
-    d.u16(spec.depth).u16(spec.mode);
+    d.text("8BPS").u16(fields.version).u32(0).u16(0).u16(fields.channels).u32(fields.height).u32(fields.width);
+    d.u16(fields.depth).u16(fields.mode);
     d.u32(0);
-    d.u32(std::uint32_t(spec.resources.size())).add(spec.resources);
+    d.u32(std::uint32_t(fields.resources.size())).add(fields.resources);
     PSDBytes section;
-    if (spec.layers) {
-        PSDBytes info = records(spec, *spec.layers);
+    if (fields.layers) {
+        PSDBytes info = records(fields, *fields.layers);
         if (info.size() % 2) info.u8(0);
-        if (spec.inLr16) {
+        if (fields.inLr16) {
             section.add(big ? PSDBytes().u64(0) : PSDBytes().u32(0));
             section.u32(0);
             section.add(block("Lr16", info, big));
@@ -171,7 +171,7 @@ std::vector<std::uint8_t> document(const DocSpec& spec) {
     else
         d.u32(std::uint32_t(section.size()));
     d.add(section);
-    d.add(spec.composite ? *spec.composite : flatComposite(spec, std::vector<std::uint8_t>(spec.mode == 1 ? 1 : 3, 0)));
+    d.add(fields.composite ? *fields.composite : flatComposite(fields, std::vector<std::uint8_t>(fields.mode == 1 ? 1 : 3, 0)));
     return d.bytes;
 }
 

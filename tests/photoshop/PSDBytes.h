@@ -45,7 +45,7 @@ struct ChannelBlock {
     std::vector<std::uint8_t> data; // compression field included
 };
 
-struct LayerSpec {
+struct LayerFields {
     std::int32_t top = 0, left = 0, bottom = 0, right = 0;
     std::vector<ChannelBlock> channels;
     unsigned opacity = 255;
@@ -56,20 +56,20 @@ struct LayerSpec {
 };
 
 // A layer of these bounds and channels.
-LayerSpec layerAt(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right,
+LayerFields layerAt(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right,
                   std::vector<ChannelBlock> channels = {});
 
 // An additional-information block ("8BIM", key, 4-byte length unless `longLength`).
 PSDBytes block(const std::string& key, const PSDBytes& data, bool longLength = false);
 
-struct DocSpec {
+struct DocumentFields {
     unsigned version = 1;
     unsigned channels = 3;
     std::uint32_t width = 2, height = 2;
     unsigned depth = 8;
     unsigned mode = 3;
     PSDBytes resources;                      // resource blocks (section length added)
-    std::optional<std::vector<LayerSpec>> layers; // none: a layer section of length 0
+    std::optional<std::vector<LayerFields>> layers; // none: a layer section of length 0
     std::int16_t layerCount = 0;             // 0: the number of layers; else written as given
     bool inLr16 = false;                     // records moved into an "Lr16" block
     std::optional<PSDBytes> composite;       // none: raw planes of zeros
@@ -78,9 +78,9 @@ struct DocSpec {
 // Raw 8-bit channel data (compression 0) of these samples.
 std::vector<std::uint8_t> rawChannel(const std::vector<std::uint8_t>& samples);
 // A raw grey or RGB composite of one colour, with an alpha plane when `alpha` is set.
-PSDBytes flatComposite(const DocSpec& spec, const std::vector<std::uint8_t>& colour, std::optional<std::uint8_t> alpha = {});
+PSDBytes flatComposite(const DocumentFields& fields, const std::vector<std::uint8_t>& colour, std::optional<std::uint8_t> alpha = {});
 
-std::vector<std::uint8_t> document(const DocSpec& spec);
+std::vector<std::uint8_t> document(const DocumentFields& fields);
 
 // An image resource block.
 PSDBytes resource(unsigned id, const std::vector<std::uint8_t>& data);

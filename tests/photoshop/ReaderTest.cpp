@@ -9,7 +9,7 @@
 namespace tamber {
 namespace {
 
-using test::DocSpec;
+using test::DocumentFields;
 using test::PSDBytes;
 
 const std::string damaged = "The Photoshop file is damaged or ends too early.";
@@ -58,11 +58,11 @@ struct HeaderCase {
 };
 
 std::vector<std::uint8_t> withHeader(unsigned depth, unsigned mode, std::uint32_t width = 2) {
-    DocSpec spec;
-    spec.depth = depth;
-    spec.mode = mode;
-    spec.width = width;
-    return test::document(spec);
+    DocumentFields fields;
+    fields.depth = depth;
+    fields.mode = mode;
+    fields.width = width;
+    return test::document(fields);
 }
 
 std::string unsupported(const std::string& what) {
@@ -92,35 +92,35 @@ TEST(PSDReader, HeaderSentences) {
 }
 
 TEST(PSDReader, AVersionOf3IsReadAsPSD) {
-    DocSpec spec;
-    spec.version = 3;
-    spec.layers = std::vector<test::LayerSpec>{test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({9})}})};
-    auto document = PSDReader::read(test::document(spec));
+    DocumentFields fields;
+    fields.version = 3;
+    fields.layers = std::vector<test::LayerFields>{test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({9})}})};
+    auto document = PSDReader::read(test::document(fields));
     ASSERT_EQ(document.layers.size(), 1u);
 }
 
 TEST(PSDReader, GlobalAngleAndColourProfile) {
-    DocSpec spec;
-    EXPECT_EQ(PSDReader::read(test::document(spec)).globalAngle, 120);
-    spec.resources = test::resource(1037, PSDBytes().i32(-30).bytes);
-    EXPECT_EQ(PSDReader::read(test::document(spec)).globalAngle, -30);
+    DocumentFields fields;
+    EXPECT_EQ(PSDReader::read(test::document(fields)).globalAngle, 120);
+    fields.resources = test::resource(1037, PSDBytes().i32(-30).bytes);
+    EXPECT_EQ(PSDReader::read(test::document(fields)).globalAngle, -30);
     // A profile that is no RGB profile (or no profile at all) leaves sRGB.
-    spec.resources.add(test::resource(1039, std::vector<std::uint8_t>(40, 7)));
-    EXPECT_EQ(PSDReader::read(test::document(spec)).composite.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    fields.resources.add(test::resource(1039, std::vector<std::uint8_t>(40, 7)));
+    EXPECT_EQ(PSDReader::read(test::document(fields)).composite.colorSpace(), QColorSpace(QColorSpace::SRgb));
 }
 
 TEST(PSDReader, AResourceValueCutShortIsDamaged) {
-    DocSpec spec;
-    spec.resources = PSDBytes().text("8BIM").u16(1037).u16(0).u32(4).u16(0);
-    auto bytes = test::document(spec);
+    DocumentFields fields;
+    fields.resources = PSDBytes().text("8BIM").u16(1037).u16(0).u32(4).u16(0);
+    auto bytes = test::document(fields);
     bytes.resize(26 + 4 + 4 + 12 + 2);
     EXPECT_EQ(failure(bytes), damaged);
 }
 
 TEST(PSDReader, ALayerSectionOfLength0GivesNoLayersButTheComposite) {
-    DocSpec spec;
-    spec.composite = test::flatComposite(spec, {255, 0, 0});
-    auto document = PSDReader::read(test::document(spec));
+    DocumentFields fields;
+    fields.composite = test::flatComposite(fields, {255, 0, 0});
+    auto document = PSDReader::read(test::document(fields));
     EXPECT_TRUE(document.layers.empty());
     ASSERT_FALSE(document.composite.isNull());
     EXPECT_EQ(document.composite.size(), QSize(2, 2));
@@ -128,10 +128,10 @@ TEST(PSDReader, ALayerSectionOfLength0GivesNoLayersButTheComposite) {
 }
 
 TEST(PSDReader, TheMergedPictureAloneSkipsTheLayers) {
-    DocSpec spec;
-    spec.composite = test::flatComposite(spec, {10, 20, 30});
-    spec.layers = std::vector<test::LayerSpec>{test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({9})}})};
-    const auto bytes = test::document(spec);
+    DocumentFields fields;
+    fields.composite = test::flatComposite(fields, {10, 20, 30});
+    fields.layers = std::vector<test::LayerFields>{test::layerAt(0, 0, 1, 1, {{0, test::rawChannel({9})}})};
+    const auto bytes = test::document(fields);
     const QImage merged = PSDReader::mergedPicture(bytes);
     ASSERT_FALSE(merged.isNull());
     EXPECT_EQ(merged, PSDReader::read(bytes).composite);
@@ -140,25 +140,25 @@ TEST(PSDReader, TheMergedPictureAloneSkipsTheLayers) {
 }
 
 TEST(PSDReader, CompositeWithAlphaIsPremultiplied) {
-    DocSpec spec;
-    spec.channels = 4;
-    spec.composite = test::flatComposite(spec, {255, 255, 255}, 128);
-    auto composite = PSDReader::read(test::document(spec)).composite;
+    DocumentFields fields;
+    fields.channels = 4;
+    fields.composite = test::flatComposite(fields, {255, 255, 255}, 128);
+    auto composite = PSDReader::read(test::document(fields)).composite;
     ASSERT_EQ(composite.format(), QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(composite.constScanLine(0)[0], 128);
     EXPECT_EQ(composite.constScanLine(0)[3], 128);
 }
 
 TEST(PSDReader, PackBitsCompositeOf16BitGrey) {
-    DocSpec spec;
-    spec.channels = 1;
-    spec.mode = 1;
-    spec.depth = 16;
-    spec.width = 3;
-    spec.height = 1;
+    DocumentFields fields;
+    fields.channels = 1;
+    fields.mode = 1;
+    fields.depth = 16;
+    fields.width = 3;
+    fields.height = 1;
     // One row: a run of three samples 0x4000 as six bytes: 40 00 40 00 40 00 (a literal of 6).
-    spec.composite = PSDBytes().u16(1).u16(7).u8(5).add({0x40, 0, 0x40, 0, 0x40, 0});
-    auto composite = PSDReader::read(test::document(spec)).composite;
+    fields.composite = PSDBytes().u16(1).u16(7).u8(5).add({0x40, 0, 0x40, 0, 0x40, 0});
+    auto composite = PSDReader::read(test::document(fields)).composite;
     ASSERT_FALSE(composite.isNull());
     EXPECT_EQ(composite.pixelColor(2, 0), QColor(0x40, 0x40, 0x40));
 }
