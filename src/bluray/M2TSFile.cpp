@@ -1,4 +1,5 @@
 #include "bluray/M2TSFile.h"
+#include "platform/PipeIO.h"
 
 #include "encode/BuildError.h"
 
@@ -42,15 +43,9 @@ M2TSInput::~M2TSInput() {
 }
 
 std::size_t M2TSInput::read(std::uint8_t* buffer, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(fd_, buffer + got, count - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno, path_);
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    return got;
+    const std::optional<std::size_t> got = readFull(fd_, buffer, count);
+    if (!got) fail(errno, path_);
+    return *got;
 }
 
 M2TSRewrite::M2TSRewrite(const std::filesystem::path& clip, const std::string& tag)

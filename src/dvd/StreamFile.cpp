@@ -1,4 +1,5 @@
 #include "dvd/StreamFile.h"
+#include "platform/PipeIO.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,15 +47,9 @@ StreamFile::~StreamFile() {
 }
 
 std::size_t StreamFile::read(std::uint8_t* buffer, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(fd_, buffer + got, count - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno, path_);
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    return got;
+    const std::optional<std::size_t> got = readFull(fd_, buffer, count);
+    if (!got) fail(errno, path_);
+    return *got;
 }
 
 void StreamFile::write(const std::uint8_t* data, std::size_t count) {

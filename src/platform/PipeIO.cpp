@@ -51,4 +51,16 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::optional<std::size_t> readFull(int fd, std::uint8_t* buffer, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, buffer + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return got;
+}
+
 } // namespace tamber

@@ -1,7 +1,10 @@
 #pragma once
 // Draining a child's output pipes while it runs and feeding its input, shared by every process
 // runner. The readers run in a WaitGroup so the caller can wait for them after the child ends.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/WaitGroup.h"
@@ -15,6 +18,10 @@ void readAll(int fd, WaitGroup& group, std::function<void(std::string_view)> chu
 // The same, passing whole lines (UTF-8, invalid bytes repaired, without the line feed); a last
 // line without a line feed is passed at end-of-file.
 void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line);
+
+// Fills the buffer from the file as far as it goes, retrying short and interrupted reads; fewer
+// bytes only at its end. None when the read fails (errno says why).
+std::optional<std::size_t> readFull(int fd, std::uint8_t* buffer, std::size_t count);
 
 // Writes every byte, retrying short writes; false when the pipe fails (the reader went away).
 bool writeAll(int fd, std::string_view bytes);
