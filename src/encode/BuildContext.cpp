@@ -21,11 +21,34 @@ int activeCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The encodes report from their own threads; the receivers get one call at a time (both share one
+// lock), so a sink that appends to a list or writes a line needs no lock of its own.
+BuildContext::Log serialised(BuildContext::Log log, const std::shared_ptr<std::recursive_mutex>& lock) {
+    if (!log) return log;
+    return [lock, log = std::move(log)](const std::string& line) {
+        std::lock_guard guard(*lock);
+        log(line);
+    };
+}
+
+BuildContext::Progress serialised(BuildContext::Progress progress, const std::shared_ptr<std::recursive_mutex>& lock) {
+    if (!progress) return progress;
+    return [lock, progress = std::move(progress)](const std::string& stage, double fraction) {
+        std::lock_guard guard(*lock);
+        progress(stage, fraction);
+    };
+}
+
 } // namespace
 
 BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress)
-    : project(std::move(project)), work(std::move(work)), output(std::move(output)), log(std::move(log)),
-      progress(std::move(progress)) {}
+    : BuildContext(std::move(project), std::move(work), std::move(output), std::move(log), std::move(progress),
+                   std::make_shared<std::recursive_mutex>()) {}
+
+BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress,
+                           const std::shared_ptr<std::recursive_mutex>& reporting)
+    : project(std::move(project)), work(std::move(work)), output(std::move(output)),
+      log(serialised(std::move(log), reporting)), progress(serialised(std::move(progress), reporting)) {}
 
 bool BuildContext::cancelled() const {
     std::lock_guard guard(lock_);

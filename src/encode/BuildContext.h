@@ -28,7 +28,8 @@ public:
     // The stage title and its fraction (0 to 1).
     using Progress = std::function<void(const std::string&, double)>;
 
-    // Both callbacks may be called from any thread; forwarding to the user interface is theirs.
+    // Both callbacks may be called from any thread, though never two calls at once; forwarding to
+    // the user interface is theirs.
     BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
                  Progress progress);
     BuildContext(const BuildContext&) = delete;
@@ -75,6 +76,9 @@ public:
     void pruneCache();
 
 private:
+    BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
+                 Progress progress, const std::shared_ptr<std::recursive_mutex>& reporting);
+
     mutable std::mutex lock_;  // guards cancelled_, running_ and used_; never held across a call out
     bool cancelled_ = false;
     std::map<const ChildProcess*, std::shared_ptr<ChildProcess>> running_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "encode/BuildError.h"
 #include "platform/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -118,6 +122,40 @@ TEST(BuildContext, PruneWithoutACacheFolderDoesNothing) {
     EXPECT_TRUE(fs::exists(dir / "keep.mpg"));
     ctx.cache = dir / "missing";
     EXPECT_NO_THROW(ctx.pruneCache());
+}
+
+// The encodes log and report progress from their own threads; a sink that appends to a list must
+// never be entered twice at once, or the list's memory is freed twice.
+TEST(BuildContext, ReportsReachTheirSinksOneAtATime) {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<std::string> lines;
+    auto enter = [&] {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        std::this_thread::yield();
+    };
+    BuildContext ctx(Project{}, "/tmp/work", "/tmp/disc",
+                     [&](const std::string& line) {
+                         enter();
+                         lines.push_back(line);
+                         inside.fetch_sub(1);
+                     },
+                     [&](const std::string& stage, double) {
+                         enter();
+                         lines.push_back(stage);
+                         inside.fetch_sub(1);
+                     });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&ctx, t] {
+            for (int i = 0; i < 2000; ++i) {
+                if (i % 2) ctx.log("line " + std::to_string(t));
+                else ctx.progress("stage", 0.5);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(lines.size(), 8u * 2000u);
 }
 
 } // namespace
