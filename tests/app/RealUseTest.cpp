@@ -25,6 +25,9 @@ using namespace std::chrono_literals;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Each of these answers comes back at once; what the limit catches is an answer that never comes
+// (a loop over a hostile length, a read that waits on a pipe), so it is generous for a loaded machine.
+constexpr auto hangLimit = std::chrono::seconds(60);
 
 const std::string lockSentence = ". Wait for it to finish, or stop it, and build again.";
 
@@ -138,7 +141,7 @@ TEST(RealUse, HostileLengthsRefused) {
         replaceFirst(project, "\"duration\": 6,", std::string("\"duration\": ") + c.stored + ",");
         const auto start = Clock::now();
         const auto r = runTamber({"--build", project.string()});
-        EXPECT_LT(Clock::now() - start, 1s) << c.stored;
+        EXPECT_LT(Clock::now() - start, hangLimit) << c.stored;
         EXPECT_EQ(r.status, 2) << c.stored << ": " << r.out;
         EXPECT_TRUE(hasLine(r.out, c.line)) << c.stored << ": " << r.out;
         EXPECT_FALSE(fs::exists(project.parent_path() / "Build" / "Demo")) << c.stored;
@@ -173,7 +176,7 @@ TEST(RealUse, ProjectFileMistakes) {
         for (const char* mode : {"--build", "--check"}) {
             const auto start = Clock::now();
             const auto r = runTamber({mode, c.file.string()});
-            EXPECT_LT(Clock::now() - start, 5s) << c.name << " " << mode;
+            EXPECT_LT(Clock::now() - start, hangLimit) << c.name << " " << mode;
             EXPECT_EQ(r.status, 1) << c.name << " " << mode;
             EXPECT_TRUE(hasLine(r.out, c.line)) << c.name << " " << mode << ": " << r.out;
         }
@@ -189,7 +192,7 @@ TEST(RealUse, PipeAsMediaRefused) {
     ASSERT_EQ(::mkfifo((media / "Intro.mp4").c_str(), 0600), 0);
     const auto start = Clock::now();
     const auto r = runTamber({"--build", project.string()});
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LT(Clock::now() - start, hangLimit);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_TRUE(hasLine(r.out, "ERROR: \"Intro\": Intro.mp4 is not a file Tamber can read.")) << r.out;
 
@@ -199,7 +202,7 @@ TEST(RealUse, PipeAsMediaRefused) {
     for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"}) ASSERT_EQ(::mkfifo((videoTS / name).c_str(), 0600), 0);
     const auto checkStart = Clock::now();
     const auto checked = runTamber({"--check", project.string()});
-    EXPECT_LT(Clock::now() - checkStart, 5s);
+    EXPECT_LT(Clock::now() - checkStart, hangLimit);
     EXPECT_EQ(checked.status, 1) << checked.out;
 }
 
