@@ -65,3 +65,28 @@ TEST(VideoCDCommand, BuildThenCheckThenDamage) {
     fs::rename(bin, disc / "elsewhere.bin");
     expectCheckFails(*project, "The Video CD image cannot be read.");
 }
+
+// Beyond the layout's limits the build is refused before anything is encoded.
+TEST(VideoCDCommand, ThirtyThreeVideosAreRefused) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
+    test::TempDir dir;
+    auto project = test::vcdSample(dir / "Trip", TVStandard::pal);
+    ASSERT_TRUE(project);
+    std::vector<MediaItem> media(project->media.begin(), project->media.end());
+    // Each plays the next, so every copy is on the disc.
+    while (media.size() < 33) {
+        MediaItem copy = media[0];
+        copy.id = UUID::random();
+        media.push_back(copy);
+    }
+    for (MediaItem& item : media) item.endAction = PlayTarget::nextMedia();
+    project->media = CowList<MediaItem>(media);
+    const fs::path file = dir / "Trip" / "Trip.tamber";
+    ProjectFile::write(*project, file);
+    const auto r = runTamber({"--build", file.string()});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "ERROR: A Video CD made by Tamber can hold 32 videos; this Project has 33. Join some, or "
+                               "make two discs."))
+        << r.out;
+    EXPECT_FALSE(fs::exists(dir / "Trip" / "Build" / "Work"));
+}

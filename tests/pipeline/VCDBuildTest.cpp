@@ -5,6 +5,7 @@
 
 #include "burn/CDBurner.h"
 #include "encode/BuildContext.h"
+#include "encode/BuildError.h"
 #include "encode/ReportText.h"
 #include "pipeline/BuildSequence.h"
 #include "vcd/CueSheet.h"
@@ -202,4 +203,31 @@ TEST(VCDBuild, PALAndNTSCReadBackEverywhere) {
         ASSERT_TRUE(built);
         judge(*built, standard);
     }
+}
+
+// Cancelled while the bin is written (the writer tests every 2000 sectors): no cue sheet, and the
+// half image goes with the disc folder.
+TEST(VCDBuild, CancelledWhileWritingLeavesNoImage) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
+    test::TempDir dir;
+    const auto project = test::vcdSample(dir / "Trip", TVStandard::pal, "Trip", 16);
+    ASSERT_TRUE(project);
+    BuildContext* running = nullptr;
+    bool writing = false;
+    const auto ctx = BuildSequence::context(project->forDisc(), dir / "Trip" / "Build", [](const std::string&) {},
+                                            [&](const std::string& stage, double) {
+                                                if (stage != "Writing the Video CD" || writing) return;
+                                                writing = true;
+                                                running->cancel();
+                                            });
+    running = ctx.get();
+    try {
+        BuildSequence::run(*ctx, {}, {});
+        ADD_FAILURE() << "built";
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(e.isCancelled()) << e.what();
+    }
+    EXPECT_TRUE(writing);
+    EXPECT_FALSE(fs::exists(ctx->output / "Trip.cue"));
+    EXPECT_FALSE(fs::exists(ctx->output / "Trip.bin"));
 }

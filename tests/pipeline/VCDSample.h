@@ -22,14 +22,14 @@ inline bool makeClip(const std::filesystem::path& file, double seconds) {
 }
 
 inline std::optional<Project> vcdSample(const std::filesystem::path& folder, TVStandard standard,
-                                        const std::string& name = "Trip") {
+                                        const std::string& name = "Trip", double secondLength = 7) {
     std::filesystem::create_directories(folder / "Assets");
     Project p = Project::newProject(name, DiscFormat::vcd, standard, false);
     p.media = CowList<MediaItem>();
     p.menus = CowList<DiscMenu>();
     p.playlists = CowList<Playlist>();
     MediaItem items[2];
-    const double lengths[2] = {3, 7};
+    const double lengths[2] = {3, secondLength};
     for (int i = 0; i < 2; ++i) {
         const auto file = folder / "Assets" / ("clip" + std::to_string(i + 1) + ".mp4");
         if (!makeClip(file, lengths[i])) return std::nullopt;
