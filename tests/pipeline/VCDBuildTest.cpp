@@ -231,3 +231,50 @@ TEST(VCDBuild, CancelledWhileWritingLeavesNoImage) {
     EXPECT_FALSE(fs::exists(ctx->output / "Trip.cue"));
     EXPECT_FALSE(fs::exists(ctx->output / "Trip.bin"));
 }
+
+// A slideshow is a track like a video, each slide a chapter; without menus the first track starts
+// at LSN 300 and the disc has no segment.
+TEST(VCDBuild, ASlideshowWithoutMenus) {
+    if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, vcdimager and libcdio-utils";
+    test::TempDir dir;
+    auto project = test::vcdSample(dir / "Trip", TVStandard::ntsc);
+    ASSERT_TRUE(project);
+    std::vector<std::string> pictures;
+    for (const char* colour : {"navy", "olive"}) {
+        const auto picture = dir / "Trip" / "Assets" / (std::string(colour) + ".png");
+        ASSERT_EQ(test::run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", std::string("color=c=") + colour + ":size=320x240",
+                             "-frames:v", "1", picture.string()})
+                      .status,
+                  0);
+        pictures.push_back(picture.string());
+    }
+    MediaItem show;
+    show.name = "Pictures";
+    show.kind = MediaKind::slideshow;
+    Slideshow slides;
+    slides.slideLength = 2;
+    for (const auto& path : pictures) slides.slides.push_back({UUID::random(), path, std::nullopt, std::nullopt});
+    show.slideshow = slides;
+    show.endAction = PlayTarget::nextMedia();
+    project->media = {show, project->media[0]};
+    project->menus = CowList<DiscMenu>();
+    project->playlists = CowList<Playlist>();
+    project->firstPlay = PlayTarget::media(show.id);
+
+    const auto ctx = BuildSequence::context(project->forDisc(), dir / "Trip" / "Build", [](const std::string&) {},
+                                            [](const std::string&, double) {});
+    const auto result = BuildSequence::run(*ctx, {}, {});
+    const fs::path cue = result.made.vcdImage.value();
+    const auto sheet = CDBurner::parseCue(cue);
+    ASSERT_EQ(sheet.tracks.size(), 3u);
+    EXPECT_EQ(sheet.tracks[1].index0, 300);
+    const std::string info = vcdInfo(cue);
+    EXPECT_NE(info.find("number of segments: 0"), std::string::npos) << info;
+    EXPECT_EQ(entriesPerTrack(info), (std::map<int, int>{{1, 2}, {2, 1}})) << info;
+    const fs::path rip = dir / "rip";
+    fs::create_directories(rip);
+    ASSERT_EQ(test::run({"env", "-C", rip.string(), "vcdxrip", "--cue-file", cue.string()}).status, 0);
+    const auto probe = test::run({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height", "-of",
+                                  "compact", (rip / "avseq01.mpg").string()});
+    EXPECT_NE(probe.out.find("codec_name=mpeg1video|width=352|height=240"), std::string::npos) << probe.out;
+}
