@@ -1,48 +1,72 @@
-// Turns one Video CD MPEG stream into raw form-2 sectors (each pack classified by its stream id)
-// and finds a chapter pack every 10 s, as the Video CD author does for a track; for bench/vcd.sh.
-#include "vcd/CDSector.h"
+// The Video CD author's work after encoding, on MPEG-1 streams given: measure each, find a
+// chapter pack every 10 s, lay the disc out, make its navigation and file system, and write the
+// bin image in one pass. Prints the image's sectors and this process's peak memory; for
+// bench/vcd.sh.
+#include "encode/BuildContext.h"
+#include "model/Project.h"
+#include "vcd/BinWriter.h"
 #include "vcd/StreamScan.h"
-#include "vcd/VCDLayout.h"
+#include "vcd/VCDAuthorDetail.h"
+#include "vcd/VCDInfo.h"
+#include "vcd/VCDPSD.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     using namespace tamber;
-    if (argc != 3) {
-        std::cerr << "usage: vcd_bench STREAM.mpg IMAGE.bin\n";
+    using namespace tamber::VCDAuthor;
+    if (argc < 3) {
+        std::cerr << "usage: vcd_bench IMAGE.bin STREAM.mpg...\n";
         return 2;
     }
     try {
-        int packs = VCDAuthor::packCount(argv[1]);
-        std::vector<double> chapters;
-        for (int t = 10; t < packs / 75; t += 10) chapters.push_back(t);
-        auto found = VCDAuthor::packsAt(argv[1], chapters);
+        Project project = Project::newProject("Bench", DiscFormat::vcd, TVStandard::pal, false);
+        project.menus = CowList<DiscMenu>();
+        project.playlists = CowList<Playlist>();
+        std::vector<MediaItem> media;
+        std::vector<Track> tracks;
+        std::vector<std::vector<std::optional<int>>> chapters;
+        for (int i = 2; i < argc; ++i) {
+            Track t;
+            t.mpeg = argv[i];
+            t.packs = packCount(t.mpeg);
+            t.pal = true;
+            std::vector<double> times;
+            for (int s = 10; s < t.packs / 75; s += 10) times.push_back(s);
+            chapters.push_back(packsAt(t.mpeg, times));
+            tracks.push_back(t);
+            MediaItem item;
+            item.name = "Stream " + std::to_string(i - 1);
+            item.path = argv[i];
+            media.push_back(item);
+        }
+        project.media = CowList<MediaItem>(media);
+        project.firstPlay = PlayTarget::playAll();
 
-        std::ifstream in(argv[1], std::ios::binary);
-        std::ofstream out(argv[2], std::ios::binary);
-        Bytes pack(VCDAuthor::packBytes);
-        Bytes buffer;
-        for (int p = 0; p < packs; ++p) {
-            in.read(reinterpret_cast<char*>(pack.data()), std::streamsize(pack.size()));
-            std::uint8_t id = VCDAuthor::streamID(pack);
-            std::uint8_t submode = id >= 0xE0 && id <= 0xEF ? 0x42 : id >= 0xC0 && id <= 0xDF ? 0x44 : 0x40;
-            Bytes sector = CDSector::form2(p + 1000, &pack, submode, 0, 1, 1);
-            buffer.insert(buffer.end(), sector.begin(), sector.end());
-            if (buffer.size() > 1'204'223) {
-                out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(buffer.size()));
-                buffer.clear();
-            }
-        }
-        // The data track's form-1 sectors, with their parity.
-        Bytes user(2048, 0x5A);
-        for (int lsn = 0; lsn < 300; ++lsn) {
-            Bytes sector = CDSector::form1(lsn, user, 0x89, 0, 0);
-            buffer.insert(buffer.end(), sector.begin(), sector.end());
-        }
-        out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(buffer.size()));
-        std::cout << "packs=" << packs << " chapters=" << found.size() << "\n";
+        const PSD psd(project);
+        const Layout layout = layOut(psd.length(), {}, tracks, chapters);
+        std::vector<std::vector<int>> chapterLSNs;
+        for (const Track& t : layout.tracks) chapterLSNs.push_back(t.chapterLSNs);
+        BinImage image;
+        image.file = argv[1];
+        image.psd = psd.data({}, layout.entries, chapterLSNs);
+        image.info = infoVCD(project, "BENCH", layout.tracks, {}, (long long)image.psd.size(), psd.highestListID(),
+                             layout.segStart);
+        image.entries = entriesVCD(layout.entries);
+        image.lot = psd.lot();
+        image.iso = fileSystem(layout, "BENCH", (long long)image.psd.size());
+        image.psdSectors = layout.psdSectors;
+        image.segStart = layout.segStart;
+        image.end = layout.end;
+        image.total = layout.total;
+        image.tracks = layout.tracks;
+        BuildContext ctx(project, "/tmp", "/tmp", [](const std::string&) {}, [](const std::string&, double) {});
+        writeBin(image, ctx);
+
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::cout << "sectors=" << layout.total << " peak_kb=" << usage.ru_maxrss << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include "encode/BuildError.h"
 #include "encode/ReportText.h"
 #include "model/Numbers.h"
+#include "pipeline/VCDDisc.h"
 #include "udf/UDFImageWriter.h"
 
 namespace tamber::DiscCheck {
@@ -18,9 +19,10 @@ const std::string stage = "Checking the disc";
 
 std::string gigabytes(std::int64_t bytes) { return fixed(double(bytes) / 1e9, 2) + " GB"; }
 
-// The laid-out image when there is a file list. A layout that fails would otherwise measure
+// A Video CD's bin, or the laid-out image when there is a file list. A layout that fails would otherwise measure
 // nothing and pass a disc that cannot be made, so the disc folder's files are measured instead.
 std::int64_t discBytes(const BuildContext& ctx, const DiscKind::Made& made, Report& report) {
+    if (made.vcdImage) return vcdBytes(*made.vcdImage);
     if (made.files.empty()) return folderBytes(made.folder);
     try {
         const UDFImageWriter writer(made.udf, ctx.project.discLabel);

@@ -4,6 +4,8 @@
 #include "dvd/DVDCheck.h"
 #include "dvd/DVDReport.h"
 #include "dvd/VideoTSOrder.h"
+#include "pipeline/VCDDisc.h"
+#include "vcd/VCDAuthor.h"
 
 namespace tamber {
 
@@ -28,12 +30,27 @@ void reportDVD(const fs::path& discFolder, DiscReport::Lines& lines) { DiscRepor
 
 const DiscKind dvd{authorDVD, checkDVD, reportDVD};
 
+// A Video CD is a bin and cue image in its disc folder: no file list, and no UDF image after it.
+// Its rate is fixed by the format, whatever the plan says.
+DiscKind::Made authorVCD(BuildContext& ctx, std::int64_t) {
+    DiscKind::Made made;
+    made.vcdImage = VCDAuthor::build(ctx);
+    made.folder = made.vcdImage->parent_path();
+    return made;
+}
+
+void checkVCD(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext&) {
+    if (made.vcdImage) DiscCheck::vcd(*made.vcdImage, report);
+}
+
+const DiscKind vcd{authorVCD, checkVCD, DiscReport::vcd};
+
 } // namespace
 
 const DiscKind* discKind(DiscFormat format) {
     switch (format.value) {
     case DiscFormat::dvd: return &dvd;
-    case DiscFormat::vcd:
+    case DiscFormat::vcd: return &vcd;
     case DiscFormat::hdDVD:
     case DiscFormat::bluray:
     case DiscFormat::uhdBluray: return nullptr;

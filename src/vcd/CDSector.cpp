@@ -13,7 +13,9 @@ namespace {
 struct Tables {
     std::array<std::uint8_t, 256> f{};  // multiplication by alpha in GF(2^8), x^8+x^4+x^3+x^2+1
     std::array<std::uint8_t, 256> b{};  // finishes each parity pair: b[i ^ f[i]] = i
-    std::array<std::uint32_t, 256> edc{};
+    // edc[0] is the byte-at-a-time table; edc[k] advances a byte k places further, so eight
+    // bytes are folded in at once (slicing by eight): every image runs a gigabyte through here.
+    std::array<std::array<std::uint32_t, 256>, 8> edc{};
 
     Tables() {
         for (int i = 0; i < 256; ++i) {
@@ -22,14 +24,20 @@ struct Tables {
             b[size_t(i ^ j) & 0xFF] = std::uint8_t(i);
             std::uint32_t e = std::uint32_t(i);
             for (int k = 0; k < 8; ++k) e = (e >> 1) ^ (e & 1 ? 0xD8018001u : 0);
-            edc[size_t(i)] = e;
+            edc[0][size_t(i)] = e;
         }
+        for (size_t k = 1; k < edc.size(); ++k)
+            for (size_t i = 0; i < 256; ++i) edc[k][i] = (edc[k - 1][i] >> 8) ^ edc[0][edc[k - 1][i] & 0xFF];
     }
 };
 
 const Tables& tables() {
     static const Tables t;
     return t;
+}
+
+std::uint32_t loadLE32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 std::uint8_t bcd(int v) { return std::uint8_t((v / 10) * 16 + v % 10); }
@@ -76,9 +84,15 @@ void parity(Bytes& sector, int count, int length, int step, int span, size_t out
 } // namespace
 
 std::uint32_t edc(const std::uint8_t* bytes, std::size_t n) {
-    const Tables& t = tables();
+    const auto& e = tables().edc;
     std::uint32_t h = 0;
-    for (std::size_t i = 0; i < n; ++i) h = t.edc[(bytes[i] ^ h) & 0xFF] ^ (h >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint32_t one = loadLE32(bytes + i) ^ h, two = loadLE32(bytes + i + 4);
+        h = e[7][one & 0xFF] ^ e[6][(one >> 8) & 0xFF] ^ e[5][(one >> 16) & 0xFF] ^ e[4][one >> 24] ^
+            e[3][two & 0xFF] ^ e[2][(two >> 8) & 0xFF] ^ e[1][(two >> 16) & 0xFF] ^ e[0][two >> 24];
+    }
+    for (; i < n; ++i) h = e[0][(bytes[i] ^ h) & 0xFF] ^ (h >> 8);
     return h;
 }
 

@@ -121,7 +121,6 @@ TEST(CommandLine, CheckOfKindsThisVersionCannotBuild) {
         {"hdDVD", "FAILED: Building HD DVD discs is not part of this version of Tamber."},
         {"bluray", "FAILED: Building HD Blu-ray discs is not part of this version of Tamber."},
         {"uhdBluray", "FAILED: Building 4K Blu-ray discs is not part of this version of Tamber."},
-        {"vcd", "FAILED: Building Video CD discs is not part of this version of Tamber."},
     };
     for (const auto& kind : kinds) {
         test::TempDir dir;

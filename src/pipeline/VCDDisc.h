@@ -1,0 +1,29 @@
+#pragma once
+// A finished Video CD read back through its cue sheet, as the burner reads it: the check's
+// branch, the measure of its size and the report's section. They live above the CD burner,
+// whose cue reader they share.
+#include "encode/DiscCheckReport.h"
+#include "encode/ReportText.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace tamber {
+
+namespace DiscCheck {
+
+// The bin the cue sheet names: readable, whole sectors, each with its sync mark.
+void vcd(const std::filesystem::path& cue, Report& report);
+// The disc's payload bytes: whole sectors of the bin (or, when the sheet cannot be read, of the
+// cue file itself) at 2324 bytes each; 0 when no size can be read.
+std::int64_t vcdBytes(const std::filesystem::path& cue);
+
+} // namespace DiscCheck
+
+namespace DiscReport {
+
+// The Video CD section, from the first cue sheet in the disc folder.
+void vcd(const std::filesystem::path& discFolder, Lines& lines);
+
+} // namespace DiscReport
+} // namespace tamber

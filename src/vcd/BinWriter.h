@@ -1,0 +1,35 @@
+#pragma once
+// The Video CD's raw image: every sector from LSN 0 to the end of the last track, written once in
+// LSN order through a buffer of 512 sectors, so memory stays the same whatever the disc's length.
+#include "model/ByteWriter.h"
+#include "vcd/ISO9660.h"
+#include "vcd/VCDLayout.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace tamber {
+
+class BuildContext;
+
+namespace VCDAuthor {
+
+struct BinImage {
+    std::filesystem::path file;
+    ISO9660 iso;
+    Bytes info, entries, lot, psd;
+    int psdSectors = 1;
+    int segStart = 0;
+    int end = 0;    // the first sector of the first MPEG track
+    int total = 0;  // sectors on the disc
+    std::vector<Segment> segments;
+    std::vector<Track> tracks;
+};
+
+// Replaces the file with the image. Every 2000 sectors it reports "Writing the Video CD" and
+// tests the context's cancelled flag. Throws BuildError: cancelled; tool when a file cannot be
+// opened, read or written, or when an encoded file ends before its measured packs.
+void writeBin(const BinImage& image, BuildContext& ctx);
+
+} // namespace VCDAuthor
+} // namespace tamber
