@@ -69,14 +69,17 @@ TEST(FontResolver, boldTakesTheFamilysBoldFace) {
     EXPECT_EQ(FontResolver::bold(chancery), chancery);
 }
 
-// Only names that fall to the default sans are missing: installed faces and stand-ins are present.
-TEST(FontResolver, presentWhenInstalledOrStoodIn) {
+// A face named so by PostScript name, full name or family, in any case, or a stand-in of matching
+// metrics, counts as installed; a near miss or an unknown name does not.
+TEST(FontResolver, InstalledByNameOrStandIn) {
     struct Case {
         const char* name;
-        bool present;
-    } cases[] = {{"DejaVu Sans", true}, {"DejaVuSans-Bold", true}, {"Helvetica Neue", true},
-                 {"HelveticaNeue-Bold", true}, {"", true}, {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
-    for (const Case& c : cases) EXPECT_EQ(FontResolver::isPresent(c.name), c.present) << c.name;
+        bool installed;
+    } cases[] = {{"DejaVuSans", true},          {"DejaVu Sans", true},        {"dejavu sans", true},
+                 {"DEJAVUSANS-BOLD", true},     {"DejaVu Sans Bold", true},   {"Helvetica Neue", true},
+                 {"HelveticaNeue-Bold", true},  {"", true},                   {"NoSuchFont", false},
+                 {"DejaVu San", false},         {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
+    for (const Case& c : cases) EXPECT_EQ(FontResolver::isInstalled(c.name), c.installed) << c.name;
 }
 
 } // namespace
