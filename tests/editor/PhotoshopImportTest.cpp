@@ -108,6 +108,20 @@ TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     EXPECT_EQ(model->history().size(), steps + 1);
 }
 
+TEST_F(PhotoshopImport, ACollectingProjectCopiesTheDocumentIn) {
+    create("Trip");
+    model->edit([](Project& project) { project.collectMedia = true; });
+    const fs::path document = threeLayers(dir / "layers.psd");
+    model->importPhotoshop(document);
+    ASSERT_TRUE(imported());
+    ASSERT_TRUE(settle([this] { return !model->collecting(); }));
+    ASSERT_TRUE(model->openProject()->photoshop);
+    const PhotoshopFile& file = (*model->openProject()->photoshop)[0];
+    EXPECT_EQ(fs::path(file.path), *model->assetsURL() / "Media" / "layers.psd");
+    EXPECT_TRUE(fs::exists(file.path));
+    EXPECT_EQ(model->selection(), Selection::photoshop(file.id));
+}
+
 TEST_F(PhotoshopImport, OneLayerIsSaidInTheSingular) {
     create("Trip");
     model->importPhotoshop(writeDocument(dir / "single.psd", {solid(4, 4, 12, 20, 90, "Only")}));
