@@ -141,7 +141,9 @@ TEST_F(PhotoshopImport, FailuresAreOneSentenceAndNoUndoStep) {
 
     model->importPhotoshop(dir / "gone.psd");
     ASSERT_TRUE(imported());
-    EXPECT_EQ(model->status(), "Could not read \"gone.psd\": No such file or directory.");
+    // The system's reason comes in the user's language.
+    EXPECT_TRUE(model->status().starts_with("Could not read \"gone.psd\": ")) << model->status();
+    EXPECT_TRUE(model->status().ends_with(".")) << model->status();
     EXPECT_EQ(model->history().size(), steps);
 }
 

@@ -113,7 +113,7 @@ TEST(PSDImportRules, BackgroundNeedsNinetyPercentOfTheDocument) {
     // A bottom type layer is never the background, even when it covers the page.
     PSDDocument typed = documentOf(100, 100, {pictureLayer("Words", 0, 0, 100, 100)});
     typed.layers[0].text = "";
-    EXPECT_TRUE(import(typed)->file.layers.at(0).isBackground == false);
+    EXPECT_FALSE(import(typed)->file.layers.at(0).isBackground);
 }
 
 TEST(PSDImportRules, AFlatDocumentGivesFlattenedAndBackground) {
@@ -262,12 +262,12 @@ TEST(PSDImportRules, FittedWordsCoverTheirBox) {
         painter.setRenderHint(QPainter::Antialiasing);
         MenuRenderer::attributed(style, std::nullopt, false).draw(painter, QRectF(frame.x, frame.y, frame.width, frame.height));
     }
-    int left = 400, right = -1, top = 200, bottom = -1;
+    int left = 400, right = -1, top = 200;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x)
             if (qAlpha(canvas.pixel(x, y)) > 64) {
                 left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
+                top = std::min(top, y);
             }
     EXPECT_NEAR(left, ink.x, 2);
     EXPECT_NEAR(top, ink.y, 2);
