@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace tamber {
 namespace {
 
@@ -80,6 +84,23 @@ TEST(FontResolver, InstalledByNameOrStandIn) {
                  {"HelveticaNeue-Bold", true},  {"", true},                   {"NoSuchFont", false},
                  {"DejaVu San", false},         {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
     for (const Case& c : cases) EXPECT_EQ(FontResolver::isInstalled(c.name), c.installed) << c.name;
+}
+
+// A Photoshop import tests its fonts on its own thread while menus are drawn on others: the
+// look-ups share fontconfig and the resolver's tables only under the lock.
+TEST(FontResolver, LookUpsFromManyThreadsAtOnce) {
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                if (!FontResolver::isInstalled(i % 2 ? "DejaVu Sans" : "Helvetica Neue")) ++wrong;
+                if (FontResolver::isInstalled("NoSuchFont" + std::to_string(t))) ++wrong;
+                if (FontResolver::bold(FontResolver::resolve("Nimbus Sans " + std::to_string(i))).family.empty()) ++wrong;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
