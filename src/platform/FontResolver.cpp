@@ -187,8 +187,10 @@ bool hasFaceNamed(const char* property, const std::string& text) {
     if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
         for (int i = 0; i < set->nfont && !found; ++i) {
             FcChar8* value = nullptr;
-            for (int k = 0; !found && FcPatternGetString(set->fonts[i], property, k, &value) == FcResultMatch; ++k)
-                found = QString::fromUtf8(reinterpret_cast<const char*>(value)).compare(wanted, Qt::CaseInsensitive) == 0;
+            for (int k = 0; !found && FcPatternGetString(set->fonts[i], property, k, &value) == FcResultMatch; ++k) {
+                const QString have = QString::fromUtf8(reinterpret_cast<const char*>(value));
+                found = have.compare(wanted, Qt::CaseInsensitive) == 0;
+            }
         }
         FcFontSetDestroy(set);
     }

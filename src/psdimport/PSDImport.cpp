@@ -24,7 +24,8 @@ constexpr double dropZoneFill = 0.85;
 constexpr double smallestText = 8;
 
 bool coversDocument(const PSDLayer& layer, const PSDDocument& document) {
-    return !layer.text && !layer.image.isNull() && double(layer.rect.width) >= backgroundCover * double(document.width) &&
+    if (layer.text || layer.image.isNull()) return false;
+    return double(layer.rect.width) >= backgroundCover * double(document.width) &&
            double(layer.rect.height) >= backgroundCover * double(document.height);
 }
 
@@ -62,8 +63,9 @@ bool isDropZone(const Rect& frame, const QImage& picture, Size design) {
     const double own = frame.absWidth() * frame.absHeight();
     if (own < dropZoneLeast * area || own > dropZoneMost * area) return false;
     const double mx = dropZoneMargin * design.width, my = dropZoneMargin * design.height;
-    if (frame.minX() < -mx || frame.minY() < -my || frame.maxX() > design.width + mx || frame.maxY() > design.height + my)
-        return false;
+    const bool inside = frame.minX() >= -mx && frame.minY() >= -my && frame.maxX() <= design.width + mx &&
+                        frame.maxY() <= design.height + my;
+    if (!inside) return false;
     return filledShare(picture) >= dropZoneFill;
 }
 
@@ -93,7 +95,8 @@ PhotoshopFile file(const PSDDocument& document, const fs::path& url, Size design
         result.layers.push_back(backgroundLayer(bottom.name, pictures.write(bottom.image, "Background"), design));
         ++next;
     } else if (kept.empty() && !document.composite.isNull()) {
-        result.layers.push_back(backgroundLayer("Background", pictures.write(document.composite, "Background"), design));
+        const fs::path png = pictures.write(document.composite, "Background");
+        result.layers.push_back(backgroundLayer("Background", png, design));
     }
 
     const double sx = design.width / double(document.width);

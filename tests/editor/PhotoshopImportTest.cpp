@@ -29,8 +29,8 @@ LayerFields words(const std::string& text, const std::vector<std::string>& fonts
         runs += "<< /StyleSheet << /StyleSheetData << /Font " + std::to_string(i) + " /FontSize 24.0 >> >> >> ";
         set += "<< /Name (" + fonts[i] + ") >> ";
     }
-    const std::string engine = "/EngineDict << /StyleRun << /RunArray [ " + runs + "] >> >> /ResourceDict << /FontSet [ " +
-                               set + "] >>";
+    const std::string engine =
+        "/EngineDict << /StyleRun << /RunArray [ " + runs + "] >> >> /ResourceDict << /FontSet [ " + set + "] >>";
     PSDBytes type;
     type.u16(1);
     for (double v : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0}) type.f64(v);
@@ -175,7 +175,8 @@ TEST_F(PhotoshopImport, AResultForAClosedProjectIsDropped) {
 TEST_F(PhotoshopImport, OneMissingFontIsOfferedInTheSingular) {
     create("Trip");
     prompter.answers = {1};
-    model->importPhotoshop(writeDocument(dir / "one.psd", {solid(4, 4, 12, 20, 90, "Box"), words("Title", {"ZorbaDisplay-Bold"})}));
+    model->importPhotoshop(
+        writeDocument(dir / "one.psd", {solid(4, 4, 12, 20, 90, "Box"), words("Title", {"ZorbaDisplay-Bold"})}));
     ASSERT_TRUE(imported());
     ASSERT_EQ(prompter.alerts.size(), 1u);
     EXPECT_EQ(prompter.alerts[0].message, "one.psd uses a font this computer doesn't have");
@@ -184,14 +185,16 @@ TEST_F(PhotoshopImport, OneMissingFontIsOfferedInTheSingular) {
               "font. Download it now?");
     EXPECT_EQ(prompter.alerts[0].buttons, (std::vector<std::string>{"Download", "Not Now"}));
     EXPECT_EQ(model->status(), "Missing font in one.psd: ZorbaDisplay-Bold. Check Project lists it.");
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Imported one.psd: 2 layers. Click Make Menu in the Inspector."),
-              statuses.end());
+    EXPECT_NE(
+        std::find(statuses.begin(), statuses.end(), "Imported one.psd: 2 layers. Click Make Menu in the Inspector."),
+        statuses.end());
 }
 
 TEST_F(PhotoshopImport, ThreeMissingFontsAreOfferedInThePlural) {
     create("Trip");
     prompter.answers = {-1};
-    model->importPhotoshop(writeDocument(dir / "doc.psd", {words("Title", {"A", "B", "DejaVuSans"}), words("Sub", {"C"})}));
+    model->importPhotoshop(
+        writeDocument(dir / "doc.psd", {words("Title", {"A", "B", "DejaVuSans"}), words("Sub", {"C"})}));
     ASSERT_TRUE(imported());
     ASSERT_EQ(prompter.alerts.size(), 1u);
     EXPECT_EQ(prompter.alerts[0].message, "doc.psd uses 3 fonts this computer doesn't have");
@@ -213,9 +216,10 @@ TEST_F(PhotoshopImport, ADownloadThatInstallsNothingOffersTheSearch) {
     EXPECT_EQ(*(downloading + 1), "No fonts downloaded.");
     EXPECT_EQ(model->status(), "No fonts downloaded.");
     EXPECT_EQ(prompter.alerts[1].message, "3 fonts aren't available for download");
-    EXPECT_EQ(prompter.alerts[1].informative,
-              "•  A  (A)\n•  B  (B)\n•  C  (C)\n\nThese usually come from Adobe Fonts (with Creative Cloud), Google Fonts "
-              "or the font's maker. Install them with your font manager, then reopen the menu. Search the web for them?");
+    EXPECT_EQ(
+        prompter.alerts[1].informative,
+        "•  A  (A)\n•  B  (B)\n•  C  (C)\n\nThese usually come from Adobe Fonts (with Creative Cloud), Google Fonts "
+        "or the font's maker. Install them with your font manager, then reopen the menu. Search the web for them?");
     EXPECT_EQ(prompter.alerts[1].buttons, (std::vector<std::string>{"Search the Web", "Not Now"}));
     EXPECT_TRUE(prompter.addresses.empty());
 }

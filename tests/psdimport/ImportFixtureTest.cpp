@@ -23,11 +23,11 @@ bool haveReaders() {
 // flattening, which ImageMagick writes as the merged picture.
 fs::path layered(const fs::path& dir) {
     const fs::path file = dir / "layers.psd";
-    auto result = test::run({"convert", "(", "-size", "64x48", "gradient:blue-yellow", "-set", "label", "Back", ")",
-                             "(", "-size", "20x12", "xc:rgba(255,0,0,0.5)", "-set", "label", "Half", "-repage", "+10+8", ")",
-                             "(", "-size", "16x16", "radial-gradient:white-none", "-set", "label", "Glow", "-repage",
-                             "+40+20", ")", "(", "-clone", "0--1", "-background", "none", "-flatten", ")", "-insert",
-                             "0", "-depth", "8", file.string()});
+    auto result = test::run({"convert", "(", "-size", "64x48", "gradient:blue-yellow", "-set", "label", "Back",
+                             ")", "(", "-size", "20x12", "xc:rgba(255,0,0,0.5)", "-set", "label", "Half", "-repage",
+                             "+10+8", ")", "(", "-size", "16x16", "radial-gradient:white-none", "-set", "label",
+                             "Glow", "-repage", "+40+20", ")", "(", "-clone", "0--1", "-background", "none",
+                             "-flatten", ")", "-insert", "0", "-depth", "8", file.string()});
     EXPECT_EQ(result.status, 0) << result.err;
     return file;
 }
@@ -87,7 +87,8 @@ TEST(PSDImportFixture, BackgroundAndTwoLayersAsPNGsImageMagickAgreesWith) {
     EXPECT_EQ(pictureSize(pngs[1]), "64x48");
     EXPECT_EQ(pictureSize(pngs[2]), "20x12");
     EXPECT_EQ(pictureSize(pngs[3]), "16x16");
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(differingPixels(dir.path(), document, k, pngs[size_t(k)]), 0) << "image " << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(differingPixels(dir.path(), document, k, pngs[size_t(k)]), 0) << "image " << k;
 }
 
 } // namespace

@@ -60,7 +60,8 @@ struct Imported {
     PhotoshopFile file;
 };
 
-std::unique_ptr<Imported> import(const PSDDocument& document, Size design = {720, 576}, const std::string& name = "doc.psd") {
+std::unique_ptr<Imported> import(const PSDDocument& document, Size design = {720, 576},
+                                 const std::string& name = "doc.psd") {
     auto made = std::make_unique<Imported>();
     made->file = PSDImport::file(document, made->dir / name, design, made->dir / "Assets");
     return made;
@@ -92,7 +93,8 @@ TEST(PSDImportRules, BackgroundNeedsNinetyPercentOfTheDocument) {
     } cases[] = {{"full", 100, 100, true}, {"ninety", 90, 90, true}, {"89 % wide", 89, 100, false},
                  {"89 % high", 100, 89, false}};
     for (const Case& c : cases) {
-        PSDDocument document = documentOf(100, 100, {pictureLayer("Bottom", 0, 0, c.w, c.h), pictureLayer("Top", 5, 5, 10, 10)});
+        PSDDocument document =
+            documentOf(100, 100, {pictureLayer("Bottom", 0, 0, c.w, c.h), pictureLayer("Top", 5, 5, 10, 10)});
         document.layers[0].opacity = 0.5;
         document.layers[0].hidden = true;
         auto made = import(document);
@@ -170,7 +172,8 @@ TEST(PSDImportRules, ButtonsAndDropZonesBySize) {
         {"70 % of the area", 0, 0, 720, 403, 1, false, false},
     };
     for (const Case& c : cases) {
-        PSDDocument document = documentOf(720, 576, {pictureLayer("Small", 0, 0, 2, 2), pictureLayer("L", c.x, c.y, c.w, c.h, c.opaque)});
+        PSDDocument document =
+            documentOf(720, 576, {pictureLayer("Small", 0, 0, 2, 2), pictureLayer("L", c.x, c.y, c.w, c.h, c.opaque)});
         auto made = import(document);
         ASSERT_EQ(made->file.layers.size(), 2u) << c.name;
         const PhotoshopLayer& layer = made->file.layers[1];
@@ -260,7 +263,8 @@ TEST(PSDImportRules, FittedWordsCoverTheirBox) {
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing);
-        MenuRenderer::attributed(style, std::nullopt, false).draw(painter, QRectF(frame.x, frame.y, frame.width, frame.height));
+        MenuRenderer::attributed(style, std::nullopt, false)
+            .draw(painter, QRectF(frame.x, frame.y, frame.width, frame.height));
     }
     int left = 400, right = -1, top = 200;
     for (int y = 0; y < 200; ++y)
