@@ -7,7 +7,8 @@
 //
 // Its members are defined by job: documents (AppModel.cpp), the journal (AppModelJournal.cpp),
 // recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp),
-// Save As (AppModelSaveAs.cpp) and the label and cover (AppModelDiscArt.cpp).
+// Save As (AppModelSaveAs.cpp), the label and cover (AppModelDiscArt.cpp) and Photoshop
+// documents with their fonts (AppModelPhotoshop.cpp).
 #include "editor/BuildController.h"
 #include "editor/ElementClip.h"
 #include "editor/InfoArea.h"
@@ -17,6 +18,7 @@
 #include "model/Project.h"
 #include "model/Selection.h"
 #include "platform/SerialQueue.h"
+#include "platform/WaitGroup.h"
 
 #include <QObject>
 #include <QTimer>
@@ -198,6 +200,14 @@ public:
     // Returns when every label requested so far is written (tests, quitting).
     void waitForDiscArt();
 
+    // ---- Photoshop documents
+    // Reads and converts the document in the background and adds it to the project, or selects
+    // the earlier import of the same file. Nothing happens before the project has a folder.
+    void importPhotoshop(const std::filesystem::path& document);
+    // Tells about fonts the document named usedBy needs and this computer lacks, and offers to
+    // download them and then to search the web for the rest.
+    void offerFonts(const std::vector<std::string>& missing, const std::string& usedBy);
+
 signals:
     void startupLastChanged();
     void launchCountdownChanged();
@@ -284,6 +294,7 @@ private:
     SerialQueue probes_;  // the copy-or-encode facts of an opened project
     SerialQueue copies_;  // collecting files
     SerialQueue art_;     // label PDFs, one at a time
+    WaitGroup reads_;     // Photoshop documents, side by side; made last, so it ends first
 };
 
 } // namespace tamber

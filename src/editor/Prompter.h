@@ -1,7 +1,7 @@
 #pragma once
 // Everything the editor controller asks of the windows: alerts, the open panel, the beep,
-// committing a field being typed in, opening a file in its viewer, bringing the main window
-// forward and its edited mark. The windows install the real one; without windows (the command
+// committing a field being typed in, opening a file in its viewer or a web page in the browser,
+// bringing the main window forward and its edited mark. The windows install the real one; without windows (the command
 // line, tests) a quiet one answers every alert with no button, so nothing is saved, discarded
 // or recovered on anybody's behalf.
 #include <filesystem>
@@ -31,6 +31,8 @@ public:
     // Makes a field being typed in deliver its value now.
     virtual void endTextEditing() {}
     virtual void openFile(const std::filesystem::path& file) { (void)file; }
+    // Opens a web address (fully encoded) in the user's browser.
+    virtual void openURL(const std::string& address) { (void)address; }
     virtual void bringForward() {}
     // The mark in the main window's close button.
     virtual void showEdited(bool edited) { (void)edited; }

@@ -1,6 +1,7 @@
 #include "model/AtomicWrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,11 +42,11 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-} // namespace
-
-void writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+// Writes the bytes into a new temporary file beside path, flushed to the disc; returns its name.
+std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // The temporary name must itself be a legal name when path's name is near the 255-byte limit.
+    std::string pattern = (folder / ("." + path.filename().string().substr(0, 200) + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
@@ -64,12 +65,40 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes) 
         ::unlink(name.data());
         fail(path, error);
     }
-    if (::rename(name.data(), path.c_str()) != 0) {
+    return name.data();
+}
+
+// Gives the temporary file its name unless a file has that name already: EEXIST then. File
+// systems without an exclusive rename get a hard link instead, which fails the same way.
+int renameExclusive(const std::string& temporary, const std::filesystem::path& path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(temporary.c_str(), path.c_str()) != 0) return errno;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+} // namespace
+
+void writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const std::string temporary = writeTemporary(path, bytes);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
         int error = errno;
-        ::unlink(name.data());
+        ::unlink(temporary.c_str());
         fail(path, error);
     }
-    syncFolder(folder);
+    syncFolder(path.has_parent_path() ? path.parent_path() : ".");
+}
+
+bool writeNewAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const std::string temporary = writeTemporary(path, bytes);
+    if (int error = renameExclusive(temporary, path)) {
+        ::unlink(temporary.c_str());
+        if (error == EEXIST) return false;
+        fail(path, error);
+    }
+    syncFolder(path.has_parent_path() ? path.parent_path() : ".");
+    return true;
 }
 
 } // namespace tamber

@@ -17,4 +17,8 @@ public:
 // Throws WriteError with a sentence naming the file and the system's reason.
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The same, but never over an existing file: false, with nothing written, when a file of that
+// name is there already. Throws WriteError as writeAtomically does.
+bool writeNewAtomically(const std::filesystem::path& path, std::string_view bytes);
+
 } // namespace tamber

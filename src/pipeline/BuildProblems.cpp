@@ -223,7 +223,7 @@ private:
                 for (const PhotoshopLayer& layer : file.layers)
                     if (const TextStyle* style = layer.kind.textStyle()) places.try_emplace(style->font, q(file.name));
         for (const auto& [font, place] : places)
-            if (!FontResolver::isPresent(font))
+            if (!FontResolver::isInstalled(font))
                 warning("Font " + q(font) + " (in " + place +
                         ") is not on this computer, so its words are drawn in the system font. Install it with your "
                         "font manager.");

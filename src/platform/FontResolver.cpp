@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -173,6 +175,43 @@ std::vector<FontFace> facesWhere(const char* property, const std::string& value)
     return faces;
 }
 
+// Whether an installed face has the text as one of its values of the property (PostScript name,
+// full name or family), ignoring case. Fontconfig's own listing match is looser (families ignore
+// blanks), so each value it returns is compared again.
+bool hasFaceNamed(const char* property, const std::string& text) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, property, reinterpret_cast<const FcChar8*>(text.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(property, nullptr);
+    const QString wanted = QString::fromStdString(text);
+    bool found = false;
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont && !found; ++i) {
+            FcChar8* value = nullptr;
+            for (int k = 0; !found && FcPatternGetString(set->fonts[i], property, k, &value) == FcResultMatch; ++k) {
+                const QString have = QString::fromUtf8(reinterpret_cast<const char*>(value));
+                found = have.compare(wanted, Qt::CaseInsensitive) == 0;
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// Whether the alias table maps the name (whole, or without its style words) to a stand-in that
+// is installed.
+bool hasStandIn(const std::string& name) {
+    const std::string whole = normalised(name);
+    const std::string base = normalised(parseName(name).base);
+    for (const auto& alias : aliases) {
+        if (alias.key != whole && alias.key != base) continue;
+        for (auto family : alias.families)
+            if (!family.empty() && !facesWhere(FC_FAMILY, std::string(family)).empty()) return true;
+    }
+    return false;
+}
+
 // The face of a list nearest to the wanted weight and slant: slant first, then weight.
 std::optional<FontFace> nearest(const std::vector<FontFace>& faces, int weight, bool italic) {
     if (faces.empty()) return std::nullopt;
@@ -196,24 +235,17 @@ FontFace defaultSans() {
     return face;
 }
 
-// A name's face, and whether it is the name's own or a stand-in for it (`fellBack`: the name
-// has neither a face here nor a stand-in in the alias table, so the default sans draws it).
-struct Lookup {
-    FontFace face;
-    bool fellBack = false;
-};
-
-Lookup lookUp(const std::string& name) {
+FontFace lookUp(const std::string& name) {
     // 1. Names this machine has, most specific first.
     if (!name.empty()) {
         for (const char* property : {FC_POSTSCRIPT_NAME, FC_FULLNAME}) {
-            if (auto faces = facesWhere(property, name); !faces.empty()) return {faces.front()};
+            if (auto faces = facesWhere(property, name); !faces.empty()) return faces.front();
         }
     }
     Wanted wanted = parseName(name);
-    if (auto face = nearest(facesWhere(FC_FAMILY, name), 400, false)) return {*face};
+    if (auto face = nearest(facesWhere(FC_FAMILY, name), 400, false)) return *face;
     if (wanted.base != name) {
-        if (auto face = nearest(facesWhere(FC_FAMILY, wanted.base), wanted.weight, wanted.italic)) return {*face};
+        if (auto face = nearest(facesWhere(FC_FAMILY, wanted.base), wanted.weight, wanted.italic)) return *face;
     }
     // 2. The alias table, by the whole name first: "Times New Roman" ends in a style word.
     for (const auto& key : {normalised(name), normalised(wanted.base)}) {
@@ -224,7 +256,7 @@ Lookup lookUp(const std::string& name) {
                 if (family.empty()) continue;
                 auto faces = facesWhere(FC_FAMILY, std::string(family));
                 auto face = whole ? nearest(faces, 400, false) : nearest(faces, wanted.weight, wanted.italic);
-                if (face) return {*face};
+                if (face) return *face;
             }
         }
     }
@@ -232,17 +264,17 @@ Lookup lookUp(const std::string& name) {
     // empty name asks for the system font, which this is.
     FontFace sans = defaultSans();
     if (auto face = nearest(facesWhere(FC_FAMILY, sans.family), wanted.weight, wanted.italic)) sans = *face;
-    return {sans, !name.empty()};
+    return sans;
 }
 
 // Fontconfig is not relied on to be thread safe; every call goes through this lock.
 std::mutex lock;
-std::map<std::string, Lookup> resolved;
+std::map<std::string, FontFace> resolved;
 
-Lookup resolvedLookup(const std::string& name) {
+FontFace resolvedFace(const std::string& name) {
     std::lock_guard guard(lock);
     if (auto hit = resolved.find(name); hit != resolved.end()) return hit->second;
-    Lookup found = lookUp(name);
+    FontFace found = lookUp(name);
     resolved.emplace(name, found);
     return found;
 }
@@ -253,9 +285,15 @@ std::map<FontFace, FontFace, bool (*)(const FontFace&, const FontFace&)> bolded{
 
 } // namespace
 
-FontFace FontResolver::resolve(const std::string& name) { return resolvedLookup(name).face; }
+FontFace FontResolver::resolve(const std::string& name) { return resolvedFace(name); }
 
-bool FontResolver::isPresent(const std::string& name) { return !resolvedLookup(name).fellBack; }
+bool FontResolver::isInstalled(const std::string& name) {
+    if (name.empty()) return true;
+    std::lock_guard guard(lock);
+    for (const char* property : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
+        if (hasFaceNamed(property, name)) return true;
+    return hasStandIn(name);
+}
 
 FontFace FontResolver::bold(const FontFace& face) {
     if (face.weight >= 700) return face;

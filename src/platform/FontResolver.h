@@ -21,10 +21,11 @@ namespace FontResolver {
 // The face to draw a stored font name with. Never fails; safe from any thread.
 FontFace resolve(const std::string& name);
 
-// Whether the name draws as itself: a face of that name is installed, or the alias table maps it
-// to a metric-compatible stand-in ("Helvetica Neue" → Nimbus Sans). False only for names that
-// fall to the default sans; the empty name (the system font) is present.
-bool isPresent(const std::string& name);
+// Whether a font of that name is on this machine: a face whose PostScript name, full name or
+// family equals the name, ignoring case (tested in that order), or a name the alias table maps to
+// a metric-compatible stand-in that is installed ("Helvetica Neue" → Nimbus Sans), so every
+// project's default font counts as present. The empty name (the system font) is installed.
+bool isInstalled(const std::string& name);
 
 // The bold variant of a face: the same family at weight 700 or more when the family has such
 // a face, the face unchanged otherwise.

@@ -34,6 +34,7 @@ struct ScriptedPrompter : Prompter {
     std::deque<std::filesystem::path> files;  // one per open panel; none left: cancelled
     std::vector<std::string> panels;
     std::vector<std::filesystem::path> opened;
+    std::vector<std::string> addresses;  // web pages opened
     std::vector<bool> edited;
     int forward = 0;
 
@@ -53,6 +54,7 @@ struct ScriptedPrompter : Prompter {
         return file;
     }
     void openFile(const std::filesystem::path& file) override { opened.push_back(file); }
+    void openURL(const std::string& address) override { addresses.push_back(address); }
     void bringForward() override { ++forward; }
     void showEdited(bool mark) override { edited.push_back(mark); }
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace tamber {
 namespace {
 
@@ -69,14 +73,34 @@ TEST(FontResolver, boldTakesTheFamilysBoldFace) {
     EXPECT_EQ(FontResolver::bold(chancery), chancery);
 }
 
-// Only names that fall to the default sans are missing: installed faces and stand-ins are present.
-TEST(FontResolver, presentWhenInstalledOrStoodIn) {
+// A face named so by PostScript name, full name or family, in any case, or a stand-in of matching
+// metrics, counts as installed; a near miss or an unknown name does not.
+TEST(FontResolver, InstalledByNameOrStandIn) {
     struct Case {
         const char* name;
-        bool present;
-    } cases[] = {{"DejaVu Sans", true}, {"DejaVuSans-Bold", true}, {"Helvetica Neue", true},
-                 {"HelveticaNeue-Bold", true}, {"", true}, {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
-    for (const Case& c : cases) EXPECT_EQ(FontResolver::isPresent(c.name), c.present) << c.name;
+        bool installed;
+    } cases[] = {{"DejaVuSans", true},          {"DejaVu Sans", true},        {"dejavu sans", true},
+                 {"DEJAVUSANS-BOLD", true},     {"DejaVu Sans Bold", true},   {"Helvetica Neue", true},
+                 {"HelveticaNeue-Bold", true},  {"", true},                   {"NoSuchFont", false},
+                 {"DejaVu San", false},         {"No Such Font Anywhere", false}, {"NoSuchFont-Bold", false}};
+    for (const Case& c : cases) EXPECT_EQ(FontResolver::isInstalled(c.name), c.installed) << c.name;
+}
+
+// A Photoshop import tests its fonts on its own thread while menus are drawn on others: the
+// look-ups share fontconfig and the resolver's tables only under the lock.
+TEST(FontResolver, LookUpsFromManyThreadsAtOnce) {
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                if (!FontResolver::isInstalled(i % 2 ? "DejaVu Sans" : "Helvetica Neue")) ++wrong;
+                if (FontResolver::isInstalled("NoSuchFont" + std::to_string(t))) ++wrong;
+                if (FontResolver::bold(FontResolver::resolve("Nimbus Sans " + std::to_string(i))).family.empty()) ++wrong;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
