@@ -4,6 +4,7 @@
 #include "dvd/DVDCheck.h"
 #include "dvd/DVDReport.h"
 #include "dvd/VideoTSOrder.h"
+#include "bluray/MenuGraphics.h"
 
 namespace tamber {
 
@@ -26,17 +27,21 @@ void checkDVD(const DiscKind::Made& made, DiscCheck::Report& report, const Build
 
 void reportDVD(const fs::path& discFolder, DiscReport::Lines& lines) { DiscReport::dvd(discFolder / "VIDEO_TS", lines); }
 
-const DiscKind dvd{authorDVD, checkDVD, reportDVD};
+const DiscKind dvd{authorDVD, checkDVD, reportDVD, nullptr};
+
+// The Blu-ray kinds' menus are judged already; their author, check and report come later, and
+// until then the build and the check refuse them with the one sentence.
+const DiscKind bluray{nullptr, nullptr, nullptr, BlurayAuthor::buttonBytes};
 
 } // namespace
 
 const DiscKind* discKind(DiscFormat format) {
     switch (format.value) {
     case DiscFormat::dvd: return &dvd;
-    case DiscFormat::vcd:
     case DiscFormat::hdDVD:
     case DiscFormat::bluray:
-    case DiscFormat::uhdBluray: return nullptr;
+    case DiscFormat::uhdBluray: return &bluray;
+    case DiscFormat::vcd: return nullptr;
     }
     return nullptr;
 }
