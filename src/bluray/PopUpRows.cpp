@@ -105,7 +105,8 @@ std::optional<Rows> rows(const Project& project, int title, int lastMenu, const 
     const size_t fit = size_t(layout.rowsThatFit());
     const size_t perRow = std::max(rowLength, (top.size() + fit - 1) / fit);
     const size_t topRows = (top.size() + perRow - 1) / perRow;
-    const size_t chapterRows = std::min<size_t>(size_t(mostRows), fit) - std::min(topRows, std::min<size_t>(size_t(mostRows), fit));
+    const size_t most = std::min(size_t(mostRows), fit);
+    const size_t chapterRows = topRows < most ? most - topRows : 0;
 
     Rows out;
     cut(out, chapterEntries(item, chapterRows * rowLength), rowLength);
