@@ -213,21 +213,20 @@ TEST(MenuGraphics, ReadersShowTheButtonPictures) {
     for (size_t s = 0; s < segments.size(); ++s) EXPECT_EQ(times[s], segments[s].pts) << s;
     EXPECT_EQ(times[0], start + std::int64_t(segments.size()));
 
-    // Button 1's underline runs under its frame (x 300 … 460, y 167 … 177 on the plane).
-    const auto buttons = BlurayAuthor::igButtons(menu, p, BlurayAuthor::Objects::of(p));
+    // Button 1's underline runs under its frame (plane rows 167 … 177, 67 … 77 of its pictures);
+    // each picture is shown at (10, 10) of a 720-line canvas (the decoder
+    // takes smaller ones for standard definition and converts their colours by BT.601).
     for (auto [object, colour] : {std::pair{3, menu.highlightColor}, std::pair{4, menu.activateColor}}) {
         SCOPED_TRACE(object);
-        test::writeFile(dir / "shown.sup", [&] {
-            const Bytes shown = test::presentation(segments, object, buttons[1].x, buttons[1].y, 1920, 1080);
-            return std::string(shown.begin(), shown.end());
-        }());
-        const std::string rgb = test::shownOverBlack(dir / "shown.sup", 1920, 1080, &errors);
+        const Bytes shown = test::presentation(segments, object, 10, 10, 1280, 720);
+        test::writeFile(dir / "shown.sup", std::string(shown.begin(), shown.end()));
+        const std::string rgb = test::shownOverBlack(dir / "shown.sup", 1280, 720, &errors);
         ASSERT_FALSE(rgb.empty()) << errors;
-        const auto mark = test::pixelAt(rgb, 1920, 380, 174);
+        const auto mark = test::pixelAt(rgb, 1280, 10 + 80, 10 + 72);
         EXPECT_NEAR(mark[0], colour.r * 255, 3);
         EXPECT_NEAR(mark[1], colour.g * 255, 3);
         EXPECT_NEAR(mark[2], colour.b * 255, 3);
-        EXPECT_EQ(test::pixelAt(rgb, 1920, 380, 130), (std::array<int, 3>{0, 0, 0})) << "above the mark: clear";
+        EXPECT_EQ(test::pixelAt(rgb, 1280, 10 + 80, 10 + 30), (std::array<int, 3>{0, 0, 0})) << "above the mark: clear";
     }
 }
 

@@ -249,20 +249,20 @@ TEST(PopUpMenu, ReadersShowTheButtons) {
     ASSERT_EQ(times.size(), segments.size());
     for (size_t s = 0; s < segments.size(); ++s) EXPECT_EQ(times[s], segments[s].pts) << s;
 
-    // Button 0's selected picture (object 0) at its place: the highlight at 0.95 over black in
-    // the fill, white-ish text inside.
-    const Bytes shown = test::presentation(segments, 0, 142, 916, 1920, 1080);
+    // Button 0's selected picture (object 0), shown at (10, 10) of a 720-line canvas: the highlight at
+    // 0.95 over black in the fill, bright letters inside.
+    const Bytes shown = test::presentation(segments, 0, 10, 10, 1280, 720);
     test::writeFile(dir / "shown.sup", std::string(shown.begin(), shown.end()));
-    const std::string rgb = test::shownOverBlack(dir / "shown.sup", 1920, 1080, &errors);
+    const std::string rgb = test::shownOverBlack(dir / "shown.sup", 1280, 720, &errors);
     ASSERT_FALSE(rgb.empty()) << errors;
-    const auto fill = test::pixelAt(rgb, 1920, 142 + 390, 916 + 28);
+    const auto fill = test::pixelAt(rgb, 1280, 10 + 390, 10 + 28);
     EXPECT_NEAR(fill[0], 0.95 * 0.2 * 255, 3);
     EXPECT_NEAR(fill[1], 0.95 * 0.4 * 255, 3);
     EXPECT_NEAR(fill[2], 0.95 * 1.0 * 255, 3);
-    EXPECT_EQ(test::pixelAt(rgb, 1920, 142, 916), (std::array<int, 3>{0, 0, 0})) << "the rounded corner is clear";
+    EXPECT_EQ(test::pixelAt(rgb, 1280, 10, 10), (std::array<int, 3>{0, 0, 0})) << "the rounded corner is clear";
     int bright = 0;
-    for (int x = 142 + 18; x < 142 + 120; ++x)
-        for (int y = 916 + 10; y < 916 + 46; ++y) bright += test::pixelAt(rgb, 1920, x, y)[0] > 200;
+    for (int x = 10 + 18; x < 10 + 120; ++x)
+        for (int y = 10 + 10; y < 10 + 46; ++y) bright += test::pixelAt(rgb, 1280, x, y)[0] > 200;
     EXPECT_GT(bright, 30) << "the label's letters";
 }
 
