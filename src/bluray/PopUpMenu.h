@@ -49,7 +49,7 @@ const std::vector<Bytes>& restoreSubtitles();
 
 // The buttons of media item `title`: chapter rows above, then the Menu, sound and subtitle rows,
 // at most four to a row; none when there would be no button. `lastMenu` is the number of the
-// movie object that returns to the last menu. Only rows that fit the layout's plane are kept:
+// movie object that returns to the last menu; a title that is not in the project has none. Only rows that fit the layout's plane are kept:
 // chapter rows go first, and top entries too many for four to a row share the rows that fit.
 std::optional<Rows> rows(const Project& project, int title, int lastMenu, const Layout& layout = Layout::full);
 

@@ -97,6 +97,7 @@ const std::vector<Bytes>& restoreSubtitles() {
 }
 
 std::optional<Rows> rows(const Project& project, int title, int lastMenu, const Layout& layout) {
+    if (title < 0 || size_t(title) >= project.media.size()) return std::nullopt;
     const MediaItem& item = project.media[size_t(title)];
     const std::vector<Entry> top = topEntries(project, item, lastMenu);
 

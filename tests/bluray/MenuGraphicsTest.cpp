@@ -155,6 +155,17 @@ TEST(MenuGraphics, ButtonWithoutFrameIsLeftOut) {
     EXPECT_EQ(BlurayAuthor::buttonBytes(menu, p), 2 * 2 * 160 * 82);
     EXPECT_EQ(BlurayAuthor::defaultButton(menu, BlurayAuthor::planeButtons(menu, p)), 0);
 
+    // Frames that are no rectangle at all stay off the disc the same way.
+    for (Rect broken : {Rect{std::nan(""), 10, 100, 50}, Rect{10, 10, std::numeric_limits<double>::infinity(), 50}}) {
+        DiscMenu odd = grid(2, 1);
+        odd.elements[1].frame = broken;
+        const auto kept = BlurayAuthor::igButtons(odd, p, BlurayAuthor::Objects::of(p));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].x, 100);
+        EXPECT_EQ(kept[0].right, 0);
+        EXPECT_EQ(BlurayAuthor::buttonBytes(odd, p), 2 * 160 * 82);
+    }
+
     DiscMenu none;
     MenuButton alone;
     alone.elementIDs = {UUID::random()};

@@ -53,6 +53,7 @@ TEST(PopUpMenu, SlideshowWithoutMenusHasNone) {
     show.slideshow->slides.push_back({UUID::random(), "/p/a.jpg", 4.0, {}});
     EXPECT_FALSE(PopUpMenu::rows(withItem(show, false), 0, L));
     EXPECT_EQ(labels(*PopUpMenu::rows(withItem(show, true), 0, L)), std::vector<std::string>{"Menu"});
+    EXPECT_FALSE(PopUpMenu::rows(withItem(show, true), 1, L)) << "no such title";
 }
 
 TEST(PopUpMenu, SoundAndSubtitleEntries) {
