@@ -10,6 +10,7 @@
 #include "bluray/HDClip.h"
 #include "bluray/M2TS.h"
 #include "bluray/MenuGraphics.h"
+#include "bluray/PopUpMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,26 @@ void finishClip(const fs::path& bdmv, int number, const std::vector<BDStream>& s
     }
 }
 
-// The disc, or an empty path with the reason when ffmpeg could not multiplex the menu.
-fs::path menuDisc(const fs::path& root, const fs::path& work, const fs::path& clip, const Project& p, std::string* why) {
+// The clip with a graphics stream on PID 0x1400: ffmpeg multiplexes it as presentation graphics,
+// then its stream type becomes interactive graphics.
+bool withGraphics(const fs::path& av, const Bytes& sup, const fs::path& stream, const fs::path& supFile, std::string* why) {
+    put(supFile, sup);
+    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", av.string(), "-i", supFile.string(), "-map",
+                            "0:v", "-map", "0:a", "-map", "1:0", "-c", "copy", "-streamid", "0:0x1011", "-streamid",
+                            "1:0x1100", "-streamid", "2:0x1400", "-muxrate", "16M", "-f", "mpegts", "-mpegts_m2ts_mode",
+                            "1", "-copyts", stream.string()});
+    if (muxed.status != 0) {
+        *why = muxed.err;
+        return false;
+    }
+    M2TS::setStreamType(stream, 0x1400, 0x91);
+    return true;
+}
+
+// The disc, or an empty path with the reason when ffmpeg could not multiplex the graphics. With
+// popUp the title carries its pop-up menu.
+fs::path menuDisc(const fs::path& root, const fs::path& work, const fs::path& clip, const Project& p, bool popUp,
+                  std::string* why) {
     const fs::path bdmv = root / "BDMV";
     for (const char* folder : {"STREAM", "AUXDATA", "BDJO", "JAR", "META", "BACKUP/BDJO", "BACKUP/JAR"})
         fs::create_directories(bdmv / folder);
@@ -125,22 +144,22 @@ fs::path menuDisc(const fs::path& root, const fs::path& work, const fs::path& cl
     fs::create_directories(work);
     const BlurayAuthor::Objects objects = BlurayAuthor::Objects::of(p);
 
-    copyOfClip(clip, bdmv / "STREAM" / "00001.m2ts");
-    finishClip(bdmv, 1, {videoStream(), soundStream()}, false);
+    if (popUp) {
+        const fs::path av = copyOfClip(clip, work / "title1-av.m2ts");
+        const M2TSInfo info = M2TS::scan(av);
+        const auto rows = PopUpMenu::rows(p, 0, objects.lastMenu());
+        const Bytes sup = PopUpMenu::graphics(*rows, p.menus[0].highlightColor, p.menus[0].activateColor, 3,
+                                              info.firstPTS, info.lastPTS, PopUpMenu::Layout::full);
+        if (!withGraphics(av, sup, bdmv / "STREAM" / "00001.m2ts", work / "popup1.sup", why)) return {};
+        finishClip(bdmv, 1, {videoStream(), soundStream(), graphicsStream()}, false);
+    } else {
+        copyOfClip(clip, bdmv / "STREAM" / "00001.m2ts");
+        finishClip(bdmv, 1, {videoStream(), soundStream()}, false);
+    }
 
     const fs::path av = copyOfClip(clip, work / "menu1-av.m2ts");
     const Bytes sup = BlurayAuthor::graphics(p.menus[0], p, objects, 3, M2TS::scan(av).firstPTS);
-    put(work / "menu1.sup", sup);
-    const fs::path stream = bdmv / "STREAM" / "01001.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", av.string(), "-i", (work / "menu1.sup").string(),
-                            "-map", "0:v", "-map", "0:a", "-map", "1:0", "-c", "copy", "-streamid", "0:0x1011",
-                            "-streamid", "1:0x1100", "-streamid", "2:0x1400", "-muxrate", "16M", "-f", "mpegts",
-                            "-mpegts_m2ts_mode", "1", "-copyts", stream.string()});
-    if (muxed.status != 0) {
-        *why = muxed.err;
-        return {};
-    }
-    M2TS::setStreamType(stream, 0x1400, 0x91);
+    if (!withGraphics(av, sup, bdmv / "STREAM" / "01001.m2ts", work / "menu1.sup", why)) return {};
     finishClip(bdmv, 1001, {videoStream(), soundStream(), graphicsStream()}, true);
 
     const std::vector<std::pair<std::string, Bytes>> files = {
@@ -164,6 +183,7 @@ struct Session {
     std::vector<int> chapters;
     std::vector<Drawn> drawn;  // interactive-graphics pictures drawn, in order
     bool menuShown = false;
+    bool popUpOffered = false;
 };
 
 void overlay(void* handle, const BD_OVERLAY* const o) {
@@ -171,8 +191,9 @@ void overlay(void* handle, const BD_OVERLAY* const o) {
     static_cast<Session*>(handle)->drawn.push_back({o->x, o->y, o->w, o->h});
 }
 
-// Plays from First Play; once the menu shows, presses the keys one by one, then plays on.
-Session play(const fs::path& disc, const std::vector<std::uint32_t>& keys) {
+// Plays from First Play; once a menu shows (with openPopUp: once the title offers its pop-up
+// menu, which the pop-up key then opens), presses the keys one by one, then plays on.
+Session play(const fs::path& disc, const std::vector<std::uint32_t>& keys, bool openPopUp = false) {
     Session s;
     const std::unique_ptr<BLURAY, decltype(&bd_close)> bd(bd_open(disc.c_str(), nullptr), bd_close);
     EXPECT_TRUE(bd);
@@ -187,8 +208,12 @@ Session play(const fs::path& disc, const std::vector<std::uint32_t>& keys) {
         if (event.event == BD_EVENT_PLAYLIST) s.playlists.push_back(int(event.param));
         if (event.event == BD_EVENT_CHAPTER) s.chapters.push_back(int(event.param));
         if (event.event == BD_EVENT_MENU && event.param == 1) s.menuShown = true;
+        if (event.event == BD_EVENT_POPUP && event.param == 1 && openPopUp && !s.popUpOffered) {
+            s.popUpOffered = true;
+            bd_user_input(bd.get(), -1, BD_VK_POPUP);
+        }
         if (event.event == BD_EVENT_ERROR) ADD_FAILURE() << "libbluray error " << event.param;
-        if (s.menuShown && pressed < keys.size() && !s.drawn.empty()) bd_user_input(bd.get(), -1, keys[pressed++]);
+        if ((s.menuShown || s.popUpOffered) && pressed < keys.size() && !s.drawn.empty()) bd_user_input(bd.get(), -1, keys[pressed++]);
         quiet = n <= 0 ? quiet + 1 : 0;
         if (n < 0) break;
     }
@@ -220,7 +245,7 @@ TEST(BlurayMenuPlay, ButtonsRunInLibbluray) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const fs::path disc = menuDisc(dir / "DISC", dir / "Work", *clip, p, &why);
+        const fs::path disc = menuDisc(dir / "DISC", dir / "Work", *clip, p, false, &why);
         ASSERT_FALSE(disc.empty()) << why;
         const Session s = play(disc, c.keys);
         EXPECT_TRUE(s.menuShown);
@@ -236,6 +261,50 @@ TEST(BlurayMenuPlay, ButtonsRunInLibbluray) {
         const bool second = std::find(s.chapters.begin(), s.chapters.end(), 2) != s.chapters.end();
         EXPECT_EQ(second, c.fromTheStart) << ::testing::PrintToString(s.chapters);
         EXPECT_NE(std::find(s.chapters.begin(), s.chapters.end(), 3), s.chapters.end()) << "played to the last chapter";
+    }
+#endif
+}
+
+// The title's pop-up menu (chapters 1 to 3 above, Menu below) opens with the pop-up key over the
+// playing title: its buttons are drawn at their places, and they jump to a chapter or back to
+// the menu.
+TEST(BlurayMenuPlay, PopUpMenuRunsInLibbluray) {
+#ifndef TAMBER_HAVE_LIBBLURAY
+    GTEST_SKIP() << "libbluray-dev missing";
+#else
+    std::string why;
+    const auto clip = hdClip(&why);
+    if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    ASSERT_TRUE(clip) << why;
+    Project p = menuProject();
+    p.firstPlay = PlayTarget::media(p.media[0].id);
+
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> keys;
+        std::vector<int> playlists;
+        bool toChapter3;
+    } cases[] = {
+        {"right twice, enter: the third chapter", {BD_VK_RIGHT, BD_VK_RIGHT, BD_VK_ENTER}, {1}, true},
+        {"down, enter: back to the menu", {BD_VK_DOWN, BD_VK_ENTER}, {1, 1001}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path disc = menuDisc(dir / "DISC", dir / "Work", *clip, p, true, &why);
+        ASSERT_FALSE(disc.empty()) << why;
+        const Session s = play(disc, c.keys, true);
+        EXPECT_TRUE(s.popUpOffered);
+        // Four buttons drawn in their normal look at the rows' places when it opens.
+        std::vector<std::pair<int, int>> places;
+        for (const Drawn& d : s.drawn) places.emplace_back(d.x, d.y);
+        for (auto place : {std::pair{142, 848}, std::pair{554, 848}, std::pair{966, 848}, std::pair{142, 916}})
+            EXPECT_NE(std::find(places.begin(), places.end(), place), places.end()) << place.first << "," << place.second;
+        EXPECT_EQ(s.playlists, c.playlists);
+        if (c.toChapter3) {
+            ASSERT_FALSE(s.chapters.empty());
+            EXPECT_EQ(s.chapters.back(), 3) << ::testing::PrintToString(s.chapters);
+        }
     }
 #endif
 }
