@@ -1,7 +1,7 @@
-// A menu disc played in libbluray, the navigator Linux players use: our menu's interactive-
-// graphics stream, multiplexed into the menu clip by ffmpeg as a graphics stream whose type is
-// then set to interactive, is shown, its buttons are moved between with the arrow keys and
-// activated, and their commands play the title.
+// Menus and pop-up menus of ours played in libbluray, the navigator Linux players use. Our
+// interactive-graphics streams are multiplexed into the clips by ffmpeg as graphics streams whose
+// type is then set to interactive; the menu shows its lit button where we put it, the arrow keys
+// move between buttons, and the buttons' commands play the title, a chapter or the menu again.
 #include "bluray/BDClipInfo.h"
 #include "bluray/BDIndex.h"
 #include "bluray/BDMovieObjects.h"
