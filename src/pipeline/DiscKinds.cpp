@@ -1,10 +1,10 @@
 #include "pipeline/DiscKinds.h"
 
+#include "bluray/MenuGraphics.h"
 #include "dvd/DVDAuthor.h"
 #include "dvd/DVDCheck.h"
 #include "dvd/DVDReport.h"
 #include "dvd/VideoTSOrder.h"
-#include "bluray/MenuGraphics.h"
 
 namespace tamber {
 
