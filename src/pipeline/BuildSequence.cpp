@@ -166,7 +166,7 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
 
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.project.format);
-    if (!kind) throw BuildError::tool(notInThisVersion(ctx.project.format));
+    if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
     // Before anything is touched; only the kinds' own encoders read the videos.
     refuseChangedVideos(ctx.project);
     return run(ctx, *kind, options, front);

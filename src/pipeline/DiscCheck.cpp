@@ -45,7 +45,7 @@ std::string failure(const std::vector<std::string>& problems) {
 
 void run(const BuildContext& ctx, const DiscKind::Made& made) {
     const DiscKind* kind = discKind(ctx.project.format);
-    if (!kind) throw BuildError::check(notInThisVersion(ctx.project.format));
+    if (!kind || !kind->check) throw BuildError::check(notInThisVersion(ctx.project.format));
     run(ctx, made, *kind);
 }
 

@@ -1,5 +1,6 @@
 #include "pipeline/DiscKinds.h"
 
+#include "bluray/MenuGraphics.h"
 #include "dvd/DVDAuthor.h"
 #include "dvd/DVDCheck.h"
 #include "dvd/DVDReport.h"
@@ -28,7 +29,11 @@ void checkDVD(const DiscKind::Made& made, DiscCheck::Report& report, const Build
 
 void reportDVD(const fs::path& discFolder, DiscReport::Lines& lines) { DiscReport::dvd(discFolder / "VIDEO_TS", lines); }
 
-const DiscKind dvd{authorDVD, checkDVD, reportDVD};
+const DiscKind dvd{authorDVD, checkDVD, reportDVD, nullptr};
+
+// The Blu-ray kinds' menus are judged already; their author, check and report come later, and
+// until then the build and the check refuse them with the one sentence.
+const DiscKind bluray{nullptr, nullptr, nullptr, BlurayAuthor::buttonBytes};
 
 // A Video CD is a bin and cue image in its disc folder: no file list, and no UDF image after it.
 // Its rate is fixed by the format, whatever the plan says.
@@ -43,7 +48,7 @@ void checkVCD(const DiscKind::Made& made, DiscCheck::Report& report, const Build
     if (made.vcdImage) DiscCheck::vcd(*made.vcdImage, report);
 }
 
-const DiscKind vcd{authorVCD, checkVCD, DiscReport::vcd};
+const DiscKind vcd{authorVCD, checkVCD, DiscReport::vcd, nullptr};
 
 } // namespace
 
@@ -53,7 +58,7 @@ const DiscKind* discKind(DiscFormat format) {
     case DiscFormat::vcd: return &vcd;
     case DiscFormat::hdDVD:
     case DiscFormat::bluray:
-    case DiscFormat::uhdBluray: return nullptr;
+    case DiscFormat::uhdBluray: return &bluray;
     }
     return nullptr;
 }

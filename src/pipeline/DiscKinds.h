@@ -43,7 +43,8 @@ struct DiscKind {
     std::function<std::int64_t(const DiscMenu& menu, const Project& project)> highlightBytes;
 };
 
-// The entry of a disc kind; none when this version cannot build it.
+// The entry of a disc kind; none when this version knows nothing of it. An entry without an
+// author is a kind whose disc this version cannot build yet.
 const DiscKind* discKind(DiscFormat format);
 
 // The one sentence for a kind without an entry: "Building HD Blu-ray discs is not part of this

@@ -65,7 +65,7 @@ std::string text(const fs::path& folder, DiscFormat format, const std::optional<
     lines.push_back("Folder: " + folder.string());
     lines.push_back("");
 
-    if (kind) kind->report(folder, lines);
+    if (kind && kind->report) kind->report(folder, lines);
 
     std::string out;
     for (const std::string& line : lines) out += line + "\n";

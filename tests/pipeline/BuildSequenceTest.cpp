@@ -35,7 +35,7 @@ struct Context {
 // Kinds this version cannot build are refused with one sentence before anything is touched.
 TEST(BuildSequence, KindsWithoutAnEntryAreRefused) {
     for (DiscFormat format : {DiscFormat::vcd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray}) {
-        if (discKind(format)) continue;
+        if (discKind(format) && discKind(format)->author) continue;
         Context t(format);
         try {
             BuildSequence::run(t.ctx, {}, {});

@@ -140,7 +140,7 @@ TEST(DiscCheckRun, LaidOutImageIsMeasured) {
 TEST(DiscCheckRun, KindsWithoutAnEntryFail) {
     test::TempDir dir;
     for (DiscFormat format : {DiscFormat::vcd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray}) {
-        if (discKind(format)) continue;
+        if (discKind(format) && discKind(format)->check) continue;
         Project project;
         project.format = format;
         BuildContext ctx(project, dir.path(), dir / "Disc", [](const std::string&) {}, [](const std::string&, double) {});
