@@ -78,7 +78,6 @@ void AppModel::setChapterMenus(const UUID& parent, const std::vector<UUID>& medi
     for (const DiscMenu& m : project_->menus)
         if (m.chaptersFrom == parent) oldVideos[m.id] = m.chaptersOf;
 
-    // The parent copy keeps its name for the status: the edit replaces the project found lives in.
     DiscMenu parentCopy = *found;
     const Size design = project_->designSize();
     Project without = *project_;

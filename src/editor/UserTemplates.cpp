@@ -266,11 +266,10 @@ UserTemplate save(const DiscMenu& menu, const std::string& name, const Project& 
 std::vector<UserTemplate> all() {
     std::vector<UserTemplate> found;
     std::error_code error;
-    fs::directory_iterator entries(folder(), error);
-    if (error) return found;
-    for (const auto& entry : entries) {
+    for (fs::directory_iterator entry(folder(), error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
         try {
-            found.push_back(decode(readAll(entry.path() / "template.json")));
+            found.push_back(decode(readAll(entry->path() / "template.json")));
         } catch (const std::exception&) {
             // A folder without a readable template is no template.
         }
