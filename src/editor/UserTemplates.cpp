@@ -214,7 +214,9 @@ UserTemplate decode(std::string_view bytes) {
 }
 
 void carry(DiscMenu& menu, const fs::path& into) {
-    fs::create_directories(into);
+    std::error_code made;
+    fs::create_directories(into, made);
+    if (made) throw std::runtime_error("The folder \"" + into.filename().string() + "\" could not be made: " + made.message() + ".");
     std::map<std::string, std::string> table;
     std::optional<std::string> failure;
 

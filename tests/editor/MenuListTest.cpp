@@ -237,6 +237,20 @@ TEST_F(MenuListTest, DeletingAParentTakesItsChapterMenus) {
     EXPECT_EQ(model->selection(), Selection::none());
 }
 
+TEST_F(MenuListTest, DeletingEndsTyping) {
+    struct Typing : ScriptedPrompter {
+        int ended = 0;
+        void endTextEditing() override { ++ended; }
+    } typing;
+    AppModel typed(AppModel::Setup{&typing, clock.function(), recovery()});
+    Project p = Project::newProject("Typed", DiscFormat::dvd, TVStandard::pal, false);
+    p.menus = {MenuTemplates::newMenu("Main")};
+    typed.setProject(p);
+    typed.deleteMenu(p.menus.front().id);
+    EXPECT_EQ(typing.ended, 1);
+    EXPECT_TRUE(typed.openProject()->menus.empty());
+}
+
 TEST_F(MenuListTest, MovingKeepsTheMainMenuFirst) {
     model->edit([&](Project& p) {
         for (const char* name : {"M0", "M1", "M2", "M3", "M4"}) p.menus.push_back(MenuTemplates::newMenu(name));

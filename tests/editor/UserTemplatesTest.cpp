@@ -193,6 +193,46 @@ TEST_F(UserTemplatesTest, UsingATemplateTwiceReusesItsCopies) {
     EXPECT_EQ(made.elements[2].kind.textStyle()->font, "Futura") << "button texts take the template's lettering";
 }
 
+TEST_F(UserTemplatesTest, ATemplateIsFittedToTheProjectsDesign) {
+    model->edit([&](Project& p) {
+        p.format = DiscFormat::bluray;
+        p.menus = {lookMenu(true)};
+    });
+    model->saveTemplate(project().menus.front().id, "Look");
+    const UserTemplate preset = UserTemplates::all().front();
+    model->edit([](Project& p) {
+        p.format = DiscFormat::dvd;
+        p.aspect = AspectRatio::standard;
+    });
+    ASSERT_EQ(project().designSize(), (Size{768, 576}));
+    ASSERT_TRUE(model->newMenu("Small", preset, ButtonStyleChoice::none));
+    const MenuElement* still = elementCalled(project().menus.back(), "Still");
+    ASSERT_TRUE(still);
+    EXPECT_NEAR(still->frame.x, 40, 1e-9);
+    EXPECT_NEAR(still->frame.y, 200 * 0.4 + 72, 1e-9);
+    EXPECT_NEAR(still->frame.width, 80, 1e-9);
+    EXPECT_NEAR(still->frame.height, 48, 1e-9);
+}
+
+TEST_F(UserTemplatesTest, FailuresAreOneSentence) {
+    model->edit([&](Project& p) { p.menus = {MenuTemplates::newMenu("Plain")}; });
+    put(data / "Blocked", "a file where the templates folder should be");
+    UserTemplates::root = data / "Blocked";
+    model->saveTemplate(project().menus.front().id, "Look");
+    UserTemplates::root.reset();
+    EXPECT_EQ(model->status().rfind("Could not save the template: The folder \"", 0), 0u) << model->status();
+    EXPECT_EQ(model->status().back(), '.');
+
+    UserTemplate preset;
+    preset.name = "Look";
+    preset.menu = MenuTemplates::newMenu("Look");
+    put(*model->assetsURL() / "Templates", "a file where the folder should be");
+    const size_t menus = project().menus.size();
+    EXPECT_FALSE(model->newMenu("From Look", preset, ButtonStyleChoice::none));
+    EXPECT_EQ(model->status().rfind("Could not copy the template's files: ", 0), 0u) << model->status();
+    EXPECT_EQ(project().menus.size(), menus);
+}
+
 TEST_F(UserTemplatesTest, DeletingMovesToTheTrash) {
     model->edit([&](Project& p) { p.menus = {lookMenu(false)}; });
     model->saveTemplate(project().menus.front().id, "Look");
