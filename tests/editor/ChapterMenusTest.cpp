@@ -39,9 +39,13 @@ TEST_F(ChapterMenusTest, CreateForOneVideo) {
                 names.push_back(chapter.name);
             }
             EXPECT_EQ(times, c.chapters);
-            if (!names.empty()) EXPECT_EQ(names.front(), "Chapter 2");
+            if (!names.empty()) {
+                EXPECT_EQ(names.front(), "Chapter 2");
+            }
             ASSERT_EQ(project().menus.size(), c.menus);
-            if (c.menus > 0) EXPECT_EQ(project().menus.front().name, "Main Menu");
+            if (c.menus > 0) {
+                EXPECT_EQ(project().menus.front().name, "Main Menu");
+            }
             if (c.menus == 2) {
                 EXPECT_EQ(project().menus[1].chaptersOf, id);
                 EXPECT_EQ(model->selection(), Selection::menu(project().menus[1].id));
