@@ -84,6 +84,7 @@ void copyKeepingTime(const fs::path& from, const fs::path& to) {
         ::close(in);
         throw std::runtime_error(shown + reason(error) + ".");
     }
+    ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     int error = 0;
     off_t left = info.st_size;
     bool kernel = true;
