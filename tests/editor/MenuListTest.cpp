@@ -17,18 +17,34 @@ namespace fs = std::filesystem;
 using MenuListTest = MenuEditTest;
 
 TEST_F(MenuListTest, FirstMenuFromALookBringsItsExtras) {
-    MediaItem item = chapteredFilm("Film", 4);
-    item.subtitles.push_back(SubtitleTrack{});
-    model->edit([&](Project& p) { p.media = {item}; });
-
-    expectUndoRestores([&] {
-        ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"), true));
-        EXPECT_EQ(model->status(), "Made Main in the Midnight template, with 2 more menus (Chapters, Audio & Subtitles).");
-        ASSERT_EQ(project().menus.size(), 3u);
-        EXPECT_EQ(model->selection(), Selection::menu(project().menus.front().id));
-        EXPECT_TRUE(project().menus[1].chaptersFrom.has_value());
-        EXPECT_TRUE(fs::exists(*model->assetsURL() / "Template Midnight 16x9.png"));
-    });
+    struct Case {
+        std::string title, name;
+        bool subtitles;
+        std::string status;
+        size_t menus;
+    };
+    const Case cases[] = {
+        {"chapters and streams", "Main", true, "Made Main in the Midnight template, with 2 more menus (Chapters, Audio & Subtitles).", 3},
+        {"chapters only", "Main", false, "Made Main in the Midnight template, with 1 more menu (Chapters, Audio & Subtitles).", 2},
+        {"a name every page starts with", "", true, "Made  in the Midnight template.", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        MediaItem item = chapteredFilm("Film", 4);
+        if (c.subtitles) item.subtitles.push_back(SubtitleTrack{});
+        model->edit([&](Project& p) {
+            p.menus = {};
+            p.media = {item};
+        });
+        expectUndoRestores([&] {
+            ASSERT_TRUE(model->newMenu(c.name, MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"), true));
+            EXPECT_EQ(model->status(), c.status);
+            ASSERT_EQ(project().menus.size(), c.menus);
+            EXPECT_EQ(model->selection(), Selection::menu(project().menus.front().id));
+            EXPECT_TRUE(project().menus[1].chaptersFrom.has_value());
+            EXPECT_TRUE(fs::exists(*model->assetsURL() / "Template Midnight 16x9.png"));
+        });
+    }
 }
 
 TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
@@ -54,7 +70,6 @@ TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
 }
 
 TEST_F(MenuListTest, UnsavedProjectIsLaidOutWithoutTheLook) {
-    model->setProject(Project::newProject("Loose", DiscFormat::dvd, TVStandard::pal, false));
     AppModel loose(AppModel::Setup{&prompter, clock.function(), recovery()});
     loose.setProject(Project::newProject("Loose", DiscFormat::dvd, TVStandard::pal, false));
     ASSERT_TRUE(loose.newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
