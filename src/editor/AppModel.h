@@ -7,14 +7,16 @@
 //
 // Its members are defined by job: documents (AppModel.cpp), the journal (AppModelJournal.cpp),
 // recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp),
-// Save As (AppModelSaveAs.cpp), the label and cover (AppModelDiscArt.cpp) and Photoshop
-// documents with their fonts (AppModelPhotoshop.cpp).
+// Save As (AppModelSaveAs.cpp), the label and cover (AppModelDiscArt.cpp), Photoshop documents
+// with their fonts (AppModelPhotoshop.cpp), the menu list (AppModelMenus.cpp), chapter menus
+// (AppModelChapterMenus.cpp) and user templates (AppModelTemplates.cpp).
 #include "editor/BuildController.h"
 #include "editor/ElementClip.h"
 #include "editor/InfoArea.h"
 #include "editor/Playback.h"
 #include "editor/ProjectLock.h"
 #include "editor/Prompter.h"
+#include "layout/ButtonStyleChoice.h"
 #include "model/Project.h"
 #include "model/Selection.h"
 #include "platform/SerialQueue.h"
@@ -28,14 +30,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace tamber {
+
+struct MenuTemplate;
+struct UserTemplate;
 
 class AppModel : public QObject, public BuildController::Editor {
     Q_OBJECT
@@ -193,6 +200,39 @@ public:
     // The same copy: equal size, modification times less than 1 s apart and equal contents.
     static bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+    // ---- the menu list (AppModelMenus.cpp)
+    // Adds a menu, or a look's pages and extra menus, and selects the first; false without a project.
+    bool newMenu(const std::string& name, const MenuBackground& background, ButtonStyleChoice buttons,
+                 const MenuTemplate* look, bool extras);
+    // The look's painted background in the assets folder; none (its failure on the status line)
+    // when it cannot be made, or before the project has a folder.
+    std::optional<std::string> templateBackground(const MenuTemplate& look);
+    // Probes the video on a worker, then makes it the menu's looping background.
+    void setVideoBackground(const UUID& menu, const std::filesystem::path& video, bool undoable);
+    // Returns when every video background asked for so far is probed (tests, quitting).
+    void waitForVideoBackgrounds();
+    // Deletes the menu with the chapter menus made from it.
+    void deleteMenu(const UUID& menu);
+    static void removeMenus(const std::unordered_set<UUID>& menus, Project& project);
+    // Moves the menus at the positions before the one at destination; the first menu stays first.
+    void moveMenus(const std::set<int>& sources, int destination);
+    // Gives every other menu the menu's look, as one undo step.
+    void useStyleOnAllMenus(const UUID& source);
+
+    // ---- chapter menus (AppModelChapterMenus.cpp)
+    // The videos, in media order, with chapter menus made from the menu.
+    std::vector<UUID> chapterMenuMedia(const UUID& parent) const;
+    // Makes the parent's chapter menus exactly those of the listed qualifying videos.
+    void setChapterMenus(const UUID& parent, const std::vector<UUID>& media);
+    // A chapter menu for one video, with the chapters and main menu it needs, as one undo step.
+    void createChapterMenu(const UUID& media);
+    // Default names: an empty name or one beginning "Chapter " becomes "Chapter " + (position + 2).
+    static void renameChapters(MediaItem& item);
+
+    // ---- user templates (AppModelTemplates.cpp)
+    void saveTemplate(const UUID& menu, const std::string& name);
+    bool newMenu(const std::string& name, const UserTemplate& from, ButtonStyleChoice buttons);
+
     // ---- the disc label and cover
     void makeDiscArt();
     // The label PDF of the open project (none without a project file).
@@ -294,6 +334,7 @@ private:
     SerialQueue probes_;  // the copy-or-encode facts of an opened project
     SerialQueue copies_;  // collecting files
     SerialQueue art_;     // label PDFs, one at a time
+    SerialQueue menuVideos_; // video backgrounds' probes
     WaitGroup reads_;     // Photoshop documents, side by side; made last, so it ends first
 };
 

@@ -237,6 +237,13 @@ struct DiscMenu {
     // Drops element links that name no element, the buttons left empty by that, and default and
     // arrow links that name no remaining button.
     void tidyButtons();
+    // The lettering of the first text found in the buttons, in button order and within each
+    // button in its element order; none when no button holds a text.
+    std::optional<TextStyle> buttonLettering() const;
+    // Takes the source's look (background, loop length, music, highlight) and letters the texts:
+    // button texts with buttonText, the others with the source's first text outside a button.
+    // Words, sizes and alignment stay; an absent lettering leaves its texts as they are.
+    void takeStyle(const DiscMenu& source, const std::optional<TextStyle>& buttonText);
 
     static constexpr auto fields() {
         return std::tuple{field("id", &DiscMenu::id),

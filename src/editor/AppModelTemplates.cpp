@@ -1,0 +1,81 @@
+// The user's own menu templates in the editor: saving a menu's look as one, and making a menu
+// from one (its files carried into the project, rescaled to the project's design size, its look
+// and lettering on the new menu) as one undo step.
+#include "editor/AppModel.h"
+#include "editor/UserTemplates.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace tamber {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+} // namespace
+
+void AppModel::saveTemplate(const UUID& menu, const std::string& name) {
+    if (!project_) return;
+    const DiscMenu* found = project_->menu(menu);
+    if (!found) return;
+    std::string chosen = trimmed(name);
+    if (chosen.empty()) chosen = found->name;
+    try {
+        UserTemplates::save(*found, chosen, *project_);
+        setStatus("Saved \"" + chosen + "\" as a template: it is in New Menu, under Your Templates");
+    } catch (const std::exception& error) {
+        setStatus(std::string("Could not save the template: ") + error.what());
+    }
+}
+
+bool AppModel::newMenu(const std::string& name, const UserTemplate& from, ButtonStyleChoice buttons) {
+    const auto assets = assetsURL();
+    if (!project_ || !assets) return false;
+    DiscMenu look = from.menu;
+    try {
+        UserTemplates::carry(look, *assets / "Templates" / fileName(from.name, "Template"));
+    } catch (const std::exception& error) {
+        setStatus(std::string("Could not copy the template's files: ") + error.what());
+        return false;
+    }
+    Project scratch = *project_;
+    scratch.menus = {look};
+    scratch.rescaleMenus(from.design, project_->designSize());
+    look = scratch.menus.front();
+
+    std::unordered_set<UUID> before;
+    for (const DiscMenu& m : project_->menus) before.insert(m.id);
+    if (!newMenu(name, look.background, buttons, nullptr, false)) return false;
+
+    const bool hasText =
+        std::any_of(look.elements.begin(), look.elements.end(), [](const MenuElement& e) { return e.kind.isText(); });
+    Project changed = *project_;
+    for (DiscMenu& menu : changed.menus.mut()) {
+        if (before.contains(menu.id)) continue;
+        if (hasText) {
+            std::unordered_set<UUID> members;
+            for (const MenuButton& button : menu.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
+            menu.elements.eraseIf([&](const MenuElement& e) { return e.kind.isText() && !members.contains(e.id); });
+        }
+        menu.takeStyle(look, from.buttonText);
+        std::vector<MenuElement> beneath;
+        for (MenuElement element : look.elements) {
+            element.id = UUID::random();
+            beneath.push_back(std::move(element));
+        }
+        std::vector<MenuElement>& elements = menu.elements.mut();
+        elements.insert(elements.begin(), beneath.begin(), beneath.end());
+    }
+    // Part of the step that made the menu: undoing it takes the look away with the menu.
+    assignProject(std::move(changed));
+    setStatus("Made " + name + " from your template \"" + from.name + "\"");
+    return true;
+}
+
+} // namespace tamber
