@@ -107,11 +107,12 @@ TEST(BurnImage, CancelAtTheFirstProgress) {
     EXPECT_EQ(t.rows(), std::vector<std::string>{"8|Cancelled (the disc is probably unusable)|Test drive"});
 }
 
-TEST(BurnImage, VideoCDsAreRefusedForNow) {
+TEST(BurnImage, ACueSheetGoesToTheCDBurner) {
     Burn t;
+    // The extension in any case; this sheet names no track, which only the CD burner reads.
     test::writeFile(t.dir / "Trip.CUE", "FILE \"Trip.bin\" BINARY\n");
     t.image = t.dir / "Trip.CUE";
-    EXPECT_NE(t.burnOn(stdioDrive(t.dir / "cd.bin")).find("Burning Video CDs"), std::string::npos);
+    EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "cd.cue")), "The Video CD cue sheet could not be read.");
 }
 
 TEST(DVDBurner, ProgressLines) {
