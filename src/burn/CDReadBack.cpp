@@ -5,6 +5,7 @@
 #include "encode/BuildError.h"
 
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 
 #include <algorithm>
 #include <fstream>
