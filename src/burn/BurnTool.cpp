@@ -6,6 +6,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
 
+#include <cdio/cdio.h>
+
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -57,6 +59,11 @@ int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, cons
     ctx.finished(*child);
     if (ctx.cancelled()) throw BuildError::cancelled();
     return status;
+}
+
+void ejectDisc(const std::string& driveId) {
+    if (driveId.starts_with("stdio:")) return;
+    cdio_eject_media_drive(devicePath(driveId).c_str());
 }
 
 std::string devicePath(const std::string& id) { return id.starts_with("stdio:") ? id.substr(6) : id; }

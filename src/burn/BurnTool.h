@@ -19,6 +19,10 @@ class BuildContext;
 int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 const std::function<void(std::string_view)>& line, const std::filesystem::path& folder = {});
 
+// Opens the drive's tray once a burn and its read-back are done; a `stdio:` drive has none.
+// Failures are of no interest: the disc is written either way.
+void ejectDisc(const std::string& driveId);
+
 // The path a drive id names for programs that take a device: "stdio:PATH" is PATH.
 std::string devicePath(const std::string& id);
 

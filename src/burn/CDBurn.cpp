@@ -94,7 +94,7 @@ void burn(const fs::path& cuePath, BuildContext& ctx, const std::vector<Burner>&
                                " (is a blank CD-R in the drive?). The image is kept.");
 
     const std::optional<int> mismatch = firstMismatch(drive.id, cue.bin, tracks, ctx);
-    eject(drive.id);
+    ejectDisc(drive.id);
     if (mismatch)
         throw BuildError::tool("The Video CD was written but does not read back the same as the image (track " +
                                std::to_string(*mismatch) + "). Try another blank CD-R; the image is kept.");

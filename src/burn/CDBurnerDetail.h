@@ -40,8 +40,5 @@ std::optional<double> progressOf(std::string_view line);
 std::optional<int> firstMismatch(const std::string& driveId, const std::filesystem::path& bin,
                                  const std::vector<TrackExtent>& tracks, BuildContext& ctx);
 
-// Opens the drive's tray; a `stdio:` drive has none. Failures are of no interest.
-void eject(const std::string& driveId);
-
 } // namespace CDBurner
 } // namespace tamber

@@ -81,9 +81,4 @@ std::optional<int> firstMismatch(const std::string& driveId, const fs::path& bin
     return std::nullopt;
 }
 
-void eject(const std::string& driveId) {
-    if (driveId.starts_with("stdio:")) return;
-    cdio_eject_media_drive(devicePath(driveId).c_str());
-}
-
 } // namespace tamber::CDBurner
