@@ -3,6 +3,7 @@
 #include "burn/BurnLog.h"
 #include "burn/BurnTool.h"
 #include "burn/Burners.h"
+#include "burn/CDBurner.h"
 #include "burn/DVDBurner.h"
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
@@ -40,9 +41,7 @@ void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector
 } // namespace
 
 void burnImage(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
-    if (isCueSheet(image))
-        throw BuildError::tool("Burning Video CDs is not part of this version of Tamber. The bin and cue image is "
-                               "kept, so it can be burned with another program.");
+    if (isCueSheet(image)) return CDBurner::burn(image, ctx, drives);
     if (ctx.layerBreak) return DVDBurner::burn(image, *ctx.layerBreak, ctx, drives);
     burnWithLibburn(ctx, image, drives);
 }

@@ -63,6 +63,13 @@ int sectorOf(std::string_view time) {
     return sector > std::numeric_limits<int>::max() ? 0 : int(sector);
 }
 
+// The bin must be a file beside the cue sheet: a sheet from elsewhere must not point the burner,
+// the check or the report at any other file.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 } // namespace
 
 Cue parseCueText(std::string_view text, const fs::path& folder) {
@@ -88,7 +95,7 @@ Cue parseCueText(std::string_view text, const fs::path& folder) {
             if (w[1] == "01") cue.tracks.back().index1 = sectorOf(w[2]);
         }
     }
-    if (!bin || cue.tracks.empty()) throw unreadable();
+    if (!bin || cue.tracks.empty() || !plainName(*bin)) throw unreadable();
     cue.bin = folder / fs::path(*bin);
     return cue;
 }

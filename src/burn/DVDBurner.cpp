@@ -88,8 +88,10 @@ void burn(const fs::path& image, std::int64_t layerBreak, BuildContext& ctx, con
                                " (is a blank double-layer DVD in the drive?). The image is kept.");
     }
 
-    // Every block read back and compared with the image.
-    if (!readsBack(image, device, blocks, ctx))
+    // Every block read back and compared with the image, then the disc comes out.
+    const bool same = readsBack(image, device, blocks, ctx);
+    ejectDisc(drive.id);
+    if (!same)
         throw BuildError::tool("The DVD was written but does not read back the same as the image. Try another blank "
                                "DVD-R DL or DVD+R DL; the image is kept.");
     ctx.log("DVD-9 burned and read back: it matches the image");

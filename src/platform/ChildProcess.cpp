@@ -37,9 +37,10 @@ std::error_code makePipe(int (&ends)[2]) {
 // handling goes back to the defaults (our ignored SIGPIPE would otherwise carry over through
 // exec) with nothing blocked, the child is killed when this process dies (however it dies, so a
 // killed build never leaves an encoder writing into its work folder), and the pipes become its
-// standard streams. An exec that fails sends its errno through `report`.
-[[noreturn]] void becomeChild(const char* program, char* const* argv, int input, int output, int error, int report,
-                              pid_t parent) {
+// standard streams. An exec that fails (or a folder it cannot enter) sends its errno through
+// `report`.
+[[noreturn]] void becomeChild(const char* program, char* const* argv, const char* folder, int input, int output,
+                              int error, int report, pid_t parent) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int number = 1; number < NSIG; ++number)
@@ -60,6 +61,7 @@ std::error_code makePipe(int (&ends)[2]) {
     if (!failure && (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
                      ::dup2(error, STDERR_FILENO) < 0))
         failure = errno;
+    if (!failure && folder && ::chdir(folder) != 0) failure = errno;
     if (!failure) {
         // Nothing but the standard streams and the report pipe, which closes itself on exec.
         if (report > 3) ::close_range(3, unsigned(report) - 1, 0);
@@ -119,9 +121,12 @@ std::error_code ChildProcess::launch() {
         closeAll();
         return reportFailure;
     }
+    const std::string folder = folder_.string();  // made before the fork: the child may not allocate
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid == 0) becomeChild(program.c_str(), argv.data(), inputPipe_ ? in[0] : -1, out[1], err[1], report[1], parent);
+    if (pid == 0)
+        becomeChild(program.c_str(), argv.data(), folder.empty() ? nullptr : folder.c_str(), inputPipe_ ? in[0] : -1,
+                    out[1], err[1], report[1], parent);
     closeFd(report[1]);
     if (pid < 0) {
         const int forkError = errno;

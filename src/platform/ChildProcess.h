@@ -32,6 +32,9 @@ public:
 
     // Before launch: give the child a pipe as standard input instead of the null device.
     void useInputPipe() { inputPipe_ = true; }
+    // Before launch: start the child in this folder instead of ours (for programs that take the
+    // files a file names relative to where they run).
+    void runIn(std::filesystem::path folder) { folder_ = std::move(folder); }
 
     // Starts the child; the error says why it could not be started.
     std::error_code launch();
@@ -62,6 +65,7 @@ private:
     std::filesystem::path executable_;
     std::vector<std::string> arguments_;
     bool inputPipe_ = false;
+    std::filesystem::path folder_;  // empty: ours
     int input_ = -1;
     int output_ = -1;
     int error_ = -1;

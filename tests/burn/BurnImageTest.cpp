@@ -5,10 +5,13 @@
 
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
+#include "media/Tools.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -100,18 +103,62 @@ TEST(BurnImage, FailuresAreLogged) {
                                                   "8|Failed: " + refused + "|no burner"}));
 }
 
-TEST(BurnImage, CancelAtTheFirstProgress) {
-    Burn t(20000);
-    t.onProgress = [&] { t.ctx.cancel(); };
-    EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "disc.iso")), "cancelled");
-    EXPECT_EQ(t.rows(), std::vector<std::string>{"8|Cancelled (the disc is probably unusable)|Test drive"});
+namespace {
+
+// The pids of this process's children running the program.
+std::vector<pid_t> childrenNamed(const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = test::readFile(entry.path() / "stat");
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && stat.substr(open + 1, close - open - 1) == name) found.push_back(pid_t(std::stoi(pid)));
+    }
+    return found;
 }
 
-TEST(BurnImage, VideoCDsAreRefusedForNow) {
+} // namespace
+
+TEST(BurnImage, CancelAtTheFirstProgress) {
+    Burn t(20000);
+    std::vector<pid_t> helpers;
+    t.onProgress = [&] {
+        if (helpers.empty()) helpers = childrenNamed("tamber-burn");
+        t.ctx.cancel();
+    };
+    EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "disc.iso")), "cancelled");
+    EXPECT_EQ(t.rows(), std::vector<std::string>{"8|Cancelled (the disc is probably unusable)|Test drive"});
+    ASSERT_EQ(helpers.size(), 1u);
+    EXPECT_EQ(::kill(helpers.front(), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(TamberBurn, WritesReadsBackOrFails) {
     Burn t;
+    const std::string burner = Tools::executable("tamber-burn").string();
+    const auto burned = test::run({burner, "burn", t.image.string(), "-verifyburn", "-forceclose", "-puppetstrings",
+                                   "-device", "stdio:" + (t.dir / "t.iso").string()});
+    EXPECT_EQ(burned.status, 0) << burned.err;
+    EXPECT_EQ(burned.out.rfind("PERCENT:", 0), 0u) << burned.out;
+    EXPECT_EQ(test::run({"cmp", t.image.string(), (t.dir / "t.iso").string()}).status, 0);
+    // The null device takes the write and gives nothing back.
+    const auto nothing = test::run({burner, "burn", t.image.string(), "-verifyburn", "-forceclose", "-puppetstrings",
+                                    "-device", "stdio:/dev/null"});
+    EXPECT_NE(nothing.status, 0);
+}
+
+TEST(BurnImage, ACueSheetGoesToTheCDBurner) {
+    Burn t;
+    // The extension in any case; this sheet names no track, which only the CD burner reads.
     test::writeFile(t.dir / "Trip.CUE", "FILE \"Trip.bin\" BINARY\n");
     t.image = t.dir / "Trip.CUE";
-    EXPECT_NE(t.burnOn(stdioDrive(t.dir / "cd.bin")).find("Burning Video CDs"), std::string::npos);
+    EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "cd.cue")), "The Video CD cue sheet could not be read.");
 }
 
 TEST(DVDBurner, ProgressLines) {

@@ -69,6 +69,46 @@ TEST(CDBurnerCue, NoBinOrNoTrackCannotBeRead) {
     }
 }
 
+TEST(CDBurnerCue, OnlyABinBesideTheSheet) {
+    // A sheet from elsewhere must not point the burner, the check or the report at other files.
+    for (const std::string name : {"../x.bin", "/etc/passwd", "sub/x.bin", "..", ".", "./x.bin", "x.bin/"}) {
+        try {
+            parse("FILE \"" + name + "\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n");
+            ADD_FAILURE() << name;
+        } catch (const BuildError& e) {
+            EXPECT_EQ(std::string(e.what()), "The Video CD cue sheet could not be read.") << name;
+        }
+    }
+    std::string withNul = "FILE \"x";
+    withNul += '\0';
+    withNul += "y.bin\" BINARY\nTRACK 01 MODE2/2352\n";
+    EXPECT_THROW(parse(withNul), BuildError);
+    EXPECT_EQ(parse("FILE \"..x.bin\" BINARY\nTRACK 01 MODE2/2352\n").bin, fs::path("/discs/..x.bin"));
+}
+
+TEST(CDBurnerCue, AVcdimagerSheetPointingOutsideItsFolder) {
+    if (!test::haveTool("vcdimager") || !test::haveTool("ffmpeg")) GTEST_SKIP() << "vcdimager or ffmpeg missing";
+    test::TempDir dir;
+    fs::create_directories(dir / "disc");
+    ASSERT_EQ(test::run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=352x288:r=25:d=1", "-f", "lavfi",
+                         "-i", "sine=d=1", "-target", "pal-vcd", (dir / "clip.mpg").string()})
+                  .status,
+              0);
+    ASSERT_EQ(test::run({"vcdimager", "-t", "vcd2", "-c", (dir / "disc" / "v.cue").string(), "-b",
+                         (dir / "x.bin").string(), (dir / "clip.mpg").string()})
+                  .status,
+              0);
+    std::string sheet = test::readFile(dir / "disc" / "v.cue");
+    const auto quote = sheet.find('"'), end = sheet.find('"', quote + 1);
+    ASSERT_NE(end, std::string::npos);
+    sheet.replace(quote + 1, end - quote - 1, "../x.bin");
+    test::writeFile(dir / "disc" / "v.cue", sheet);
+    EXPECT_THROW(CDBurner::parseCue(dir / "disc" / "v.cue"), BuildError);
+    fs::rename(dir / "x.bin", dir / "disc" / "x.bin");
+    test::writeFile(dir / "disc" / "v.cue", sheet.replace(quote + 1, 8, "x.bin"));
+    EXPECT_EQ(CDBurner::parseCue(dir / "disc" / "v.cue").tracks.size(), 2u);
+}
+
 TEST(CDBurnerCue, FromAFileBesideItsBin) {
     test::TempDir dir;
     test::writeFile(dir / "Trip.cue", "FILE \"Trip.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");

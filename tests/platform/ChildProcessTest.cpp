@@ -60,6 +60,19 @@ TEST(ChildProcess, ExecutableThatCannotRunIsReportedAtLaunch) {
     EXPECT_EQ(child.waitForExit(), -1);
 }
 
+TEST(ChildProcess, RunsInTheFolderItIsGiven) {
+    test::TempDir dir;
+    ChildProcess child("/bin/pwd", {"-P"});
+    child.runIn(dir.path());
+    ASSERT_FALSE(child.launch());
+    EXPECT_EQ(runToEnd(child).out, std::filesystem::canonical(dir.path()).string() + "\n");
+
+    ChildProcess nowhere("/bin/pwd", {});
+    nowhere.runIn(dir / "missing");
+    EXPECT_EQ(nowhere.launch(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(nowhere.waitForExit(), -1);
+}
+
 // Threads that wait for one child all see its status (run under ThreadSanitizer by .ci/run).
 TEST(ChildProcessConcurrency, EveryWaiterSeesTheOneStatus) {
     for (int round = 0; round < 20; ++round) {
