@@ -70,7 +70,9 @@ void MpvPlayer::set(const char* name, const std::string& value) { mpv_set_proper
 void MpvPlayer::command(std::initializer_list<const char*> args) {
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    mpv_command_async(mpv_, 0, argv.data());
+    // Run in order with the property writes and loads around it: an asynchronous "stop" could
+    // land after the file loaded next.
+    mpv_command(mpv_, argv.data());
 }
 
 void MpvPlayer::load(const Load& request) {

@@ -147,7 +147,8 @@ TEST(MpvPlayer, SeparateSoundStaysInStepAfterPause) {
     MpvRig rig(p);
     rig.sim->perform(PlayTarget::sound(1));
     rig.sim->play(p.media[0].id, 0);
-    ASSERT_TRUE(waitFor([&] { return std::isfinite(rig.sound->position()) && rig.sim->clock() > 0.3; }, 5));
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(rig.sound->position()) && rig.sim->clock() > 0.3; }, 5))
+        << rig.sound->position() << " " << rig.sim->clock() << " " << rig.title->position();
     rig.sim->togglePause();
     pump(0.6);
     rig.sim->togglePause();
