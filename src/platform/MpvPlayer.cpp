@@ -32,23 +32,33 @@ const char* roleName(MpvPlayer::Role role) {
 
 } // namespace
 
-MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent) : QObject(parent) {
+MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
+    : QObject(parent), role_(role), audioOutput_(audioOutput) {
     position_ = NAN;
+    // Every preview plays a title, so a libmpv that cannot start is said at once; the other
+    // roles start their handle only when a menu or title first needs it.
+    if (role == Role::title && !started())
+        throw std::runtime_error("The video player library (libmpv) could not start.");
+}
+
+bool MpvPlayer::started() {
+    if (mpv_) return true;
     useCNumbers();
     mpv_ = mpv_create();
-    if (!mpv_) throw std::runtime_error("The video player library (libmpv) could not start.");
+    if (!mpv_) return false;
     const std::pair<const char*, std::string> options[] = {
         {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
         {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", "null"},
         {"terminal", "no"}, {"audio-display", "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
-    if (!audioOutput.empty()) mpv_set_option_string(mpv_, "ao", audioOutput.c_str());
+    if (!audioOutput_.empty()) mpv_set_option_string(mpv_, "ao", audioOutput_.c_str());
     // Music and a separate sound file have no picture worth decoding.
-    if (role == Role::music || role == Role::sound) mpv_set_option_string(mpv_, "vid", "no");
-    mpv_set_option_string(mpv_, "title", roleName(role));
+    if (role_ == Role::music || role_ == Role::sound) mpv_set_option_string(mpv_, "vid", "no");
+    mpv_set_option_string(mpv_, "title", roleName(role_));
     if (mpv_initialize(mpv_) < 0) {
         mpv_terminate_destroy(mpv_);
-        throw std::runtime_error("The video player library (libmpv) could not start.");
+        mpv_ = nullptr;
+        return false;
     }
     mpv_observe_property(mpv_, timeReply, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(
@@ -57,25 +67,33 @@ MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
             QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), &MpvPlayer::drain, Qt::QueuedConnection);
         },
         this);
+    set("mute", muted_ ? "yes" : "no");
+    return true;
 }
 
 MpvPlayer::~MpvPlayer() {
+    if (!mpv_) return;
     // After this returns libmpv calls no more; events already posted die with this object.
     mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
     mpv_terminate_destroy(mpv_);
 }
 
-void MpvPlayer::set(const char* name, const std::string& value) { mpv_set_property_string(mpv_, name, value.c_str()); }
+void MpvPlayer::set(const char* name, const std::string& value) {
+    if (mpv_) mpv_set_property_string(mpv_, name, value.c_str());
+}
 
 void MpvPlayer::command(std::initializer_list<const char*> args) {
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
+    if (!mpv_) return;
     // Run in order with the property writes and loads around it: an asynchronous "stop" could
     // land after the file loaded next.
     mpv_command(mpv_, argv.data());
 }
 
 void MpvPlayer::load(const Load& request) {
+    // Without libmpv nothing plays, as with a file that cannot be played.
+    if (!started()) return;
     // Per-file options are set before the file is named, so it starts where and how it should.
     set("start", shortest(request.start));
     set("end", request.end ? shortest(*request.end) : "none");
@@ -119,7 +137,10 @@ void MpvPlayer::seek(double seconds) {
     command({"seek", at.c_str(), "absolute+exact"});
 }
 
-void MpvPlayer::setMuted(bool muted) { set("mute", muted ? "yes" : "no"); }
+void MpvPlayer::setMuted(bool muted) {
+    muted_ = muted;
+    set("mute", muted ? "yes" : "no");
+}
 
 void MpvPlayer::setSoundStream(int stream) {
     wantedStream_ = stream;
@@ -128,7 +149,7 @@ void MpvPlayer::setSoundStream(int stream) {
 
 // Stream k of the file is mpv's sound track k + 1, when the file has that many.
 void MpvPlayer::applySoundStream() {
-    if (!wantedStream_ || *wantedStream_ < 0) return;
+    if (!mpv_ || !wantedStream_ || *wantedStream_ < 0) return;
     mpv_node tracks;
     if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &tracks) < 0) return;
     int sounds = 0;
@@ -146,6 +167,7 @@ void MpvPlayer::applySoundStream() {
 }
 
 std::string MpvPlayer::property(const char* name) const {
+    if (!mpv_) return {};
     char* value = mpv_get_property_string(mpv_, name);
     if (!value) return {};
     std::string text(value);
@@ -154,7 +176,7 @@ std::string MpvPlayer::property(const char* name) const {
 }
 
 void MpvPlayer::drain() {
-    for (;;) {
+    while (mpv_) {
         const mpv_event* event = mpv_wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE) return;
         handle(*event);

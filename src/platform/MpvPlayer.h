@@ -24,7 +24,8 @@ public:
     enum class Role { title, background, music, sound };
 
     // `audioOutput` names mpv's sound output ("null" plays silently); empty lets mpv choose.
-    // Throws std::runtime_error with a sentence when libmpv cannot start.
+    // The title's player throws std::runtime_error with a sentence when libmpv cannot start;
+    // the others start on their first file and, failing that, play nothing.
     explicit MpvPlayer(Role role, const std::string& audioOutput = {}, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
@@ -41,13 +42,17 @@ public:
     std::string property(const char* name) const;
 
 private:
+    bool started();
     void drain();
     void handle(const mpv_event& event);
     void applySoundStream();
     void set(const char* name, const std::string& value);
     void command(std::initializer_list<const char*> args);
 
+    Role role_;
+    std::string audioOutput_;
     mpv_handle* mpv_ = nullptr;
+    bool muted_ = false;
     std::int64_t current_ = -1;   // playlist entry of the file last loaded
     std::int64_t starting_ = -1;  // playlist entry mpv started last
     bool loadedCurrent_ = false;  // that file has loaded
