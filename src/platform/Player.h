@@ -12,7 +12,7 @@ namespace tamber {
 class Player {
 public:
     struct Load {
-        Load(std::filesystem::path file, double start = 0) : file(std::move(file)), start(start) {}
+        explicit Load(std::filesystem::path file, double start = 0) : file(std::move(file)), start(start) {}
 
         std::filesystem::path file;
         double start = 0;                                // seconds of the file

@@ -119,7 +119,6 @@ public:
     bool playingAll() const { return playAll_; }
     const std::optional<PlaylistPlace>& playlist() const { return playlist_; }
     const std::optional<ResumePoint>& resumePoint() const { return resumePoint_; }
-    const Players& players() const { return players_; }
 
 signals:
     // After any published value changed.
