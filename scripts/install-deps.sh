@@ -13,8 +13,8 @@ packages=(
   # fonts the font resolver maps project font names to (metric-compatible clones first)
   fonts-urw-base35 fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   fonts-comic-neue fonts-courier-prime
-  # the tools Tamber runs
-  ffmpeg
+  # the tools Tamber runs (libmpv plays the preview)
+  ffmpeg libmpv-dev
   # independent readers used by the tests
   jq udftools genisoimage xorriso p7zip-full lsdvd dvdauthor mpv vcdimager libcdio-utils pngcheck
   libdvdread-dev libdvdnav-dev libbluray-bin libbluray-dev poppler-utils qpdf

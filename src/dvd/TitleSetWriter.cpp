@@ -4,6 +4,7 @@
 #include "dvd/AuthorRules.h"
 #include "dvd/MenuPalette.h"
 #include "dvd/StreamFile.h"
+#include "render/ArrowKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,13 @@ void writeFile(const std::filesystem::path& path, const Bytes& data) {
     file.close();
 }
 
-// The 1-based position of the menu's default button, or 1.
-int defaultButton(const DiscMenu& menu) {
-    for (std::size_t i = 0; i < menu.buttons.size(); ++i)
-        if (menu.defaultButton && menu.buttons[i].id == *menu.defaultButton) return int(i) + 1;
+// The 1-based position of the button lit when the menu is shown: the one the preview and the
+// Blu-ray author light too (the default button, else the top-most, left-most), not simply the first
+// in the list.
+int litButton(const DiscMenu& menu) {
+    const MenuButton* lit = firstButton(menu);
+    for (std::size_t i = 0; lit && i < menu.buttons.size(); ++i)
+        if (menu.buttons[i].id == lit->id) return int(i) + 1;
     return 1;
 }
 
@@ -128,7 +132,7 @@ void TitleSetWriter::writeMenus(IFOWriter::TitleSet& set) const {
         chain.palette = DVDAuthor::menuPalette(project_, &menu);
         chain.entry = i == 0 ? 0x83 : 0;
         chain.pre = nav.menuPre(int(i) + 1);
-        if (!menu.buttons.empty()) chain.pre.push_back(DVDCmd::setButton(defaultButton(menu)));
+        if (!menu.buttons.empty()) chain.pre.push_back(DVDCmd::setButton(litButton(menu)));
         for (const DVDCommand& c : nav.restoreButton(int(chain.pre.size()) + 1)) chain.pre.push_back(c);
         chain.post = menuPost(menu, still, nav, chain.pre);
         set.menus.push_back(std::move(chain));

@@ -28,6 +28,7 @@ struct Look {
 
     Look() = default;
     explicit Look(const SubtitleTrack& track);
+    bool operator==(const Look&) const = default;
 };
 
 // One drawn cue, cropped to its visible pixels: premultiplied RGBA, rows from the top, placed

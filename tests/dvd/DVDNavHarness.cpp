@@ -200,6 +200,16 @@ void DVDNavHarness::activate() {
     waiting_ = false;
 }
 
+void DVDNavHarness::nextChapter() {
+    check(dvdnav_next_pg_search(nav_->handle), "dvdnav_next_pg_search");
+    waiting_ = false;
+}
+
+void DVDNavHarness::previousChapter() {
+    check(dvdnav_prev_pg_search(nav_->handle), "dvdnav_prev_pg_search");
+    waiting_ = false;
+}
+
 int DVDNavHarness::highlighted() const {
     int32_t button = 0;
     check(dvdnav_get_current_highlight(nav_->handle, &button), "dvdnav_get_current_highlight");
@@ -214,6 +224,8 @@ void DVDNavHarness::keys(const std::string& script) {
         else if (word == "left") left();
         else if (word == "right") right();
         else if (word == "enter") activate();
+        else if (word == "next") nextChapter();
+        else if (word == "previous") previousChapter();
         else if (word == "button" || word == "play") {
             std::string value;
             words >> value;

@@ -50,9 +50,12 @@ public:
     void left();
     void right();
     void activate();
-    // Runs a key script, one step per word: "up", "down", "left", "right", "enter",
-    // "button N" (select button N), "play S" (S seconds). Throws std::runtime_error on an
-    // unknown word.
+    // The remote's next and previous chapter keys.
+    void nextChapter();
+    void previousChapter();
+    // Runs a key script, one step per word: "up", "down", "left", "right", "enter", "next",
+    // "previous", "button N" (select button N), "play S" (S seconds). Throws std::runtime_error
+    // on an unknown word.
     void keys(const std::string& script);
 
     const DVDNavPlace& place() const { return place_; }

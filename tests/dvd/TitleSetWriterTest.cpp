@@ -257,6 +257,42 @@ TEST(TitleSetWriter, MenusAndHelperChains) {
     EXPECT_TRUE(fs::exists(w.dir / "VIDEO_TS" / "VTS_01_0.VOB"));
 }
 
+// A menu without a default button lights the top-most, left-most button, as the preview and the
+// Blu-ray disc do, not the first one of its list.
+TEST(TitleSetWriter, MenuWithoutDefaultLightsItsTopButton) {
+    struct Case {
+        double firstY;
+        double secondY;
+        bool secondIsDefault;
+        int lit;
+    } cases[] = {
+        {300, 100, false, 2},
+        {100, 300, false, 1},
+        {100, 300, true, 2},
+    };
+    for (const Case& c : cases) {
+        Writer w;
+        w.project.media.push_back(video("A", 2));
+        DiscMenu menu;
+        MenuButton first, second;
+        for (auto [button, y] : {std::pair{&first, c.firstY}, std::pair{&second, c.secondY}}) {
+            MenuElement e;
+            e.frame = {100, y, 200, 40};
+            menu.elements.push_back(e);
+            button->elementIDs = {e.id};
+            button->target = PlayTarget::media(w.project.media[0].id);
+        }
+        menu.buttons.push_back(first);
+        menu.buttons.push_back(second);
+        if (c.secondIsDefault) menu.defaultButton = second.id;
+        w.project.menus.push_back(menu);
+        auto sets = w.make()->write(std::nullopt);
+        const auto& pre = sets[0].menus[0].pre;
+        EXPECT_NE(std::find(pre.begin(), pre.end(), DVDCmd::setButton(c.lit)), pre.end()) << c.firstY;
+        EXPECT_EQ(std::find(pre.begin(), pre.end(), DVDCmd::setButton(3 - c.lit)), pre.end()) << c.firstY;
+    }
+}
+
 TEST(TitleSetWriter, CancelledBeforeATitle) {
     Writer w;
     w.project.media.push_back(video("A", 2));

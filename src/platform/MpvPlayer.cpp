@@ -1,0 +1,217 @@
+#include "platform/MpvPlayer.h"
+
+#include "model/Numbers.h"
+
+#include <mpv/client.h>
+
+#include <QMetaObject>
+
+#include <clocale>
+#include <cmath>
+#include <stdexcept>
+
+namespace tamber {
+
+namespace {
+
+constexpr std::uint64_t timeReply = 1;
+
+// libmpv refuses to start unless numbers are read and written the C way; Qt set the user's
+// locale when the application started, so it is put back for numbers before each handle.
+void useCNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+
+const char* roleName(MpvPlayer::Role role) {
+    switch (role) {
+    case MpvPlayer::Role::title: return "title";
+    case MpvPlayer::Role::background: return "background";
+    case MpvPlayer::Role::music: return "music";
+    case MpvPlayer::Role::sound: return "sound";
+    }
+    return "title";
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
+    : QObject(parent), role_(role), audioOutput_(audioOutput) {
+    position_ = NAN;
+    // Every preview plays a title, so a libmpv that cannot start is said at once; the other
+    // roles start their handle only when a menu or title first needs it.
+    if (role == Role::title && !started())
+        throw std::runtime_error("The video player library (libmpv) could not start.");
+}
+
+bool MpvPlayer::started() {
+    if (mpv_) return true;
+    useCNumbers();
+    mpv_ = mpv_create();
+    if (!mpv_) return false;
+    const std::pair<const char*, std::string> options[] = {
+        {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
+        {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", "null"},
+        {"terminal", "no"}, {"audio-display", "no"}};
+    for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
+    if (!audioOutput_.empty()) mpv_set_option_string(mpv_, "ao", audioOutput_.c_str());
+    // Music and a separate sound file have no picture worth decoding.
+    if (role_ == Role::music || role_ == Role::sound) mpv_set_option_string(mpv_, "vid", "no");
+    mpv_set_option_string(mpv_, "title", roleName(role_));
+    if (mpv_initialize(mpv_) < 0) {
+        mpv_terminate_destroy(mpv_);
+        mpv_ = nullptr;
+        return false;
+    }
+    mpv_observe_property(mpv_, timeReply, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(
+        mpv_,
+        [](void* self) {
+            QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), &MpvPlayer::drain, Qt::QueuedConnection);
+        },
+        this);
+    set("mute", muted_ ? "yes" : "no");
+    return true;
+}
+
+MpvPlayer::~MpvPlayer() {
+    if (!mpv_) return;
+    // After this returns libmpv calls no more; events already posted die with this object.
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+}
+
+void MpvPlayer::set(const char* name, const std::string& value) {
+    if (mpv_) mpv_set_property_string(mpv_, name, value.c_str());
+}
+
+void MpvPlayer::command(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    if (!mpv_) return;
+    // Run in order with the property writes and loads around it: an asynchronous "stop" could
+    // land after the file loaded next.
+    mpv_command(mpv_, argv.data());
+}
+
+void MpvPlayer::load(const Load& request) {
+    // Without libmpv nothing plays, as with a file that cannot be played.
+    if (!started()) return;
+    // Per-file options are set before the file is named, so it starts where and how it should.
+    set("start", shortest(request.start));
+    set("end", request.end ? shortest(*request.end) : "none");
+    set("ab-loop-a", request.loop ? shortest(request.loop->first) : "no");
+    set("ab-loop-b", request.loop ? shortest(request.loop->second) : "no");
+    set("loop-file", request.loopFile ? "inf" : "no");
+    set("pause", request.paused ? "yes" : "no");
+    // A sound stream chosen for the file before stays with mpv unless put back.
+    set("aid", "auto");
+    wantedStream_.reset();
+    loadedCurrent_ = false;
+    position_ = NAN;
+    hasFile_ = true;
+    const std::string file = request.file.string();
+    const char* argv[] = {"loadfile", file.c_str(), "replace", nullptr};
+    mpv_node result;
+    current_ = -1;
+    if (mpv_command_ret(mpv_, argv, &result) < 0) return;
+    if (result.format == MPV_FORMAT_NODE_MAP)
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (std::string(result.u.list->keys[i]) == "playlist_entry_id" &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                current_ = result.u.list->values[i].u.int64;
+    mpv_free_node_contents(&result);
+}
+
+void MpvPlayer::unload() {
+    current_ = -1;
+    loadedCurrent_ = false;
+    hasFile_ = false;
+    position_ = NAN;
+    wantedStream_.reset();
+    command({"stop"});
+}
+
+void MpvPlayer::setPaused(bool paused) { set("pause", paused ? "yes" : "no"); }
+
+void MpvPlayer::seek(double seconds) {
+    if (!std::isfinite(seconds)) return;
+    const std::string at = shortest(seconds);
+    command({"seek", at.c_str(), "absolute+exact"});
+}
+
+void MpvPlayer::setMuted(bool muted) {
+    muted_ = muted;
+    set("mute", muted ? "yes" : "no");
+}
+
+void MpvPlayer::setSoundStream(int stream) {
+    wantedStream_ = stream;
+    if (loadedCurrent_) applySoundStream();
+}
+
+// Stream k of the file is mpv's sound track k + 1, when the file has that many.
+void MpvPlayer::applySoundStream() {
+    if (!mpv_ || !wantedStream_ || *wantedStream_ < 0) return;
+    mpv_node tracks;
+    if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &tracks) < 0) return;
+    int sounds = 0;
+    if (tracks.format == MPV_FORMAT_NODE_ARRAY)
+        for (int i = 0; i < tracks.u.list->num; ++i) {
+            const mpv_node& track = tracks.u.list->values[i];
+            if (track.format != MPV_FORMAT_NODE_MAP) continue;
+            for (int k = 0; k < track.u.list->num; ++k)
+                if (std::string(track.u.list->keys[k]) == "type" && track.u.list->values[k].format == MPV_FORMAT_STRING &&
+                    std::string(track.u.list->values[k].u.string) == "audio")
+                    ++sounds;
+        }
+    mpv_free_node_contents(&tracks);
+    if (*wantedStream_ < sounds) set("aid", std::to_string(*wantedStream_ + 1));
+}
+
+std::string MpvPlayer::property(const char* name) const {
+    if (!mpv_) return {};
+    char* value = mpv_get_property_string(mpv_, name);
+    if (!value) return {};
+    std::string text(value);
+    mpv_free(value);
+    return text;
+}
+
+void MpvPlayer::drain() {
+    while (mpv_) {
+        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE) return;
+        handle(*event);
+    }
+}
+
+void MpvPlayer::handle(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* change = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata != timeReply || !hasFile_) return;
+        position_ = change->format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(change->data) : NAN;
+        return;
+    }
+    case MPV_EVENT_START_FILE:
+        starting_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        return;
+    case MPV_EVENT_FILE_LOADED:
+        // The event names no entry: it belongs to the file that started last.
+        if (current_ < 0 || starting_ != current_) return;
+        loadedCurrent_ = true;
+        applySoundStream();
+        return;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->playlist_entry_id != current_ || current_ < 0) return;
+        current_ = -1;
+        loadedCurrent_ = false;
+        if (end->reason != MPV_END_FILE_REASON_EOF) return;
+        if (finished) finished();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace tamber

@@ -1,0 +1,180 @@
+// The simulator on real libmpv players (no picture, no sound device) and Qt's timers, on a small
+// generated clip with two sound streams.
+#include "platform/MpvPlayer.h"
+#include "preview/DiscSimulator.h"
+#include "preview/QtSimulatorTime.h"
+#include "preview/SimulatorProjects.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cmath>
+
+using namespace tamber;
+using namespace tamber::test;
+namespace fs = std::filesystem;
+using Screen = DiscSimulator::Screen;
+
+namespace {
+
+struct Clips {
+    TempDir dir;
+    fs::path video;   // 4 s, two sound streams
+    fs::path sound;   // 6 s of sound alone
+    bool made = false;
+
+    Clips() {
+        video = dir / "two sounds.mkv";
+        sound = dir / "dub.wav";
+        const auto v = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4",
+                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-f", "lavfi", "-i",
+                            "sine=frequency=660:sample_rate=48000:duration=4", "-map", "0", "-map", "1", "-map", "2",
+                            "-c:v", "libx264", "-preset", "ultrafast", "-g", "5", "-c:a", "aac", video.string()});
+        const auto s = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=330:sample_rate=48000:duration=6", sound.string()});
+        made = v.status == 0 && s.status == 0;
+    }
+};
+
+const Clips& clips() {
+    static Clips c;
+    return c;
+}
+
+// Runs the event loop until `done` holds or the seconds pass; true when it held.
+template <typename Done>
+bool waitFor(Done done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (done()) return true;
+    }
+    return done();
+}
+
+void pump(double seconds) {
+    waitFor([] { return false; }, seconds);
+}
+
+struct MpvRig {
+    QtSimulatorTime time;
+    MpvPlayer* title = nullptr;
+    MpvPlayer* sound = nullptr;
+    std::unique_ptr<DiscSimulator> sim;
+
+    explicit MpvRig(Project p) {
+        DiscSimulator::Players players;
+        players.title = std::make_unique<MpvPlayer>(MpvPlayer::Role::title, "null");
+        players.background = std::make_unique<MpvPlayer>(MpvPlayer::Role::background, "null");
+        players.music = std::make_unique<MpvPlayer>(MpvPlayer::Role::music, "null");
+        players.sound = std::make_unique<MpvPlayer>(MpvPlayer::Role::sound, "null");
+        title = static_cast<MpvPlayer*>(players.title.get());
+        sound = static_cast<MpvPlayer*>(players.sound.get());
+        sim = std::make_unique<DiscSimulator>(std::move(p), std::move(players), time);
+    }
+};
+
+Project clipProject() {
+    Project p;
+    p.media.push_back(video("Clip", 4, clips().video.string()));
+    return p;
+}
+
+#define NEED_CLIPS()                                                           \
+    if (!haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";                   \
+    ASSERT_TRUE(clips().made) << "the test clips could not be made"
+
+} // namespace
+
+TEST(MpvPlayer, TrimmedTitleFinishesOnceWithinItsTrim) {
+    NEED_CLIPS();
+    Project p = clipProject();
+    p.media[0].inPoint = 1.0;
+    p.media[0].outPoint = 2.5;
+    p.media[0].endAction = PlayTarget::stop();
+    MpvRig rig(p);
+    int finishedCount = 0;
+    double lowest = 1e9, highest = -1e9;
+    QObject::connect(rig.sim.get(), &DiscSimulator::changed, [&] {
+        const DiscSimulator& s = *rig.sim;
+        if (s.screen().kind == Screen::Kind::media) {
+            lowest = std::min(lowest, s.clock());
+            highest = std::max(highest, s.clock());
+        }
+    });
+    // Counted at the player: the simulator hands its own end callback over.
+    rig.sim->play(p.media[0].id, 0);
+    auto simulatorEnd = rig.title->finished;
+    rig.title->finished = [&] {
+        ++finishedCount;
+        simulatorEnd();
+    };
+    ASSERT_TRUE(waitFor([&] { return rig.sim->screen() == Screen::stopped(); }, 10));
+    pump(0.5);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_GE(lowest, -0.05);
+    EXPECT_LE(highest, 1.55);
+    EXPECT_GE(highest, 1.0);
+}
+
+TEST(MpvPlayer, InFileSoundStreamBecomesItsTrack) {
+    NEED_CLIPS();
+    Project p = clipProject();
+    SoundTrack second;
+    second.stream = 1;
+    p.media[0].soundTracks = {second};
+    MpvRig rig(p);
+    rig.sim->perform(PlayTarget::sound(1));
+    rig.sim->play(p.media[0].id, 0);
+    EXPECT_TRUE(waitFor([&] { return rig.title->property("aid") == "2"; }, 5)) << rig.title->property("aid");
+    // A stream the file lacks leaves mpv's choice alone.
+    rig.sim->perform(PlayTarget::sound(0));
+    rig.title->setSoundStream(5);
+    pump(0.3);
+    EXPECT_EQ(rig.title->property("aid"), "2");
+}
+
+TEST(MpvPlayer, SeparateSoundStaysInStepAfterPause) {
+    NEED_CLIPS();
+    Project p = clipProject();
+    p.media[0].inPoint = 1.0;
+    SoundTrack dub;
+    dub.path = clips().sound.string();
+    p.media[0].soundTracks = {dub};
+    MpvRig rig(p);
+    rig.sim->perform(PlayTarget::sound(1));
+    rig.sim->play(p.media[0].id, 0);
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(rig.sound->position()) && rig.sim->clock() > 0.3; }, 5))
+        << rig.sound->position() << " " << rig.sim->clock() << " " << rig.title->position();
+    rig.sim->togglePause();
+    pump(0.6);
+    rig.sim->togglePause();
+    pump(0.5);
+    rig.sim->togglePause();
+    pump(0.4);
+    const double expected = p.media[0].trimIn() + rig.sim->clock();
+    EXPECT_NEAR(rig.sound->position(), expected, 0.1) << rig.sim->clock();
+    EXPECT_EQ(rig.title->property("mute"), "yes");
+}
+
+TEST(MpvPlayer, MissingOrReplacedFileNeverFinishes) {
+    NEED_CLIPS();
+    MpvPlayer player(MpvPlayer::Role::title, "null");
+    int finished = 0;
+    player.finished = [&] { ++finished; };
+    player.load(Player::Load(clips().dir / "no such file.mkv"));
+    pump(1.0);
+    EXPECT_EQ(finished, 0);
+    // A file replaced before its end does not finish either; the one that replaced it does.
+    player.load(Player::Load(clips().video, 3.0));
+    pump(0.2);
+    Player::Load last(clips().video, 3.2);
+    last.end = 3.6;
+    player.load(last);
+    EXPECT_TRUE(waitFor([&] { return finished > 0; }, 5));
+    pump(0.3);
+    EXPECT_EQ(finished, 1);
+}
