@@ -1,6 +1,7 @@
 #include "encode/EncoderArgs.h"
 
 #include "encode/EncoderBlocks.h"
+#include "model/Checked.h"
 #include "model/Numbers.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ std::vector<KeyRun> chapterRuns(const std::vector<double>& chapters) {
 
 // The runs of a DVD title's key frames: each chapter span split into equal steps of 0.4 to 0.6 s.
 std::vector<KeyRun> dvdRuns(const std::vector<double>& chapters, double duration) {
+    // The problem list refuses such lengths; a run over one would never end.
+    if (!(duration > 0) || !(duration <= longestDiscSeconds)) return {};
     std::vector<double> marks = {0};
     for (double t : chapters)
         if (t > 0.05 && t < duration) marks.push_back(t);
@@ -155,8 +158,9 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
 std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double duration) {
     std::vector<double> times;
     for (const KeyRun& r : dvdRuns(chapters, duration)) {
-        for (double k = 0; k < r.count; ++k) {
-            double t = r.start + r.step * k;
+        const auto count = checkedInt<std::int64_t>(r.count, 0);
+        for (std::int64_t k = 0; k < count; ++k) {
+            double t = r.start + r.step * double(k);
             if (t < duration - 0.05) times.push_back(t);
         }
     }

@@ -1,5 +1,6 @@
 #include "encode/SmartCut.h"
 
+#include "model/Checked.h"
 #include "encode/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderArgs.h"
@@ -92,7 +93,7 @@ void make(const MediaItem& item, const Project& project, std::int64_t bitRate, B
     Stream kind = stream(project);
     auto out = streamFile(item, project, ctx.work);
     double fps = Encoder::target(project, item).fps;
-    auto total = std::max<std::int64_t>(std::llround(item.duration() * fps), 1);
+    auto total = std::max<std::int64_t>(checkedInt<std::int64_t>(std::round(item.duration() * fps), 1), 1);
 
     auto plan = keyFramePlan(item, fps);
     bool clean = plan && plan->copyStartKey && plan->copyEndKey && cleanAt(item, *plan->copyStartKey, fps, kind) &&

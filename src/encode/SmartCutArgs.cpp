@@ -1,5 +1,6 @@
 #include "encode/SmartCut.h"
 
+#include "model/Checked.h"
 #include "media/JsonFields.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ Args startingBuffer(Args args, double fraction) {
     auto old = std::find(args.begin(), args.end(), "-rc_init_occupancy");
     if (old != args.end()) args.erase(old, std::min(old + 2, args.end()));
     args.push_back("-rc_init_occupancy");
-    args.push_back(std::to_string(std::int64_t(fraction * *bits)));
+    args.push_back(std::to_string(checkedInt<std::int64_t>(fraction * *bits, 0)));
     return args;
 }
 

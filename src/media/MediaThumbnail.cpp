@@ -1,5 +1,6 @@
 #include "media/MediaThumbnail.h"
 
+#include "media/FileStamp.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
 
@@ -20,7 +21,9 @@ double thumbnailTime(const MediaItem& item) {
 
 std::string thumbnailKey(const MediaItem& item, int max) {
     const double tenths = std::trunc(thumbnailTime(item) * 10);
-    return item.path + "@" + std::to_string(static_cast<long long>(tenths)) + "#" + std::to_string(max);
+    // By the file's stamp, so a video replaced on disk while the editor runs is grabbed anew.
+    return EncodeCache::fileStamp(item.path).value_or(item.path) + "@" + std::to_string(static_cast<long long>(tenths)) +
+           "#" + std::to_string(max);
 }
 
 QImage mediaThumbnail(const MediaItem& item, int max) {

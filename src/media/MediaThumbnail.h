@@ -14,7 +14,8 @@ namespace tamber {
 // into the file), with its longer side at most max pixels; a null picture when none can be had.
 QImage mediaThumbnail(const MediaItem& item, int max);
 
-// The key a video's thumbnail is kept under in the shared picture cache: path@tenths#max.
+// The key a video's thumbnail is kept under in the shared picture cache: stamp@tenths#max, the
+// stamp being the file's path, size and modification time (its path alone when it cannot be read).
 std::string thumbnailKey(const MediaItem& item, int max);
 
 } // namespace tamber

@@ -28,6 +28,20 @@ I checkedInt(double v, I fallback) {
     return toInteger<I>(v).value_or(fallback);
 }
 
+// The nearest value of I: out-of-range values clamp to I's limits, NaN gives the fallback. For
+// sums whose size matters more than their exactness (an estimate that overflows is "too big",
+// never "nothing").
+template <std::integral I>
+I saturatedInt(double v, I fallback) {
+    if (std::isnan(v)) return fallback;
+    if (auto whole = toInteger<I>(v)) return *whole;
+    return v > 0 ? std::numeric_limits<I>::max() : std::numeric_limits<I>::min();
+}
+
+// Longer than any disc of any kind holds at its lowest rate: a stored length beyond it is a
+// damaged or hand-edited value, refused before anything is sized or looped over by it.
+constexpr double longestDiscSeconds = 100 * 3600;
+
 // Model equality of reals: numbers compare as numbers (0 equals -0), and NaN equals NaN so
 // that a project always equals itself.
 inline bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }

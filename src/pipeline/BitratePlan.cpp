@@ -43,7 +43,7 @@ constexpr double longestMenuLoop = 30;
 // Seconds as the sums use them: a length that is not a finite, positive number counts as 0.
 double seconds(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
 
-std::int64_t whole(double value) { return checkedInt<std::int64_t>(value, 0); }
+std::int64_t whole(double value) { return saturatedInt<std::int64_t>(value, 0); }
 
 double menuSeconds(const Project& p) {
     double sum = 0;

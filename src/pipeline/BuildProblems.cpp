@@ -11,6 +11,7 @@
 #include "platform/FontResolver.h"
 #include "encode/EncoderTarget.h"
 #include "platform/Locked.h"
+#include "model/Checked.h"
 #include "model/Numbers.h"
 #include "model/FileCheck.h"
 #include "render/ButtonSpacing.h"
@@ -24,9 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t blurayHighlightBytes = 16'777'216;
 constexpr double shortestChapterMenuItem = 300;
-// Longer than any disc holds even at the lowest rates; a stored length beyond it is damage, and
-// letting it through would drive sizes and frame loops far past anything a build can finish.
-constexpr double longestDiscSeconds = 100 * 3600;
 
 std::string q(const std::string& text) { return "\"" + text + "\""; }
 

@@ -1,5 +1,6 @@
 #include "render/MenuRenderer.h"
 
+#include "media/FileStamp.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
 #include "platform/Parallel.h"
@@ -32,7 +33,8 @@ bool finite(const QRectF& r) {
 }
 
 std::string frameKey(const std::string& path, double time, int width) {
-    return path + "@=" + decimal(time) + "#" + std::to_string(width);
+    // By the file's stamp, so a background video replaced on disk is not served stale.
+    return EncodeCache::fileStamp(path).value_or(path) + "@=" + decimal(time) + "#" + std::to_string(width);
 }
 
 // A video frame through the shared picture cache, under the key the editor and build share.

@@ -5,6 +5,7 @@
 #include "EncodeFixtures.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tamber;
 using test::after;
@@ -35,6 +36,11 @@ TEST(DvdKeyFrames, SpacingAndChapters) {
 
     // Neither a chapter at 0.03 s nor one exactly at the end is a mark.
     EXPECT_EQ(Encoder::dvdKeyFrames({0.03, 10.0}, 10.0), ten);
+
+    // Lengths no disc holds give no key times at all, at once, instead of a loop without end.
+    for (double hostile : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e308,
+                           1e14, 0.0, -5.0})
+        EXPECT_TRUE(Encoder::dvdKeyFrames({3.0}, hostile).empty()) << hostile;
 }
 
 TEST(EncoderChains, SmallPieces) {

@@ -1,9 +1,13 @@
-// A media item's thumbnail: a video's frame kept under path@tenths#size, a slideshow's first slide.
+// A media item's thumbnail: a video's frame kept under stamp@tenths#size, a slideshow's first slide.
 #include "media/ImageCache.h"
 #include "media/MediaThumbnail.h"
 #include "support/TestSupport.h"
 
+#include <QColor>
 #include <QImage>
+
+#include <chrono>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,19 @@ TEST(MediaThumbnailTest, VideoFrameIsGrabbedOnceAndSlideshowShowsItsFirstSlide) 
     ASSERT_FALSE(frame.isNull());
     EXPECT_LE(frame.width(), 200);
     EXPECT_FALSE(ImageCache::shared().find(thumbnailKey(video, 200)).isNull());
+
+    // The same file name with other pictures in it, as when a video is exported again while the
+    // editor runs: the new frame is shown, not the one kept for the old file.
+    ASSERT_EQ(test::run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:size=320x240:rate=25:duration=3",
+                         "-pix_fmt", "yuv420p", clip.string()})
+                  .status,
+              0);
+    std::filesystem::last_write_time(clip, std::filesystem::last_write_time(clip) + std::chrono::seconds(5));
+    const QImage replaced = mediaThumbnail(video, 200);
+    ASSERT_FALSE(replaced.isNull());
+    const QColor middle = replaced.pixelColor(replaced.width() / 2, replaced.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
 
     QImage slide(64, 32, QImage::Format_RGB32);
     slide.fill(Qt::red);

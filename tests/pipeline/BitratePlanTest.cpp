@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tamber;
 
@@ -111,6 +112,13 @@ TEST(BitratePlan, EmptyAndFullDVDs) {
     EXPECT_TRUE(full.summary.starts_with("360 min of video at 2000 kb/s video + 192 kb/s sound \u2248 "));
     EXPECT_TRUE(full.summary.ends_with(" of 4.7 GB. This does not fit: lower the bit rate, choose a bigger disc or remove Media."))
         << full.summary;
+
+    // A length past anything the sums can hold is far too big for the disc, never "about nothing".
+    Project absurd = disc(DiscFormat::dvd, DiscSize::dvd5);
+    absurd.media = {video(1e300)};
+    BitratePlan overflowing(absurd);
+    EXPECT_FALSE(overflowing.fits);
+    EXPECT_EQ(overflowing.estimatedBytes, std::numeric_limits<std::int64_t>::max());
 
     Project fourK = disc(DiscFormat::uhdBluray, DiscSize::bd100);
     fourK.media = {video(60)};

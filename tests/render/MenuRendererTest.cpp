@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 
 namespace tamber {
 namespace {
@@ -139,6 +142,18 @@ TEST(MenuRenderer, videoBackgroundShowsItsFrame) {
     QColor c = ctx->take().pixelColor(128, 72);
     EXPECT_GT(c.green(), 100);
     EXPECT_LT(c.red(), 50);
+
+    // The video exported again under the same name: the menu shows the new frame, not the kept one.
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=320x240:d=3", "-pix_fmt",
+                   "yuv420p", clip})
+                  .status,
+              0);
+    std::filesystem::last_write_time(clip, std::filesystem::last_write_time(clip) + std::chrono::seconds(5));
+    auto again = MenuRenderer::context(QSize(256, 144), project.designSize(), false);
+    MenuRenderer(project).drawBackground(menu, *again);
+    c = again->take().pixelColor(128, 72);
+    EXPECT_GT(c.red(), 100);
+    EXPECT_LT(c.green(), 50);
 }
 
 TEST(MenuRenderer, previewOfADeletedItemIsABlackBoxWithItsBorder) {
