@@ -60,7 +60,7 @@ void AppModel::makeButton(const UUID& menuID, const std::vector<UUID>& elements)
                 return std::find(elements.begin(), elements.end(), id) != elements.end();
             });
         buttons.push_back(button);
-        changed.tidyButtons();
+        repairButtons(changed);
     });
 }
 
@@ -78,7 +78,7 @@ void AppModel::removeButton(const UUID& menuID, const UUID& button) {
         if (std::none_of(menu.buttons.begin(), menu.buttons.end(), [&](const MenuButton& b) { return b.id == button; }))
             return;
         menu.buttons.eraseIf([&](const MenuButton& b) { return b.id == button; });
-        menu.tidyButtons();
+        repairButtons(menu);
     });
 }
 

@@ -52,7 +52,7 @@ void AppModel::makeMenuFromPhotoshop(const UUID& documentID) {
         for (size_t i = limit; i < order.size(); ++i) beyond.insert(buttons[order[i]].id);
         dropped = beyond.size();
         std::erase_if(buttons, [&](const MenuButton& b) { return beyond.contains(b.id); });
-        menu.tidyButtons();
+        repairButtons(menu);
     }
     const std::string word = discWord(project_->format);
     const int most = project_->maxButtons();

@@ -31,6 +31,15 @@ std::optional<std::string> buttonProblem(const Project& project, const DiscMenu&
            discWord(project.format) + " menu can have at most " + std::to_string(limit) + ".";
 }
 
+void repairButtons(DiscMenu& menu) {
+    menu.tidyButtons();
+    // The model's tidy removes only buttons it emptied itself; one emptied by the caller goes too.
+    if (std::any_of(menu.buttons.begin(), menu.buttons.end(), [](const MenuButton& b) { return b.elementIDs.empty(); })) {
+        menu.buttons.eraseIf([](const MenuButton& b) { return b.elementIDs.empty(); });
+        menu.tidyButtons();
+    }
+}
+
 void takeOutOfButton(DiscMenu& menu, const UUID& element) {
     const auto& buttons = menu.buttons.vec();
     const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const MenuButton& button) {
@@ -41,14 +50,14 @@ void takeOutOfButton(DiscMenu& menu, const UUID& element) {
     auto& list = menu.buttons.mut();
     std::erase(list[at].elementIDs, element);
     if (list[at].elementIDs.empty()) list.erase(list.begin() + long(at));
-    menu.tidyButtons();
+    repairButtons(menu);
 }
 
 void removeElements(DiscMenu& menu, const std::unordered_set<UUID>& elements) {
     if (std::any_of(menu.elements.begin(), menu.elements.end(),
                     [&](const MenuElement& e) { return elements.contains(e.id); }))
         menu.elements.eraseIf([&](const MenuElement& e) { return elements.contains(e.id); });
-    menu.tidyButtons();
+    repairButtons(menu);
 }
 
 std::vector<UUID> insertCopies(Project& project, const std::vector<MenuElement>& elements,
@@ -92,7 +101,7 @@ std::vector<UUID> insertCopies(Project& project, const std::vector<MenuElement>&
         for (const UUID& id : button.elementIDs) copy.elementIDs.push_back(copyOf.at(id));
         menu.buttons.push_back(std::move(copy));
     }
-    menu.tidyButtons();
+    repairButtons(menu);
     return ids;
 }
 

@@ -18,6 +18,10 @@ namespace tamber {
 std::optional<std::string> buttonProblem(const Project& project, const DiscMenu& menu,
                                          const std::vector<UUID>& elements);
 
+// The button repair after every change of a menu's elements or buttons: element links that name
+// nothing go, then every button left without elements, then default and arrow links to them.
+void repairButtons(DiscMenu& menu);
+
 // The element leaves the first button that lists it; a button left empty goes.
 void takeOutOfButton(DiscMenu& menu, const UUID& element);
 

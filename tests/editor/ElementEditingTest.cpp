@@ -94,54 +94,54 @@ protected:
 TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
     struct Case {
         std::string title;
-        std::function<void(ElementEditing&)> act;
+        std::function<void()> act;
         Rect frame;  // of the top element afterwards
         size_t elements;
         size_t buttons;
     };
     const Case cases[] = {
-        {"shape", [](ElementEditing& t) { t.model->addShape(t.menuID); }, {720, 450, 480, 180}, 1, 0},
-        {"preview", [](ElementEditing& t) { t.model->addPreview(t.menuID, UUID::random()); },
+        {"shape", [this] { model->addShape(menuID); }, {720, 450, 480, 180}, 1, 0},
+        {"preview", [this] { model->addPreview(menuID, UUID::random()); },
          {685.714286, 385.714286, 548.571429, 308.571429}, 1, 1},
         {"second preview lies over the first",
-         [](ElementEditing& t) {
-             t.model->addPreview(t.menuID, UUID::random());
-             t.model->addPreview(t.menuID, UUID::random());
+         [this] {
+             model->addPreview(menuID, UUID::random());
+             model->addPreview(menuID, UUID::random());
          },
          {685.714286, 385.714286, 548.571429, 308.571429}, 2, 2},
-        {"large picture", [](ElementEditing& t) { t.model->addPicture(t.menuID, t.pictureFile(4000, 3000)); },
+        {"large picture", [this] { model->addPicture(menuID, pictureFile(4000, 3000)); },
          {600, 270, 720, 540}, 1, 1},
-        {"small picture", [](ElementEditing& t) { t.model->addPicture(t.menuID, t.pictureFile(200, 100)); },
+        {"small picture", [this] { model->addPicture(menuID, pictureFile(200, 100)); },
          {860, 490, 200, 100}, 1, 1},
         {"4:3 clip dropped near the top left",
-         [](ElementEditing& t) {
+         [this] {
              const MediaItem clip = video("Clip", 640, 480);
-             t.setMedia({clip});
-             t.model->dropMedia(t.menuID, clip.id, 5, 5);
+             setMedia({clip});
+             model->dropMedia(menuID, clip.id, 5, 5);
          },
          {0, 0, 548.571429, 411.428571}, 1, 1},
         {"align left",
-         [](ElementEditing& t) {
+         [this] {
              MenuElement back = picture("Back", {0, 0, 1920, 1080});
              MenuElement a = text("a", {10.5, 0, 30, 10}), b = text("b", {20, 0, 30, 10});
-             t.fill({back, b, a});
-             t.model->arrange(t.menuID, {back.id, a.id, b.id}, Arrange::left);
+             fill({back, b, a});
+             model->arrange(menuID, {back.id, a.id, b.id}, Arrange::left);
          },
          {10, 0, 31, 10}, 3, 0},
         {"distribute across",
-         [](ElementEditing& t) {
+         [this] {
              MenuElement a = text("a", {0, 0, 10, 10}), b = text("b", {100, 0, 20, 10}), c = text("c", {15, 0, 10, 10});
              a.locked = false;
-             t.fill({a, b, c});
-             t.model->arrange(t.menuID, {a.id, b.id, c.id}, Arrange::distributeAcross);
+             fill({a, b, c});
+             model->arrange(menuID, {a.id, b.id, c.id}, Arrange::distributeAcross);
          },
          {50, 0, 10, 10}, 3, 0},
         {"centre on the menu",
-         [](ElementEditing& t) {
+         [this] {
              MenuElement a = text("a", {0, 33, 100, 10});
              a.locked = false;
-             t.fill({a});
-             t.model->arrange(t.menuID, {a.id}, Arrange::centreOnMenu);
+             fill({a});
+             model->arrange(menuID, {a.id}, Arrange::centreOnMenu);
          },
          {910, 33, 100, 10}, 1, 0},
     };
@@ -149,7 +149,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
         SCOPED_TRACE(c.title);
         fill({});
         model->setStatus("");
-        c.act(*this);
+        c.act();
         ASSERT_EQ(menu().elements.size(), c.elements);
         EXPECT_EQ(menu().buttons.size(), c.buttons);
         expectFrame(menu().elements.back().frame, c.frame);

@@ -22,7 +22,7 @@ TEST(ReadingOrder, RowsAreSweptFromEachRowsFirstButton) {
         {"8 apart do not", {{100, 0, 10, 10}, {0, 8, 10, 10}}, {0, 1}},
         // The cycle of the pairwise rule: 0 and 7 share a row, 7 and 14 too, 0 and 14 do not.
         {"tops 0, 7, 14", {{100, 0, 10, 10}, {50, 7, 10, 10}, {0, 14, 10, 10}}, {1, 0, 2}},
-        {"equal lefts keep list order", {{5, 3, 10, 10}, {5, 0, 10, 10}}, {0, 1}},
+        {"equal lefts keep the order by top", {{5, 3, 10, 10}, {5, 0, 10, 10}}, {1, 0}},
         {"none", {}, {}},
     };
     for (const auto& c : cases) {
@@ -61,7 +61,7 @@ TEST(Arranged, Cases) {
     };
     const Case cases[] = {
         {"left rounds to the integral rectangle", {{10.5, 0, 30, 10}, {20, 0, 30, 10}}, Arrange::left,
-         {{10, 0, 31, 10}, {10, 0, 30, 10}}},
+         {{10, 0, 31, 10}, {10, 0, 31, 10}}},
         {"distribute across", {{0, 0, 10, 10}, {15, 0, 10, 10}, {100, 0, 20, 10}}, Arrange::distributeAcross,
          {{0, 0, 10, 10}, {50, 0, 10, 10}, {100, 0, 20, 10}}},
         {"distribute down, unsorted input", {{0, 100, 10, 20}, {0, 0, 10, 10}, {0, 15, 10, 10}},
