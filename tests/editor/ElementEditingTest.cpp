@@ -541,5 +541,88 @@ TEST_F(ElementEditing, RoutesAndStepsForNothing) {
     EXPECT_EQ(model->history().size(), now + 2);
 }
 
+TEST_F(ElementEditing, PhotoshopLayersShownHiddenAndMadeButtons) {
+    PhotoshopFile document;
+    document.name = "Doc";
+    for (const char* name : {"A", "(+) Play Movie ", "C"}) {
+        PhotoshopLayer layer;
+        layer.name = name;
+        layer.kind = ElementKind::image("/l.png");
+        layer.frame = {10, 10, 100, 50};
+        document.layers.push_back(layer);
+    }
+    const PhotoshopLayer &a = document.layers[0], &b = document.layers[1], &c = document.layers[2];
+    model->edit([&](Project& p) {
+        p.photoshop = std::vector<PhotoshopFile>{document};
+        p.menus.mut()[0].photoshop = document.id;
+    });
+    const auto layers = [&] {
+        std::string order;
+        for (const MenuElement& e : menu().elements) order += e.name.substr(0, 1);
+        return order;
+    };
+    model->setLayer(menuID, c, true);
+    model->setLayer(menuID, b, true);
+    EXPECT_EQ(layers(), "(C");  // no layer beneath shown: B goes to the bottom
+    model->setLayer(menuID, b, false);
+    model->setLayer(menuID, a, true);
+    model->setLayer(menuID, b, true);
+    EXPECT_EQ(layers(), "A(C");  // directly above A
+    const size_t steps = model->history().size();
+    model->setLayer(menuID, b, true);
+    EXPECT_EQ(model->history().size(), steps);
+
+    model->setLayerButton(menuID, b, true);
+    ASSERT_EQ(menu().buttons.size(), 1u);
+    EXPECT_EQ(menu().buttons[0].name, "Play Movie");
+    EXPECT_EQ(model->history().size(), steps + 1);
+    model->setLayerButton(menuID, b, true);
+    EXPECT_EQ(model->history().size(), steps + 1);
+    model->setLayerButton(menuID, b, false);
+    EXPECT_TRUE(menu().buttons.empty());
+    EXPECT_EQ(menu().elements.size(), 3u);
+
+    model->setLayerButton(menuID, b, true);
+    model->setSelection(Selection::of(menuID, {menu().elements[1].id}));
+    model->setLayer(menuID, b, false);
+    EXPECT_TRUE(menu().buttons.empty());
+    EXPECT_EQ(model->selection(), Selection::menu(menuID));
+
+    model->addLayer(menuID, b);  // shown and made a button as one step
+    EXPECT_EQ(menu().buttons.size(), 1u);
+    model->undo();
+    EXPECT_EQ(layers(), "AC");
+
+    model->setSelection(Selection::photoshop(document.id));
+    model->deletePhotoshop(document.id);
+    EXPECT_FALSE(menu().photoshop.has_value());
+    EXPECT_EQ(model->selection(), Selection::none());
+    EXPECT_EQ(menu().elements.size(), 2u);
+}
+
+TEST_F(ElementEditing, PasteCentresElementsOffTheMenuAndStopsAtTheLimit) {
+    MenuElement far = text("far", {3000, 3000, 100, 40}), edge = text("edge", {1900, 1000, 100, 100});
+    fill({text("base"), far, edge}, {buttonOf("far", {far.id}), buttonOf("edge", {edge.id})});
+    model->copyElements(menuID, {far.id, edge.id});
+    DiscMenu other;
+    std::vector<MenuElement> elements;
+    std::vector<MenuButton> buttons;
+    for (int i = 0; i < 31; ++i) {
+        elements.push_back(text("t", {double(i), 0, 1, 1}));
+        buttons.push_back(buttonOf("b", {elements.back().id}));
+    }
+    other.elements = elements;
+    other.buttons = buttons;
+    model->edit([&](Project& p) { p.menus.push_back(other); });
+    model->pasteElements(other.id);
+    const DiscMenu& pasted = menu(1);
+    ASSERT_EQ(pasted.elements.size(), 33u);
+    expectFrame(pasted.elements[31].frame, {910, 520, 100, 40});
+    expectFrame(pasted.elements[32].frame, {1900, 1000, 100, 100});
+    EXPECT_EQ(pasted.buttons.size(), 32u);
+    EXPECT_EQ(model->status(), "Pasted 2 elements");
+    EXPECT_EQ(model->selection(), Selection::of(other.id, {pasted.elements[31].id, pasted.elements[32].id}));
+}
+
 } // namespace
 } // namespace tamber::test
