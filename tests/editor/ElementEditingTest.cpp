@@ -394,9 +394,8 @@ TEST_F(ElementEditing, PhotoshopMenusKeepTheFirstButtonsInReadingOrder) {
             const auto kept = std::find_if(made.buttons.begin(), made.buttons.end(), [&](const MenuButton& b) {
                 return made.element(b.elementIDs[0])->layer == layer;
             });
-            EXPECT_NE(kept, made.buttons.end()) << k;
-            if (kept != made.buttons.end())
-                EXPECT_EQ(kept->target, k == 0 ? PlayTarget::media(first.id) : PlayTarget::firstMenu());
+            ASSERT_NE(kept, made.buttons.end()) << k;
+            EXPECT_EQ(kept->target, k == 0 ? PlayTarget::media(first.id) : PlayTarget::firstMenu());
         }
         EXPECT_EQ(made.elements.size(), size_t(c.layers));
         EXPECT_EQ(model->selection(), Selection::menu(made.id));
