@@ -9,9 +9,12 @@
 // recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp),
 // Save As (AppModelSaveAs.cpp), the label and cover (AppModelDiscArt.cpp), Photoshop documents
 // with their fonts (AppModelPhotoshop.cpp), the menu list (AppModelMenus.cpp), chapter menus
-// (AppModelChapterMenus.cpp) and user templates (AppModelTemplates.cpp).
+// (AppModelChapterMenus.cpp), user templates (AppModelTemplates.cpp) and the edits of one menu's
+// elements and buttons (AppModelButtons.cpp, AppModelAdding.cpp, AppModelClipboard.cpp,
+// AppModelLayers.cpp, AppModelPhotoshopMenus.cpp).
 #include "editor/BuildController.h"
 #include "editor/ElementClip.h"
+#include "editor/MenuEdits.h"
 #include "editor/InfoArea.h"
 #include "editor/Playback.h"
 #include "editor/ProjectLock.h"
@@ -20,6 +23,7 @@
 #include "model/Project.h"
 #include "model/Selection.h"
 #include "platform/SerialQueue.h"
+#include "render/ArrowKeys.h"
 #include "platform/WaitGroup.h"
 
 #include <QObject>
@@ -248,6 +252,33 @@ public:
     // download them and then to search the web for the rest.
     void offerFonts(const std::vector<std::string>& missing, const std::string& usedBy);
 
+    // ---- one menu's elements and buttons; a menu id that names no menu does nothing
+    std::optional<std::string> buttonProblem(const DiscMenu& menu, const std::vector<UUID>& elements) const;
+    void makeButton(const UUID& menu, const std::vector<UUID>& elements);
+    void takeOutOfButton(const UUID& menu, const UUID& element);
+    void removeButton(const UUID& menu, const UUID& button);
+    void addText(const UUID& menu);
+    void addShape(const UUID& menu);
+    void addPreview(const UUID& menu, const UUID& media);
+    void addPicture(const UUID& menu, const std::filesystem::path& file);
+    // The point in design units.
+    void dropMedia(const UUID& menu, const UUID& media, double x, double y);
+    void setZoneButton(const UUID& menu, const UUID& zone, bool on);
+    void copyElements(const UUID& menu, const std::vector<UUID>& elements);
+    void pasteElements(const UUID& menu);
+    void duplicateElements(const UUID& menu, const std::vector<UUID>& elements, bool inPlace);
+    void deleteElements(const UUID& menu, const std::vector<UUID>& elements);
+    // Positive places toward the front.
+    void moveLayer(const UUID& menu, const UUID& element, long long places);
+    void arrange(const UUID& menu, const std::vector<UUID>& elements, Arrange how);
+    // No target clears the route.
+    void setRoute(const UUID& menu, const UUID& button, Direction direction, std::optional<UUID> target);
+    void makeMenuFromPhotoshop(const UUID& document);
+    void deletePhotoshop(const UUID& document);
+    void setLayer(const UUID& menu, const PhotoshopLayer& layer, bool on);
+    void addLayer(const UUID& menu, const PhotoshopLayer& layer);
+    void setLayerButton(const UUID& menu, const PhotoshopLayer& layer, bool on);
+
 signals:
     void startupLastChanged();
     void launchCountdownChanged();
@@ -281,6 +312,8 @@ private:
     static std::string keyText(Int key) {
         return std::to_string(key);
     }
+    void addAsButton(MenuElement element, int menuIndex, std::optional<PlayTarget> target);
+    void layerButtonBody(const UUID& menu, int menuIndex, const PhotoshopLayer& layer, bool on);
     void changeKeyed(const std::string& key, std::string_view file, unsigned line, const Body& body);
 
     TimePoint now() const { return now_(); }

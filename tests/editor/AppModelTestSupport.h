@@ -37,6 +37,8 @@ struct ScriptedPrompter : Prompter {
     std::vector<std::string> addresses;  // web pages opened
     std::vector<bool> edited;
     int forward = 0;
+    int beeps = 0;
+    int typingEnded = 0;
 
     int alert(const std::string& message, const std::string& informative,
               const std::vector<std::string>& buttons) override {
@@ -56,6 +58,8 @@ struct ScriptedPrompter : Prompter {
     void openFile(const std::filesystem::path& file) override { opened.push_back(file); }
     void openURL(const std::string& address) override { addresses.push_back(address); }
     void bringForward() override { ++forward; }
+    void beep() override { ++beeps; }
+    void endTextEditing() override { ++typingEnded; }
     void showEdited(bool mark) override { edited.push_back(mark); }
 };
 

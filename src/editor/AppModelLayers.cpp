@@ -1,0 +1,122 @@
+// A menu's elements as layers: deleting them (locked ones stay), moving one up or down the stack
+// past unlocked neighbours, lining up, spacing and sizing several, and hand-set arrow-key routes.
+#include "editor/AppModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tamber {
+
+namespace {
+
+std::string_view directionWord(Direction direction) {
+    switch (direction) {
+    case Direction::up: return "up";
+    case Direction::down: return "down";
+    case Direction::left: return "left";
+    case Direction::right: return "right";
+    }
+    return "up";
+}
+
+std::optional<UUID>& route(MenuButton& button, Direction direction) {
+    switch (direction) {
+    case Direction::up: return button.up;
+    case Direction::down: return button.down;
+    case Direction::left: return button.left;
+    case Direction::right: return button.right;
+    }
+    return button.up;
+}
+
+} // namespace
+
+void AppModel::deleteElements(const UUID& menuID, const std::vector<UUID>& ids) {
+    // A text being typed in place ends before anything goes, so its words are not lost.
+    prompter_.endTextEditing();
+    const auto index = menuIndex(menuID);
+    if (!index) return;
+    const DiscMenu& menu = project_->menus[size_t(*index)];
+    std::unordered_set<UUID> deletable;
+    size_t count = 0;
+    for (const UUID& id : ids) {
+        if (menu.isLocked(id)) continue;
+        deletable.insert(id);
+        ++count;
+    }
+    if (count < ids.size()) setStatus("Locked layers are not deleted: unlock them in the Inspector first.");
+    if (count == 0) return;
+    edit([&](Project& project) { removeElements(project.menus.mut()[size_t(*index)], deletable); });
+    setSelection(Selection::menu(menuID));
+}
+
+void AppModel::moveLayer(const UUID& menuID, const UUID& element, long long places) {
+    const auto index = menuIndex(menuID);
+    if (!index || places == 0) return;
+    DiscMenu working = project_->menus[size_t(*index)];
+    const long long direction = places > 0 ? 1 : -1;
+    const unsigned long long magnitude = places > 0 ? static_cast<unsigned long long>(places)
+                                                    : static_cast<unsigned long long>(-(places + 1)) + 1;
+    const size_t steps = size_t(std::min<unsigned long long>(magnitude, working.elements.size()));
+    size_t made = 0;
+    for (; made < steps; ++made) {
+        const auto& list = working.elements.vec();
+        const auto at = std::find_if(list.begin(), list.end(), [&](const MenuElement& e) { return e.id == element; });
+        if (at == list.end()) break;
+        const size_t i = size_t(at - list.begin());
+        const auto j = layerStep(working, element, direction);
+        if (!j) break;
+        auto& mutableList = working.elements.mut();
+        std::swap(mutableList[i], mutableList[*j]);
+    }
+    if (made == 0) {
+        if (working.isLocked(element)) setStatus("This layer is locked: unlock it to change its place.");
+        return;
+    }
+    edit([&](Project& project) { project.menus.mut()[size_t(*index)].elements = working.elements; });
+}
+
+void AppModel::arrange(const UUID& menuID, const std::vector<UUID>& ids, Arrange how) {
+    const auto index = menuIndex(menuID);
+    if (!index) return;
+    const DiscMenu& menu = project_->menus[size_t(*index)];
+    std::vector<UUID> found;
+    std::vector<Rect> frames;
+    for (const UUID& id : ids) {
+        if (menu.isLocked(id)) continue;
+        const MenuElement* element = menu.element(id);
+        if (!element) continue;
+        found.push_back(id);
+        frames.push_back(element->frame);
+    }
+    const std::vector<Rect> result = arranged(frames, how, project_->designSize().width);
+    if (result.empty()) return;
+    std::unordered_map<UUID, Rect> framed;
+    for (size_t i = 0; i < found.size(); ++i) framed[found[i]] = result[i];
+    edit([&](Project& project) {
+        for (MenuElement& element : project.menus.mut()[size_t(*index)].elements.mut()) {
+            const auto at = framed.find(element.id);
+            if (at != framed.end()) element.frame = at->second;
+        }
+    });
+}
+
+void AppModel::setRoute(const UUID& menuID, const UUID& buttonID, Direction direction, std::optional<UUID> target) {
+    const auto index = menuIndex(menuID);
+    if (!index) return;
+    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const auto& buttons = menu.buttons.vec();
+    const auto from = std::find_if(buttons.begin(), buttons.end(), [&](const MenuButton& b) { return b.id == buttonID; });
+    if (from == buttons.end()) return;
+    const size_t at = size_t(from - buttons.begin());
+    edit([&](Project& project) { route(project.menus.mut()[size_t(*index)].buttons.mut()[at], direction) = target; });
+    if (!target) return;
+    const DiscMenu& now = project_->menus[size_t(*index)];
+    const auto to = std::find_if(now.buttons.begin(), now.buttons.end(), [&](const MenuButton& b) { return b.id == *target; });
+    if (to == now.buttons.end()) return;
+    setStatus(now.buttons[at].name + ": " + std::string(directionWord(direction)) + " goes to " + to->name);
+}
+
+} // namespace tamber
