@@ -324,3 +324,81 @@ TEST_F(BlurayDisc, MenusWorkInLibbluray) {
 }
 
 } // namespace
+
+namespace {
+
+// A project of one title from `clip` with chapters at those times, no menus.
+fs::path oneTitle(const fs::path& folder, DiscFormat format, DiscSize size, const fs::path& clip,
+                  const std::vector<double>& chapters) {
+    Project p = Project::newProject("One", format, TVStandard::pal, true);
+    p.discSize = size;
+    p.popUpMenu = true;
+    MediaItem item = video("Clip", clip);
+    for (double t : chapters) item.chapters.push_back({UUID::random(), t, ""});
+    p.media.push_back(item);
+    p.firstPlay = PlayTarget::media(item.id);
+    ProjectFile::write(p, folder / "One.tamber");
+    return folder / "One.tamber";
+}
+
+} // namespace
+
+// "HD DVD" is a Blu-ray folder multiplexed at 18 Mb/s: the pop-up's multiplex (its chapter row)
+// runs at that rate and the clip information's recording rate follows it.
+TEST(BlurayKinds, HDDVDAt18Megabits) {
+    if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
+    test::TempDir dir;
+    std::string why;
+    ASSERT_TRUE(makeClip(dir / "clip.mp4", 3, &why)) << why;
+    const fs::path project = oneTitle(dir.path(), DiscFormat::hdDVD, DiscSize::dvd5, dir / "clip.mp4", {1, 2});
+    const auto built = runTamber({"--build", project.string()});
+    ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_NE(built.out.find("-muxrate 18000000 -mpegts_flags +system_b -pcr_period 30 -pat_period 0.1 -mpegts_copyts 1"),
+              std::string::npos)
+        << built.out;
+    EXPECT_EQ(built.out.find("-muxrate 48000000"), std::string::npos);
+    const std::string report = test::readFile(dir / "Build" / "One Report.txt");
+    EXPECT_NE(report.find("recording rate 18.4 Mb/s"), std::string::npos) << report;
+    EXPECT_EQ(runTamber({"--check", project.string()}).status, 0);
+}
+
+// A 4K title from an HDR10 source keeps HDR10: the index's 4K extension says so, the clip is HEVC
+// (coding type 0x24) and the stream still carries PQ and the mastering display.
+TEST(BlurayKinds, UHDKeepsHDR10) {
+    if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
+    test::TempDir dir;
+    const fs::path source = dir / "hdr.mp4";
+    const auto made = test::run(
+        {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=1",
+         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx265", "-preset",
+         "ultrafast", "-pix_fmt", "yuv420p10le", "-x265-params",
+         "log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:master-display=G(13250,34500)"
+         "B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400:hdr10=1",
+         "-color_primaries", "bt2020", "-color_trc", "smpte2084", "-colorspace", "bt2020nc", "-c:a", "aac", "-shortest",
+         source.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const fs::path project = oneTitle(dir.path(), DiscFormat::uhdBluray, DiscSize::bd66, source, {});
+    const auto built = runTamber({"--build", project.string()});
+    ASSERT_EQ(built.status, 0) << built.out;
+    const fs::path bdmv = dir / "Build" / "One" / "BDMV";
+    const std::string report = test::readFile(dir / "Build" / "One Report.txt");
+    EXPECT_NE(report.find("  Version: 0300 (Ultra HD Blu-ray)"), std::string::npos) << report;
+    EXPECT_NE(report.find("  UHD disc information: disc type 5, 4K; pictures: HDR10"), std::string::npos) << report;
+    EXPECT_NE(report.find("PID 0x1011: HEVC video, 3840×2160 progressive (2160p), 25 fps, 16:9, HDR10 BT.2020"),
+              std::string::npos)
+        << report;
+    const std::string clip = test::readFile(bdmv / "CLIPINF" / "00001.clpi");
+    EXPECT_NE(clip.find(std::string("\x10\x11", 2)), std::string::npos);
+    const fs::path stream = bdmv / "STREAM" / "00001.m2ts";
+    const auto colour = test::run({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                   "stream=codec_name,profile,color_transfer", "-of", "default=nw=1", stream.string()});
+    EXPECT_NE(colour.out.find("color_transfer=smpte2084"), std::string::npos) << colour.out;
+    EXPECT_NE(colour.out.find("codec_name=hevc"), std::string::npos) << colour.out;
+    const auto frames = test::run({"ffprobe", "-v", "error", "-select_streams", "v", "-show_frames", "-read_intervals",
+                                   "%+#1", stream.string()});
+    EXPECT_NE(frames.out.find("side_data_type=Mastering display metadata"), std::string::npos);
+    if (test::haveTool("bd_info")) {
+        const auto info = test::run({"bd_info", (dir / "Build" / "One").string()});
+        EXPECT_NE(info.out.find("HDR10"), std::string::npos) << info.out;
+    }
+}
