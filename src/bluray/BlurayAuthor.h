@@ -13,8 +13,11 @@
 
 namespace tamber::BlurayAuthor {
 
-// Clip numbers of titles run from 1 up to this; menus start above it.
-inline constexpr int mostTitles = 1000;
+// Clip numbers of titles run from 1 and menus start at 1001; the index holds 999 titles.
+inline constexpr int mostTitles = 999;
+
+// The sentence that refuses a project with more titles than that, before any encode.
+std::string tooManyTitles(std::size_t titles);
 
 // Builds BDMV and CERTIFICATE in the context's output folder at the video rate (bit/s) and
 // returns that folder.

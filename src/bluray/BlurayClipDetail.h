@@ -22,7 +22,4 @@ std::vector<BDFiles::PlayItem> menuItems(int clip, std::int64_t start45, std::in
 std::vector<BDFiles::Mark> chapterMarks(const M2TSInfo& info, std::int64_t start45, std::int64_t end45,
                                         const std::vector<double>& chapters, std::optional<double> endPoint);
 
-// The sentence that refuses a project with more titles than the clip numbers leave room for.
-std::string tooManyTitles(std::size_t titles);
-
 } // namespace tamber::BlurayAuthor

@@ -59,8 +59,7 @@ std::vector<BDFiles::Mark> chapterMarks(const M2TSInfo& info, std::int64_t start
 }
 
 std::string tooManyTitles(std::size_t titles) {
-    return "A Blu-ray disc can have " + std::to_string(mostTitles) + " titles; this one has " + std::to_string(titles) +
-           ". Remove some videos or slideshows.";
+    return "A Blu-ray can hold " + std::to_string(mostTitles) + " titles; this Project has " + std::to_string(titles) + ".";
 }
 
 } // namespace tamber::BlurayAuthor
