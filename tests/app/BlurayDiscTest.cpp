@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool makeClip(const fs::path& file, double seconds, std::string* why) {
+bool makeClip(const fs::path& file, int seconds, std::string* why) {
     const auto made = test::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                  "testsrc2=size=1920x1080:rate=25:duration=" + std::to_string(seconds), "-f", "lavfi",
                                  "-i", "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds),
