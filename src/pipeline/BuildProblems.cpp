@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "bluray/BlurayAuthor.h"
 #include "pipeline/BitratePlan.h"
 #include "pipeline/DiscKinds.h"
 #include "platform/FontResolver.h"
@@ -207,8 +208,7 @@ private:
         const size_t count = disc_.media.size();
         if (disc_.format == DiscFormat::dvd && count > 99)
             error("A DVD can hold 99 titles; this Project has " + std::to_string(count) + ".");
-        if (disc_.format.isBluray() && count > 999)
-            error("A Blu-ray can hold 999 titles; this Project has " + std::to_string(count) + ".");
+        if (disc_.format.isBluray() && count > size_t(BlurayAuthor::mostTitles)) error(BlurayAuthor::tooManyTitles(count));
     }
 
     void fonts() {

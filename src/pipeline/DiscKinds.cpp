@@ -1,5 +1,8 @@
 #include "pipeline/DiscKinds.h"
 
+#include "bluray/BlurayAuthor.h"
+#include "bluray/BlurayCheck.h"
+#include "bluray/BlurayReport.h"
 #include "bluray/MenuGraphics.h"
 #include "dvd/DVDAuthor.h"
 #include "dvd/DVDCheck.h"
@@ -31,9 +34,24 @@ void reportDVD(const fs::path& discFolder, DiscReport::Lines& lines) { DiscRepor
 
 const DiscKind dvd{authorDVD, checkDVD, reportDVD, nullptr};
 
-// The Blu-ray kinds' menus are judged already; their author, check and report come later, and
-// until then the build and the check refuse them with the one sentence.
-const DiscKind bluray{nullptr, nullptr, nullptr, BlurayAuthor::buttonBytes};
+// HD Blu-ray, 4K Blu-ray and "HD DVD" are all one BDMV folder in a UDF 2.50 image.
+DiscKind::Made authorBluray(BuildContext& ctx, std::int64_t rate) {
+    DiscKind::Made made;
+    made.folder = BlurayAuthor::build(ctx, rate);
+    BlurayAuthor::Order order = BlurayAuthor::fileOrder(made.folder);
+    made.files = std::move(order.files);
+    made.dirs = std::move(order.dirs);
+    made.udf = UDFVersion::v250;
+    return made;
+}
+
+void checkBluray(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext& ctx) {
+    DiscCheck::bluray(made.folder / "BDMV", report, ctx);
+}
+
+void reportBluray(const fs::path& discFolder, DiscReport::Lines& lines) { DiscReport::bluray(discFolder / "BDMV", lines); }
+
+const DiscKind bluray{authorBluray, checkBluray, reportBluray, BlurayAuthor::buttonBytes};
 
 // A Video CD is a bin and cue image in its disc folder: no file list, and no UDF image after it.
 // Its rate is fixed by the format, whatever the plan says.

@@ -1,5 +1,5 @@
 // What `tamber --build` says of Blu-ray menus before it builds anything: a menu whose button
-// highlights a player cannot hold is refused with exit status 2.
+// highlights a player cannot hold is refused with exit status 2; one within the budget builds.
 #include "app/CommandLineSupport.h"
 #include "model/ProjectFile.h"
 
@@ -64,8 +64,6 @@ TEST(BlurayCommandLine, HighlightBudget) {
 
     const auto within = runTamber({"--build", bigButtons(dir / "four", 4).string()});
     EXPECT_EQ(within.out.find("too big together"), std::string::npos) << within.out;
-    // Until this version authors Blu-ray discs, a menu within the budget goes on to that sentence.
-    EXPECT_EQ(within.status, 1) << within.out;
-    EXPECT_TRUE(hasLine(within.out, "FAILED: Building HD Blu-ray discs is not part of this version of Tamber."))
-        << within.out;
+    // A menu within the budget builds.
+    EXPECT_EQ(within.status, 0) << within.out;
 }

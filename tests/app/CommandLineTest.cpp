@@ -112,15 +112,16 @@ TEST(CommandLine, CheckOfADiscNeverBuilt) {
     EXPECT_NE(r.out.find("FAILED: The finished disc did not pass its check"), std::string::npos) << r.out;
 }
 
-// Kinds this version cannot build fail their check with one sentence, never "passed (0.00 GB)".
-TEST(CommandLine, CheckOfKindsThisVersionCannotBuild) {
+// A Blu-ray kind's disc never built fails its check for want of its navigation files, never
+// "passed (0.00 GB)".
+TEST(CommandLine, CheckOfADiscNeverBuilt) {
     const struct {
         const char* raw;
         const char* sentence;
     } kinds[] = {
-        {"hdDVD", "FAILED: Building HD DVD discs is not part of this version of Tamber."},
-        {"bluray", "FAILED: Building HD Blu-ray discs is not part of this version of Tamber."},
-        {"uhdBluray", "FAILED: Building 4K Blu-ray discs is not part of this version of Tamber."},
+        {"hdDVD", "Disc check problem: index.bdmv or MovieObject.bdmv is missing."},
+        {"bluray", "Disc check problem: index.bdmv or MovieObject.bdmv is missing."},
+        {"uhdBluray", "Disc check problem: index.bdmv or MovieObject.bdmv is missing."},
     };
     for (const auto& kind : kinds) {
         test::TempDir dir;

@@ -335,6 +335,15 @@ TEST(BuildProblems, PlaylistsAndTitleCounts) {
     Fixture titles;
     for (int i = 0; i < 100; ++i) titles.video("V" + std::to_string(i));
     EXPECT_TRUE(has(titles.problems(), "A DVD can hold 99 titles; this Project has 100."));
+
+    // A Blu-ray's title clips are numbered below its first menu clip (01001): a project past the
+    // index's 999 titles is refused before any encode.
+    for (const auto& [count, refused] : {std::pair{999, false}, std::pair{1000, true}, std::pair{1001, true}}) {
+        Fixture many(DiscFormat::bluray);
+        for (int i = 0; i < count; ++i) many.video("V" + std::to_string(i), 1);
+        const std::string sentence = "A Blu-ray can hold 999 titles; this Project has " + std::to_string(count) + ".";
+        EXPECT_EQ(has(many.problems(), sentence), refused) << count;
+    }
 }
 
 // Fonts installed here ("DejaVu Sans") or drawn by a stand-in of matching metrics ("Helvetica

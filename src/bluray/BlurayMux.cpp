@@ -1,0 +1,29 @@
+#include "bluray/BlurayMuxDetail.h"
+
+#include "encode/EncodeRunner.h"
+
+namespace tamber::BlurayAuthor {
+
+EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path& graphics,
+                 const std::filesystem::path& output, const Project& project, const std::vector<int>& pids) {
+    EncodeJob job;
+    job.inputs = {{"-copyts", "-i", "file:" + clip.string()}, {"-i", "file:" + graphics.string()}};
+    job.duration = 1.0;
+    job.output = output;
+    for (int pid : pids) job.format.insert(job.format.end(), {"-map", "0:i:" + std::to_string(pid)});
+    job.format.insert(job.format.end(), {"-map", "1:0", "-c", "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1",
+                                         "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", "0x1011"});
+    for (std::size_t k = 0; k < pids.size(); ++k)
+        job.format.insert(job.format.end(), {"-streamid", std::to_string(k) + ":" + std::to_string(pids[k])});
+    job.format.insert(job.format.end(), {"-streamid", std::to_string(pids.size()) + ":5120"});
+    job.format.insert(job.format.end(), {"-muxrate", std::to_string(project.muxRate()), "-mpegts_flags", "+system_b",
+                                         "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "1"});
+    return job;
+}
+
+void mux(const std::filesystem::path& clip, const std::filesystem::path& graphics, const std::filesystem::path& output,
+         const Project& project, const std::vector<int>& pids, BuildContext& ctx, const std::string& label) {
+    Encoder::run(muxJob(clip, graphics, output, project, pids), ctx, label, [](double) {});
+}
+
+} // namespace tamber::BlurayAuthor
