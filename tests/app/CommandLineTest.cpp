@@ -114,7 +114,7 @@ TEST(CommandLine, CheckOfADiscNeverBuilt) {
 
 // A Blu-ray kind's disc never built fails its check for want of its navigation files, never
 // "passed (0.00 GB)".
-TEST(CommandLine, CheckOfADiscNeverBuilt) {
+TEST(CommandLine, CheckOfABlurayNeverBuilt) {
     const struct {
         const char* raw;
         const char* sentence;
