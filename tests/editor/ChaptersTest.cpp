@@ -69,6 +69,8 @@ TEST_F(ChaptersTest, AddingAtThePlayhead) {
             EXPECT_EQ(model->status(), "");
         }, c.changes);
     }
+    setChapters({{300, "Chapter 2"}, {600, "Chapter 3"}});
+    model->addChapter(id, 450);
     EXPECT_EQ(names(), (std::vector<std::string>{"Chapter 2", "Chapter 3", "Chapter 4"}));
 
     const size_t steps = model->history().size();

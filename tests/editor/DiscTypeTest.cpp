@@ -46,9 +46,9 @@ TEST_F(DiscTypeTest, DVDToBlurayAndBack) {
         EXPECT_EQ(project().media[0].info.width, 720);
         EXPECT_EQ(project().media[1].info.width, 1920);
         EXPECT_NEAR(project().media[1].info.fps, 24000.0 / 1001, 1e-9);
+        // 30 buttons were too many on the DVD, not on the Blu-ray.
         EXPECT_EQ(model->status(), "Changed from SD DVD to HD Blu-ray: the menus were rescaled to the new picture "
-                                   "size. Undo changes it back. Other has more than the 32 buttons a HD Blu-ray menu "
-                                   "can have: remove some before building.");
+                                   "size. Undo changes it back.");
     });
     model->edit([&](Project& p) { p.menus = {p.menus[0]}; });
     model->changeDiscType(DiscFormat::bluray, TVStandard::pal, false);

@@ -205,21 +205,24 @@ TEST_F(ImportTest, NeverMoreProbesThanCores) {
                                running.string() + "/'$$\nexit $status\n");
     chmod((tools / "ffprobe").c_str(), 0755);
 
+    // Six files a core keep the pool full for long enough while the test stays quick on a busy
+    // machine; bench/media-ops.sh drops the full 300.
+    const int cores = std::stoi(run({"nproc"}).out);
+    const int count = 6 * cores;
     std::vector<std::filesystem::path> files;
-    for (int i = 0; i < 300; ++i) files.push_back(clip("clip" + std::to_string(i) + ".mp4"));
+    for (int i = 0; i < count; ++i) files.push_back(clip("clip" + std::to_string(i) + ".mp4"));
     setenv("TAMBER_TOOLS", tools.c_str(), 1);
     model->importFiles(files);
-    EXPECT_EQ(model->importing(), 300);
+    EXPECT_EQ(model->importing(), count);
     const bool done = settled();
     unsetenv("TAMBER_TOOLS");
     ASSERT_TRUE(done);
-    EXPECT_EQ(project().media.size(), 300u);
+    EXPECT_EQ(project().media.size(), size_t(count));
 
-    const int cores = std::stoi(run({"nproc"}).out);
     std::istringstream counts(readFile(log));
     int most = 0, probes = 0;
     for (int n; counts >> n; ++probes) most = std::max(most, n);
-    EXPECT_GE(probes, 300);
+    EXPECT_GE(probes, count);
     EXPECT_LE(most, cores);
     EXPECT_GE(most, 1);
 }

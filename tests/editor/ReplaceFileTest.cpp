@@ -62,6 +62,7 @@ TEST_F(ReplaceFileTest, OneChapterAndNoLengthNote) {
     if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
     const auto cut = clip("Cut.mp4", 20);
     MediaItem item = film("Our Trip", 20.4, {5, 19.5});
+    item.path = "/films/trip.mp4";
     model->edit([&](Project& p) { p.media = {item}; });
     model->replaceFile(item.id, cut);
     ASSERT_TRUE(waitForProbe());

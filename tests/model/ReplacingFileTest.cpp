@@ -54,7 +54,8 @@ TEST(ReplacingFile, Edges) {
     };
     const Case cases[] = {
         {"in and chapter at d - 1, out at d", 99, 100, 99, 100, false, false, false},
-        {"just inside", 98.9, 100.1, 98.9, 100, true, true, true},
+        {"just inside", 98.9, 99.9, 98.9, 100, true, true, true},
+        {"out past d", 10, 100.1, 10, 100, true, false, true},
         {"out just before d", 10, 99.99, 10, 100, true, true, true},
     };
     for (const Case& c : cases) {
