@@ -9,15 +9,19 @@
 // recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp),
 // Save As (AppModelSaveAs.cpp), the label and cover (AppModelDiscArt.cpp), Photoshop documents
 // with their fonts (AppModelPhotoshop.cpp), the menu list (AppModelMenus.cpp), chapter menus
-// (AppModelChapterMenus.cpp), user templates (AppModelTemplates.cpp) and the edits of one menu's
+// (AppModelChapterMenus.cpp), user templates (AppModelTemplates.cpp), the edits of one menu's
 // elements and buttons (AppModelButtons.cpp, AppModelAdding.cpp, AppModelClipboard.cpp,
-// AppModelLayers.cpp, AppModelPhotoshopMenus.cpp).
+// AppModelLayers.cpp, AppModelPhotoshopMenus.cpp) and the disc's structure: importing, replacing
+// and deleting media, playlists and First Play (AppModelImport.cpp, AppModelReplace.cpp,
+// AppModelDeleteMedia.cpp, AppModelPlaylists.cpp, AppModelFirstPlay.cpp, AppModelChapters.cpp,
+// AppModelDiscType.cpp, AppModelDuplicate.cpp).
 #include "editor/BuildController.h"
 #include "editor/ElementClip.h"
 #include "editor/MenuEdits.h"
 #include "editor/InfoArea.h"
 #include "editor/Playback.h"
 #include "editor/ProjectLock.h"
+#include "editor/WorkPool.h"
 #include "editor/Prompter.h"
 #include "layout/ButtonStyleChoice.h"
 #include "model/Project.h"
@@ -278,6 +282,55 @@ public:
     void setLayer(const UUID& menu, const PhotoshopLayer& layer, bool on);
     void addLayer(const UUID& menu, const PhotoshopLayer& layer);
     void setLayerButton(const UUID& menu, const PhotoshopLayer& layer, bool on);
+    // ---- media and the disc's structure
+    static constexpr size_t pictureThreshold = 6; // more pictures than this make a slideshow unasked
+    static const std::set<std::string>& soundExtensions();
+    // Opens, imports or refuses each file by its kind: videos, Photoshop documents, pictures.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // Probes the files on workers, at most one per core, adding each readable one as it finishes.
+    void importVideos(const std::vector<std::filesystem::path>& files);
+    void createSlideshow(const std::string& name, const std::vector<std::filesystem::path>& images, double slideLength,
+                         Transition transition, bool kenBurns, SlideFit fit);
+    // Returns when every import probe started so far has ended (tests, quitting).
+    void waitForImports();
+    // Probes the new file on a worker, then points the video at it in one undo step.
+    void replaceFile(const UUID& media, const std::filesystem::path& file);
+    // Removes the item and repairs every reference to it, in one undo step.
+    void deleteMedia(const UUID& media);
+    static constexpr size_t playlistLimit = 20;
+    static constexpr size_t playlistItemLimit = 30;
+    void addPlaylist();
+    void addToPlaylist(const UUID& playlist, const std::vector<UUID>& media);
+    void deletePlaylist(const UUID& playlist);
+    static std::string freePlaylistName(const Project& project);
+    // Why the playlist cannot play first; none when it can.
+    std::optional<std::string> firstPlayProblem(const UUID& playlist) const;
+    // True to go ahead; asks before First Play moves away from a named menu, playlist or title.
+    bool confirmFirstPlay(const PlayTarget& target);
+    void setFirstPlay(const UUID& media);
+    void setFirstPlay(const PlayTarget& target);
+    // A mark at the time in the file, unless one is within 0.5 s or it is too near either end.
+    void addChapter(const UUID& media, double time);
+    // Marks every `minutes` inside the kept part, now or moved onto the scene changes found on
+    // a worker; only the newest search is applied.
+    void autoChapters(const UUID& media, double minutes, bool replace, bool atScenes);
+    void stopFindingScenes();
+    // Returns when every scene search started so far has ended (tests, quitting).
+    void waitForSceneSearches();
+    // Converts the open project to another disc kind or picture, in one undo step.
+    void changeDiscType(DiscFormat to, TVStandard standard, std::optional<bool> progressive);
+    // " Main has more than the 18 buttons a SD DVD menu can have: ..." or empty.
+    static std::string tooManyButtons(const Project& project);
+    // Saves, then copies the project's Assets into a new folder beside it on a worker and
+    // returns; the converted copy is then written and opened on the main thread. Throws what
+    // saving or making the folder throws; later failures reach `done` as a sentence (none on
+    // success, and no call at all when the open project changed meanwhile).
+    using Finished = std::function<void(const std::optional<std::string>& error)>;
+    void duplicate(DiscFormat as, TVStandard standard, std::optional<bool> progressive, Finished done = {});
+    // The share of the Assets copied so far, 0 … 1; none while no copy runs.
+    const std::optional<double>& duplicating() const { return duplicating_; }
+    // Returns when every copy started so far has ended (tests, quitting).
+    void waitForDuplicates();
 
 signals:
     void startupLastChanged();
@@ -297,6 +350,7 @@ signals:
     void showChangeTypeChanged();
     void showConnectionsChanged();
     void pendingSlidesChanged();
+    void duplicatingChanged();
 
 private:
     struct Group {
@@ -354,6 +408,7 @@ private:
     bool collecting_ = false;
     bool collectAgain_ = false;
     std::vector<std::filesystem::path> pendingSlides_;
+    std::optional<double> duplicating_;
     std::vector<Project> history_;
     std::vector<Project> future_;
     std::optional<Group> group_;
@@ -368,6 +423,10 @@ private:
     SerialQueue copies_;  // collecting files
     SerialQueue art_;     // label PDFs, one at a time
     SerialQueue menuVideos_; // video backgrounds' probes
+    SerialQueue replacing_;  // probes of replacement files
+    WaitGroup scenes_;       // scene searches, side by side; the newest one counts
+    SerialQueue duplicates_; // Assets copies of converted duplicates
+    WorkPool imports_;       // probes of imported videos, one per core
     WaitGroup reads_;     // Photoshop documents, side by side; made last, so it ends first
 };
 

@@ -34,6 +34,8 @@ public:
     // Opens a web address (fully encoded) in the user's browser.
     virtual void openURL(const std::string& address) { (void)address; }
     virtual void bringForward() {}
+    // Opens a project file as the application shell does (a file of an import batch).
+    virtual void openProject(const std::filesystem::path& file) { (void)file; }
     // The mark in the main window's close button.
     virtual void showEdited(bool edited) { (void)edited; }
 };

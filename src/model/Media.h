@@ -83,6 +83,9 @@ struct MediaItem {
     std::vector<double> chapterTimes() const;
     // A point 0.6 s before the end where authors may place one more boundary.
     std::optional<double> endPoint() const;
+    // The item pointed at another file: trims and chapters past the new end go, a name that was
+    // the old file's stays in step with the file, and everything else (the id too) stays.
+    MediaItem replacingFile(const std::string& newPath, const MediaInfo& newInfo) const;
 
     static constexpr auto fields() {
         return std::tuple{field("id", &MediaItem::id),

@@ -115,6 +115,10 @@ struct Project {
     int relink(const std::filesystem::path& folder);
     // Refits every menu and Photoshop layer from one design size to another.
     void rescaleMenus(Size from, Size to);
+    // Makes the project one for another disc kind and picture: film off the Blu-ray family
+    // becomes ntsc, the kind's first disc size, a fitted bit rate, menus rescaled, slideshows
+    // framed for the new picture. Without a progressive choice the old one stays.
+    void convert(DiscFormat to, TVStandard standard, std::optional<bool> progressive);
 
     static constexpr auto fields() {
         return std::tuple{field("version", &Project::version),

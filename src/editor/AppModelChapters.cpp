@@ -1,0 +1,140 @@
+// Chapter marks: one at the playhead, or marks every N minutes inside the kept part, placed at
+// once or moved onto scene changes found on a worker. Every edit leaves the marks sorted and
+// named by position.
+#include "analysis/SceneDetect.h"
+#include "editor/AppModel.h"
+#include "model/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamber {
+namespace {
+
+// The most chapter starts (the title's own start included) one title of the disc kind carries.
+int chapterStartLimit(DiscFormat format) {
+    if (format == DiscFormat::vcd) return 499;
+    if (format.isBluray()) return 998;
+    return 98;
+}
+
+// How many marks every `interval` seconds from start, each strictly before end − 5 s, would
+// make; worked out without making them, so a tiny interval cannot run away.
+double plainMarkCount(double start, double end, double interval) {
+    const double span = end - 5 - start;
+    if (span <= 0) return 0;
+    return std::max(0.0, std::ceil(span / interval) - 1);
+}
+
+std::vector<double> plainTimes(double start, double end, double interval) {
+    std::vector<double> times;
+    for (int k = 1;; ++k) {
+        const double t = start + k * interval;
+        if (t >= end - 5) break;
+        times.push_back(t);
+    }
+    return times;
+}
+
+void sortAndName(MediaItem& item) {
+    std::stable_sort(item.chapters.begin(), item.chapters.end(),
+                     [](const Chapter& a, const Chapter& b) { return a.time < b.time; });
+    AppModel::renameChapters(item);
+}
+
+} // namespace
+
+void AppModel::addChapter(const UUID& media, double time) {
+    const auto index = mediaIndex(media);
+    if (!index || !project_) return;
+    const MediaItem& item = project_->media[size_t(*index)];
+    if (item.kind == MediaKind::slideshow) return;
+    if (!(time < item.info.duration - 0.5)) {
+        setStatus("The playhead is past the end of " + item.name + ": no chapter added");
+        return;
+    }
+    edit([&](Project& p) {
+        MediaItem& target = p.media[size_t(*index)];
+        const bool near = std::any_of(target.chapters.begin(), target.chapters.end(),
+                                      [&](const Chapter& c) { return std::abs(c.time - time) < 0.5; });
+        if (near || time <= 0.3) return;
+        target.chapters.push_back(Chapter{UUID::random(), time, ""});
+        sortAndName(target);
+    });
+}
+
+void AppModel::autoChapters(const UUID& media, double minutes, bool replace, bool atScenes) {
+    const auto index = mediaIndex(media);
+    if (!index || !project_) return;
+    const MediaItem& item = project_->media[size_t(*index)];
+    if (item.kind == MediaKind::slideshow) return;
+    // A tiny or non-finite interval would otherwise add marks by the million.
+    if (!std::isfinite(minutes) || minutes <= 0) {
+        setStatus("Chapters need an interval of more than 0 minutes: no chapters were added");
+        return;
+    }
+    const double interval = minutes * 60;
+    const double start = item.trimIn();
+    const double end = item.trimOut();
+    const int limit = chapterStartLimit(project_->format);
+    const double kept = replace ? 0 : double(item.chapters.size());
+    const double count = plainMarkCount(start, end, interval);
+    if (!std::isfinite(interval) || count + kept + 1 > limit) {
+        setStatus("Chapters every " + shortest(minutes) + " minutes would give " + item.name + " more than the " +
+                  std::to_string(limit) + " chapters a " + std::string(project_->format.label()) +
+                  " title can have: no chapters were added");
+        return;
+    }
+
+    auto apply = [this, media, replace](const std::vector<double>& times) {
+        const auto at = mediaIndex(media);
+        if (!at || !project_) return;
+        edit([&](Project& p) {
+            MediaItem& target = p.media[size_t(*at)];
+            if (replace) target.chapters.clear();
+            for (double t : times) {
+                const bool near = std::any_of(target.chapters.begin(), target.chapters.end(),
+                                              [&](const Chapter& c) { return std::abs(c.time - t) < 1; });
+                if (!near) target.chapters.push_back(Chapter{UUID::random(), t, ""});
+            }
+            sortAndName(target);
+        });
+    };
+
+    if (!atScenes) {
+        apply(plainTimes(start, end, interval));
+        return;
+    }
+    const UUID run = UUID::random();
+    setSceneRun(run);
+    setFindingScenes(media);
+    const std::string name = item.name;
+    setStatus("Finding the scene changes in " + name + "\u2026");
+    const std::filesystem::path file = item.path;
+    scenes_.go([this, run, file, start, end, interval, name, apply] {
+        const auto cuts = SceneDetect::cuts(file, start, end);
+        const auto times = SceneDetect::chapterTimes(cuts, start, end, interval);
+        post([this, run, name, apply, cuts, times] {
+            if (sceneRun_ != run) return;
+            setSceneRun(std::nullopt);
+            setFindingScenes(std::nullopt);
+            apply(times);
+            const auto atCut = std::count_if(times.begin(), times.end(), [&](double t) {
+                return std::any_of(cuts.begin(), cuts.end(), [&](const SceneDetect::Cut& c) { return std::abs(c.time - t) < 0.01; });
+            });
+            setStatus(name + ": " + std::to_string(times.size()) + " chapters, " + std::to_string(atCut) +
+                      " at scene changes (" + std::to_string(cuts.size()) + " found)");
+        });
+    });
+}
+
+void AppModel::stopFindingScenes() {
+    if (!findingScenes_) return;
+    setSceneRun(std::nullopt);
+    setFindingScenes(std::nullopt);
+    setStatus("Stopped finding scene changes: no chapters were changed");
+}
+
+void AppModel::waitForSceneSearches() { scenes_.wait(); }
+
+} // namespace tamber

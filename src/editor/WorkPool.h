@@ -1,0 +1,40 @@
+#pragma once
+// Work items run side by side, but never more at once than the pool's width; the rest wait in
+// the order they came. Threads are made only while there is work for them.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tamber {
+
+class WorkPool {
+public:
+    // A width of 0 takes the number of processor cores.
+    explicit WorkPool(std::size_t width = 0);
+    ~WorkPool() { wait(); }
+    WorkPool(const WorkPool&) = delete;
+    WorkPool& operator=(const WorkPool&) = delete;
+
+    void async(std::function<void()> work);
+    // Returns when every queued item has run.
+    void wait();
+    std::size_t width() const { return width_; }
+
+private:
+    void drain();
+
+    std::size_t width_;
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> queue_;
+    std::size_t running_ = 0;
+    std::map<std::thread::id, std::thread> threads_;
+    std::vector<std::thread::id> ended_; // workers past their last item, to be joined
+};
+
+} // namespace tamber
