@@ -2,6 +2,7 @@
 
 #include "model/ByteReader.h"
 #include "model/Numbers.h"
+#include "model/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,17 +13,6 @@ namespace tamber::DiscReport {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    const std::string low = lower(text);
-    return low.size() >= end.size() && low.compare(low.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string hex(const char* format, std::int64_t value) {
     char text[32];
@@ -252,9 +242,9 @@ void bluray(const fs::path& bdmv, Lines& lines) {
 
     std::vector<std::string> playlists, clips;
     for (const std::string& name : list(bdmv / "PLAYLIST"))
-        if (endsWith(name, ".mpls")) playlists.push_back(name);
+        if (lowerAscii(name).ends_with(".mpls")) playlists.push_back(name);
     for (const std::string& name : list(bdmv / "CLIPINF"))
-        if (endsWith(name, ".clpi")) clips.push_back(name);
+        if (lowerAscii(name).ends_with(".clpi")) clips.push_back(name);
     lines.push_back("");
     lines.push_back("PLAYLISTS: " + std::to_string(playlists.size()));
     for (const std::string& name : playlists) playlist(bdmv / "PLAYLIST" / name, lines);
@@ -262,7 +252,7 @@ void bluray(const fs::path& bdmv, Lines& lines) {
     lines.push_back("CLIPS: " + std::to_string(clips.size()));
     for (const std::string& name : clips) clip(bdmv, name, lines);
     for (const std::string& name : list(bdmv / "STREAM")) {
-        if (!endsWith(name, ".m2ts")) continue;
+        if (!lowerAscii(name).ends_with(".m2ts")) continue;
         const bool known = std::any_of(clips.begin(), clips.end(),
                                        [&](const std::string& c) { return c.substr(0, 5) == name.substr(0, 5); });
         if (!known)

@@ -6,18 +6,13 @@
 
 #include "encode/BuildContext.h"
 #include "model/Numbers.h"
+#include "model/Utf8.h"
 
 namespace tamber {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 // "yyyy-MM-dd HH:mm:ss" in local time; digits only, so no locale enters.
 std::string when(std::chrono::system_clock::time_point start) {
@@ -31,7 +26,7 @@ std::string when(std::chrono::system_clock::time_point start) {
 
 std::int64_t sizeOf(const fs::path& image) {
     fs::path sized = image;
-    if (lower(image.extension().string()) == ".cue") sized.replace_extension("bin");
+    if (lowerAscii(image.extension().string()) == ".cue") sized.replace_extension("bin");
     std::error_code ec;
     const auto bytes = fs::file_size(sized, ec);
     return ec ? 0 : std::int64_t(bytes);

@@ -2,7 +2,6 @@
 
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
-#include "model/Utf8.h"
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
 
@@ -13,29 +12,6 @@
 #include <system_error>
 
 namespace tamber {
-
-namespace {
-
-// Progress lines of cdrdao end in a carriage return alone, each overwriting the last on a
-// terminal: a line ends at either byte. Bytes are split before they are decoded, so a character
-// cut in two by a chunk boundary arrives whole.
-void readLinesOrReturns(int fd, WaitGroup& group, std::function<void(std::string_view)> line) {
-    auto pending = std::make_shared<std::string>();
-    readAll(fd, group, [pending, line = std::move(line)](std::string_view chunk) {
-        if (chunk.empty()) {
-            if (!pending->empty()) line(repairUtf8(*pending));
-            pending->clear();
-            return;
-        }
-        pending->append(chunk);
-        size_t start = 0;
-        for (size_t end; (end = pending->find_first_of("\r\n", start)) != std::string::npos; start = end + 1)
-            line(repairUtf8(std::string_view(*pending).substr(start, end - start)));
-        pending->erase(0, start);
-    });
-}
-
-} // namespace
 
 int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 const std::function<void(std::string_view)>& line, const std::filesystem::path& folder) {
@@ -52,8 +28,9 @@ int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, cons
         line(text);
     };
     WaitGroup readers;
-    readLinesOrReturns(child->outputFd(), readers, handle);
-    readLinesOrReturns(child->errorFd(), readers, handle);
+    // cdrdao's progress lines end in a carriage return alone, each overwriting the last.
+    readLines(child->outputFd(), readers, handle, "\r\n");
+    readLines(child->errorFd(), readers, handle, "\r\n");
     const int status = child->waitForExit();
     readers.wait();
     ctx.finished(*child);

@@ -2,6 +2,7 @@
 
 #include "encode/EncoderTarget.h"
 #include "model/Numbers.h"
+#include "model/Utf8.h"
 
 #include <cmath>
 
@@ -14,12 +15,6 @@ using Refusal = std::optional<std::string>;
 std::string capitals(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return text;
 }
 
@@ -47,7 +42,7 @@ Refusal highDefinition(const StreamFacts& f, const MediaItem& item, const Projec
                        const Encoder::Target& t) {
     if (project.hdCodec == HDCodec::mpeg2) return "the disc is set to MPEG-2";
     if (f.codec != "h264") return capitals(f.codec) + " (the disc uses H.264)";
-    std::string profile = lower(f.profile);
+    std::string profile = lowerAscii(f.profile);
     if ((profile != "high" && profile != "main") || f.level < 1 || f.level > 41)
         return "H.264 " + f.profile + " level " + shortest(f.level / 10.0) + " (needs High \u2264 4.1)";
     if (f.width != t.width || f.height != t.height)
@@ -82,7 +77,7 @@ Refusal dvd(const StreamFacts& f, const MediaItem& item, const Project& project,
     if (std::fabs(f.dar - (wide ? 16.0 / 9 : 4.0 / 3)) > 0.03)
         return "picture shape differs from the disc's " + std::string(wide ? "16:9" : "4:3");
     if (f.pixFmt != "yuv420p") return "colour format " + f.pixFmt;
-    if (!f.profile.empty() && lower(f.profile).find("main") == std::string::npos)
+    if (!f.profile.empty() && lowerAscii(f.profile).find("main") == std::string::npos)
         return "MPEG-2 " + f.profile + " profile";
     if (f.videoBitRate < 1 || f.videoBitRate > 8'000'000) return "bit rate too high for DVD";
     // 15 pictures at 25 fps or 18 at 30000/1001, each with 0.02 s to spare.
@@ -98,7 +93,7 @@ Refusal ultraHD(const StreamFacts& f, const Project& project) {
     if (f.width != 3840 || f.height != 2160) return size(f.width, f.height) + " (needs 3840\u00D72160)";
     if (!wideShape(f)) return "picture shape is not 16:9 (non-square pixels)";
     if (!f.progressive) return "interlaced (the disc is progressive)";
-    if (lower(f.profile) != "main 10" || f.level < 1 || f.level > 153)
+    if (lowerAscii(f.profile) != "main 10" || f.level < 1 || f.level > 153)
         return "HEVC " + f.profile + " level " + shortest(f.level / 30.0) + " (needs Main 10 \u2264 5.1)";
     if (f.pixFmt != "yuv420p10le") return "colour format " + f.pixFmt + " (needs 10-bit)";
     std::int64_t ceiling = DiscFormat(DiscFormat::uhdBluray).maxMuxRate(project.discSize) - 10'000'000;

@@ -87,4 +87,10 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace tamber

@@ -15,4 +15,8 @@ std::u32string decodeUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t c);
 
+// A to Z made a to z, every other byte (and so every multibyte character) left alone, whatever
+// the locale: for file extensions, names compared without case and the words tools print.
+std::string lowerAscii(std::string text);
+
 } // namespace tamber

@@ -6,6 +6,7 @@
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
 #include "model/FileName.h"
+#include "model/Utf8.h"
 
 namespace tamber {
 
@@ -13,15 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 // Names in the build folder that belong to every build of the project, never to one disc. Case
 // is ignored, as some volumes do.
 bool isReserved(const std::string& name) {
-    const std::string key = lower(name);
+    const std::string key = lowerAscii(name);
     return key == "work" || key == "burn log.txt";
 }
 

@@ -1,6 +1,7 @@
 #include "pipeline/VCDDisc.h"
 
 #include "burn/CDBurner.h"
+#include "model/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,14 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 std::optional<std::string> firstCueSheet(const fs::path& folder) {
     for (const std::string& name : list(folder))
-        if (lower(name).ends_with(".cue")) return name;
+        if (lowerAscii(name).ends_with(".cue")) return name;
     return std::nullopt;
 }
 

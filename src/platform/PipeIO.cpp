@@ -24,9 +24,9 @@ void readAll(int fd, WaitGroup& group, std::function<void(std::string_view)> chu
 
 // Bytes are split into lines before they are decoded, so a character cut in two by a chunk
 // boundary arrives whole.
-void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line) {
+void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line, std::string_view ends) {
     auto pending = std::make_shared<std::string>();
-    readAll(fd, group, [pending, line = std::move(line)](std::string_view chunk) {
+    readAll(fd, group, [pending, line = std::move(line), ends = std::string(ends)](std::string_view chunk) {
         if (chunk.empty()) {
             if (!pending->empty()) line(repairUtf8(*pending));
             pending->clear();
@@ -34,7 +34,7 @@ void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> l
         }
         pending->append(chunk);
         size_t start = 0;
-        for (size_t end; (end = pending->find('\n', start)) != std::string::npos; start = end + 1) {
+        for (size_t end; (end = pending->find_first_of(ends, start)) != std::string::npos; start = end + 1) {
             line(repairUtf8(std::string_view(*pending).substr(start, end - start)));
         }
         pending->erase(0, start);

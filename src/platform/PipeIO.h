@@ -15,9 +15,10 @@ namespace tamber {
 // empty chunk at end-of-file.
 void readAll(int fd, WaitGroup& group, std::function<void(std::string_view)> chunk);
 
-// The same, passing whole lines (UTF-8, invalid bytes repaired, without the line feed); a last
-// line without a line feed is passed at end-of-file.
-void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line);
+// The same, passing whole lines (UTF-8, invalid bytes repaired, without their end byte); a last
+// line without an end is passed at end-of-file.
+// `ends` holds the bytes that end a line.
+void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> line, std::string_view ends = "\n");
 
 // Fills the buffer from the file as far as it goes, retrying short and interrupted reads; fewer
 // bytes only at its end. None when the read fails (errno says why).
