@@ -56,11 +56,7 @@ int main(int argc, char** argv) {
         image.entries = entriesVCD(layout.entries);
         image.lot = psd.lot();
         image.iso = fileSystem(layout, "BENCH", (long long)image.psd.size());
-        image.psdSectors = layout.psdSectors;
-        image.segStart = layout.segStart;
-        image.end = layout.end;
-        image.total = layout.total;
-        image.tracks = layout.tracks;
+        image.layout = layout;
         BuildContext ctx(project, "/tmp", "/tmp", [](const std::string&) {}, [](const std::string&, double) {});
         writeBin(image, ctx);
 

@@ -60,17 +60,17 @@ public:
 
     void run() {
         const auto table = systemArea(image_);
-        for (; lsn_ < image_.segStart;) {
+        for (; lsn_ < image_.layout.segStart;) {
             const auto found = table.find(lsn_);
             if (found == table.end()) put(CDSector::form1(lsn_, {}, 0, 0, 0));
             else put(CDSector::form1(lsn_, found->second.first, found->second.second, 0, 0));
         }
-        for (const Segment& segment : image_.segments) {
+        for (const Segment& segment : image_.layout.segments) {
             packs(segment.mpeg, segment.packs);
             while (lsn_ < segment.start + segment.count * itemSectors) emptyForm2(realTime);
         }
-        while (lsn_ < image_.end) put(CDSector::form1(lsn_, {}, 0, 0, 0));
-        for (const Track& track : image_.tracks) {
+        while (lsn_ < image_.layout.end) put(CDSector::form1(lsn_, {}, 0, 0, 0));
+        for (const Track& track : image_.layout.tracks) {
             while (lsn_ < track.firstPack()) emptyForm2(realTime);
             packs(track.mpeg, track.packs);
             for (int i = 1; i < rearMargin; ++i) emptyForm2(realTime);
@@ -117,7 +117,7 @@ private:
         if (buffer_.size() > flushAbove) flush();
         if (lsn_ % progressEvery != 0) return;
         if (ctx_.cancelled()) throw BuildError::cancelled();
-        ctx_.progress(stage, image_.total > 0 ? double(lsn_) / image_.total : 1.0);
+        ctx_.progress(stage, image_.layout.total > 0 ? double(lsn_) / image_.layout.total : 1.0);
     }
 
     void flush() {
@@ -155,8 +155,8 @@ std::map<int, std::pair<Bytes, std::uint8_t>> systemArea(const BinImage& image) 
     const int lotSectors = psdLSN - lotLSN;
     for (int i = 0; i < lotSectors; ++i)
         table[lotLSN + i] = {slice(image.lot, size_t(i) * 2048, 2048), i == lotSectors - 1 ? last : data};
-    for (int i = 0; i < image.psdSectors; ++i)
-        table[psdLSN + i] = {slice(image.psd, size_t(i) * 2048, 2048), i == image.psdSectors - 1 ? last : data};
+    for (int i = 0; i < image.layout.psdSectors; ++i)
+        table[psdLSN + i] = {slice(image.psd, size_t(i) * 2048, 2048), i == image.layout.psdSectors - 1 ? last : data};
     return table;
 }
 

@@ -18,12 +18,7 @@ struct BinImage {
     std::filesystem::path file;
     ISO9660 iso;
     Bytes info, entries, lot, psd;
-    int psdSectors = 1;
-    int segStart = 0;
-    int end = 0;    // the first sector of the first MPEG track
-    int total = 0;  // sectors on the disc
-    std::vector<Segment> segments;
-    std::vector<Track> tracks;
+    Layout layout;
 };
 
 // Replaces the file with the image. Every 2000 sectors it reports "Writing the Video CD" and

@@ -180,18 +180,13 @@ fs::path build(BuildContext& ctx) {
     std::vector<std::vector<int>> chapterLSNs;
     for (const Track& t : layout.tracks) chapterLSNs.push_back(t.chapterLSNs);
     BinImage image;
+    image.layout = layout;
     image.psd = psd.data(layout.segments, layout.entries, chapterLSNs);
     image.info = infoVCD(project, label, layout.tracks, layout.segments, (long long)image.psd.size(),
                          psd.highestListID(), layout.segStart);
     image.entries = entriesVCD(layout.entries);
     image.lot = psd.lot();
     image.iso = fileSystem(layout, label, (long long)image.psd.size());
-    image.psdSectors = layout.psdSectors;
-    image.segStart = layout.segStart;
-    image.end = layout.end;
-    image.total = layout.total;
-    image.segments = layout.segments;
-    image.tracks = layout.tracks;
 
     const std::string name = imageName(project.name);
     image.file = ctx.output / (name + ".bin");

@@ -14,16 +14,6 @@
 
 namespace tamber::VCDAuthor {
 
-struct Layout {
-    int psdSectors = 1;
-    int segStart = 0;
-    int end = 0;    // the first sector of the first MPEG track
-    int total = 0;  // sectors on the disc
-    std::vector<Segment> segments;
-    std::vector<Track> tracks;
-    std::vector<EntryPoint> entries;
-};
-
 // Places the segments (mpeg and packs given) and the tracks (mpeg, packs and pal given).
 // chapterPacks holds, per track, the pack where each chapter after the first begins (none: not
 // found). Throws BuildError::check when the disc would have more than 500 entry points.

@@ -63,4 +63,15 @@ inline int segStart(int psdSectorCount) {
 // The first sector of the first MPEG track, after the segment area ending at segmentsEnd.
 inline int trackArea(int segmentsEnd) { return segmentsEnd > lowestTrackLSN ? segmentsEnd : lowestTrackLSN; }
 
+// Where everything lies on the disc, in sectors.
+struct Layout {
+    int psdSectors = 1;
+    int segStart = 0;
+    int end = 0;    // the first sector of the first MPEG track
+    int total = 0;  // sectors on the disc
+    std::vector<Segment> segments;
+    std::vector<Track> tracks;
+    std::vector<EntryPoint> entries;
+};
+
 } // namespace tamber::VCDAuthor

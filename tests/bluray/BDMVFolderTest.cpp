@@ -24,35 +24,16 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-void put(const fs::path& file, const Bytes& bytes) {
-    fs::create_directories(file.parent_path());
-    writeFile(file, std::string(bytes.begin(), bytes.end()));
-}
-
 // The folder as the author lays it out: the four files and their backups, the clip, and the
 // folders a player expects even when empty.
 fs::path oneTitleDisc(const fs::path& root, const fs::path& clip) {
+    makeDiscFolders(root);
     const fs::path bdmv = root / "BDMV";
-    for (const char* folder : {"STREAM", "AUXDATA", "BDJO", "JAR", "META", "BACKUP/BDJO", "BACKUP/JAR"})
-        fs::create_directories(bdmv / folder);
-    fs::create_directories(root / "CERTIFICATE" / "BACKUP");
     const fs::path stream = copyOfClip(clip, bdmv / "STREAM" / "00001.m2ts");
     M2TS::compact(stream, 48'000'000);
     const M2TSInfo info = M2TS::scan(stream);
 
-    BDStream video;
-    video.pid = 0x1011;
-    video.codingType = 0x1B;
-    video.format = 6;  // 1080p
-    video.rate = 3;    // 25 frames per second
-    video.aspect = 3;  // 16:9
-    BDStream sound;
-    sound.pid = 0x1100;
-    sound.codingType = 0x81;
-    sound.kind = BDStream::Kind::audio;
-    sound.format = 3;  // stereo
-    sound.rate = 1;    // 48 kHz
-    sound.lang = "eng";
+    const BDStream video = clipVideo(), sound = clipSound();
     const std::int64_t start45 = info.firstPTS / 2, end45 = info.lastPTS / 2 + 1800;
 
     const std::vector<std::pair<fs::path, Bytes>> files = {
@@ -65,10 +46,7 @@ fs::path oneTitleDisc(const fs::path& root, const fs::path& clip) {
                            {{0, int(start45)}, {0, int(start45 + 2 * 45000)}, {0, int(start45 + 4 * 45000)}}, false)},
         {"CLIPINF/00001.clpi", BDFiles::clipInfo(info, {video, sound}, start45, end45, 6'000'000, false)},
     };
-    for (const auto& [name, bytes] : files) {
-        put(bdmv / name, bytes);
-        put(bdmv / "BACKUP" / name, bytes);
-    }
+    putWithBackups(bdmv, files);
     return root;
 }
 

@@ -28,32 +28,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-void put(const fs::path& file, const Bytes& bytes) {
-    fs::create_directories(file.parent_path());
-    writeFile(file, std::string(bytes.begin(), bytes.end()));
-}
-
-BDStream videoStream() {
-    BDStream s;
-    s.pid = 0x1011;
-    s.codingType = 0x1B;
-    s.format = 6;
-    s.rate = 3;
-    s.aspect = 3;
-    return s;
-}
-
-BDStream soundStream() {
-    BDStream s;
-    s.pid = 0x1100;
-    s.codingType = 0x81;
-    s.kind = BDStream::Kind::audio;
-    s.format = 3;
-    s.rate = 1;
-    s.lang = "eng";
-    return s;
-}
-
 BDStream graphicsStream() {
     BDStream s;
     s.pid = 0x1400;
@@ -106,15 +80,12 @@ void finishClip(const fs::path& bdmv, int number, const std::vector<BDStream>& s
     std::vector<BDFiles::Mark> marks{{0, start45}};
     if (!menu)
         for (int s : {2, 4}) marks.push_back({0, start45 + s * 45000});
-    const std::vector<std::pair<std::string, Bytes>> files = {
+    const std::vector<std::pair<fs::path, Bytes>> files = {
         {"CLIPINF/" + std::string(name) + ".clpi", BDFiles::clipInfo(info, streams, start45, end45, 6'000'000, false)},
         {"PLAYLIST/" + std::string(name) + ".mpls",
          BDFiles::playlist({{number, start45, end45, menu ? 2 : 0, 0}}, streams, marks, false)},
     };
-    for (const auto& [file, bytes] : files) {
-        put(bdmv / file, bytes);
-        put(bdmv / "BACKUP" / file, bytes);
-    }
+    putWithBackups(bdmv, files);
 }
 
 // The clip with a graphics stream on PID 0x1400: ffmpeg multiplexes it as presentation graphics,
@@ -138,9 +109,7 @@ bool withGraphics(const fs::path& av, const Bytes& sup, const fs::path& stream, 
 fs::path menuDisc(const fs::path& root, const fs::path& work, const fs::path& clip, const Project& p, bool popUp,
                   std::string* why) {
     const fs::path bdmv = root / "BDMV";
-    for (const char* folder : {"STREAM", "AUXDATA", "BDJO", "JAR", "META", "BACKUP/BDJO", "BACKUP/JAR"})
-        fs::create_directories(bdmv / folder);
-    fs::create_directories(root / "CERTIFICATE" / "BACKUP");
+    makeDiscFolders(root);
     fs::create_directories(work);
     const BlurayAuthor::Objects objects = BlurayAuthor::Objects::of(p);
 
@@ -151,25 +120,22 @@ fs::path menuDisc(const fs::path& root, const fs::path& work, const fs::path& cl
         const Bytes sup = PopUpMenu::graphics(*rows, p.menus[0].highlightColor, p.menus[0].activateColor, 3,
                                               info.firstPTS, info.lastPTS, PopUpMenu::Layout::full);
         if (!withGraphics(av, sup, bdmv / "STREAM" / "00001.m2ts", work / "popup1.sup", why)) return {};
-        finishClip(bdmv, 1, {videoStream(), soundStream(), graphicsStream()}, false);
+        finishClip(bdmv, 1, {clipVideo(), clipSound(), graphicsStream()}, false);
     } else {
         copyOfClip(clip, bdmv / "STREAM" / "00001.m2ts");
-        finishClip(bdmv, 1, {videoStream(), soundStream()}, false);
+        finishClip(bdmv, 1, {clipVideo(), clipSound()}, false);
     }
 
     const fs::path av = copyOfClip(clip, work / "menu1-av.m2ts");
     const Bytes sup = BlurayAuthor::graphics(p.menus[0], p, objects, 3, M2TS::scan(av).firstPTS);
     if (!withGraphics(av, sup, bdmv / "STREAM" / "01001.m2ts", work / "menu1.sup", why)) return {};
-    finishClip(bdmv, 1001, {videoStream(), soundStream(), graphicsStream()}, true);
+    finishClip(bdmv, 1001, {clipVideo(), clipSound(), graphicsStream()}, true);
 
-    const std::vector<std::pair<std::string, Bytes>> files = {
+    const std::vector<std::pair<fs::path, Bytes>> files = {
         {"index.bdmv", BDFiles::index(0, 1, {objects.title(0)}, false, false, 3)},
         {"MovieObject.bdmv", BDFiles::movieObjects(BlurayAuthor::movieObjects(p, objects), false)},
     };
-    for (const auto& [file, bytes] : files) {
-        put(bdmv / file, bytes);
-        put(bdmv / "BACKUP" / file, bytes);
-    }
+    putWithBackups(bdmv, files);
     return root;
 }
 

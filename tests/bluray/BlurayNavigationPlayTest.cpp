@@ -22,31 +22,12 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-void put(const fs::path& file, const Bytes& bytes) {
-    fs::create_directories(file.parent_path());
-    writeFile(file, std::string(bytes.begin(), bytes.end()));
-}
-
 // Two titles of the 6 s clip, each with chapter marks at 0, 2 and 4 s, and the project's movie
 // objects and index.
 fs::path twoTitleDisc(const fs::path& root, const fs::path& clip, const Project& project) {
+    makeDiscFolders(root);
     const fs::path bdmv = root / "BDMV";
-    for (const char* folder : {"STREAM", "AUXDATA", "BDJO", "JAR", "META", "BACKUP/BDJO", "BACKUP/JAR"})
-        fs::create_directories(bdmv / folder);
-    fs::create_directories(root / "CERTIFICATE" / "BACKUP");
-    BDStream video;
-    video.pid = 0x1011;
-    video.codingType = 0x1B;
-    video.format = 6;
-    video.rate = 3;
-    video.aspect = 3;
-    BDStream sound;
-    sound.pid = 0x1100;
-    sound.codingType = 0x81;
-    sound.kind = BDStream::Kind::audio;
-    sound.format = 3;
-    sound.rate = 1;
-    sound.lang = "eng";
+    const BDStream video = clipVideo(), sound = clipSound();
 
     const BlurayAuthor::Objects objects = BlurayAuthor::Objects::of(project);
     std::vector<int> titles;
@@ -68,10 +49,7 @@ fs::path twoTitleDisc(const fs::path& root, const fs::path& clip, const Project&
         titles.push_back(objects.title(j));
     }
     files.push_back({"index.bdmv", BDFiles::index(0, std::nullopt, titles, false, false, 3)});
-    for (const auto& [name, bytes] : files) {
-        put(bdmv / name, bytes);
-        put(bdmv / "BACKUP" / name, bytes);
-    }
+    putWithBackups(bdmv, files);
     return root;
 }
 

@@ -2,11 +2,15 @@
 // The Blu-ray clip the transport-stream and BDMV tests share: 6 s of 1080p25 H.264 with a key
 // frame every second and AC-3 sound, as a 192-byte-packet stream with null packets, video on
 // PID 0x1011 and sound on 0x1100. Made once per test run; tests work on copies.
+#include "bluray/BDStream.h"
+#include "model/ByteWriter.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tamber::test {
 
@@ -32,6 +36,51 @@ inline std::optional<std::filesystem::path> hdClip(std::string* why = nullptr) {
 inline std::filesystem::path copyOfClip(const std::filesystem::path& clip, const std::filesystem::path& to) {
     std::filesystem::copy_file(clip, to, std::filesystem::copy_options::overwrite_existing);
     return to;
+}
+
+// The clip's video stream as the BDMV files describe it: 1080p, 25 frames a second, 16:9.
+inline BDStream clipVideo() {
+    BDStream s;
+    s.pid = 0x1011;
+    s.codingType = 0x1B;
+    s.format = 6;
+    s.rate = 3;
+    s.aspect = 3;
+    return s;
+}
+
+// The clip's sound stream: AC-3 stereo at 48 kHz, English.
+inline BDStream clipSound() {
+    BDStream s;
+    s.pid = 0x1100;
+    s.codingType = 0x81;
+    s.kind = BDStream::Kind::audio;
+    s.format = 3;
+    s.rate = 1;
+    s.lang = "eng";
+    return s;
+}
+
+// Writes the bytes, making the folders on the way.
+inline void put(const std::filesystem::path& file, const Bytes& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// The folders a player expects below the disc's root, even when empty.
+inline void makeDiscFolders(const std::filesystem::path& root) {
+    for (const char* folder : {"STREAM", "AUXDATA", "BDJO", "JAR", "META", "BACKUP/BDJO", "BACKUP/JAR"})
+        std::filesystem::create_directories(root / "BDMV" / folder);
+    std::filesystem::create_directories(root / "CERTIFICATE" / "BACKUP");
+}
+
+// Each file below BDMV and its copy in BDMV/BACKUP.
+inline void putWithBackups(const std::filesystem::path& bdmv,
+                           const std::vector<std::pair<std::filesystem::path, Bytes>>& files) {
+    for (const auto& [name, bytes] : files) {
+        put(bdmv / name, bytes);
+        put(bdmv / "BACKUP" / name, bytes);
+    }
 }
 
 } // namespace tamber::test

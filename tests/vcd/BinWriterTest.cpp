@@ -60,12 +60,7 @@ struct Disc {
         b.entries = Bytes(2048, 2);
         b.lot = Bytes(65'536, 3);
         b.psd = Bytes(size_t(psdLength), 4);
-        b.psdSectors = l.psdSectors;
-        b.segStart = l.segStart;
-        b.end = l.end;
-        b.total = l.total;
-        b.segments = l.segments;
-        b.tracks = l.tracks;
+        b.layout = l;
         return b;
     }
 };
@@ -94,8 +89,8 @@ TEST(BinWriter, EverySectorCarriesItsMarks) {
     const BinImage image = d.image({still}, {video});
     writeBin(image, d.ctx);
     const std::string bin = test::readFile(image.file);
-    ASSERT_EQ(bin.size(), size_t(image.total) * CDSector::sectorBytes);
-    ASSERT_EQ(image.total, 375 + 180 + 3 + 45);
+    ASSERT_EQ(bin.size(), size_t(image.layout.total) * CDSector::sectorBytes);
+    ASSERT_EQ(image.layout.total, 375 + 180 + 3 + 45);
 
     const struct {
         int lsn;
@@ -184,7 +179,7 @@ TEST(BinWriter, AFileThatChangedAfterMeasuring) {
     Disc d;
     BinImage image = d.image({}, {packs({0xE0, 0xE0, 0xE0})});
     // Shrunk by a byte: its last pack is short.
-    test::writeFile(image.tracks[0].mpeg, packs({0xE0, 0xE0, 0xE0}).substr(1));
+    test::writeFile(image.layout.tracks[0].mpeg, packs({0xE0, 0xE0, 0xE0}).substr(1));
     try {
         writeBin(image, d.ctx);
         ADD_FAILURE();
@@ -192,10 +187,10 @@ TEST(BinWriter, AFileThatChangedAfterMeasuring) {
         EXPECT_EQ(std::string(e.what()), "avseq1.mpg changed while the Video CD was being written. Build again.");
     }
     // Grown: only the measured packs are written.
-    test::writeFile(image.tracks[0].mpeg, packs({0xE0, 0xE0, 0xE0, 0xC0}));
+    test::writeFile(image.layout.tracks[0].mpeg, packs({0xE0, 0xE0, 0xE0, 0xC0}));
     writeBin(image, d.ctx);
-    EXPECT_EQ(fs::file_size(image.file), size_t(image.total) * CDSector::sectorBytes);
+    EXPECT_EQ(fs::file_size(image.file), size_t(image.layout.total) * CDSector::sectorBytes);
     // Gone: the error names it.
-    fs::remove(image.tracks[0].mpeg);
+    fs::remove(image.layout.tracks[0].mpeg);
     EXPECT_THROW(writeBin(image, d.ctx), BuildError);
 }
