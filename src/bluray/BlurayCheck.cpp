@@ -1,12 +1,14 @@
 #include "bluray/BlurayCheck.h"
 
 #include "encode/BuildContext.h"
+#include "platform/FileReader.h"
 #include "platform/MappedFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,20 +70,32 @@ void checkBackups(const fs::path& bdmv, Report& report) {
             report.problems.push_back("BACKUP/" + name + " is not the same as " + name + ".");
 }
 
+// A clip can be gigabytes: it is read in chunks of whole 192-byte packets, so the memory the test
+// takes stays that of one chunk.
+constexpr std::int64_t streamChunk = 6144 * 1024;
+
 void checkStream(const fs::path& bdmv, const std::string& x, Report& report) {
     const std::string name = "STREAM/" + x + ".m2ts";
-    const auto file = MappedFile::open(bdmv / name);
+    const auto file = FileReader::open(bdmv / name);
     if (!file) {
         report.problems.push_back(name + " cannot be read.");
         return;
     }
-    const auto bytes = file->bytes();
-    if (bytes.empty()) return;
-    if (bytes.size() % 6144 != 0) report.problems.push_back(name + " does not end on a whole 6144-byte unit.");
-    if (bytes.size() < 5) return;
+    const std::int64_t size = file->size();
+    if (size == 0) return;
+    if (size % 6144 != 0) report.problems.push_back(name + " does not end on a whole 6144-byte unit.");
+    if (size < 5) return;
     std::int64_t outOfStep = 0;
-    for (std::size_t at = 4; at < bytes.size(); at += 192)
-        if (bytes[at] != 0x47) ++outOfStep;
+    std::vector<std::uint8_t> chunk(std::size_t(std::min(size, streamChunk)));
+    for (std::int64_t start = 0; start < size; start += streamChunk) {
+        const auto bytes = std::span(chunk).first(std::size_t(std::min(size - start, streamChunk)));
+        if (file->read(start, bytes) != bytes.size()) {
+            report.problems.push_back(name + " cannot be read.");
+            return;
+        }
+        for (std::size_t at = 4; at < bytes.size(); at += 192)
+            if (bytes[at] != 0x47) ++outOfStep;
+    }
     if (outOfStep > 0)
         report.problems.push_back(name + " has " + std::to_string(outOfStep) + " packets out of step.");
 }

@@ -5,6 +5,7 @@
 #include "dvd/IFOLayout.h"
 #include "dvd/DVDCheckDetail.h"
 #include "dvd/DVDLayerBreak.h"
+#include "platform/FileReader.h"
 #include "platform/MappedFile.h"
 
 #include <algorithm>
@@ -58,31 +59,26 @@ struct Totals {
 // One title set: its VOB runs, their packs, its IFO's cell tables and title chains. Returns the
 // set's title cell starts, or none when its IFO cannot be read.
 std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const std::set<std::string>& names, int n,
-                                                  const std::string& suffix, Totals& totals, Report& report) {
-    std::vector<MappedFile> mapped;  // keeps the runs' bytes alive
-    VOBRun titles;
+                                                  const std::string& suffix, std::int64_t window, Totals& totals,
+                                                  Report& report) {
+    VOBRun titles(window);
     bool anyTitleVOB = false;
     for (int k = 1; k <= 9; ++k) {
         const std::string name = setFile(n, std::to_string(k) + ".VOB");
         if (!names.contains(name)) continue;
         anyTitleVOB = true;
-        auto file = MappedFile::open(videoTS / name);
+        auto file = FileReader::open(videoTS / name);
         if (!file) {
             report.problems.push_back(name + " cannot be read.");
             continue;
         }
-        if (std::int64_t(file->size()) > oneGiB)
-            report.problems.push_back(name + " is over 1 GB, the most a DVD player reads.");
-        mapped.push_back(std::move(*file));
-        titles.append(mapped.back().bytes());
+        if (file->size() > oneGiB) report.problems.push_back(name + " is over 1 GB, the most a DVD player reads.");
+        titles.append(std::move(*file));
     }
     if (!anyTitleVOB) report.problems.push_back(setFile(n, "1.VOB") + " is missing.");
 
-    VOBRun menus;
-    if (auto file = MappedFile::open(videoTS / setFile(n, "0.VOB"))) {
-        mapped.push_back(std::move(*file));
-        menus.append(mapped.back().bytes());
-    }
+    VOBRun menus(window);
+    if (auto file = FileReader::open(videoTS / setFile(n, "0.VOB"))) menus.append(std::move(*file));
 
     const NavPacks titleNav = vobs(titles, "the videos" + suffix, report);
     const NavPacks menuNav = vobs(menus, "the menus" + suffix, report);
@@ -103,6 +99,10 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
 } // namespace
 
 void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
+    dvd(folder, report, ctx, VOBRun::defaultWindow);
+}
+
+void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::int64_t window) {
     const fs::path videoTS = folder / "VIDEO_TS";
     const std::set<std::string> names = listing(videoTS);
 
@@ -122,7 +122,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
         const int n = sets[i];
         const std::string suffix = sets.size() == 1 ? "" : " of title set " + std::to_string(n);
         ctx.progress(stage, 0.2 + 0.6 * double(i) / double(sets.size()));
-        if (auto starts = titleSet(videoTS, names, n, suffix, totals, report)) cellStarts[n] = std::move(*starts);
+        if (auto starts = titleSet(videoTS, names, n, suffix, window, totals, report)) cellStarts[n] = std::move(*starts);
     }
     ctx.progress(stage, 0.8);
 

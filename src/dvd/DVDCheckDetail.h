@@ -2,8 +2,10 @@
 // The pieces of the DVD check, for its own files and the tests: the packs of a run of VOB files,
 // cell address tables and the program chains of a title set.
 #include "dvd/DVDCheck.h"
+#include "platform/FileReader.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <set>
 #include <span>
@@ -19,11 +21,20 @@ namespace tamber::DiscCheck {
 std::int64_t field(std::span<const std::uint8_t> bytes, std::int64_t offset, std::int64_t count);
 
 // The VOB files of one run (a title set's title VOBs, or its menu VOB) read as one range of
-// 2048-byte sectors. It refers to the bytes it is given, which must outlive it.
+// 2048-byte sectors. Files are read through one window of a few megabytes that the sector scan
+// moves along, so a title set of any size takes the same memory; bytes given in memory are
+// referred to and must outlive the run.
 class VOBRun {
 public:
+    // Large enough that the scan reads in long sequential runs, small beside a title set.
+    static constexpr std::int64_t defaultWindow = std::int64_t(4) << 20;
+
+    // `window` bytes are read at once (at least one sector).
+    explicit VOBRun(std::int64_t window = defaultWindow);
+
     // The file's first sector is the sum of the whole sectors of the files before it.
     void append(std::span<const std::uint8_t> file);
+    void append(FileReader file);
 
     bool empty() const { return pieces_.empty(); }
     std::int64_t sectors() const { return sectors_; }  // whole sectors only
@@ -33,13 +44,29 @@ public:
     std::int64_t field(std::int64_t s, std::int64_t offset, std::int64_t count) const;
 
 private:
+    static constexpr std::size_t none = SIZE_MAX;
     struct Piece {
         std::int64_t first = 0;
-        std::span<const std::uint8_t> bytes;
+        std::int64_t size = 0;
+        std::span<const std::uint8_t> bytes;  // when given in memory
+        std::size_t file = none;              // otherwise, its index in files_
     };
+    void appendPiece(Piece piece);
+    std::int64_t fileField(std::size_t piece, std::int64_t at, std::int64_t count) const;
+    void moveWindow(std::size_t piece, std::int64_t at, std::int64_t count) const;
+
     std::vector<Piece> pieces_;
+    std::vector<FileReader> files_;
     std::int64_t sectors_ = 0;
     bool ragged_ = false;
+
+    // Bytes [windowAt_, windowAt_ + windowFill_) of piece windowPiece_; reading moves them, so
+    // they change under a const run.
+    std::int64_t windowSize_;
+    mutable std::vector<std::uint8_t> window_;
+    mutable std::size_t windowPiece_ = none;
+    mutable std::int64_t windowAt_ = 0;
+    mutable std::int64_t windowFill_ = 0;
 };
 
 // One entry of a cell address table.
@@ -64,6 +91,10 @@ std::vector<CellAddress> cellTable(std::span<const std::uint8_t> ifo, std::int64
 // names the table in the sentences ("video", "menu").
 void cells(std::span<const std::uint8_t> ifo, std::int64_t tableAt, const VOBRun& run, const NavPacks& nav,
            const std::string& what, Report& report);
+
+// The DVD branch with the title sets' VOB files read through windows of `window` bytes; tests
+// make it small, so that a small disc moves the window many times.
+void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx, std::int64_t window);
 
 // Tests the video manager of the disc folder and the naming of each title set's VOBs; `sets`
 // are the numbers of the title sets whose IFO the folder holds.

@@ -21,20 +21,32 @@ bool isNavPack(const VOBRun& run, std::int64_t s) {
            run.field(s, 0x400, 4) == privateStream2;
 }
 
-bool pointsRight(const VOBRun& run, const NavPacks& nav, std::int64_t s) {
-    if (run.field(s, 0x40B, 4) != s) return false;
-    const std::int64_t endOffset = run.field(s, 0x40F, 4);
-    if (endOffset < 0) return false;
-    const std::int64_t e = s + endOffset;
-    if (e >= run.sectors()) return false;
+// What the pointer test needs of a navigation pack, taken while the scan passes it, so that the
+// run is read once from start to end.
+struct NavPointers {
+    std::int64_t s = 0;
+    std::int64_t self = 0;       // its own logical block number
+    std::int64_t endOffset = 0;  // to the last sector of its VOBU
+    std::int64_t forward = 0;    // the first search entry
+};
+
+NavPointers pointers(const VOBRun& run, std::int64_t s) {
+    return {s, run.field(s, 0x40B, 4), run.field(s, 0x40F, 4), run.field(s, 0x4F1, 4)};
+}
+
+bool pointsRight(const NavPointers& p, const NavPacks& nav, std::int64_t sectors) {
+    if (p.self != p.s) return false;
+    if (p.endOffset < 0) return false;
+    const std::int64_t e = p.s + p.endOffset;
+    if (e >= sectors) return false;
     const std::int64_t next = e + 1;
-    if (next != run.sectors() && !nav.contains(next)) return false;
+    if (next != sectors && !nav.contains(next)) return false;
     // The first search entry points forward to the next VOBU; only a set top bit makes it a
     // pointer, and all ones below it mark the last VOBU of a cell (dvdauthor sets the top bit
     // there too), which points nowhere.
-    const std::int64_t f = run.field(s, 0x4F1, 4);
+    const std::int64_t f = p.forward;
     const std::int64_t forward = f & endOfCell;
-    if (f >= 0 && (f & 0x80000000) != 0 && forward != endOfCell && s + forward != next) return false;
+    if (f >= 0 && (f & 0x80000000) != 0 && forward != endOfCell && p.s + forward != next) return false;
     return true;
 }
 
@@ -49,10 +61,23 @@ std::int64_t field(std::span<const std::uint8_t> bytes, std::int64_t offset, std
     return readBigEndian(bytes, offset, count).value_or(-1);
 }
 
+VOBRun::VOBRun(std::int64_t window) : windowSize_(std::max(window, sector)) {}
+
 void VOBRun::append(std::span<const std::uint8_t> file) {
-    pieces_.push_back({sectors_, file});
-    sectors_ += std::int64_t(file.size()) / sector;
-    if (file.size() % sector != 0) ragged_ = true;
+    appendPiece(Piece{.first = 0, .size = std::int64_t(file.size()), .bytes = file, .file = none});
+}
+
+void VOBRun::append(FileReader file) {
+    const std::int64_t size = file.size();
+    files_.push_back(std::move(file));
+    appendPiece(Piece{.first = 0, .size = size, .bytes = {}, .file = files_.size() - 1});
+}
+
+void VOBRun::appendPiece(Piece piece) {
+    piece.first = sectors_;
+    sectors_ += piece.size / sector;
+    if (piece.size % sector != 0) ragged_ = true;
+    pieces_.push_back(piece);
 }
 
 std::int64_t VOBRun::field(std::int64_t s, std::int64_t offset, std::int64_t count) const {
@@ -60,7 +85,34 @@ std::int64_t VOBRun::field(std::int64_t s, std::int64_t offset, std::int64_t cou
                                   [](std::int64_t value, const Piece& p) { return value < p.first; });
     if (s < 0 || after == pieces_.begin()) return -1;
     const Piece& piece = *std::prev(after);
-    return DiscCheck::field(piece.bytes, (s - piece.first) * sector + offset, count);
+    const std::int64_t at = (s - piece.first) * sector + offset;
+    if (piece.file == none) return DiscCheck::field(piece.bytes, at, count);
+    return fileField(std::size_t(std::prev(after) - pieces_.begin()), at, count);
+}
+
+// The same answer as reading the whole file's bytes, from the window.
+std::int64_t VOBRun::fileField(std::size_t piece, std::int64_t at, std::int64_t count) const {
+    const std::int64_t size = pieces_[piece].size;
+    if (at < 0 || count < 0 || count > 8 || at > size || count > size - at) return -1;
+    const bool inside = piece == windowPiece_ && at >= windowAt_ && at + count <= windowAt_ + windowFill_;
+    if (!inside) moveWindow(piece, at, count);
+    // A failed read leaves the field outside the window, and it reads as missing.
+    return DiscCheck::field(std::span(window_).first(std::size_t(windowFill_)), at - windowAt_, count);
+}
+
+// Going on from the window, as the sector scan does, reads a whole window ahead; a jump, as to a
+// cell's first sector, reads just the sector it lands in.
+void VOBRun::moveWindow(std::size_t piece, std::int64_t at, std::int64_t count) const {
+    const bool ahead = windowPiece_ != none &&
+                       ((piece == windowPiece_ && at >= windowAt_ && at < windowAt_ + windowFill_ + windowSize_) ||
+                        (piece == windowPiece_ + 1 && at < windowSize_));
+    const std::int64_t start = at - at % sector;
+    const std::int64_t length = std::min(std::max(ahead ? windowSize_ : sector, at + count - start),
+                                         pieces_[piece].size - start);
+    if (std::int64_t(window_.size()) < length) window_.resize(std::size_t(length));
+    windowPiece_ = piece;
+    windowAt_ = start;
+    windowFill_ = std::int64_t(files_[pieces_[piece].file].read(start, std::span(window_).first(std::size_t(length))));
 }
 
 NavPacks vobs(const VOBRun& run, const std::string& what, Report& report) {
@@ -69,17 +121,20 @@ NavPacks vobs(const VOBRun& run, const std::string& what, Report& report) {
     if (run.ragged()) report.problems.push_back("The DVD files of " + what + " do not end on a whole sector.");
 
     std::int64_t notPacks = 0;
+    std::vector<NavPointers> found;
     for (std::int64_t s = 0; s < run.sectors(); ++s) {
         if (run.field(s, 0, 4) != packStart) {
             ++notPacks;
             continue;
         }
-        if (isNavPack(run, s)) nav.insert(s);
+        if (!isNavPack(run, s)) continue;
+        nav.insert(s);
+        found.push_back(pointers(run, s));
     }
     if (notPacks > 0)
         report.problems.push_back(std::to_string(notPacks) + " sectors of " + what + " are not MPEG packs.");
 
-    const auto wrong = std::count_if(nav.begin(), nav.end(), [&](std::int64_t s) { return !pointsRight(run, nav, s); });
+    const auto wrong = std::ranges::count_if(found, [&](const NavPointers& p) { return !pointsRight(p, nav, run.sectors()); });
     if (wrong > 0)
         report.problems.push_back(std::to_string(wrong) + " navigation packs in " + what +
                                   " point to the wrong place (players would skip or freeze).");
