@@ -122,7 +122,8 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::i
         const int n = sets[i];
         const std::string suffix = sets.size() == 1 ? "" : " of title set " + std::to_string(n);
         ctx.progress(stage, 0.2 + 0.6 * double(i) / double(sets.size()));
-        if (auto starts = titleSet(videoTS, names, n, suffix, window, totals, report)) cellStarts[n] = std::move(*starts);
+        if (auto starts = titleSet(videoTS, names, n, suffix, window, totals, report))
+            cellStarts[n] = std::move(*starts);
     }
     ctx.progress(stage, 0.8);
 

@@ -1,5 +1,6 @@
 // The pack tests: every sector of a run must be an MPEG pack, and every navigation pack must
-// point to itself, to the end of its VOBU and to the next VOBU, as players follow them.
+// point to itself, to the end of its VOBU and to the next VOBU, as players follow them. The run's
+// files are read once from start to end through a window, whatever their size.
 #include "dvd/DVDCheckDetail.h"
 
 #include "model/ByteReader.h"
@@ -134,7 +135,8 @@ NavPacks vobs(const VOBRun& run, const std::string& what, Report& report) {
     if (notPacks > 0)
         report.problems.push_back(std::to_string(notPacks) + " sectors of " + what + " are not MPEG packs.");
 
-    const auto wrong = std::ranges::count_if(found, [&](const NavPointers& p) { return !pointsRight(p, nav, run.sectors()); });
+    const auto wrong =
+        std::ranges::count_if(found, [&](const NavPointers& p) { return !pointsRight(p, nav, run.sectors()); });
     if (wrong > 0)
         report.problems.push_back(std::to_string(wrong) + " navigation packs in " + what +
                                   " point to the wrong place (players would skip or freeze).");

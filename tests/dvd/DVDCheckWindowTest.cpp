@@ -150,3 +150,24 @@ TEST(DiscCheckWindow, TitleSetAcrossVOBFiles) {
         EXPECT_EQ(checked(*disc, window).problems, expected.problems)
             << "window " << window << ":\n" << joined(checked(*disc, window).problems);
 }
+
+// A VOB cut short while the check reads it (a rebuild in another window) leaves sectors that read
+// as missing: they are no packs, and the check goes on instead of failing on a mapping.
+TEST(DiscCheckWindow, FileCutShortWhileRead) {
+    test::TempDir dir;
+    Bytes packs(8 * 2048, 0);
+    for (std::size_t s = 0; s < 8; ++s) {
+        packs[s * 2048 + 2] = 0x01;
+        packs[s * 2048 + 3] = 0xBA;
+    }
+    test::writeFile(dir / "VTS_01_1.VOB", textOf(packs));
+    auto file = FileReader::open(dir / "VTS_01_1.VOB");
+    ASSERT_TRUE(file);
+    VOBRun run(2048);
+    run.append(std::move(*file));
+    fs::resize_file(dir / "VTS_01_1.VOB", 3 * 2048);
+    Report report;
+    vobs(run, "the videos", report);
+    EXPECT_EQ(report.problems, (std::vector<std::string>{"5 sectors of the videos are not MPEG packs.",
+                                                         "The videos have no navigation packs."}));
+}
