@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int activeCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The encodes report from their own threads; the receivers get one call at a time (both share one
 // lock), so a sink that appends to a list or writes a line needs no lock of its own.
 BuildContext::Log serialised(BuildContext::Log log, const std::shared_ptr<std::recursive_mutex>& lock) {
@@ -63,6 +57,12 @@ void BuildContext::setCancelled(bool value) {
 void BuildContext::cancel() {
     setCancelled(true);
     stopAll();
+}
+
+int BuildContext::activeCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int BuildContext::encodeWidth() const {

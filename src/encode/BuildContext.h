@@ -53,6 +53,8 @@ public:
     // What the cancel button and quitting do: set the flag, then end every running child.
     void cancel();
 
+    // The processor cores this process may run on.
+    static int activeCores();
     // How many encodes run at once for this project on this machine.
     int encodeWidth() const;
     static int encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable);
