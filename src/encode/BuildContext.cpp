@@ -78,7 +78,7 @@ int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool 
     }
     switch (format.value) {
     case DiscFormat::vcd:
-    case DiscFormat::dvd: return cores > 7 ? 3 : 2;
+    case DiscFormat::dvd: return std::clamp(cores / coresPerSDEncode, 2, widestSD);
     case DiscFormat::hdDVD:
     case DiscFormat::bluray: return cores > 7 ? 2 : 1;
     case DiscFormat::uhdBluray: return 1;
