@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int activeCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The encodes report from their own threads; the receivers get one call at a time (both share one
 // lock), so a sink that appends to a list or writes a line needs no lock of its own.
 BuildContext::Log serialised(BuildContext::Log log, const std::shared_ptr<std::recursive_mutex>& lock) {
@@ -65,6 +59,12 @@ void BuildContext::cancel() {
     stopAll();
 }
 
+int BuildContext::activeCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int BuildContext::encodeWidth() const {
     return encodeWidth(project.format, project.hdCodec, activeCores(), Encoder::repeatable());
 }
@@ -78,7 +78,7 @@ int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool 
     }
     switch (format.value) {
     case DiscFormat::vcd:
-    case DiscFormat::dvd: return cores > 7 ? 3 : 2;
+    case DiscFormat::dvd: return std::clamp(cores / coresPerSDEncode, 2, widestSD);
     case DiscFormat::hdDVD:
     case DiscFormat::bluray: return cores > 7 ? 2 : 1;
     case DiscFormat::uhdBluray: return 1;

@@ -53,9 +53,16 @@ public:
     // What the cancel button and quitting do: set the flag, then end every running child.
     void cancel();
 
+    // The processor cores this process may run on.
+    static int activeCores();
     // How many encodes run at once for this project on this machine.
     int encodeWidth() const;
     static int encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable);
+    // A DVD or Video CD encode (decoding, picture chain and MPEG-2 encoder) keeps about this many
+    // cores busy, so the width is the cores divided by it: never fewer than 2 encodes, never more
+    // than widestSD, past which the encodes stop scaling.
+    static constexpr int coresPerSDEncode = 2;
+    static constexpr int widestSD = 8;
 
     // Registers a launched child; ends it at once when the build is already cancelled.
     void started(std::shared_ptr<ChildProcess> child) override;

@@ -2,10 +2,12 @@
 
 namespace tamber {
 
-std::vector<std::string> EncodeJob::arguments() const {
-    // 1. Quiet, overwriting, progress on standard output.
+std::vector<std::string> EncodeJob::arguments(int filterThreads) const {
+    // 1. Quiet, overwriting, progress on standard output; the filter graph's share of the cores.
     std::vector<std::string> list = {"-hide_banner", "-nostats", "-y", "-progress", "pipe:1", "-loglevel", "error"};
     if (!stdinFrames) list.push_back("-nostdin");
+    if (filterThreads > 0 && !filter.empty())
+        list.insert(list.end(), {"-filter_complex_threads", std::to_string(filterThreads)});
 
     // 2. The inputs, unchanged.
     for (const auto& group : inputs) list.insert(list.end(), group.begin(), group.end());

@@ -38,7 +38,9 @@ struct EncodeJob {
     bool twoPass = false;
 
     // The command line without the output: fixed leading options, inputs, filter, maps, format.
-    std::vector<std::string> arguments() const;
+    // `filterThreads` above 0 sizes the filter graph's threads. The cache keys the list without
+    // it: a thread count changes how fast the pictures come, never what they are.
+    std::vector<std::string> arguments(int filterThreads = 0) const;
 };
 
 // A job with the name of what it makes (a title's or menu's name) for log lines, progress

@@ -141,7 +141,17 @@ private:
 
 } // namespace
 
-void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report) {
+int filterThreads(int cores, int running) { return std::max(1, cores / std::max(1, running)); }
+
+std::vector<size_t> startOrder(const std::vector<LabelledJob>& jobs) {
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return jobs[a].job.duration > jobs[b].job.duration; });
+    return order;
+}
+
+void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report, int filterThreads) {
     const Report tell = report ? report : [&ctx, &label](double fraction) { ctx.progress(label, fraction); };
 
     // 1.-3. Not cancelled, room left, the job's own preparation.
@@ -149,13 +159,13 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
     ctx.checkRoom();
     if (job.prepare) job.prepare();
 
-    // 4. The command line.
-    const std::vector<std::string> arguments = job.arguments();
+    // 4. The command line; the key leaves out the thread count.
+    const std::vector<std::string> arguments = job.arguments(filterThreads);
 
     // 5. An earlier build's result.
     std::optional<fs::path> entry;
     if (ctx.cache) {
-        std::vector<std::string> material = arguments;
+        std::vector<std::string> material = job.arguments();
         if (job.twoPass) material.push_back("two passes");
         if (auto key = EncodeCache::key(material, job, ctx.work)) {
             entry = *ctx.cache / (*key + job.output.extension().string());
@@ -211,9 +221,10 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
 
 void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, const std::string& what,
             const Finish& finish) {
-    // 1. A single job reports under its own label.
+    const int cores = BuildContext::activeCores();
+    // 1. A single job reports under its own label, with the whole machine to itself.
     if (jobs.size() <= 1 && !finish) {
-        if (!jobs.empty()) run(jobs.front().job, ctx, jobs.front().label);
+        if (!jobs.empty()) run(jobs.front().job, ctx, jobs.front().label, {}, filterThreads(cores, 1));
         return;
     }
     if (jobs.empty()) return;
@@ -228,6 +239,8 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
                             jobs.front().label);
     Permits permits(width);
     SerialQueue finishing;
+    const size_t side = lanes ? 2 : std::min(jobs.size(), size_t(std::max(width, 1)));
+    const int threads = filterThreads(cores, int(side));
 
     auto stopped = [&] {
         std::lock_guard guard(lock);
@@ -263,7 +276,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
             }
             ctx.progress(stage.first, stage.second);
         };
-        if (!guarded([&] { run(job, ctx, jobs[position].label, report); }) || !finish) return;
+        if (!guarded([&] { run(job, ctx, jobs[position].label, report, threads); }) || !finish) return;
         finishing.async([&, position] {
             if (stopped()) return;
             guarded([&] { finish(position); });
@@ -291,8 +304,9 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
             if (!lanes->software.empty()) group.go([&] { lane(lanes->software, true); });
             return;
         }
-        // 5. Without lanes: up to `width` jobs at once, started in order.
-        for (size_t position = 0; position < jobs.size(); ++position) {
+        // 5. Without lanes: up to `width` jobs at once, the longest first, so that a long title
+        // does not run alone at the end while the short ones fill the gaps beside it.
+        for (size_t position : startOrder(jobs)) {
             permits.acquire();
             if (stopped()) {
                 permits.release();

@@ -31,14 +31,21 @@ std::string videoChain(const Target& t, const MediaInfo* source, const std::opti
     std::string chain = "[0:v]";
     if (source && source->interlaced) chain += "bwdif=mode=0,";
 
+    // The rate step keeps the same frames wherever it stands. Where it drops frames (50 to 25 and
+    // the like) it comes first, so tone mapping and the scalers see only the frames kept; where it
+    // repeats frames (a source slower than the disc) it comes last, so no copy is scaled twice.
+    const double rate = t.weave ? 2 * t.fps : t.fps;
+    const bool repeats = source && source->fps > 0 && source->fps < rate - 0.01;
+    if (!repeats) chain += t.rateStep();
+
     if (transfer && keepHDR) {
         if (*transfer == "arib-std-b67") chain += "zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,";
         return chain + fitted(t) + "scale=" + std::to_string(t.width) + ":" + std::to_string(t.height) +
                ":flags=lanczos:in_range=auto:out_range=tv:in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,"
-               "setsar=1,fps=" + t.rate + ",format=yuv420p10le[v]";
+               "setsar=1," + (repeats ? "fps=" + t.rate + "," : "") + "format=yuv420p10le[v]";
     }
     if (transfer) chain += toneMap(*transfer);
-    return chain + fitted(t) + t.toDisc(source, true) + "[v]";
+    return chain + fitted(t) + t.toDisc(source, repeats) + "[v]";
 }
 
 std::optional<std::string> hdrTransfer(const MediaItem& item) {

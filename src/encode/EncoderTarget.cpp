@@ -54,16 +54,15 @@ std::string Target::colour(const MediaInfo* source) const {
 std::string Target::toDisc(const MediaInfo* source, bool forceRate) const {
     std::string scale = "scale=" + std::to_string(width) + ":" + std::to_string(height) + ":flags=lanczos" +
                         colour(source) + ",setsar=" + sar;
-    if (weave) {
-        // Frames at the field rate; the interleave then halves the rate to the target's.
-        return scale + ",fps=" + fieldRate + ",format=" + pixFmt +
-               ",tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff";
-    }
-    if (forceRate) scale += ",fps=" + rate;
+    if (forceRate) scale += ",fps=" + (weave ? fieldRate : rate);
+    // Frames at the field rate; the interleave then halves the rate to the target's.
+    if (weave) return scale + ",format=" + pixFmt + ",tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff";
     scale += ",format=" + pixFmt;
     if (interlaced) scale += ",setfield=tff";
     return scale;
 }
+
+std::string Target::rateStep() const { return "fps=" + (weave ? fieldRate : rate) + ","; }
 
 Target target(const Project& project) {
     // A DVD or Video CD whose stored standard is film plays as NTSC: its picture choice says so.

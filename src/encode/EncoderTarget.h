@@ -29,8 +29,11 @@ struct Target {
     // The colour options of the final scale filter, beginning with ":".
     std::string colour(const MediaInfo* source) const;
     // The final filters that make the disc picture, without labels. `forceRate` sets the frame
-    // rate (a woven target always sets its field rate).
+    // rate there (a woven target's field rate); without it the frames come at that rate already.
     std::string toDisc(const MediaInfo* source, bool forceRate) const;
+    // The frame-rate step that opens a title's chain, ending with ",": the target's rate, or a
+    // woven target's field rate.
+    std::string rateStep() const;
 
     bool operator==(const Target&) const = default;
 };

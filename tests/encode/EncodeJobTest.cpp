@@ -59,5 +59,17 @@ TEST(EncodeJob, EmptyFilterPutsPreMapsRightAfterTheInputs) {
               join({lead, {"-nostdin", "-i", "file:/a.mov", "-map", "0:v", "-map", "0:a", "-c", "copy"}}));
 }
 
+TEST(EncodeJob, FilterThreadsOnlyWithAFilterGraph) {
+    EncodeJob job;
+    job.inputs = {{"-i", "file:/a.mov"}};
+    job.filter = "[0:v]null[v]";
+    EXPECT_EQ(job.arguments(3), join({lead, {"-nostdin", "-filter_complex_threads", "3", "-i", "file:/a.mov",
+                                             "-filter_complex", "[0:v]null[v]", "-map", "[v]"}}));
+    EXPECT_EQ(job.arguments(0), join({lead, {"-nostdin", "-i", "file:/a.mov", "-filter_complex", "[0:v]null[v]", "-map",
+                                             "[v]"}}));
+    job.filter.clear();
+    EXPECT_EQ(job.arguments(3), join({lead, {"-nostdin", "-i", "file:/a.mov"}}));
+}
+
 } // namespace
 } // namespace tamber

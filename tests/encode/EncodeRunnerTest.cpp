@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -229,6 +230,24 @@ TEST(EncodeRunner, CachedJobStillPreparesButNeverPreparesOnMiss) {
     EXPECT_EQ(preparedOnMiss, 1);
 }
 
+TEST(EncodeRunner, ThreadCountsDoNotChangeTheCacheKey) {
+    TempDir dir;
+    Reports reports;
+    auto ctx = reports.context(dir / "Work");
+    ctx->cache = dir / "Work" / "Encoded";
+    LabelledJob entry = pictureJob(dir / "a.mpg", "A", 1);
+    entry.job.filter = "[0:v]scale=80:60[v]";
+    // At width 3 on a 9-core machine, then at width 4: three threads, then two.
+    Encoder::run(entry.job, *ctx, entry.label, {}, Encoder::filterThreads(9, 3));
+    EXPECT_TRUE(std::any_of(reports.log.begin(), reports.log.end(), [](const std::string& line) {
+        return line.rfind("ffmpeg ", 0) == 0 && line.find(" -filter_complex_threads 3 ") != std::string::npos;
+    }));
+    fs::remove(entry.job.output);
+    Encoder::run(entry.job, *ctx, entry.label, {}, Encoder::filterThreads(9, 4));
+    EXPECT_TRUE(reports.logged("A: reused from an earlier build (nothing changed)"));
+    EXPECT_TRUE(fs::exists(entry.job.output));
+}
+
 // A job reading raw 32×16 pictures from its standard input.
 EncodeJob framesJob(const fs::path& output) {
     EncodeJob job;
@@ -379,6 +398,82 @@ TEST_F(FakeFfmpeg, SpawnToolReportsUnderTheLabel) {
     Encoder::spawnTool({"-i", "x"}, 4, *ctx, "Cutting Film");
     ASSERT_EQ(reports.progress.size(), 1u);
     EXPECT_EQ(reports.progress[0], std::make_pair(std::string("Cutting Film"), 0.25));
+}
+
+TEST(EncodeRunner, FilterThreadsShareTheCores) {
+    EXPECT_EQ(Encoder::filterThreads(8, 3), 2);
+    EXPECT_EQ(Encoder::filterThreads(8, 4), 2);
+    EXPECT_EQ(Encoder::filterThreads(8, 1), 8);
+    EXPECT_EQ(Encoder::filterThreads(2, 3), 1);
+    EXPECT_EQ(Encoder::filterThreads(4, 0), 4);
+}
+
+// Jobs of the given lengths, whose fake encodes write the label of each start to `record`.
+std::vector<LabelledJob> timedJobs(const fs::path& dir, const std::vector<double>& lengths) {
+    std::vector<LabelledJob> jobs;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        LabelledJob entry;
+        entry.label = std::string(1, char('A' + i));
+        entry.job.duration = lengths[i];
+        entry.job.output = dir / (entry.label + ".mpg");
+        entry.job.filter = "[0:v]null[v]";
+        jobs.push_back(entry);
+    }
+    return jobs;
+}
+
+TEST_F(FakeFfmpeg, LongestJobStartsFirst) {
+    const fs::path record = dir / "started.txt";
+    // The output path is the last argument; its name is the job's label.
+    script("for a in \"$@\"; do last=\"$a\"; done; basename \"$last\" .mpg >> '" + record.string() + "'");
+    const auto jobs = timedJobs(dir.path(), {1, 60, 1, 3600, 60});
+    EXPECT_EQ(Encoder::startOrder(jobs), (std::vector<size_t>{3, 1, 4, 0, 2}));
+
+    Reports reports;
+    auto ctx = reports.context(dir / "Work");
+    std::mutex mutex;
+    std::set<size_t> finished;
+    Encoder::runAll(jobs, *ctx, 1, "videos", [&](size_t position) {
+        std::lock_guard lock(mutex);
+        finished.insert(position);
+    });
+    EXPECT_EQ(test::readFile(record), "D\nB\nE\nA\nC\n");
+    EXPECT_EQ(finished, (std::set<size_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(reports.titled("Encoding 5 videos (5 done)"));
+
+    // Two at a time: the long last job is among the first two, the short ones come after.
+    fs::remove(record);
+    Encoder::runAll(timedJobs(dir.path(), {1, 1, 600}), *ctx, 2, "videos");
+    const std::string started = test::readFile(record);
+    ASSERT_EQ(started.size(), 6u) << started;
+    EXPECT_NE(started.substr(0, 4).find('C'), std::string::npos) << started;
+    EXPECT_EQ(started.substr(4), "B\n");
+}
+
+TEST_F(FakeFfmpeg, FilterThreadsFollowTheWidth) {
+    script("exit 0");
+    Reports reports;
+    auto ctx = reports.context(dir / "Work");
+    auto jobs = timedJobs(dir.path(), {10, 10, 10, 10});
+    jobs[3].job.filter.clear();
+    Encoder::runAll(jobs, *ctx, 2, "videos");
+    const std::string expected =
+        " -filter_complex_threads " + std::to_string(Encoder::filterThreads(BuildContext::activeCores(), 2)) + " ";
+    int with = 0, without = 0;
+    for (const auto& line : reports.log) {
+        if (line.rfind("ffmpeg ", 0) != 0) continue;
+        if (line.find(expected) != std::string::npos) ++with;
+        if (line.find("-filter_complex_threads") == std::string::npos) ++without;
+    }
+    EXPECT_EQ(with, 3);
+    EXPECT_EQ(without, 1);
+
+    // One job alone has the machine to itself.
+    reports.log.clear();
+    Encoder::runAll(std::vector<LabelledJob>{jobs[0]}, *ctx, 3, "videos");
+    ASSERT_EQ(reports.log.size(), 1u);
+    EXPECT_NE(reports.log[0].find(" -filter_complex_threads " + std::to_string(BuildContext::activeCores()) + " "),
+              std::string::npos);
 }
 
 TEST_F(FakeFfmpeg, MissingFfmpegIsTheLaunchError) {

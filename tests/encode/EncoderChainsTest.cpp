@@ -97,28 +97,81 @@ TEST(EncoderChains, PictureChain) {
     anamorphic.pixelAspect = 4.0 / 3;
     anamorphic.colourSpace = "bt709";
     EXPECT_EQ(Encoder::videoChain(dvd, &anamorphic, std::nullopt, false),
-              "[0:v]scale='trunc(iw*sar/2)*2':ih,setsar=1,"
+              "[0:v]fps=25/1,"
+              "scale='trunc(iw*sar/2)*2':ih,setsar=1,"
               "scale=1024:576:force_original_aspect_ratio=decrease:flags=lanczos,"
               "pad=1024:576:(ow-iw)/2:(oh-ih)/2:black,"
               "scale=720:576:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt601,setsar=64/45,"
-              "fps=25/1,format=yuv420p[v]");
+              "format=yuv420p[v]");
 
     MediaInfo interlaced = anamorphic;
     interlaced.interlaced = true;
-    EXPECT_EQ(Encoder::videoChain(dvd, &interlaced, std::nullopt, false).rfind("[0:v]bwdif=mode=0,scale=", 0), 0u);
+    EXPECT_EQ(Encoder::videoChain(dvd, &interlaced, std::nullopt, false).rfind("[0:v]bwdif=mode=0,fps=25/1,scale=", 0),
+              0u);
+}
+
+// Where the one frame-rate step stands: first where it drops frames or the source's rate is
+// unknown, last where it repeats frames of a slower source.
+TEST(EncoderChains, RateStepStandsOnce) {
+    struct Case {
+        const char* name;
+        Encoder::Target target;
+        double fps;
+        bool interlaced;
+        const char* start;  // the chain's opening
+        const char* end;    // the chain's close
+    };
+    const auto pal = Encoder::target(disc(DiscFormat::dvd, TVStandard::pal));
+    const auto ntsc = Encoder::target(disc(DiscFormat::dvd, TVStandard::ntsc));
+    MediaItem fifty;
+    fifty.kind = MediaKind::video;
+    fifty.info.width = 1920;
+    fifty.info.height = 1080;
+    fifty.info.fps = 50;
+    const auto woven = Encoder::target(disc(DiscFormat::bluray, TVStandard::pal), fifty);
+    const Case cases[] = {
+        {"50 to PAL", pal, 50, false, "[0:v]fps=25/1,scale=", "setsar=64/45,format=yuv420p[v]"},
+        {"59.94 to NTSC", ntsc, 60000.0 / 1001, false, "[0:v]fps=30000/1001,scale=", "setsar=32/27,format=yuv420p[v]"},
+        {"same rate", pal, 25, false, "[0:v]fps=25/1,scale=", "setsar=64/45,format=yuv420p[v]"},
+        {"interlaced", pal, 25, true, "[0:v]bwdif=mode=0,fps=25/1,scale=", "setsar=64/45,format=yuv420p[v]"},
+        {"film to PAL", pal, 24000.0 / 1001, false, "[0:v]scale=", "setsar=64/45,fps=25/1,format=yuv420p[v]"},
+        {"film to NTSC", ntsc, 24000.0 / 1001, false, "[0:v]scale=", "setsar=32/27,fps=30000/1001,format=yuv420p[v]"},
+        {"woven", woven, 50, false, "[0:v]fps=50/1,scale=",
+         "setsar=1/1,format=yuv420p,tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff[v]"},
+        {"woven from 25", woven, 25, false, "[0:v]scale=",
+         "setsar=1/1,fps=50/1,format=yuv420p,tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff[v]"},
+    };
+    for (const auto& c : cases) {
+        MediaInfo source;
+        source.width = 1920;
+        source.height = 1080;
+        source.fps = c.fps;
+        source.interlaced = c.interlaced;
+        source.colourSpace = "bt709";
+        const std::string chain = Encoder::videoChain(c.target, &source, std::nullopt, false);
+        EXPECT_EQ(chain.rfind(c.start, 0), 0u) << c.name << ": " << chain;
+        EXPECT_TRUE(chain.ends_with(c.end)) << c.name << ": " << chain;
+        size_t steps = 0;
+        for (size_t at = chain.find("fps="); at != std::string::npos; at = chain.find("fps=", at + 1)) ++steps;
+        EXPECT_EQ(steps, 1u) << c.name << ": " << chain;
+    }
 }
 
 TEST(EncoderChains, HDRChains) {
     auto uhd = Encoder::target(disc(DiscFormat::uhdBluray));
     std::string kept = Encoder::videoChain(uhd, nullptr, "arib-std-b67", true);
-    EXPECT_EQ(kept.rfind("[0:v]zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,scale=", 0), 0u);
-    EXPECT_NE(kept.find("in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,setsar=1,fps=25/1,"), std::string::npos);
-    EXPECT_EQ(kept.substr(kept.size() - 21), "format=yuv420p10le[v]");
+    EXPECT_EQ(kept.rfind("[0:v]fps=25/1,zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=smpte2084:npl=1000,scale=", 0), 0u);
+    EXPECT_TRUE(kept.ends_with("in_color_matrix=bt2020nc:out_color_matrix=bt2020nc,setsar=1,format=yuv420p10le[v]"));
     EXPECT_EQ(Encoder::videoChain(uhd, nullptr, "smpte2084", true).find("zscale"), std::string::npos);
+    MediaInfo slower;
+    slower.fps = 24;
+    std::string repeated = Encoder::videoChain(uhd, &slower, "smpte2084", true);
+    EXPECT_EQ(repeated.rfind("[0:v]scale=", 0), 0u);
+    EXPECT_TRUE(repeated.ends_with(",setsar=1,fps=25/1,format=yuv420p10le[v]"));
 
     auto hd = Encoder::target(disc(DiscFormat::bluray));
-    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "arib-std-b67", false).rfind("[0:v]zscale=tin=arib-std-b67:", 0), 0u);
-    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "smpte2084", false).rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "arib-std-b67", false).rfind("[0:v]fps=25/1,zscale=tin=arib-std-b67:", 0), 0u);
+    EXPECT_EQ(Encoder::videoChain(hd, nullptr, "smpte2084", false).rfind("[0:v]fps=25/1,zscale=tin=smpte2084:", 0), 0u);
 }
 
 TEST(EncoderChains, KeepsHDROnlyOn4K) {

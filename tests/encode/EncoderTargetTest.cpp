@@ -144,7 +144,12 @@ TEST(EncoderTarget, ColourAndFinalScale) {
               "scale=1920:1080:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt709,setsar=1/1,"
               "format=yuv420p,setfield=tff");
     auto woven = Encoder::target(disc(DiscFormat::bluray, TVStandard::pal), video(1920, 1080, 50));
-    EXPECT_EQ(woven.toDisc(nullptr, false),
+    EXPECT_EQ(woven.toDisc(nullptr, true),
               "scale=1920:1080:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt709,setsar=1/1,"
               "fps=50/1,format=yuv420p,tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff");
+    EXPECT_EQ(woven.toDisc(nullptr, false),
+              "scale=1920:1080:flags=lanczos:in_range=auto:out_range=tv:out_color_matrix=bt709,setsar=1/1,"
+              "format=yuv420p,tinterlace=mode=interleave_top:flags=cvlpf,setfield=tff");
+    EXPECT_EQ(woven.rateStep(), "fps=50/1,");
+    EXPECT_EQ(sd.rateStep(), "fps=25/1,");
 }

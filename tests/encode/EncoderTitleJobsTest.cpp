@@ -63,7 +63,7 @@ TEST(EncoderTitleJobs, MediaJobInputsAndSound) {
                               ",volume=3.0dB,apad,atrim=0:109.750[a]"),
               std::string::npos);
     EXPECT_EQ(job.filter.find("bwdif"), std::string::npos);
-    EXPECT_EQ(job.filter.rfind("[0:v]scale=", 0), 0u);
+    EXPECT_EQ(job.filter.rfind("[0:v]fps=25/1,scale=", 0), 0u);
 
     MediaItem silent = title("");
     silent.info.interlaced = true;
@@ -71,7 +71,7 @@ TEST(EncoderTitleJobs, MediaJobInputsAndSound) {
     EXPECT_EQ(job.inputs[0], (Args{"-i", "file:/media/holiday.mov"}));
     EXPECT_EQ(job.inputs[1], (Args{"-f", "lavfi", "-t", "61.000", "-i", "anullsrc=r=48000:cl=stereo"}));
     EXPECT_NE(job.filter.find(";[1:a]aresample=48000:async=1,aformat="), std::string::npos);
-    EXPECT_EQ(job.filter.rfind("[0:v]bwdif=mode=0,", 0), 0u);
+    EXPECT_EQ(job.filter.rfind("[0:v]bwdif=mode=0,fps=25/1,", 0), 0u);
     EXPECT_FALSE(job.twoPass);
     for (const auto& text : job.format) EXPECT_EQ(text.find("videotoolbox"), std::string::npos);
     for (const auto& group : job.inputs) EXPECT_EQ(std::find(group.begin(), group.end(), "-hwaccel"), group.end());

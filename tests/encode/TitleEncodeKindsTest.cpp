@@ -82,7 +82,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     job = Encoder::mediaJob(item, progressive(DiscFormat::bluray), 20'000'000, hd, dir.path(), {});
     fastest(job);
     fewPictures(job);
-    EXPECT_EQ(job.filter.rfind("[0:v]zscale=tin=smpte2084:", 0), 0u);
+    EXPECT_EQ(job.filter.rfind("[0:v]fps=25/1,zscale=tin=smpte2084:", 0), 0u);
     ASSERT_TRUE(test::runJob(job));
     EXPECT_EQ(test::probeStream(hd, "v:0", "codec_name,width,height,pix_fmt,color_transfer,color_primaries"),
               "h264,1920,1080,yuv420p,bt709,bt709");
