@@ -4,14 +4,13 @@
 #include "media/FileStamp.h"
 #include "media/MediaProbe.h"
 #include "media/Tools.h"
-#include "platform/Parallel.h"
+#include "platform/ParallelFor.h"
 #include "model/Utf8.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 namespace tamber::Passthrough {
@@ -100,7 +99,7 @@ void prepare(const Project& project) {
         if (item.kind == MediaKind::video) distinct.insert(item.path);
     std::vector<std::string> paths(distinct.begin(), distinct.end());
 
-    forEachAtOnce(paths.size(), std::thread::hardware_concurrency(), [&](std::size_t i) { facts(paths[i]); });
+    forEachAtOnce(paths.size(), probeLanes(), [&](std::size_t i) { facts(paths[i]); });
 }
 
 } // namespace tamber::Passthrough

@@ -2,6 +2,7 @@
 
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
+#include "encode/Passthrough.h"
 #include "media/MediaProbe.h"
 #include "model/AtomicWrite.h"
 #include "model/Numbers.h"
@@ -10,6 +11,7 @@
 #include "pipeline/DiscCheckDetail.h"
 #include "pipeline/DiscReportDetail.h"
 #include "pipeline/Housekeeping.h"
+#include "platform/ParallelFor.h"
 #include "udf/UDFError.h"
 #include "udf/UDFImageWriter.h"
 
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tamber::BuildSequence {
 
@@ -64,23 +67,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-// The videos as they are on disk now, against what the project expects of them: a file replaced
-// by one without sound, or by something that is no video, would otherwise fail deep inside an
-// encode with ffmpeg's own words. Probes are kept per file, so the plan's own probes reuse them.
-void refuseChangedVideos(const Project& disc) {
-    for (const MediaItem& item : disc.media) {
-        if (item.kind != MediaKind::video) continue;
-        const std::string file = fs::path(item.path).filename().string();
-        const std::optional<MediaInfo> found = MediaProbe::info(item.path);
-        if (!found)
-            throw BuildError::refused("\"" + item.name + "\": " + file +
-                                      " is not a video Tamber can read. Import the file again, or convert it first.");
-        if (!item.info.audio.empty() && found->audio.empty())
-            throw BuildError::refused("\"" + item.name + "\": " + file +
-                                      " has no sound, but the Project expects some. Import the file again.");
-    }
-}
 
 void removePreviousResults(const BuildContext& ctx, const fs::path& buildFolder) {
     Housekeeping::removeOwned(ctx.output, buildFolder);
@@ -153,6 +139,43 @@ void tidyWorkFolder(BuildContext& ctx, const Options& options) {
 }
 
 } // namespace
+
+// The videos as they are on disk now, against what the project expects of them: a file replaced
+// by one without sound, or by something that is no video, would otherwise fail deep inside an
+// encode with ffmpeg's own words. Each file is probed once, side by side with the others, and in
+// the same lane the plan's copy-or-encode probe of it follows, which the plan then finds cached;
+// the verdicts are given in item order, so the first item that fails is the one named, however
+// the probes finish.
+void refuseChangedVideos(const Project& disc) {
+    std::vector<std::string> files;
+    std::unordered_map<std::string, std::size_t> fileOf;
+    for (const MediaItem& item : disc.media)
+        if (item.kind == MediaKind::video && fileOf.try_emplace(item.path, files.size()).second)
+            files.push_back(item.path);
+
+    const auto found = answersInOrder<std::optional<MediaInfo>>(files.size(), probeLanes(), [&](std::size_t i) {
+        std::optional<MediaInfo> info = MediaProbe::info(files[i]);
+        if (!info) return info;
+        try {
+            Passthrough::facts(files[i]);
+        } catch (const std::exception&) {
+            // Only a head start: the plan asks for the facts again and meets the failure itself.
+        }
+        return info;
+    });
+
+    for (const MediaItem& item : disc.media) {
+        if (item.kind != MediaKind::video) continue;
+        const std::string file = fs::path(item.path).filename().string();
+        const std::optional<MediaInfo>& info = found[fileOf.at(item.path)];
+        if (!info)
+            throw BuildError::refused("\"" + item.name + "\": " + file +
+                                      " is not a video Tamber can read. Import the file again, or convert it first.");
+        if (!item.info.audio.empty() && info->audio.empty())
+            throw BuildError::refused("\"" + item.name + "\": " + file +
+                                      " has no sound, but the Project expects some. Import the file again.");
+    }
+}
 
 std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
                                       std::function<void(const std::string&)> log,
