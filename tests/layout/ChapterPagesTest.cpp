@@ -99,7 +99,8 @@ TEST(ChapterPages, PreviewTimesAreSourceTimes) {
     MediaItem film = video("Film", 93, {70, 73}, 10);
     project.media.push_back(film);
     ASSERT_EQ(film.chapterTimes(), (std::vector<double>{0, 60, 63}));
-    auto cells = chapterElements(MenuLayout::chapterMenus(film, parentMenu(), project)[0]);
+    const auto pages = MenuLayout::chapterMenus(film, parentMenu(), project);  // the cells point into it
+    auto cells = chapterElements(pages[0]);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_DOUBLE_EQ(cells[0]->kind.asPreview()->time, 12);
     EXPECT_DOUBLE_EQ(cells[1]->kind.asPreview()->time, 71);
@@ -124,8 +125,8 @@ TEST(ChapterPages, NamesFollowTheKeptMarks) {
     film.chapters[0].name = "";
     project.media.mut()[0] = film;
     names.clear();
-    for (const MenuElement* cell : chapterElements(MenuLayout::chapterMenus(film, parentMenu(), project)[0]))
-        names.push_back(cell->caption->string);
+    pages = MenuLayout::chapterMenus(film, parentMenu(), project);
+    for (const MenuElement* cell : chapterElements(pages[0])) names.push_back(cell->caption->string);
     EXPECT_EQ(names, (std::vector<std::string>{"Chapter 1", "Intro", "Chapter 3"}));
 }
 

@@ -87,7 +87,9 @@ TEST(Looks, BackgroundFilesAreNamedSizedAndOpaque) {
         SCOPED_TRACE(c.file);
         auto file = look(c.id).backgroundFile(c.wide, dir / "Assets");
         EXPECT_EQ(file, dir / "Assets" / c.file);
-        if (haveTool("pngcheck")) EXPECT_EQ(run({"pngcheck", file.string()}).status, 0);
+        if (haveTool("pngcheck")) {
+            EXPECT_EQ(run({"pngcheck", file.string()}).status, 0);
+        }
         RunResult r = run({"/usr/bin/identify", "-format", "%w %h %[opaque]", file.string()});
         EXPECT_EQ(r.out, c.size) << r.err;
     }

@@ -56,7 +56,8 @@ PSDBytes nested(int levels) {
 TEST(PSDDescriptor, NestingStopsBelow31Levels) {
     EXPECT_NO_THROW(treeOf(nested(31)));
     EXPECT_THROW(treeOf(nested(32)), PSDError);
-    Reader r(nested(32).bytes);
+    const PSDBytes deep = nested(32);  // the reader keeps a view of its bytes
+    Reader r(deep.bytes);
     EXPECT_THROW(PSDReader::descriptor(r, 0, [](const std::string&, const PSDReader::Plain&) {}), PSDError);
 }
 
@@ -129,7 +130,7 @@ TEST(PSDFontsUsed, Cases) {
     };
     const std::string set = "/ResourceDict << /FontSet [ << /Name (Alpha) >> << /Name (AdobeInvisFont) >> "
                             "<< /Name (Gamma) >> << /Name () >> ] >>";
-    const std::string utf16 = std::string("/FontSet [ << /Name (\xFE\xFF\0A\0b", 30) + ") >> << /Name (P\\)Q) >> ]";
+    const std::string utf16 = std::string("/FontSet [ << /Name (\xFE\xFF\0A\0b", 27) + ") >> << /Name (P\\)Q) >> ]";
     const std::vector<Case> cases{
         {"no font set", "/StyleRun << /Font 0 >> /ResourceDict << >>", {}},
         {"only index 2", "/StyleRun << /Font 2 >> " + set, {"Gamma"}},

@@ -103,7 +103,8 @@ TEST(NumberedMenu, placesNumbersOnPicturesAndBesideWords) {
     // NTSC, words 20 high: s = 16, a 24 x 20.8 box ending 2.4 before the button, 10.4 above its middle.
     DiscMenu words;
     addButton(words, {textAt({100, 100, 80, 20}, "Go")});
-    const MenuElement& w = added(VCDAuthor::numbered(words, ntsc), words, 0);
+    const DiscMenu wordsNumbered = VCDAuthor::numbered(words, ntsc);
+    const MenuElement& w = added(wordsNumbered, words, 0);
     expectRect(w.frame, {100 - 2.4 - 24, 110 - 10.4, 24, 20.8});
 
     DiscMenu many;
