@@ -1,0 +1,247 @@
+// A one-title DVD whose title is encoded in parts side by side and joined, held against the same
+// title encoded whole: the same pictures in an unbroken run, closed groups at the joins, a
+// player's buffer never emptied, and a disc that the disc check, lsdvd, dvdunauthor and
+// libdvdnav take as they take the whole encode.
+#include "dvd/DVDAuthor.h"
+#include "dvd/DVDCheck.h"
+#include "encode/TitleParts.h"
+#include "support/TestSupport.h"
+#if TAMBER_HAVE_DVDNAV
+#include "dvd/DVDNavHarness.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace tamber;
+using namespace tamber::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double seconds = 20;
+// Short enough for a test clip; a real build keeps its two-minute threshold.
+const Encoder::PartRules testRules{8, 4};
+const Encoder::PartRules neverSplit{1e9, 1e9};
+
+struct Built {
+    fs::path disc;
+    std::vector<std::string> log;
+    int width = 0;
+};
+
+// 720p50 noise over the test pattern: a picture the encoder's buffer has to fight for.
+struct Discs {
+    TempDir dir;
+    std::string failure;
+    Built parts, whole;
+
+    Discs() {
+        const auto source = dir / "noise.mp4";
+        auto made = run({"nice", "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc2=size=1280x720:rate=50:duration=" + std::to_string(int(seconds)) +
+                             ",noise=alls=24:allf=t",
+                         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(int(seconds)),
+                         "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                         "-shortest", source.string()});
+        if (made.status != 0) {
+            failure = made.err;
+            return;
+        }
+        Project project;
+        project.format = DiscFormat::dvd;
+        project.standard = TVStandard::pal;
+        project.aspect = AspectRatio::wide;
+        project.twoPass = false;
+        MediaItem item;
+        item.name = "Noise";
+        item.path = source.string();
+        item.info.codec = "h264";
+        item.info.width = 1280;
+        item.info.height = 720;
+        item.info.fps = 50;
+        item.info.duration = seconds;
+        item.info.audio = "AAC stereo";
+        item.chapters.push_back(Chapter{UUID::random(), 10.3, ""});
+        project.media.push_back(item);
+        parts = build(project, "parts", testRules);
+        whole = build(project, "whole", neverSplit);
+    }
+
+    Built build(const Project& project, const std::string& name, const Encoder::PartRules& rules) {
+        Built b;
+        fs::create_directories(dir / (name + "-work"));
+        BuildContext ctx(project, dir / (name + "-work"), dir / name, [&](const std::string& l) { b.log.push_back(l); },
+                         [](const std::string&, double) {});
+        b.width = ctx.encodeWidth();
+        try {
+            b.disc = DVDAuthor::build(ctx, 8'000'000, rules);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        return b;
+    }
+};
+
+const Discs& discs() {
+    static Discs d;
+    return d;
+}
+
+bool haveTools() {
+    return haveTool("ffmpeg") && haveTool("ffprobe") && haveTool("nice");
+}
+
+fs::path titleVOB(const Built& b) {
+    return b.disc / "VIDEO_TS" / "VTS_01_1.VOB";
+}
+
+struct Frame {
+    std::int64_t pts = 0;
+    char type = '?';
+};
+
+std::vector<Frame> frames(const fs::path& vob) {
+    auto probe = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts,pict_type",
+                      "-of", "csv=p=0", vob.string()});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    std::vector<Frame> list;
+    std::istringstream lines(probe.out);
+    for (std::string line; std::getline(lines, line);) {
+        auto comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        Frame f;
+        f.pts = line.substr(0, comma) == "N/A" ? -1 : std::stoll(line.substr(0, comma));
+        f.type = comma + 1 < line.size() ? line[comma + 1] : '?';
+        list.push_back(f);
+    }
+    return list;
+}
+
+// The title's picture stream, taken out of the VOB by ffmpeg.
+fs::path pictureStream(const Built& b, const fs::path& out) {
+    auto copied = run({"ffmpeg", "-v", "error", "-y", "-i", titleVOB(b).string(), "-map", "0:v:0", "-c", "copy", "-f",
+                       "mpeg2video", out.string()});
+    EXPECT_EQ(copied.status, 0) << copied.err;
+    return out;
+}
+
+// The closed-group flag of every group header.
+std::vector<bool> closedGroups(const fs::path& stream) {
+    const std::string bytes = readFile(stream);
+    std::vector<bool> closed;
+    for (std::size_t i = bytes.find(std::string("\0\0\1\xB8", 4)); i != std::string::npos && i + 8 <= bytes.size();
+         i = bytes.find(std::string("\0\0\1\xB8", 4), i + 4))
+        closed.push_back((static_cast<unsigned char>(bytes[i + 7]) & 0x40) != 0);
+    return closed;
+}
+
+// The first picture, in decode order, that finds the buffer short: ffprobe's packet sizes taken
+// from a buffer of 1835008 bits that starts full and fills at 9 Mb/s between pictures; -1: none.
+long underflow(const fs::path& stream) {
+    auto probe = run({"ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", stream.string()});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    const double size = 1835008, fill = 9'000'000 / 25.0;
+    double level = size;
+    long k = 0;
+    std::istringstream lines(probe.out);
+    for (std::string line; std::getline(lines, line); ++k) {
+        const double bits = std::stod(line) * 8;
+        if (bits > level) return k;
+        level = std::min(size, level - bits + fill);
+    }
+    return -1;
+}
+
+int partsLogged(const Built& b) {
+    for (const auto& line : b.log) {
+        const std::string marker = "Noise: encoded in ";
+        if (line.rfind(marker, 0) == 0) return std::stoi(line.substr(marker.size()));
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(DVDTitleParts, JoinedPicturesRunOnLikeTheWholeEncode) {
+    if (!haveTools()) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    const Discs& d = discs();
+    ASSERT_EQ(d.failure, "");
+
+    const auto planned = Encoder::partsOf({{seconds, 25, 15, {0, 10.3}, true}}, 1, d.parts.width, testRules)[0];
+    ASSERT_GE(planned.size(), 2u);
+    EXPECT_EQ(partsLogged(d.parts), int(planned.size()));
+    EXPECT_EQ(partsLogged(d.whole), 0);
+
+    const std::vector<Frame> joined = frames(titleVOB(d.parts));
+    const std::vector<Frame> whole = frames(titleVOB(d.whole));
+    ASSERT_EQ(joined.size(), whole.size());
+    EXPECT_EQ(std::int64_t(joined.size()), Encoder::frameCount(seconds, 25));
+    for (std::size_t k = 1; k < joined.size(); ++k) {
+        ASSERT_NE(joined[k].pts, -1) << k;
+        ASSERT_EQ(joined[k].pts - joined[k - 1].pts, 3600) << "picture " << k;
+    }
+    for (const Encoder::Part& part : planned) EXPECT_EQ(joined[std::size_t(part.firstFrame)].type, 'I') << part.firstFrame;
+}
+
+TEST(DVDTitleParts, ClosedGroupsAndABufferThatNeverEmpties) {
+    if (!haveTools()) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    const Discs& d = discs();
+    ASSERT_EQ(d.failure, "");
+    TempDir out;
+    const fs::path joined = pictureStream(d.parts, out / "joined.m2v");
+    const std::vector<bool> closed = closedGroups(joined);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_TRUE(std::all_of(closed.begin(), closed.end(), [](bool c) { return c; }));
+    const std::vector<Frame> pictures = frames(titleVOB(d.parts));
+    const auto intra = std::count_if(pictures.begin(), pictures.end(), [](const Frame& f) { return f.type == 'I'; });
+    EXPECT_EQ(std::int64_t(closed.size()), std::int64_t(intra));
+
+    EXPECT_EQ(underflow(joined), -1);
+    EXPECT_EQ(underflow(pictureStream(d.whole, out / "whole.m2v")), -1);
+
+    auto decoded = run({"ffmpeg", "-v", "error", "-err_detect", "explode", "-i", titleVOB(d.parts).string(), "-f", "null", "-"});
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.err, "");
+}
+
+TEST(DVDTitleParts, TheDiscReadsAndPlaysThrough) {
+    if (!haveTools()) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    const Discs& d = discs();
+    ASSERT_EQ(d.failure, "");
+
+    Project project;
+    BuildContext ctx(project, d.parts.disc.parent_path(), d.parts.disc, [](const std::string&) {},
+                     [](const std::string&, double) {});
+    DiscCheck::Report report;
+    DiscCheck::dvd(d.parts.disc, report, ctx);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+
+    if (haveTool("lsdvd")) {
+        auto listing = run({"lsdvd", d.parts.disc.string()});
+        ASSERT_EQ(listing.status, 0) << listing.err;
+        EXPECT_NE(listing.out.find("Title: 01, Length: 00:00:"), std::string::npos) << listing.out;
+        EXPECT_NE(listing.out.find("Chapters: 02"), std::string::npos) << listing.out;
+    }
+    if (haveTool("dvdunauthor")) {
+        TempDir apart;
+        auto unauthor = run({"env", "-C", apart.path().string(), "dvdunauthor", d.parts.disc.string()});
+        EXPECT_EQ(unauthor.status, 0) << unauthor.err;
+    }
+#if TAMBER_HAVE_DVDNAV
+    test::DVDNavHarness nav(d.parts.disc);
+    ASSERT_TRUE(nav.playUntil([](const test::DVDNavPlace& p) { return p.domain == test::DVDNavPlace::Domain::title; }, 5));
+    nav.play(seconds + 10);
+    double reached = 0;
+    int chapter = 0;
+    for (const auto& place : nav.trail()) {
+        if (place.domain != test::DVDNavPlace::Domain::title) continue;
+        reached = std::max(reached, place.time);
+        chapter = std::max(chapter, place.part);
+    }
+    EXPECT_GE(reached, seconds - 1.0);
+    EXPECT_EQ(chapter, 2);
+#endif
+}
