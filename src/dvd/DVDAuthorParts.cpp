@@ -14,8 +14,10 @@ namespace tamber::DVDAuthor {
 namespace {
 
 // The buffer level a part after the first assumes at its start, as a fraction of the buffer.
-// The part before it may leave the buffer lower than full; the join is checked either way.
-constexpr double laterPartBuffer = 1.0;
+// The encoder spends a full buffer's worth at once at a start, down to a few kilobits; the part
+// before may have left the real buffer short of full, so a later part counts on half of it.
+// The join is checked either way.
+constexpr double laterPartBuffer = 0.5;
 
 std::int64_t optionValue(const std::vector<std::string>& args, const std::string& option) {
     auto found = std::find(args.begin(), args.end(), option);

@@ -90,10 +90,11 @@ EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::fi
         job.inputs.push_back(silence(duration, 48000));
         sound = "1:a";
     }
-    // The joined picture is a file of this build, so the cache key hashes its contents.
+    // The joined picture is a file of this build, so the cache key hashes its contents. A raw
+    // stream gives its reordered pictures no presentation times; the multiplex needs them all.
     job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
-    job.inputs.push_back({"-f", SmartCut::stream(project).demuxer, "-framerate", fixed(target(project, item).fps, 6),
-                          "-i", toolInput(picture)});
+    job.inputs.push_back({"-fflags", "+genpts", "-f", SmartCut::stream(project).demuxer, "-framerate",
+                          fixed(target(project, item).fps, 6), "-i", toolInput(picture)});
     job.filter = mainSoundChain(item, sound, 48000);
 
     job.format = {"-t", fixed(duration, 3), "-c:v", "copy"};

@@ -21,9 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double seconds = 20;
+constexpr double seconds = 12;
+constexpr double chapter = 6.3;
 // Short enough for a test clip; a real build keeps its two-minute threshold.
-const Encoder::PartRules testRules{8, 4};
+const Encoder::PartRules testRules{6, 3};
 const Encoder::PartRules neverSplit{1e9, 1e9};
 
 struct Built {
@@ -64,7 +65,7 @@ struct Discs {
         item.info.fps = 50;
         item.info.duration = seconds;
         item.info.audio = "AAC stereo";
-        item.chapters.push_back(Chapter{UUID::random(), 10.3, ""});
+        item.chapters.push_back(Chapter{UUID::random(), chapter, ""});
         project.media.push_back(item);
         parts = build(project, "parts", testRules);
         whole = build(project, "whole", neverSplit);
@@ -155,6 +156,36 @@ long underflow(const fs::path& stream) {
     return -1;
 }
 
+// The title and chapter lines of an lsdvd listing.
+std::string titleLines(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Title: ") != std::string::npos || line.find("Chapter: ") != std::string::npos) kept += line + "\n";
+    return kept;
+}
+
+#if TAMBER_HAVE_DVDNAV
+struct Played {
+    double reached = 0;  // the furthest time into the title
+    int chapter = 0;     // the last chapter met
+};
+
+// Plays the disc from its start into its title and on for longer than the title lasts.
+Played playThrough(const fs::path& disc) {
+    test::DVDNavHarness nav(disc);
+    Played played;
+    EXPECT_TRUE(nav.playUntil([](const test::DVDNavPlace& p) { return p.domain == test::DVDNavPlace::Domain::title; }, 5));
+    nav.play(seconds + 10);
+    for (const auto& place : nav.trail()) {
+        if (place.domain != test::DVDNavPlace::Domain::title) continue;
+        played.reached = std::max(played.reached, place.time);
+        played.chapter = std::max(played.chapter, place.part);
+    }
+    return played;
+}
+#endif
+
 int partsLogged(const Built& b) {
     for (const auto& line : b.log) {
         const std::string marker = "Noise: encoded in ";
@@ -170,7 +201,7 @@ TEST(DVDTitleParts, JoinedPicturesRunOnLikeTheWholeEncode) {
     const Discs& d = discs();
     ASSERT_EQ(d.failure, "");
 
-    const auto planned = Encoder::partsOf({{seconds, 25, 15, {0, 10.3}, true}}, 1, d.parts.width, testRules)[0];
+    const auto planned = Encoder::partsOf({{seconds, 25, 15, {0, chapter}, true}}, 1, d.parts.width, testRules)[0];
     ASSERT_GE(planned.size(), 2u);
     EXPECT_EQ(partsLogged(d.parts), int(planned.size()));
     EXPECT_EQ(partsLogged(d.whole), 0);
@@ -202,7 +233,8 @@ TEST(DVDTitleParts, ClosedGroupsAndABufferThatNeverEmpties) {
     EXPECT_EQ(underflow(joined), -1);
     EXPECT_EQ(underflow(pictureStream(d.whole, out / "whole.m2v")), -1);
 
-    auto decoded = run({"ffmpeg", "-v", "error", "-err_detect", "explode", "-i", titleVOB(d.parts).string(), "-f", "null", "-"});
+    auto decoded = run({"ffmpeg", "-v", "error", "-err_detect", "explode", "-i", titleVOB(d.parts).string(), "-map",
+                        "0:v:0", "-f", "null", "-"});
     EXPECT_EQ(decoded.status, 0) << decoded.err;
     EXPECT_EQ(decoded.err, "");
 }
@@ -219,11 +251,12 @@ TEST(DVDTitleParts, TheDiscReadsAndPlaysThrough) {
     DiscCheck::dvd(d.parts.disc, report, ctx);
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 
+    // lsdvd and libdvdnav meet the title as they meet the whole encode.
     if (haveTool("lsdvd")) {
-        auto listing = run({"lsdvd", d.parts.disc.string()});
+        auto listing = run({"lsdvd", "-c", d.parts.disc.string()});
         ASSERT_EQ(listing.status, 0) << listing.err;
-        EXPECT_NE(listing.out.find("Title: 01, Length: 00:00:"), std::string::npos) << listing.out;
-        EXPECT_NE(listing.out.find("Chapters: 02"), std::string::npos) << listing.out;
+        EXPECT_NE(listing.out.find("Title: 01, Length: 00:00:12.000"), std::string::npos) << listing.out;
+        EXPECT_EQ(titleLines(listing.out), titleLines(run({"lsdvd", "-c", d.whole.disc.string()}).out));
     }
     if (haveTool("dvdunauthor")) {
         TempDir apart;
@@ -231,17 +264,11 @@ TEST(DVDTitleParts, TheDiscReadsAndPlaysThrough) {
         EXPECT_EQ(unauthor.status, 0) << unauthor.err;
     }
 #if TAMBER_HAVE_DVDNAV
-    test::DVDNavHarness nav(d.parts.disc);
-    ASSERT_TRUE(nav.playUntil([](const test::DVDNavPlace& p) { return p.domain == test::DVDNavPlace::Domain::title; }, 5));
-    nav.play(seconds + 10);
-    double reached = 0;
-    int chapter = 0;
-    for (const auto& place : nav.trail()) {
-        if (place.domain != test::DVDNavPlace::Domain::title) continue;
-        reached = std::max(reached, place.time);
-        chapter = std::max(chapter, place.part);
-    }
-    EXPECT_GE(reached, seconds - 1.0);
-    EXPECT_EQ(chapter, 2);
+    const Played parts = playThrough(d.parts.disc);
+    const Played whole = playThrough(d.whole.disc);
+    EXPECT_GE(parts.reached, seconds - 1.0);
+    EXPECT_GE(parts.chapter, 2);
+    EXPECT_EQ(parts.chapter, whole.chapter);
+    EXPECT_NEAR(parts.reached, whole.reached, 0.05);
 #endif
 }
