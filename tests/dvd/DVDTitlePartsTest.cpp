@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 using namespace tamber;
@@ -22,10 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double seconds = 12;
-constexpr double chapter = 6.3;
+constexpr double chapter = 6.3;  // in the title's time
+constexpr double inPoint = 1;    // the title starts a second into its file
 // Short enough for a test clip; a real build keeps its two-minute threshold.
 const Encoder::PartRules testRules{6, 3};
 const Encoder::PartRules neverSplit{1e9, 1e9};
+// Two encodes of the same noisy picture at 8 Mb/s score 34 dB or more; a picture against its
+// neighbour scores about 26 dB.
+constexpr double minimumPSNR = 30;
 
 struct Built {
     fs::path disc;
@@ -33,7 +38,7 @@ struct Built {
     int width = 0;
 };
 
-// 720p50 noise over the test pattern: a picture the encoder's buffer has to fight for.
+// 720p50 noise over the test pattern, trimmed at its start: a picture the encoder's buffer has to fight for.
 struct Discs {
     TempDir dir;
     std::string failure;
@@ -41,10 +46,10 @@ struct Discs {
 
     Discs() {
         const auto source = dir / "noise.mp4";
+        const std::string length = std::to_string(int(inPoint + seconds));
         auto made = run({"nice", "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                         "testsrc2=size=1280x720:rate=50:duration=" + std::to_string(int(seconds)) +
-                             ",noise=alls=24:allf=t",
-                         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(int(seconds)),
+                         "testsrc2=size=1280x720:rate=50:duration=" + length + ",noise=alls=24:allf=t", "-f", "lavfi",
+                         "-i", "sine=frequency=440:sample_rate=48000:duration=" + length,
                          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac",
                          "-shortest", source.string()});
         if (made.status != 0) {
@@ -63,9 +68,10 @@ struct Discs {
         item.info.width = 1280;
         item.info.height = 720;
         item.info.fps = 50;
-        item.info.duration = seconds;
+        item.info.duration = inPoint + seconds;
         item.info.audio = "AAC stereo";
-        item.chapters.push_back(Chapter{UUID::random(), chapter, ""});
+        item.inPoint = inPoint;
+        item.chapters.push_back(Chapter{UUID::random(), inPoint + chapter, ""});
         project.media.push_back(item);
         parts = build(project, "parts", testRules);
         whole = build(project, "whole", neverSplit);
@@ -117,6 +123,21 @@ std::vector<Frame> frames(const fs::path& vob) {
         f.pts = line.substr(0, comma) == "N/A" ? -1 : std::stoll(line.substr(0, comma));
         f.type = comma + 1 < line.size() ? line[comma + 1] : '?';
         list.push_back(f);
+    }
+    return list;
+}
+
+// Each picture's luma PSNR (dB) of one title's video against another's, in display order.
+std::vector<double> psnr(const fs::path& a, const fs::path& b) {
+    TempDir dir;
+    auto compared = run({"ffmpeg", "-v", "error", "-i", a.string(), "-i", b.string(), "-lavfi",
+                         "[0:v][1:v]psnr=stats_file=" + (dir / "psnr.log").string(), "-f", "null", "-"});
+    EXPECT_EQ(compared.status, 0) << compared.err;
+    std::vector<double> list;
+    std::istringstream lines(readFile(dir / "psnr.log"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("psnr_y:");
+        if (at != std::string::npos) list.push_back(std::strtod(line.c_str() + at + 7, nullptr));
     }
     return list;
 }
@@ -215,6 +236,13 @@ TEST(DVDTitleParts, JoinedPicturesRunOnLikeTheWholeEncode) {
         ASSERT_EQ(joined[k].pts - joined[k - 1].pts, 3600) << "picture " << k;
     }
     for (const Encoder::Part& part : planned) EXPECT_EQ(joined[std::size_t(part.firstFrame)].type, 'I') << part.firstFrame;
+
+    // Picture by picture the same pictures: a picture of the noise shown one place early or
+    // late differs from the whole encode's everywhere.
+    const std::vector<double> likeness = psnr(titleVOB(d.parts), titleVOB(d.whole));
+    ASSERT_EQ(likeness.size(), joined.size());
+    const auto worst = std::min_element(likeness.begin(), likeness.end());
+    EXPECT_GE(*worst, minimumPSNR) << "picture " << (worst - likeness.begin());
 }
 
 TEST(DVDTitleParts, ClosedGroupsAndABufferThatNeverEmpties) {
