@@ -97,7 +97,9 @@ EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::fi
                           fixed(target(project, item).fps, 6), "-i", toolInput(picture)});
     job.filter = mainSoundChain(item, sound, 48000);
 
-    job.format = {"-t", fixed(duration, 3), "-c:v", "copy"};
+    // A raw stream's first picture is shown a picture after its decode starts, where the encode
+    // shows it at 0: counted from its own first time the picture keeps its place beside the sound.
+    job.format = {"-t", fixed(duration, 3), "-c:v", "copy", "-bsf:v", "setts=pts=PTS-STARTPTS:dts=DTS-STARTPTS"};
     Args soundArgs = audioArgs(project);
     job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
     Args mux = muxArgs(project);

@@ -108,14 +108,23 @@ EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& 
     EncodeJob job;
     job.output = output;
     job.duration = length;
-    // The whole title's in point as its job writes it, plus the part's start, rounded down so
-    // that the part's first picture is never the one dropped by the seek.
-    const double seek = std::floor((std::round(item.trimIn() * 1000) / 1000 + start) * 1e6) / 1e6;
+    // A later part starts reading a second early and drops what its chain made of that second:
+    // the frame-rate step then picks the very pictures the whole title's encode picks there,
+    // whatever the source's rate, and a deinterlacer has the pictures before the part's first.
+    const std::int64_t preRollFrames = std::min<std::int64_t>(std::llround(t.fps), part.firstFrame);
+    const double preRoll = double(preRollFrames) / t.fps;
+    // The whole title's in point as its job writes it, plus the part's start.
+    const double seek = std::floor((std::round(item.trimIn() * 1000) / 1000 + start - preRoll) * 1e6) / 1e6;
     Args input;
     if (seek > 0) input = {"-ss", fixed(seek, 6)};
     input.insert(input.end(), {"-i", toolInput(item.path)});
     job.inputs.push_back(input);
     job.filter = videoChain(t, &item.info, hdrTransfer(item), keepsHDR(item, project));
+    if (preRollFrames > 0 && job.filter.ends_with("[v]")) {
+        // Half a picture early, so that rounding never drops the part's first picture.
+        job.filter.resize(job.filter.size() - 3);
+        job.filter += ",trim=start=" + fixed(preRoll - 0.5 / t.fps, 6) + ",setpts=PTS-STARTPTS[v]";
+    }
 
     // The part's own key frames: at its start, at each chapter inside it, and never far apart.
     std::vector<double> chapters;

@@ -46,9 +46,10 @@ std::vector<std::vector<Part>> partsOf(const std::vector<PartTitle>& titles, int
                                        const PartRules& rules = {});
 
 // The video-only encode of one part into `output` (the disc's elementary picture stream), with
-// the rate, buffer and picture arguments of the whole title's `whole` job: the source read from
-// the title's in point plus the part's start, exactly the part's pictures, its own key frames at
-// the chapters inside it. A part after the first starts with its buffer at `startingFraction`.
+// the rate, buffer and picture arguments of the whole title's `whole` job: exactly the pictures
+// the whole encode makes from the part's start on (the source read a second early and that
+// second dropped after the picture chain), its own key frames at its start and at the chapters
+// inside it. A part after the first starts with its buffer at `startingFraction`.
 EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& project, const Part& part,
                   double startingFraction, const std::filesystem::path& output);
 

@@ -127,11 +127,20 @@ std::vector<Frame> frames(const fs::path& vob) {
     return list;
 }
 
+// The first packet's presentation time of a stream, 90 kHz.
+std::int64_t firstPTS(const fs::path& vob, const std::string& stream) {
+    auto probe = run({"ffprobe", "-v", "error", "-select_streams", stream, "-read_intervals", "%+#1", "-show_entries",
+                      "packet=pts", "-of", "csv=p=0", vob.string()});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    return std::atoll(probe.out.c_str());
+}
+
 // Each picture's luma PSNR (dB) of one title's video against another's, in display order.
 std::vector<double> psnr(const fs::path& a, const fs::path& b) {
     TempDir dir;
     auto compared = run({"ffmpeg", "-v", "error", "-i", a.string(), "-i", b.string(), "-lavfi",
-                         "[0:v][1:v]psnr=stats_file=" + (dir / "psnr.log").string(), "-f", "null", "-"});
+                         "[0:v]setpts=PTS-STARTPTS[a];[1:v]setpts=PTS-STARTPTS[b];[a][b]psnr=stats_file=" +
+                             (dir / "psnr.log").string(), "-f", "null", "-"});
     EXPECT_EQ(compared.status, 0) << compared.err;
     std::vector<double> list;
     std::istringstream lines(readFile(dir / "psnr.log"));
@@ -236,6 +245,10 @@ TEST(DVDTitleParts, JoinedPicturesRunOnLikeTheWholeEncode) {
         ASSERT_EQ(joined[k].pts - joined[k - 1].pts, 3600) << "picture " << k;
     }
     for (const Encoder::Part& part : planned) EXPECT_EQ(joined[std::size_t(part.firstFrame)].type, 'I') << part.firstFrame;
+
+    // The picture keeps its place beside the sound.
+    EXPECT_EQ(firstPTS(titleVOB(d.parts), "v:0") - firstPTS(titleVOB(d.parts), "a:0"),
+              firstPTS(titleVOB(d.whole), "v:0") - firstPTS(titleVOB(d.whole), "a:0"));
 
     // Picture by picture the same pictures: a picture of the noise shown one place early or
     // late differs from the whole encode's everywhere.

@@ -1,10 +1,12 @@
 // Where a long title is cut into parts encoded side by side, and the join's own pieces: picture
 // sizes read from an elementary stream, the player's buffer model and the running time codes.
+#include "encode/EncoderTitleJobs.h"
 #include "encode/PartJoin.h"
 #include "encode/TitleParts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,4 +144,53 @@ TEST(PartJoin, TimeCodesRunOn) {
     shiftTimeCode(drop, 100, 30);
     EXPECT_EQ(drop[0], 0x80);
     EXPECT_EQ(drop[3], 0x40);
+}
+
+namespace {
+
+std::string after(const std::vector<std::string>& args, const std::string& option) {
+    auto found = std::find(args.begin(), args.end(), option);
+    return found != args.end() && found + 1 != args.end() ? *(found + 1) : "<none>";
+}
+
+} // namespace
+
+TEST(TitleParts, PartJob) {
+    Project project;
+    project.format = DiscFormat::dvd;
+    project.standard = TVStandard::pal;
+    MediaItem item;
+    item.name = "Clip";
+    item.path = "/media/clip.mp4";
+    item.info.width = 1920;
+    item.info.height = 1080;
+    item.info.fps = 25;
+    item.info.duration = 300;
+    item.info.audio = "AAC stereo";
+    item.inPoint = 10;
+    item.chapters.push_back(Chapter{UUID::random(), 110, ""});
+    const EncodeJob whole = mediaJob(item, project, 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
+
+    // The first part starts where the whole encode starts, with its buffer as it has it.
+    const EncodeJob first = partJob(whole, item, project, {0, 2490}, 0.5, "/work/title1-part1.m2v");
+    EXPECT_EQ(first.inputs.front(), (std::vector<std::string>{"-ss", "10.000000", "-i", "file:/media/clip.mp4"}));
+    EXPECT_EQ(first.filter.find("trim="), std::string::npos);
+    EXPECT_EQ(after(first.format, "-rc_init_occupancy"), after(whole.format, "-rc_init_occupancy"));
+    EXPECT_EQ(first.duration, 2490 / 25.0);
+
+    // A later part reads a second early and drops it after the picture chain.
+    const EncodeJob later = partJob(whole, item, project, {2490, 2505}, 0.5, "/work/title1-part2.m2v");
+    EXPECT_EQ(later.inputs.front(), (std::vector<std::string>{"-ss", "108.600000", "-i", "file:/media/clip.mp4"}));
+    EXPECT_TRUE(later.filter.ends_with(",trim=start=0.980000,setpts=PTS-STARTPTS[v]")) << later.filter;
+    EXPECT_EQ(later.filter.rfind("[0:v]", 0), 0u);
+    EXPECT_EQ(after(later.format, "-rc_init_occupancy"), "917504");
+    for (const char* option : {"-b:v", "-maxrate", "-bufsize", "-g", "-bf", "-flags", "-aspect"})
+        EXPECT_EQ(after(later.format, option), after(whole.format, option)) << option;
+    EXPECT_EQ(after(later.format, "-frames:v"), "2505");
+    EXPECT_EQ(after(later.format, "-f"), "mpeg2video");
+    for (const char* option : {"-c:a", "-t", "-muxrate"}) EXPECT_EQ(after(later.format, option), "<none>") << option;
+    // Its own key frames: the chapter at 100 s of the title is 0.4 s into the part.
+    const std::string keys = after(later.format, "-force_key_frames");
+    EXPECT_NE(keys.find("0.400000"), std::string::npos) << keys;
+    EXPECT_EQ(later.output, "/work/title1-part2.m2v");
 }
