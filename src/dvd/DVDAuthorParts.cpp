@@ -4,6 +4,7 @@
 #include "encode/EncoderTarget.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/PartJoin.h"
+#include "encode/Repeatable.h"
 #include "media/JsonFields.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ std::string titleFile(std::size_t media, const std::string& rest) {
 
 std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::vector<std::optional<std::size_t>>& titleOf,
                                      const BuildContext& ctx, const Encoder::PartRules& rules) {
+    // Where parts begin follows the machine's cores; a reproducible build must not.
+    if (Encoder::repeatable()) return {};
     const Project& project = ctx.project;
     std::vector<Encoder::PartTitle> facts(jobs.size());
     for (std::size_t j = 0; j < jobs.size() && j < titleOf.size(); ++j) {

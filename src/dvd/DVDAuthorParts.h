@@ -24,7 +24,8 @@ struct PartedTitle {
 };
 
 // Replaces the jobs of titles worth splitting with the jobs of their parts. `titleOf` holds, for
-// each job, the project title it re-encodes when it may be split.
+// each job, the project title it re-encodes when it may be split. A reproducible build keeps
+// every title whole.
 std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::vector<std::optional<std::size_t>>& titleOf,
                                      const BuildContext& ctx, const Encoder::PartRules& rules);
 

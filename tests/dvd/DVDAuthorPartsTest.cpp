@@ -1,11 +1,15 @@
-// The finish of a title encoded in parts: its parts joined and multiplexed when the join is
+// Which jobs become parts, and the finish of a title encoded in parts: its parts joined and multiplexed when the join is
 // sound, and the title encoded whole when a part lacks pictures or the joined picture would
 // empty a player's buffer.
 #include "dvd/DVDAuthorParts.h"
 
+#include "encode/EncoderTitleJobs.h"
+#include "encode/Repeatable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace tamber;
 using namespace tamber::test;
@@ -88,4 +92,60 @@ TEST(DVDAuthorParts, JoinedOrEncodedWhole) {
                           "stream=nb_read_frames", "-of", "csv=p=0", joined.string()});
         EXPECT_EQ(probe.out.substr(0, probe.out.find_first_of("\n,")), "20") << c.name;
     }
+}
+
+// A ten-minute title alone in a build fills the free width with its parts, each labelled and as
+// long as its pictures; a reproducible build keeps it whole, since the width follows the cores.
+TEST(DVDAuthorParts, SplitUnlessRepeatable) {
+    Project project;
+    project.format = DiscFormat::dvd;
+    project.standard = TVStandard::pal;
+    project.twoPass = false;
+    MediaItem item;
+    item.name = "Film";
+    item.path = "/media/film.mp4";
+    item.info.width = 1920;
+    item.info.height = 1080;
+    item.info.fps = 25;
+    item.info.duration = 600;
+    item.info.audio = "AAC stereo";
+    project.media.push_back(item);
+    BuildContext ctx(project, "/work", "/disc", [](const std::string&) {}, [](const std::string&, double) {});
+    auto jobsOf = [&](bool twoPass) {
+        EncodeJob whole = Encoder::mediaJob(item, project, 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
+        whole.twoPass = twoPass;
+        return std::vector<LabelledJob>{{whole, "Encoding Film"}};
+    };
+
+    std::vector<LabelledJob> jobs = jobsOf(false);
+    const auto parted = DVDAuthor::splitTitles(jobs, {0}, ctx, {});
+    if (Encoder::repeatable()) {
+        EXPECT_TRUE(parted.empty());
+        EXPECT_EQ(jobs.size(), 1u);
+        return;
+    }
+    ASSERT_EQ(parted.size(), 1u);
+    const std::size_t count = std::min<std::size_t>(std::size_t(ctx.encodeWidth()), 10);  // a minute each at least
+    ASSERT_EQ(jobs.size(), count);
+    EXPECT_EQ(parted[0].files.size(), count);
+    EXPECT_EQ(parted[0].whole.label, "Encoding Film");
+    EXPECT_EQ(parted[0].bufferSize, 1'835'008);
+    EXPECT_EQ(jobs[1].label, "Encoding Film (part 2 of " + std::to_string(count) + ")");
+    EXPECT_EQ(jobs[1].job.output, "/work/title1-part2.m2v");
+    double total = 0;
+    for (const auto& j : jobs) total += j.job.duration;
+    EXPECT_NEAR(total, 600, 1e-6);
+
+    // Two passes keep one rate for the whole title; a job that is no title stays as it is.
+    jobs = jobsOf(true);
+    EXPECT_TRUE(DVDAuthor::splitTitles(jobs, {0}, ctx, {}).empty());
+    jobs = jobsOf(false);
+    EXPECT_TRUE(DVDAuthor::splitTitles(jobs, {std::nullopt}, ctx, {}).empty());
+    EXPECT_EQ(jobs.size(), 1u);
+
+    // The switch is read once per process: the other setting is tried in a child.
+    auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+    auto child = run({"env", "TAMBER_REPEATABLE=1", self, "--gtest_filter=DVDAuthorParts.SplitUnlessRepeatable"});
+    EXPECT_EQ(child.status, 0) << child.out;
+    EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
 }
