@@ -124,8 +124,7 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder:
     if (!parted.empty()) {
         Encoder::runAll(finishTitles(parted, ctx), ctx, ctx.encodeWidth(), "videos");
         std::error_code leftOver;
-        for (const PartedTitle& title : parted)
-            std::filesystem::remove(ctx.work / ("title" + std::to_string(title.media + 1) + "-joined.m2v"), leftOver);
+        for (const PartedTitle& title : parted) std::filesystem::remove(title.joined, leftOver);
     }
     assemble(ctx, nav);
     return ctx.output;

@@ -61,6 +61,7 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
         title.parts = parts[j];
         title.bufferSize = optionValue(jobs[j].job.format, "-bufsize");
         title.peakRate = optionValue(jobs[j].job.format, "-maxrate");
+        title.joined = ctx.work / titleFile(m, "-joined.m2v");
         const std::string count = std::to_string(parts[j].size());
         for (std::size_t k = 0; k < parts[j].size(); ++k) {
             const auto file = ctx.work / titleFile(m, "-part" + std::to_string(k + 1) + ".m2v");
@@ -82,7 +83,7 @@ std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, Bu
         const MediaItem& item = ctx.project.media[title.media];
         const Project own = ctx.project.forTitle(item);
         const double fps = Encoder::target(own, item).fps;
-        const auto joined = ctx.work / titleFile(title.media, "-joined.m2v");
+        const std::filesystem::path& joined = title.joined;
         std::vector<std::int64_t> firstFrames;
         for (const Encoder::Part& part : title.parts) firstFrames.push_back(part.firstFrame);
 

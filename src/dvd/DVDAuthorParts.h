@@ -19,6 +19,7 @@ struct PartedTitle {
     LabelledJob whole;                        // its whole encode, run when its parts do not join
     std::vector<Encoder::Part> parts;
     std::vector<std::filesystem::path> files; // each part's picture
+    std::filesystem::path joined;             // the joined picture, until the multiplex has used it
     std::int64_t bufferSize = 0;              // bits
     std::int64_t peakRate = 0;                // bit/s
 };

@@ -70,6 +70,7 @@ TEST(DVDAuthorParts, JoinedOrEncodedWhole) {
         title.whole.label = "Encoding Clip";
         title.parts = c.parts;
         title.bufferSize = c.bufferSize;
+        title.joined = dir / "title1-joined.m2v";
         title.peakRate = 9'000'000;
         for (int k = 0; k < 2; ++k) {
             title.files.push_back(dir / ("title1-part" + std::to_string(k + 1) + ".m2v"));
@@ -132,6 +133,7 @@ TEST(DVDAuthorParts, SplitUnlessRepeatable) {
     EXPECT_EQ(parted[0].bufferSize, 1'835'008);
     EXPECT_EQ(jobs[1].label, "Encoding Film (part 2 of " + std::to_string(count) + ")");
     EXPECT_EQ(jobs[1].job.output, "/work/title1-part2.m2v");
+    EXPECT_EQ(parted[0].joined, "/work/title1-joined.m2v");
     double total = 0;
     for (const auto& j : jobs) total += j.job.duration;
     EXPECT_NEAR(total, 600, 1e-6);

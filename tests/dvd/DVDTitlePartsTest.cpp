@@ -159,14 +159,23 @@ fs::path pictureStream(const Built& b, const fs::path& out) {
     return out;
 }
 
-// The closed-group flag of every group header.
-std::vector<bool> closedGroups(const fs::path& stream) {
+// Each group header's closed flag and time code (in pictures at 25 a second).
+struct Group {
+    bool closed = false;
+    long timeCode = 0;
+};
+
+std::vector<Group> groups(const fs::path& stream) {
     const std::string bytes = readFile(stream);
-    std::vector<bool> closed;
-    for (std::size_t i = bytes.find(std::string("\0\0\1\xB8", 4)); i != std::string::npos && i + 8 <= bytes.size();
-         i = bytes.find(std::string("\0\0\1\xB8", 4), i + 4))
-        closed.push_back((static_cast<unsigned char>(bytes[i + 7]) & 0x40) != 0);
-    return closed;
+    const std::string header("\0\0\1\xB8", 4);
+    std::vector<Group> list;
+    for (std::size_t i = bytes.find(header); i != std::string::npos && i + 8 <= bytes.size(); i = bytes.find(header, i + 4)) {
+        std::uint32_t v = 0;
+        for (int k = 4; k < 8; ++k) v = v << 8 | static_cast<unsigned char>(bytes[i + std::size_t(k)]);
+        const long seconds = ((long(v >> 26) & 31) * 60 + (long(v >> 20) & 63)) * 60 + (long(v >> 13) & 63);
+        list.push_back({(v >> 6 & 1) != 0, seconds * 25 + (long(v >> 7) & 63)});
+    }
+    return list;
 }
 
 // The first picture, in decode order, that finds the buffer short: ffprobe's packet sizes taken
@@ -264,12 +273,17 @@ TEST(DVDTitleParts, ClosedGroupsAndABufferThatNeverEmpties) {
     ASSERT_EQ(d.failure, "");
     TempDir out;
     const fs::path joined = pictureStream(d.parts, out / "joined.m2v");
-    const std::vector<bool> closed = closedGroups(joined);
-    ASSERT_FALSE(closed.empty());
-    EXPECT_TRUE(std::all_of(closed.begin(), closed.end(), [](bool c) { return c; }));
+    const std::vector<Group> list = groups(joined);
+    ASSERT_FALSE(list.empty());
     const std::vector<Frame> pictures = frames(titleVOB(d.parts));
     const auto intra = std::count_if(pictures.begin(), pictures.end(), [](const Frame& f) { return f.type == 'I'; });
-    EXPECT_EQ(std::int64_t(closed.size()), std::int64_t(intra));
+    EXPECT_EQ(std::int64_t(list.size()), std::int64_t(intra));
+    // Every group closed, and the time codes run on across the joins as in one encode.
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        EXPECT_TRUE(list[k].closed) << "group " << k;
+        if (k > 0) EXPECT_GT(list[k].timeCode, list[k - 1].timeCode) << "group " << k;
+    }
+    EXPECT_LT(list.back().timeCode, long(pictures.size()));
 
     EXPECT_EQ(underflow(joined), -1);
     EXPECT_EQ(underflow(pictureStream(d.whole, out / "whole.m2v")), -1);
