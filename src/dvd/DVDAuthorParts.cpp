@@ -97,17 +97,17 @@ std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, Bu
         for (const auto& file : title.files) std::filesystem::remove(file, ignored);
 
         // Every part but the last must hold all its pictures, or the joined title would skip.
-        bool whole = true;
+        bool complete = true;
         std::vector<std::int64_t> bits;
         for (std::size_t k = 0; k < perPart.size(); ++k) {
             const auto expected = std::size_t(title.parts[k].frames);
-            if (perPart[k].size() != expected && (k + 1 < perPart.size() || perPart[k].size() > expected)) whole = false;
+            if (perPart[k].size() != expected && (k + 1 < perPart.size() || perPart[k].size() > expected)) complete = false;
             bits.insert(bits.end(), perPart[k].begin(), perPart[k].end());
         }
         const auto underflow = Encoder::bufferUnderflow(bits, title.bufferSize, title.peakRate, fps);
-        if (!whole || underflow) {
+        if (!complete || underflow) {
             ctx.log(item.name + ": encoded whole after all; its parts " +
-                    (whole ? "would empty a player's buffer at picture " + std::to_string(*underflow + 1)
+                    (complete ? "would empty a player's buffer at picture " + std::to_string(*underflow + 1)
                            : std::string("do not hold the pictures planned")));
             std::filesystem::remove(joined, ignored);
             jobs.push_back(title.whole);
