@@ -8,6 +8,7 @@
 #include "encode/SlideshowJob.h"
 #include "model/Numbers.h"
 #include "dvd/AuthorRules.h"
+#include "dvd/DVDAuthorParts.h"
 #include "dvd/DVDLayerBreak.h"
 #include "dvd/DVDSubtitles.h"
 #include "dvd/MenuHighlights.h"
@@ -70,7 +71,7 @@ void checkLimits(const Project& project, const std::vector<std::vector<int>>& se
                                     " subtitle tracks; a DVD can have 32. Remove some in its Subtitles.");
 }
 
-std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
+std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRules& parts) {
     // 1-3. The plan, and fresh folders.
     const Project& project = ctx.project;
     auto nav = std::make_shared<DVDNavigation>(project);
@@ -87,11 +88,13 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
 
     // 9. Titles: copied, re-encoded or drawn.
     std::vector<LabelledJob> jobs;
+    std::vector<std::optional<std::size_t>> splittable;  // per job: the title it re-encodes
     for (std::size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         const Project own = project.forTitle(item);
         const auto file = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
         auto copy = ctx.copies.find(item.id);
+        splittable.push_back(std::nullopt);
         if (item.kind == MediaKind::slideshow) {
             jobs.push_back({Encoder::slideshowJob(item, own, rate, file, ctx), "Encoding " + item.name});
         } else if (copy != ctx.copies.end()) {
@@ -103,6 +106,7 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
             jobs.push_back({Encoder::mediaJob(item, own, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
                                               ctx.work, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
+            splittable.back() = i;
         }
     }
 
@@ -113,8 +117,15 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate) {
         jobs.push_back({Encoder::menuJob(menu, project, rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
     }
 
-    // 11-17. Every encode at once, then the assembly of VIDEO_TS from what they made.
+    // 11-17. Every encode at once (long titles in parts where the runner has room), the parts
+    // joined, then the assembly of VIDEO_TS from what they made.
+    const std::vector<PartedTitle> parted = splitTitles(jobs, splittable, ctx, parts);
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
+    if (!parted.empty()) {
+        Encoder::runAll(finishTitles(parted, ctx), ctx, ctx.encodeWidth(), "videos");
+        std::error_code leftOver;
+        for (const PartedTitle& title : parted) std::filesystem::remove(title.joined, leftOver);
+    }
     assemble(ctx, nav);
     return ctx.output;
 }

@@ -3,6 +3,7 @@
 // encode, titles and menus encoded, streams analysed, chapters mapped, menu highlights added,
 // title sets written and, on a dual-layer disc, the layer break placed.
 #include "encode/BuildContext.h"
+#include "encode/TitleParts.h"
 #include "dvd/DVDNavigation.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@
 namespace tamber::DVDAuthor {
 
 // Builds VIDEO_TS (and an empty AUDIO_TS) in the context's output folder at the default video
-// rate (bit/s) and returns that folder. The limits are checked before any encode starts.
-std::filesystem::path build(BuildContext& ctx, std::int64_t rate);
+// rate (bit/s) and returns that folder. The limits are checked before any encode starts. Long
+// titles may be encoded in parts side by side when the encodes leave room (`parts` says how long).
+std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRules& parts = {});
 
 // The DVD's limits on title sets and on each video's sound and subtitle tracks. Throws
 // BuildError with the sentence the user sees.

@@ -71,6 +71,44 @@ EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t r
     return job;
 }
 
+EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::filesystem::path& picture,
+                    const std::filesystem::path& output, const std::optional<std::filesystem::path>& work,
+                    const Subtitles::StreamWriter& subtitles) {
+    double duration = item.duration();
+
+    EncodeJob job;
+    job.output = output;
+    job.duration = duration;
+
+    Args input;
+    if (item.trimIn() > 0) input = {"-ss", fixed(item.trimIn(), 3)};
+    input.insert(input.end(), {"-i", toolInput(item.path)});
+    job.inputs.push_back(input);
+
+    std::string sound = "0:a:0";
+    if (item.info.audio.empty()) {
+        job.inputs.push_back(silence(duration, 48000));
+        sound = "1:a";
+    }
+    // The joined picture is a file of this build, so the cache key hashes its contents. A raw
+    // stream gives its reordered pictures no presentation times; the multiplex needs them all.
+    job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
+    job.inputs.push_back({"-fflags", "+genpts", "-f", SmartCut::stream(project).demuxer, "-framerate",
+                          fixed(target(project, item).fps, 6), "-i", toolInput(picture)});
+    job.filter = mainSoundChain(item, sound, 48000);
+
+    // A raw stream's first picture is shown a picture after its decode starts, where the encode
+    // shows it at 0: counted from its own first time the picture keeps its place beside the sound.
+    job.format = {"-t", fixed(duration, 3), "-c:v", "copy", "-bsf:v", "setts=pts=PTS-STARTPTS:dts=DTS-STARTPTS"};
+    Args soundArgs = audioArgs(project);
+    job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
+    Args mux = muxArgs(project);
+    job.format.insert(job.format.end(), mux.begin(), mux.end());
+
+    addTracks(job, item, project, 48000, item.trimIn(), work, subtitles);
+    return job;
+}
+
 EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrough::Decision& decision,
                   const std::filesystem::path& output, const std::filesystem::path& work,
                   const Subtitles::StreamWriter& subtitles) {

@@ -26,6 +26,12 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
                   const std::filesystem::path& output, const std::filesystem::path& work,
                   const Subtitles::StreamWriter& subtitles);
 
+// The multiplex of a DVD title whose picture was encoded in parts and joined into `picture`:
+// the picture copied, the sound and added tracks made as the title's mediaJob makes them.
+EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::filesystem::path& picture,
+                    const std::filesystem::path& output, const std::optional<std::filesystem::path>& work,
+                    const Subtitles::StreamWriter& subtitles);
+
 // Appends the item's extra sound tracks and subtitle streams to a title job, keeps a DVD title's
 // video rate within its budget, and stores the subtitle writer as the job's preparation.
 void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, int rate, double seek,
