@@ -261,7 +261,7 @@ void DiscSimulator::slideTick(const UUID& id) {
     if (item && clock_ >= item->duration()) finished(id);
 }
 
-void DiscSimulator::finished(const UUID& id) {
+void DiscSimulator::finished(UUID id) {
     stopAll();
     resumePoint_.reset();
     const MediaItem* item = project_.mediaItem(id);

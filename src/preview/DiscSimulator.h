@@ -125,7 +125,8 @@ signals:
     void changed();
 
 private:
-    void finished(const UUID& id);
+    // By value: the player callback that calls it holds the id, and stopAll() clears that callback.
+    void finished(UUID id);
     void startStreams(const MediaItem& item, double t);
     void loadCues(const MediaItem& item);
     void setSound(const MediaItem& item, double t);
