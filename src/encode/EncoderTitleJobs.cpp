@@ -19,6 +19,10 @@ using Args = std::vector<std::string>;
 
 const char* const monoToStereo = ",pan=stereo|c0=c0|c1=c0";
 
+// A raw MPEG-2 stream's first picture is shown a picture after its decode starts, where an encode
+// shows it at 0: counted from its own first time, the picture keeps its place beside the sound.
+const std::vector<std::string> startAtZero{"-bsf:v", "setts=pts=PTS-STARTPTS:dts=DTS-STARTPTS"};
+
 bool isMono(const MediaItem& item) {
     return item.info.audio.find(" mono") != std::string::npos;
 }
@@ -97,9 +101,8 @@ EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::fi
                           fixed(target(project, item).fps, 6), "-i", toolInput(picture)});
     job.filter = mainSoundChain(item, sound, 48000);
 
-    // A raw stream's first picture is shown a picture after its decode starts, where the encode
-    // shows it at 0: counted from its own first time the picture keeps its place beside the sound.
-    job.format = {"-t", fixed(duration, 3), "-c:v", "copy", "-bsf:v", "setts=pts=PTS-STARTPTS:dts=DTS-STARTPTS"};
+    job.format = {"-t", fixed(duration, 3), "-c:v", "copy"};
+    job.format.insert(job.format.end(), startAtZero.begin(), startAtZero.end());
     Args soundArgs = audioArgs(project);
     job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
     Args mux = muxArgs(project);
@@ -138,8 +141,10 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
         SmartCut::Stream kind = SmartCut::stream(project);
         auto file = SmartCut::streamFile(item, project, work);
         job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
-        job.inputs.push_back({"-f", kind.demuxer, "-framerate", fixed(target(project, item).fps, 6), "-i",
-                              toolInput(file)});
+        Args input{"-f", kind.demuxer, "-framerate", fixed(target(project, item).fps, 6), "-i", toolInput(file)};
+        // An MPEG-2 stream is multiplexed as the joined parts are: every picture given its time, the first at 0.
+        if (kind.demuxer == "mpegvideo") input.insert(input.begin(), {"-fflags", "+genpts"});
+        job.inputs.push_back(input);
         job.unhashedInput = file.string();
         // The reproducible settings change the bytes of the re-encoded head and tail.
         job.cacheExtra = "smart " + EncodeCache::fileStamp(item.path).value_or("") + " " + shortest(item.trimIn()) +
@@ -166,6 +171,8 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
     }
 
     job.format = {"-c:v", "copy"};
+    if (smart && SmartCut::stream(project).demuxer == "mpegvideo")
+        job.format.insert(job.format.end(), startAtZero.begin(), startAtZero.end());
     job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
     Args mux = muxArgs(project);
     job.format.insert(job.format.end(), mux.begin(), mux.end());

@@ -212,7 +212,9 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
     ASSERT_EQ(job.inputs.size(), 3u);
     EXPECT_EQ(job.inputs[0], (Args{"-ss", "10.000", "-i", "file:/media/holiday.mov"}));
     EXPECT_EQ(job.inputs[1], (Args{"-f", "lavfi", "-t", "41.000", "-i", "anullsrc=r=48000:cl=stereo"}));
-    EXPECT_EQ(job.inputs[2], (Args{"-f", "mpegvideo", "-framerate", "25.000000", "-i", "file:" + stream}));
+    // A raw MPEG-2 stream carries no times: each picture gets one, and the first is put at 0 beside the sound.
+    EXPECT_EQ(job.inputs[2], (Args{"-fflags", "+genpts", "-f", "mpegvideo", "-framerate", "25.000000", "-i", "file:" + stream}));
+    EXPECT_EQ(after(job.format, "-bsf:v"), "setts=pts=PTS-STARTPTS:dts=DTS-STARTPTS");
     EXPECT_EQ(job.preMaps, (Args{"-map", "2:v:0", "-map", "1:a"}));
     EXPECT_EQ(job.unhashedInput, stream);
     EXPECT_EQ(job.cacheExtra.rfind("smart  10.0 50.0", 0), 0u);  // the source has no stamp here
@@ -228,6 +230,7 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
     job = Encoder::copyJob(item, h264, copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
     EXPECT_EQ(job.inputs[1], (Args{"-f", "h264", "-framerate", "25.000000", "-i",
                                    "file:/work/smart-" + item.id.text() + ".h264"}));
+    EXPECT_EQ(after(job.format, "-bsf:v"), "");
 }
 
 // Reproducible builds encode the cut ends differently, so a cached copy from the other setting

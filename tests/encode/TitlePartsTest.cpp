@@ -1,5 +1,6 @@
 // Where a long title is cut into parts encoded side by side, and the join's own pieces: picture
 // sizes read from an elementary stream, the player's buffer model and the running time codes.
+#include "EncodeFixtures.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/PartJoin.h"
 #include "encode/TitleParts.h"
@@ -12,6 +13,7 @@
 
 using namespace tamber;
 using namespace tamber::Encoder;
+using tamber::test::after;
 
 namespace {
 
@@ -146,15 +148,6 @@ TEST(PartJoin, TimeCodesRunOn) {
     EXPECT_EQ(drop[3], 0x40);
 }
 
-namespace {
-
-std::string after(const std::vector<std::string>& args, const std::string& option) {
-    auto found = std::find(args.begin(), args.end(), option);
-    return found != args.end() && found + 1 != args.end() ? *(found + 1) : "<none>";
-}
-
-} // namespace
-
 TEST(TitleParts, PartJob) {
     Project project;
     project.format = DiscFormat::dvd;
@@ -188,7 +181,8 @@ TEST(TitleParts, PartJob) {
         EXPECT_EQ(after(later.format, option), after(whole.format, option)) << option;
     EXPECT_EQ(after(later.format, "-frames:v"), "2505");
     EXPECT_EQ(after(later.format, "-f"), "mpeg2video");
-    for (const char* option : {"-c:a", "-t", "-muxrate"}) EXPECT_EQ(after(later.format, option), "<none>") << option;
+    for (const char* option : {"-c:a", "-t", "-muxrate"})
+        EXPECT_EQ(std::ranges::find(later.format, option), later.format.end()) << option;
     // Its own key frames: the chapter at 100 s of the title is 0.4 s into the part.
     const std::string keys = after(later.format, "-force_key_frames");
     EXPECT_NE(keys.find("0.400000"), std::string::npos) << keys;
