@@ -35,6 +35,30 @@ std::string mainSoundChain(const MediaItem& item, const std::string& source, int
            ",apad,atrim=0:" + fixed(item.duration(), 3) + "[a]";
 }
 
+
+// A job with its output and length whose input 0 is the source, seeked to the trim-in point when
+// `seek` (an input option, so only the kept part is decoded); a source without sound gets a silent
+// input after it. Also the label of the main sound.
+struct Source {
+    EncodeJob job;
+    std::string sound = "0:a:0";
+};
+
+Source sourceJob(const MediaItem& item, const std::filesystem::path& output, bool seek, int sampleRate) {
+    Source s;
+    s.job.output = output;
+    s.job.duration = item.duration();
+    Args input;
+    if (seek) input = {"-ss", fixed(item.trimIn(), 3)};
+    input.insert(input.end(), {"-i", toolInput(item.path)});
+    s.job.inputs.push_back(input);
+    if (item.info.audio.empty()) {
+        s.job.inputs.push_back(silence(s.job.duration, sampleRate));
+        s.sound = "1:a";
+    }
+    return s;
+}
+
 } // namespace
 
 EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t rate,
@@ -44,21 +68,7 @@ EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t r
     int sampleRate = project.format == DiscFormat::vcd ? 44100 : 48000;
     double duration = item.duration();
 
-    EncodeJob job;
-    job.output = output;
-    job.duration = duration;
-
-    // The seek is an input option, so only the kept part is decoded.
-    Args input;
-    if (item.trimIn() > 0) input = {"-ss", fixed(item.trimIn(), 3)};
-    input.insert(input.end(), {"-i", toolInput(item.path)});
-    job.inputs.push_back(input);
-
-    std::string sound = "0:a:0";
-    if (item.info.audio.empty()) {
-        job.inputs.push_back(silence(duration, sampleRate));
-        sound = "1:a";
-    }
+    auto [job, sound] = sourceJob(item, output, item.trimIn() > 0, sampleRate);
 
     bool keepHDR = keepsHDR(item, project);
     job.filter = videoChain(t, &item.info, hdrTransfer(item), keepHDR) + ";" + mainSoundChain(item, sound, sampleRate);
@@ -80,20 +90,7 @@ EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::fi
                     const Subtitles::StreamWriter& subtitles) {
     double duration = item.duration();
 
-    EncodeJob job;
-    job.output = output;
-    job.duration = duration;
-
-    Args input;
-    if (item.trimIn() > 0) input = {"-ss", fixed(item.trimIn(), 3)};
-    input.insert(input.end(), {"-i", toolInput(item.path)});
-    job.inputs.push_back(input);
-
-    std::string sound = "0:a:0";
-    if (item.info.audio.empty()) {
-        job.inputs.push_back(silence(duration, 48000));
-        sound = "1:a";
-    }
+    auto [job, sound] = sourceJob(item, output, item.trimIn() > 0, 48000);
     // The joined picture is a file of this build, so the cache key hashes its contents. A raw
     // stream gives its reordered pictures no presentation times; the multiplex needs them all.
     job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
@@ -118,21 +115,8 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
     bool smart = item.isTrimmed();
     double duration = item.duration();
 
-    EncodeJob job;
-    job.output = output;
-    job.duration = duration;
-
-    Args input;
-    if (smart) input = {"-ss", fixed(item.trimIn(), 3)};
-    input.insert(input.end(), {"-i", toolInput(item.path)});
-    job.inputs.push_back(input);
-
-    bool hasSound = !item.info.audio.empty();
-    std::string sound = "0:a:0";
-    if (!hasSound) {
-        job.inputs.push_back(silence(duration, 48000));
-        sound = "1:a";
-    }
+    auto [job, sound] = sourceJob(item, output, smart, 48000);
+    const bool hasSound = !item.info.audio.empty();
     job.preMaps = {"-map", "0:v:0"};
 
     if (smart) {

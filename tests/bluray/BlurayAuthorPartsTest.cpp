@@ -1,5 +1,6 @@
 // The Blu-ray author's pieces that need no encode: the multiplex's argument list, a menu's play
 // items, chapter marks on entry points, the image's file order, and the disc check's edge cases.
+#include "HDClip.h"
 #include "bluray/BlurayAuthor.h"
 #include "bluray/BlurayCheck.h"
 #include "bluray/BlurayClipDetail.h"
@@ -143,19 +144,7 @@ std::vector<std::string> checked(const fs::path& bdmv) {
 TEST(BlurayCheck, EdgeCases) {
     test::TempDir dir;
     const fs::path b = dir / "BDMV";
-    // Index: table at 40 with no titles and objects 0xFFFF; one movie object of no command.
-    std::string index(80, '\0');
-    index.replace(0, 8, "INDX0200");
-    index[11] = 40;
-    index[40 + 10] = index[40 + 11] = index[40 + 22] = index[40 + 23] = '\xff';
-    std::string objects(56, '\0');
-    objects.replace(0, 8, "MOBJ0200");
-    objects[49] = 1;
-    for (const fs::path& where : {b, b / "BACKUP"}) {
-        touch(where / "index.bdmv");
-        test::writeFile(where / "index.bdmv", index);
-        test::writeFile(where / "MovieObject.bdmv", objects);
-    }
+    test::putEmptyNavigation(b);
     EXPECT_TRUE(checked(b).empty()) << ::testing::PrintToString(checked(b));
 
     touch(b / "STREAM/00001.m2ts", 0);

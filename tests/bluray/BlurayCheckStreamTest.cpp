@@ -1,5 +1,6 @@
 // The stream test of the Blu-ray check reads a clip in chunks of a few megabytes: a clip longer
 // than one chunk is counted across the chunks as if read whole.
+#include "HDClip.h"
 #include "bluray/BlurayCheck.h"
 #include "encode/BuildContext.h"
 #include "support/TestSupport.h"
@@ -19,20 +20,9 @@ std::vector<std::string> checked(const fs::path& bdmv) {
     return report.problems;
 }
 
-// An index with no titles and a movie object file with one object, each with its backup.
+// The least navigation, and one clip's information file with its backup.
 void navigation(const fs::path& bdmv) {
-    std::string index(80, '\0');
-    index.replace(0, 8, "INDX0200");
-    index[11] = 40;
-    index[40 + 10] = index[40 + 11] = index[40 + 22] = index[40 + 23] = '\xff';
-    std::string objects(56, '\0');
-    objects.replace(0, 8, "MOBJ0200");
-    objects[49] = 1;
-    for (const fs::path& where : {bdmv, bdmv / "BACKUP"}) {
-        fs::create_directories(where);
-        test::writeFile(where / "index.bdmv", index);
-        test::writeFile(where / "MovieObject.bdmv", objects);
-    }
+    test::putEmptyNavigation(bdmv);
     for (const fs::path& where : {bdmv / "CLIPINF", bdmv / "BACKUP" / "CLIPINF"}) {
         fs::create_directories(where);
         test::writeFile(where / "00001.clpi", "clip");

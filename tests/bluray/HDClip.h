@@ -83,4 +83,19 @@ inline void putWithBackups(const std::filesystem::path& bdmv,
     }
 }
 
+// An index with no titles (its objects 0xFFFF) and a movie object file with one object of no
+// command, each with its backup: the least navigation a disc check accepts.
+inline void putEmptyNavigation(const std::filesystem::path& bdmv) {
+    Bytes index(80, 0);
+    const std::string indexMark = "INDX0200";
+    std::copy(indexMark.begin(), indexMark.end(), index.begin());
+    index[11] = 40;
+    index[40 + 10] = index[40 + 11] = index[40 + 22] = index[40 + 23] = 0xff;
+    Bytes objects(56, 0);
+    const std::string objectsMark = "MOBJ0200";
+    std::copy(objectsMark.begin(), objectsMark.end(), objects.begin());
+    objects[49] = 1;
+    putWithBackups(bdmv, {{"index.bdmv", index}, {"MovieObject.bdmv", objects}});
+}
+
 } // namespace tamber::test
