@@ -39,7 +39,7 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
     const Project& project = ctx.project;
     std::vector<Encoder::PartTitle> facts(jobs.size());
     for (std::size_t j = 0; j < jobs.size() && j < titleOf.size(); ++j) {
-        if (!titleOf[j] || jobs[j].job.twoPass) continue;
+        if (!titleOf[j]) continue;
         const MediaItem& item = project.media[*titleOf[j]];
         const Encoder::Target t = Encoder::target(project.forTitle(item), item);
         facts[j] = {item.duration(), t.fps, t.pal ? 15 : 18, item.chapterTimes(), true};

@@ -58,11 +58,12 @@ public:
     // How many encodes run at once for this project on this machine.
     int encodeWidth() const;
     static int encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable);
-    // A DVD or Video CD encode (decoding, picture chain and MPEG-2 encoder) keeps about this many
-    // cores busy, so the width is the cores divided by it: never fewer than 2 encodes, never more
-    // than widestSD, past which the encodes stop scaling.
-    static constexpr int coresPerSDEncode = 2;
-    static constexpr int widestSD = 8;
+    // DVD and Video CD encodes (decoding, picture chain and MPEG-2 encoder) of a 1080p source
+    // still gain side by side up to one per core (on 8 cores: 7.7, 8.7, 11.1 and 14.1 seconds of
+    // video a second at 3, 4, 6 and 8 at once), so the width is the cores divided by this: never
+    // fewer than 2 encodes, never more than widestSD.
+    static constexpr int coresPerSDEncode = 1;
+    static constexpr int widestSD = 16;
 
     // Registers a launched child; ends it at once when the build is already cancelled.
     void started(std::shared_ptr<ChildProcess> child) override;

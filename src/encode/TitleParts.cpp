@@ -108,6 +108,7 @@ EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& 
     EncodeJob job;
     job.output = output;
     job.duration = length;
+    job.twoPass = whole.twoPass;  // each part's pass log is named after its own output
     // A later part starts reading a second early and drops what its chain made of that second:
     // the frame-rate step then picks the very pictures the whole title's encode picks there,
     // whatever the source's rate, and a deinterlacer has the pictures before the part's first.

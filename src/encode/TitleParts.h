@@ -13,7 +13,8 @@
 namespace tamber::Encoder {
 
 // A title as the split sees it. Only titles that may be split are given as `splittable`:
-// re-encoded DVD video titles with one pass (a two-pass encode keeps one rate for the whole title).
+// re-encoded DVD video titles. A two-pass title's parts are each encoded in two passes at the
+// title's one rate.
 struct PartTitle {
     double duration = 0;          // seconds of output
     double fps = 25;              // output pictures per second

@@ -3,6 +3,7 @@
 // empty a player's buffer.
 #include "dvd/DVDAuthorParts.h"
 
+#include "encode/EncodeFixtures.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/Repeatable.h"
 #include "support/TestSupport.h"
@@ -138,9 +139,16 @@ TEST(DVDAuthorParts, SplitUnlessRepeatable) {
     for (const auto& j : jobs) total += j.job.duration;
     EXPECT_NEAR(total, 600, 1e-6);
 
-    // Two passes keep one rate for the whole title; a job that is no title stays as it is.
+    // A two-pass title's parts each take two passes at the title's one rate.
     jobs = jobsOf(true);
-    EXPECT_TRUE(DVDAuthor::splitTitles(jobs, {0}, ctx, {}).empty());
+    ASSERT_EQ(DVDAuthor::splitTitles(jobs, {0}, ctx, {}).size(), 1u);
+    ASSERT_EQ(jobs.size(), count);
+    for (const auto& part : jobs) {
+        EXPECT_TRUE(part.job.twoPass) << part.label;
+        EXPECT_EQ(test::after(part.job.format, "-b:v"), test::after(jobsOf(true)[0].job.format, "-b:v")) << part.label;
+    }
+
+    // A job that is no title stays as it is.
     jobs = jobsOf(false);
     EXPECT_TRUE(DVDAuthor::splitTitles(jobs, {std::nullopt}, ctx, {}).empty());
     EXPECT_EQ(jobs.size(), 1u);

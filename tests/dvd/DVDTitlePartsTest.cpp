@@ -60,7 +60,7 @@ struct Discs {
         project.format = DiscFormat::dvd;
         project.standard = TVStandard::pal;
         project.aspect = AspectRatio::wide;
-        project.twoPass = false;
+        project.twoPass = true;  // as a new project has it: each part takes two passes
         MediaItem item;
         item.name = "Noise";
         item.path = source.string();

@@ -29,15 +29,15 @@ TEST(BuildContext, EncodeWidthByDiscKindAndCores) {
         int width;
     };
     const Case cases[] = {
-        {DiscFormat::dvd, HDCodec::h264, 8, false, 4},       {DiscFormat::vcd, HDCodec::h264, 8, false, 4},
+        {DiscFormat::dvd, HDCodec::h264, 8, false, 8},       {DiscFormat::vcd, HDCodec::h264, 8, false, 8},
         {DiscFormat::dvd, HDCodec::h264, 2, false, 2},       {DiscFormat::dvd, HDCodec::h264, 1, false, 2},
-        {DiscFormat::dvd, HDCodec::h264, 12, false, 6},      {DiscFormat::dvd, HDCodec::h264, 64, false, 8},
+        {DiscFormat::dvd, HDCodec::h264, 12, false, 12},     {DiscFormat::dvd, HDCodec::h264, 64, false, 16},
         {DiscFormat::bluray, HDCodec::h264, 8, false, 2},    {DiscFormat::uhdBluray, HDCodec::h264, 8, false, 1},
-        {DiscFormat::dvd, HDCodec::h264, 4, false, 2},       {DiscFormat::hdDVD, HDCodec::mpeg2, 4, false, 1},
+        {DiscFormat::dvd, HDCodec::h264, 4, false, 4},       {DiscFormat::hdDVD, HDCodec::mpeg2, 4, false, 1},
         {DiscFormat::uhdBluray, HDCodec::h264, 4, false, 1}, {DiscFormat::bluray, HDCodec::h264, 10, true, 10},
         {DiscFormat::hdDVD, HDCodec::h264, 10, true, 10},    {DiscFormat::uhdBluray, HDCodec::h264, 10, true, 4},
         {DiscFormat::bluray, HDCodec::mpeg2, 10, true, 2},   {DiscFormat::uhdBluray, HDCodec::h264, 1, true, 1},
-        {DiscFormat::uhdBluray, HDCodec::h264, 6, true, 3},  {DiscFormat::dvd, HDCodec::h264, 10, true, 5},
+        {DiscFormat::uhdBluray, HDCodec::h264, 6, true, 3},  {DiscFormat::dvd, HDCodec::h264, 10, true, 10},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BuildContext::encodeWidth(c.format, c.codec, c.cores, c.repeatable), c.width)

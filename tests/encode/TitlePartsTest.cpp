@@ -50,7 +50,7 @@ TEST(TitleParts, Table) {
         {"more jobs than width", {pal(600)}, 5, 3, {}, {{}}},
         {"a short title stays whole", {pal(100)}, 1, 8, {}, {{}}},
         {"parts no shorter than a minute", {pal(150)}, 1, 8, {}, {{0, 1875}}},
-        {"copies, slideshows and two-pass titles stay whole", {kept(600)}, 1, 8, {}, {{}}},
+        {"copies and slideshows stay whole", {kept(600)}, 1, 8, {}, {{}}},
         {"the longest parts get the room first", {pal(600), pal(250)}, 2, 4, {}, {{0, 4995, 10005}, {}}},
         {"both titles split when room is left", {pal(600), pal(250)}, 2, 5, {}, {{0, 4995, 10005}, {0, 3120}}},
         {"a part starts at a chapter close to its share", {pal(600, {0, 200.5})}, 1, 3, {}, {{0, 5013, 10005}}},
