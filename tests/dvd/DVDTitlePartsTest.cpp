@@ -105,23 +105,30 @@ fs::path titleVOB(const Built& b) {
     return b.disc / "VIDEO_TS" / "VTS_01_1.VOB";
 }
 
+// A picture's time as a player takes it (the multiplex may leave a picture's own time out when
+// another picture's time stands in the same packet: a program stream needs one every 0.7 s), and
+// whether the picture's packet carried a time of its own.
 struct Frame {
     std::int64_t pts = 0;
+    bool ownTime = true;
     char type = '?';
 };
 
 std::vector<Frame> frames(const fs::path& vob) {
-    auto probe = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts,pict_type",
-                      "-of", "csv=p=0", vob.string()});
+    auto probe = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                      "frame=pts,best_effort_timestamp,pict_type", "-of", "csv=p=0", vob.string()});
     EXPECT_EQ(probe.status, 0) << probe.err;
     std::vector<Frame> list;
     std::istringstream lines(probe.out);
     for (std::string line; std::getline(lines, line);) {
-        auto comma = line.find(',');
-        if (comma == std::string::npos) continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
+        if (fields.size() < 3) continue;
         Frame f;
-        f.pts = line.substr(0, comma) == "N/A" ? -1 : std::stoll(line.substr(0, comma));
-        f.type = comma + 1 < line.size() ? line[comma + 1] : '?';
+        f.ownTime = fields[0] != "N/A";
+        f.pts = fields[1] == "N/A" ? -1 : std::stoll(fields[1]);
+        f.type = fields[2].empty() ? '?' : fields[2][0];
         list.push_back(f);
     }
     return list;
@@ -249,9 +256,12 @@ TEST(DVDTitleParts, JoinedPicturesRunOnLikeTheWholeEncode) {
     const std::vector<Frame> whole = frames(titleVOB(d.whole));
     ASSERT_EQ(joined.size(), whole.size());
     EXPECT_EQ(std::int64_t(joined.size()), Encoder::frameCount(seconds, 25));
+    std::size_t withoutOwnTime = 0;
     for (std::size_t k = 1; k < joined.size(); ++k) {
         ASSERT_NE(joined[k].pts, -1) << k;
         ASSERT_EQ(joined[k].pts - joined[k - 1].pts, 3600) << "picture " << k;
+        withoutOwnTime = joined[k].ownTime ? 0 : withoutOwnTime + 1;
+        ASSERT_LE(withoutOwnTime, 17u) << "no time in the multiplex for 0.7 s before picture " << k;
     }
     for (const Encoder::Part& part : planned) EXPECT_EQ(joined[std::size_t(part.firstFrame)].type, 'I') << part.firstFrame;
 
