@@ -120,6 +120,10 @@ Args highDefinitionVideo(const Project& project, const Target& t, std::int64_t r
 
 } // namespace
 
+std::string dvdKeyExpression(const std::vector<double>& chapters, double duration) {
+    return keyExpression(dvdRuns(chapters, duration));
+}
+
 Args codecArgs(const Project& project, std::int64_t rate, const std::vector<double>& chapters, bool still,
                double duration, const std::optional<std::string>& hdr10, const std::optional<Target>& picture) {
     Target t = picture ? *picture : target(project);
@@ -129,7 +133,7 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
     bool pal = project.pictureChoice().standard == TVStandard::pal;
     std::int64_t group = pal ? 12 : 15;
     if (format == DiscFormat::dvd && !still && duration > 0 && std::isfinite(duration)) {
-        keys = keyExpression(dvdRuns(chapters, duration));
+        keys = dvdKeyExpression(chapters, duration);
         group = pal ? 15 : 18;
     }
     bool interlaced = t.interlaced && format != DiscFormat::uhdBluray;

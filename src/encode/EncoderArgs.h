@@ -20,6 +20,9 @@ std::vector<std::string> codecArgs(const Project& project, std::int64_t rate, co
 // Key-frame times of a DVD title: exactly at every chapter and never more than 0.6 s apart.
 // `duration` must be finite and above 0.
 std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double duration);
+// The same key frames as the one `-force_key_frames` expression a DVD title's encode is given;
+// empty for a length that is not finite and above 0.
+std::string dvdKeyExpression(const std::vector<double>& chapters, double duration);
 
 std::vector<std::string> audioArgs(const Project& project);
 std::vector<std::string> muxArgs(const Project& project);

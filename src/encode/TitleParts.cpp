@@ -54,12 +54,6 @@ std::vector<Part> cut(const PartTitle& t, std::int64_t count) {
     return parts;
 }
 
-// The value that follows an option; empty when there is none.
-std::string valueAfter(const Args& args, const std::string& option) {
-    auto found = std::find(args.begin(), args.end(), option);
-    return found != args.end() && found + 1 != args.end() ? *(found + 1) : std::string();
-}
-
 // The picture arguments of a title job: everything but its length, sound, subtitles and multiplex.
 Args pictureArgs(const Args& format) {
     Args kept;
@@ -131,8 +125,7 @@ EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& 
     std::vector<double> chapters;
     for (double c : item.chapterTimes())
         if (c > start && c < start + length) chapters.push_back(c - start);
-    const std::string keys =
-        valueAfter(codecArgs(project, 5'000'000, chapters, false, length, std::nullopt, t), "-force_key_frames");
+    const std::string keys = dvdKeyExpression(chapters, length);
 
     job.format = pictureArgs(whole.format);
     if (part.firstFrame > 0) job.format = SmartCut::startingBuffer(job.format, startingFraction);
