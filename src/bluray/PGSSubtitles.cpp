@@ -129,7 +129,11 @@ void pgsStream(const std::vector<Cue>& cues, int width, int height, int rateCode
     const Bytes pds = palette(look.colour);
     Writer w(width, height, rateCode);
     CueDrawer drawer(width, height, width, look);
+    // The stream opens with an empty epoch so that it has data from the title's start; a player
+    // meets a whole epoch only when it names a window and its palette is there.
     w.composition(0, epochStart, nullptr, look.forced);
+    w.window(0, {0, 0, 8, 8});
+    w.segment(IGEncoder::pdsType, 0, pds);
     w.end(0);
     for (const Cue& cue : cues) {
         const auto picture = drawer.draw(cue);

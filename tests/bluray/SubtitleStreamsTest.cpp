@@ -158,7 +158,7 @@ TEST(SubtitleStreams, PGSSegments) {
     std::vector<std::pair<int, std::uint32_t>> layout;
     for (const auto& s : segments) layout.emplace_back(s.type, s.pts);
     const std::vector<std::pair<int, std::uint32_t>> expected = {
-        {0x16, 0},          {0x80, 0},
+        {0x16, 0},          {0x17, 0},      {0x14, 0},      {0x80, 0},
         {0x16, 90001},      {0x17, 90001},  {0x14, 90001},  {0x15, 90001},  {0x80, 90001},
         {0x16, 270000},     {0x17, 270000}, {0x80, 270000},
         {0x16, 270001},     {0x17, 270001}, {0x14, 270001}, {0x15, 270001}, {0x80, 270001},
@@ -166,14 +166,14 @@ TEST(SubtitleStreams, PGSSegments) {
     };
     ASSERT_EQ(layout, expected);
 
-    // Every cue starts an epoch, composition numbers count up, objects are forced.
-    const auto& pcs = segments[2].payload;
+    // Every set opens an epoch with its window and palette, composition numbers count up, objects are forced.
+    const auto& pcs = segments[4].payload;
     EXPECT_EQ(pcs.substr(0, 5), std::string("\x07\x80\x04\x38\x30", 5));
     EXPECT_EQ(std::uint8_t(pcs[7]), 0x80);
     EXPECT_EQ(std::uint8_t(pcs[10]), 1);
     EXPECT_EQ(std::uint8_t(pcs[14]), 0x40);
-    EXPECT_EQ(std::uint8_t(segments[10].payload[7]), 0x80);
-    EXPECT_EQ(std::uint8_t(segments[7].payload[7]), 0x00);
+    EXPECT_EQ(std::uint8_t(segments[12].payload[7]), 0x80);
+    EXPECT_EQ(std::uint8_t(segments[9].payload[7]), 0x00);
     int number = 0;
     for (const auto& segment : segments) {
         if (segment.type == 0x16) {
@@ -182,8 +182,9 @@ TEST(SubtitleStreams, PGSSegments) {
     }
 
     // The palette: 57 entries, the brightest and most opaque pure yellow in BT.709.
-    const auto& pds = segments[4].payload;
+    const auto& pds = segments[6].payload;
     ASSERT_EQ(pds.size(), 287u);
+    EXPECT_EQ(segments[2].payload, pds) << "the opening empty epoch has the palette too";
     const std::uint32_t yellow = IGEncoder::ycbcr709(1, 1, 0);
     const std::string last = pds.substr(2 + 56 * 5, 5);
     EXPECT_EQ(last, (std::string{char(56), char(yellow & 0xFF), char(yellow >> 16 & 0xFF), char(yellow >> 8 & 0xFF),
@@ -195,8 +196,8 @@ TEST(SubtitleStreams, PGSWhitePalette) {
     test::TempDir dir;
     Subtitles::pgsStream({{1, 2, {Subtitles::runs("White")}}}, 1280, 720, 4, Subtitles::Look(), dir / "s.sup");
     const auto segments = segmentsOf(test::readFile(dir / "s.sup"));
-    ASSERT_GE(segments.size(), 5u);
-    const auto& pds = segments[4].payload;
+    ASSERT_GE(segments.size(), 7u);
+    const auto& pds = segments[6].payload;
     EXPECT_EQ(pds.substr(2, 5), std::string("\x00\x10\x80\x80\x00", 5));
     EXPECT_EQ(pds.substr(2 + 56 * 5, 5), std::string("\x38\xEB\x80\x80\xFF", 5));
     EXPECT_EQ(pds.substr(2 + 49 * 5, 5), std::string("\x31\x10\x80\x80\xFF", 5));  // opaque black: the outline
@@ -204,7 +205,7 @@ TEST(SubtitleStreams, PGSWhitePalette) {
     Subtitles::Look cyan;
     cyan.colour = SubtitleColour::cyan;
     Subtitles::pgsStream({{1, 2, {Subtitles::runs("Cyan")}}}, 1280, 720, 4, cyan, dir / "c.sup");
-    const std::string brightest = segmentsOf(test::readFile(dir / "c.sup"))[4].payload.substr(2 + 56 * 5, 5);
+    const std::string brightest = segmentsOf(test::readFile(dir / "c.sup"))[6].payload.substr(2 + 56 * 5, 5);
     const std::uint32_t c = IGEncoder::ycbcr709(0.2, 0.9, 1.0);
     EXPECT_EQ(brightest, (std::string{char(56), char(c & 0xFF), char(c >> 16 & 0xFF), char(c >> 8 & 0xFF), char(255)}));
 }
