@@ -8,6 +8,7 @@ namespace {
 
 constexpr size_t playlistStart = 58;
 constexpr std::int64_t entryMark = 1;
+constexpr std::int64_t linkPoint = 2;
 
 // Video first, then audio, subtitles and menu graphics; each kind in the given order. A
 // stream's position within its kind, from 1, is the number stream selection uses.
@@ -84,7 +85,7 @@ Bytes playlist(const std::vector<PlayItem>& items, const std::vector<BDStream>& 
     w.u16(std::int64_t(marks.size()));
     for (const auto& mark : marks) {
         w.u8(0);
-        w.u8(entryMark);
+        w.u8(mark.link ? linkPoint : entryMark);
         w.u16(mark.item);
         w.u32(mark.time);
         w.u16(0xFFFF);

@@ -16,10 +16,12 @@ struct PlayItem {
     int stillSeconds = 0;  // used when still is 1
 };
 
-// An entry mark: the index of its play item and its time (45 kHz).
+// A mark: the index of its play item and its time (45 kHz). An entry mark is a chapter; a link
+// point is a place commands can reach that players do not list as a chapter.
 struct Mark {
     int item = 0;
     int time = 0;
+    bool link = false;
 };
 
 // The bytes of a playlist. Every item carries the same stream table, built from streams.

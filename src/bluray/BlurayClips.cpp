@@ -53,7 +53,7 @@ std::vector<BDFiles::Mark> chapterMarks(const M2TSInfo& info, std::int64_t start
     if (endPoint && std::isfinite(*endPoint)) {
         const std::int64_t at = snapped(info, start45 + std::int64_t(*endPoint * 45000.0));
         const std::int64_t last = marks.empty() ? 0 : marks.back().time;
-        if (at > last + 22500 && at < end45) marks.push_back({0, int(at)});
+        if (at > last + 22500 && at < end45) marks.push_back({0, int(at), true});
     }
     return marks;
 }
