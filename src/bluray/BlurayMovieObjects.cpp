@@ -1,5 +1,6 @@
-// Every movie object of the disc: First Play, one per menu, each title twice (from its start and
-// from a chapter mark), Play All, the way back to the last menu and one per playlist.
+// Every movie object of the disc: First Play, one per menu, each title (from the chapter mark in
+// a register, the start when none is set) and a way into it from a chapter, Play All, the way
+// back to the last menu and one per playlist.
 #include "bluray/BlurayNavigation.h"
 
 #include "bluray/HDMV.h"
@@ -55,7 +56,7 @@ void subtitleChoice(Commands& c, const MediaItem& item) {
 
 bool endsTheObject(const Bytes& command) { return command[0] == 0x21 || command == HDMV::breakCommand; }
 
-BDMovieObject title(const Project& project, const Objects& objects, int j, bool fromChapter) {
+BDMovieObject title(const Project& project, const Objects& objects, int j) {
     const MediaItem& item = project.media[size_t(j)];
     Commands c{HDMV::move(gpr::titlePlaying, 1), HDMV::copy(gpr::savedMode, gpr::playMode)};
     if (item.kind == MediaKind::video) {
@@ -64,7 +65,9 @@ BDMovieObject title(const Project& project, const Objects& objects, int j, bool 
             append(c, {HDMV::ifEqual(gpr::sound, 0), HDMV::goTo(6), HDMV::setStream(HDMV::SoundGPR{gpr::sound})});
         if (!item.subtitles.empty()) subtitleChoice(c, item);
     }
-    c.push_back(fromChapter ? HDMV::playPLMark(titlePlaylist(j), gpr::chapterMark) : HDMV::playPL(titlePlaylist(j)));
+    // The chapter asked for is taken and forgotten, so the next plain start is from the start.
+    append(c, {HDMV::copy(gpr::startMark, gpr::chapterMark), HDMV::move(gpr::chapterMark, 0),
+               HDMV::playPLMark(titlePlaylist(j), gpr::startMark)});
     c.push_back(HDMV::move(gpr::titlePlaying, 0));
     // Back to the playlist that is playing this title.
     for (int k = 0; k < int(project.playlists.size()); ++k)
@@ -124,8 +127,10 @@ BDMovieObject playlist(const Project& project, const Objects& objects, int k) {
 std::vector<BDMovieObject> movieObjects(const Project& project, const Objects& objects) {
     std::vector<BDMovieObject> out{firstPlay(project, objects)};
     for (int i = 0; i < int(project.menus.size()); ++i) out.push_back(menu(project, objects, i));
-    for (bool fromChapter : {false, true})
-        for (int j = 0; j < int(project.media.size()); ++j) out.push_back(title(project, objects, j, fromChapter));
+    for (int j = 0; j < int(project.media.size()); ++j) out.push_back(title(project, objects, j));
+    // A title is reached by a title jump, whatever the chapter, so that the player knows which
+    // title plays and counts its chapters.
+    for (int j = 0; j < int(project.media.size()); ++j) out.push_back({{HDMV::jumpTitle(j + 1)}, false});
     out.push_back(playAll(project));
     out.push_back(lastMenu(objects));
     for (int k = 0; k < int(project.playlists.size()); ++k) out.push_back(playlist(project, objects, k));

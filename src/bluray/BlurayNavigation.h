@@ -13,7 +13,7 @@ namespace tamber::BlurayAuthor {
 
 // The general registers our objects share.
 namespace gpr {
-inline constexpr int chapterMark = 0;   // the mark a title object started from a chapter plays from
+inline constexpr int chapterMark = 0;   // the chapter mark the next title started plays from
 inline constexpr int playMode = 1;      // 0 one title, 1 Play All, k + 2 while playlist k plays
 inline constexpr int lastMenu = 2;      // index of the menu shown last
 inline constexpr int sound = 3;         // the viewer's sound choice: 0 none, n + 1 for stream n
@@ -22,6 +22,7 @@ inline constexpr int subtitleState = 5; // what the title showed when it started
 inline constexpr int playlistPlace = 6; // position (from 1) of the playing title in its playlist
 inline constexpr int titlePlaying = 7;  // 1 while a title's playlist plays
 inline constexpr int savedMode = 8;     // playMode as it was when the title started
+inline constexpr int startMark = 9;     // the mark the playing title started from
 } // namespace gpr
 
 // The register value for "subtitles off".
@@ -39,7 +40,8 @@ struct Objects {
     int menu(int i) const { return 1 + i; }
     // Title j played from its start; index.bdmv lists these as titles 1 … T.
     int title(int j) const { return menus + 1 + j; }
-    // Title j played from the chapter mark in gpr::chapterMark.
+    // Title j played from the chapter mark in gpr::chapterMark: it jumps to the title, so the
+    // player counts title and chapters as the title's own.
     int titleFromChapter(int j) const { return menus + titles + 1 + j; }
     int playAll() const { return menus + 2 * titles + 1; }
     // Returns to the menu shown last.

@@ -66,10 +66,10 @@ TEST(BlurayNavigation, Numbering) {
         Bytes firstPlayCommand;  // how the object itself shows what it is
     } cases[] = {
         {"menu 0", o.menu(0), 1, playPL(1001)},
-        {"title 0", o.title(0), 2, playPL(1)},
-        {"title 1", o.title(1), 3, playPL(2)},
-        {"title 0 from a chapter", o.titleFromChapter(0), 4, playPLMark(1, 0)},
-        {"title 1 from a chapter", o.titleFromChapter(1), 5, playPLMark(2, 0)},
+        {"title 0", o.title(0), 2, playPLMark(1, 9)},
+        {"title 1", o.title(1), 3, playPLMark(2, 9)},
+        {"title 0 from a chapter", o.titleFromChapter(0), 4, jumpTitle(1)},
+        {"title 1 from a chapter", o.titleFromChapter(1), 5, jumpTitle(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +84,10 @@ TEST(BlurayNavigation, Numbering) {
     EXPECT_EQ(o.playlist(0), 8);
     EXPECT_EQ(object(all, 8, 0), ifEqual(1, 2));
 
+    // A chapter is reached by a title jump, so the player knows the title and counts its chapters.
+    EXPECT_EQ(all[4].commands, (Commands{jumpTitle(1)}));
     // Only title objects may be resumed.
-    for (size_t n = 0; n < all.size(); ++n) EXPECT_EQ(all[n].resume, n >= 2 && n <= 5) << n;
+    for (size_t n = 0; n < all.size(); ++n) EXPECT_EQ(all[n].resume, n >= 2 && n <= 3) << n;
 }
 
 TEST(BlurayNavigation, TargetCommands) {
@@ -193,21 +195,21 @@ TEST(BlurayNavigation, TitleObjects) {
 
     // Title 0 of 2: plays, returns to its playlist, skips the end action in Play All, goes on.
     EXPECT_EQ(all[size_t(o.title(0))].commands,
-              (Commands{move(7, 1), copy(8, 1), move(5, 0xFFFF), playPL(1), move(7, 0), ifEqual(1, 2),
-                        jumpObject(o.playlist(0)), ifEqual(1, 1), goTo(10), jumpObject(L), jumpTitle(2)}));
+              (Commands{move(7, 1), copy(8, 1), move(5, 0xFFFF), copy(9, 0), move(0, 0), playPLMark(1, 9), move(7, 0),
+                        ifEqual(1, 2), jumpObject(o.playlist(0)), ifEqual(1, 1), goTo(12), jumpObject(L), jumpTitle(2)}));
     // The last title ends Play All at the last menu.
-    const auto& last = all[size_t(o.titleFromChapter(1))].commands;
-    ASSERT_GE(last.size(), 2u);
-    EXPECT_EQ(last[3], playPLMark(2, 0));
+    const auto& last = all[size_t(o.title(1))].commands;
+    ASSERT_GE(last.size(), 6u);
+    EXPECT_EQ(last[5], playPLMark(2, 9));
     EXPECT_EQ(Commands(last.end() - 2, last.end()), (Commands{move(1, 0), jumpObject(L)}));
 
     // A stop end action is a Break; a jump needs nothing after it.
     p.media[0].endAction = PlayTarget::stop();
-    EXPECT_EQ(BlurayAuthor::movieObjects(p, o)[size_t(o.title(0))].commands[9], breakCommand);
+    EXPECT_EQ(BlurayAuthor::movieObjects(p, o)[size_t(o.title(0))].commands[11], breakCommand);
     p.media[0].endAction = PlayTarget::playlist(p.playlists[0].id);
     const Commands toList = BlurayAuthor::movieObjects(p, o)[size_t(o.title(0))].commands;
-    EXPECT_EQ(Commands(toList.begin() + 7, toList.end()),
-              (Commands{ifEqual(1, 1), goTo(11), move(1, 0), jumpObject(o.playlist(0)), jumpTitle(2)}));
+    EXPECT_EQ(Commands(toList.begin() + 9, toList.end()),
+              (Commands{ifEqual(1, 1), goTo(13), move(1, 0), jumpObject(o.playlist(0)), jumpTitle(2)}));
 }
 
 TEST(BlurayNavigation, StreamChoicesOfATitle) {
@@ -225,7 +227,8 @@ TEST(BlurayNavigation, StreamChoicesOfATitle) {
                             ifEqual(3, 0), goTo(6), setStream(SoundGPR{3}),
                             ifEqual(4, 0), goTo(13), ifEqual(4, 0xFFFF), goTo(16), setStream(SubtitleGPR{4}), copy(5, 4),
                             goTo(18), setStream(3 | 0xC000), move(5, 3), goTo(18), setStream(2 | 0x8000), move(5, 0xFFFF),
-                            playPL(1), move(7, 0), ifEqual(1, 1), goTo(23), jumpObject(L), move(1, 0), jumpObject(L)};
+                            copy(9, 0), move(0, 0), playPLMark(1, 9),
+                            move(7, 0), ifEqual(1, 1), goTo(25), jumpObject(L), move(1, 0), jumpObject(L)};
     EXPECT_EQ(BlurayAuthor::movieObjects(p, o)[size_t(o.title(0))].commands, expected);
 
     // Without a track shown at start, the forced track (or stream 1) is selected hidden.
@@ -243,8 +246,9 @@ TEST(BlurayNavigation, SlideshowTitleHasNoStreamCommands) {
     p.media.push_back(slideshow());
     const Objects o = Objects::of(p);
     const Commands c = BlurayAuthor::movieObjects(p, o)[size_t(o.title(0))].commands;
-    ASSERT_GE(c.size(), 3u);
-    EXPECT_EQ(Commands(c.begin(), c.begin() + 3), (Commands{move(7, 1), copy(8, 1), playPL(1)}));
+    ASSERT_GE(c.size(), 5u);
+    EXPECT_EQ(Commands(c.begin(), c.begin() + 5),
+              (Commands{move(7, 1), copy(8, 1), copy(9, 0), move(0, 0), playPLMark(1, 9)}));
 }
 
 TEST(BlurayNavigation, Playlists) {
