@@ -12,8 +12,11 @@ namespace tamber::PopUpMenu {
 namespace {
 
 constexpr size_t rowLength = 4;
-constexpr std::int64_t repeatEvery = 900'000; // 10 s at 90 kHz
-constexpr std::int64_t lastSecond = 90'000;
+// After a chapter jump or a seek the player has no pop-up until the next display set comes
+// round: one every 0.8 s lets the pop-up key work within a second wherever play starts, up to
+// half a second before the end.
+constexpr std::int64_t repeatEvery = 72'000;
+constexpr std::int64_t lastHalfSecond = 45'000;
 
 struct Colour {
     double r, g, b;
@@ -70,7 +73,7 @@ std::vector<IGEncoder::PaletteEntry> palette(const RGBA& highlight, const RGBA& 
 
 std::vector<std::int64_t> times(std::int64_t start, std::int64_t end) {
     std::vector<std::int64_t> out{start};
-    for (std::int64_t t = start + repeatEvery; t < end - lastSecond; t += repeatEvery) out.push_back(t);
+    for (std::int64_t t = start + repeatEvery; t < end - lastHalfSecond; t += repeatEvery) out.push_back(t);
     return out;
 }
 

@@ -215,12 +215,17 @@ TEST(PopUpMenu, Palette) {
 
 TEST(PopUpMenu, RepeatedDisplaySets) {
     const std::int64_t start = 900;
-    EXPECT_EQ(PopUpMenu::times(start, start + 2'250'000), (std::vector<std::int64_t>{start, start + 900'000, start + 1'800'000}));
-    EXPECT_EQ(PopUpMenu::times(start, start + 945'000), (std::vector<std::int64_t>{start}));
+    // A set every 0.8 s, the last more than half a second before the end, so that the pop-up
+    // opens within a second of wherever play starts.
+    const auto sets = PopUpMenu::times(start, start + 2'250'000);
+    ASSERT_EQ(sets.size(), 31u);
+    for (size_t n = 0; n < sets.size(); ++n) EXPECT_EQ(sets[n], start + 72'000 * std::int64_t(n)) << n;
+    EXPECT_EQ(PopUpMenu::times(start, start + 117'000), (std::vector<std::int64_t>{start}));
+    EXPECT_EQ(PopUpMenu::times(start, start + 117'001), (std::vector<std::int64_t>{start, start + 72'000}));
     EXPECT_EQ(PopUpMenu::times(start, start), (std::vector<std::int64_t>{start}));
 
     const PopUpMenu::Rows rows{{{"Menu", {popUpOff}}, {"Sound: English", {popUpOff}}}};
-    const Bytes stream = PopUpMenu::graphics(rows, {1, 0, 0, 1}, {0, 0, 1, 1}, 3, start, start + 2'250'000, Layout::full);
+    const Bytes stream = PopUpMenu::graphics(rows, {1, 0, 0, 1}, {0, 0, 1, 1}, 3, start, start + 200'000, Layout::full);
     const auto segments = test::framedSegments(stream);
     const size_t perSet = 2 + 3 * 2 + 1;
     ASSERT_EQ(segments.size(), 3 * perSet);
@@ -228,7 +233,7 @@ TEST(PopUpMenu, RepeatedDisplaySets) {
         SCOPED_TRACE(n);
         const auto& ics = segments[n * perSet];
         EXPECT_EQ(ics.type, 0x18);
-        EXPECT_EQ(ics.dts, start + 900'000 * std::int64_t(n));
+        EXPECT_EQ(ics.dts, start + 72'000 * std::int64_t(n));
         EXPECT_EQ(ics.pts, ics.dts + perSet);
         EXPECT_EQ(ics.body[7], n == 0 ? 0x80 : 0x40) << "epoch start, then acquisition points";
         EXPECT_EQ(ics.body[11] & 0x80, 0x80) << "the pop-up model";
