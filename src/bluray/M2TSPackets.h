@@ -51,4 +51,14 @@ template <typename Byte, typename Visit> void forEachPMTEntry(Byte* p, std::size
 
 inline int entryPID(const std::uint8_t* e) { return (e[1] & 0x1F) << 8 | e[2]; }
 
+inline bool isVideoType(int type) { return type == 0x01 || type == 0x02 || type == 0x1B || type == 0x24 || type == 0xEA; }
+
+// The PTS (90 kHz) of a PES that starts at `payload`, or -1 when it carries none.
+inline std::int64_t pesPTS(const std::uint8_t* p, std::size_t payload) {
+    const std::uint8_t* pes = p + payload;
+    if (packetSize - payload < 14 || pes[0] != 0 || pes[1] != 0 || pes[2] != 1 || !(pes[7] & 0x80)) return -1;
+    return std::int64_t(pes[9] >> 1 & 0x07) << 30 | std::int64_t(pes[10]) << 22 | std::int64_t(pes[11] >> 1) << 15 |
+           std::int64_t(pes[12]) << 7 | pes[13] >> 1;
+}
+
 } // namespace tamber::M2TSPackets

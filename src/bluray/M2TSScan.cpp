@@ -13,8 +13,6 @@ namespace {
 
 using namespace M2TSPackets;
 
-bool isVideoType(int type) { return type == 0x01 || type == 0x02 || type == 0x1B || type == 0x24 || type == 0xEA; }
-
 // The state of one pass over a clip: what the tables said and the entry point still growing.
 struct Scan {
     M2TSInfo info;
@@ -49,10 +47,8 @@ struct Scan {
 
     void videoStart(const std::uint8_t* p, size_t payload, std::int64_t spn) {
         closeEntry(spn);
-        const std::uint8_t* pes = p + payload;
-        if (packetSize - payload < 14 || pes[0] != 0 || pes[1] != 0 || pes[2] != 1 || !(pes[7] & 0x80)) return;
-        const std::int64_t pts = std::int64_t(pes[9] >> 1 & 0x07) << 30 | std::int64_t(pes[10]) << 22 |
-                                 std::int64_t(pes[11] >> 1) << 15 | std::int64_t(pes[12]) << 7 | pes[13] >> 1;
+        const std::int64_t pts = pesPTS(p, payload);
+        if (pts < 0) return;
         firstPTS = std::min(firstPTS, pts);
         info.lastPTS = std::max(info.lastPTS, pts);
         if (!randomAccess(p)) return;

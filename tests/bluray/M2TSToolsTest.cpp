@@ -186,6 +186,41 @@ TEST(M2TSTools, SetStreamTypePatchesEveryTable) {
     EXPECT_EQ(packetsOf(readFile(file))[1], expected);
 }
 
+// A programme map of many streams runs on into the next packets of its PID (other streams'
+// packets between them): it is patched where it lies and sealed with the CRC of the whole table.
+TEST(M2TSTools, SetStreamTypePatchesATableOverPackets) {
+    TempDir dir;
+    const auto file = dir / "title.m2ts";
+    std::vector<PMTEntry> entries{{0x1B, 0x1011}};
+    for (int k = 0; k < 20; ++k) entries.push_back({0x81, 0x1100 + k});
+    for (int k = 0; k < 18; ++k) entries.push_back({0x06, 0x1200 + k});
+    entries.push_back({0x06, 0x1400});  // its entry lies in the second packet
+    auto packetsOfTable = [](const std::vector<PMTEntry>& e) {
+        Bytes section = pmtSection(0x1011, e);
+        const std::uint32_t crc = M2TS::crc32mpeg(section);
+        for (int shift : {24, 16, 8, 0}) section.push_back(std::uint8_t(crc >> shift));
+        Bytes first{0x00};
+        first.insert(first.end(), section.begin(), section.begin() + 183);
+        Bytes rest(section.begin() + 183, section.end());
+        rest.resize(184, 0xFF);
+        return std::pair{packet({0x0100, true, false, 0, first}), packet({0x0100, false, false, 0, rest})};
+    };
+    const auto [head, tail] = packetsOfTable(entries);
+    ASSERT_GT(pmtSection(0x1011, entries).size(), 210u);
+    const std::vector<Packet> packets = {pat(0x0100), head, data(0x1011), tail, data(0x1011)};
+    writeFile(file, stream(packets));
+
+    M2TS::setStreamType(file, 0x1400, 0x91);
+    auto patched = entries;
+    patched.back().type = 0x91;
+    const auto [patchedHead, patchedTail] = packetsOfTable(patched);
+    const auto result = packetsOf(readFile(file));
+    ASSERT_EQ(result.size(), packets.size());
+    EXPECT_EQ(result[1], patchedHead);
+    EXPECT_EQ(result[3], patchedTail);
+    for (size_t i : {0, 2, 4}) EXPECT_EQ(result[i], packets[i]) << i;
+}
+
 TEST(M2TSTools, FailuresSayWhatIsWrong) {
     struct Case {
         std::string name;
