@@ -1,5 +1,7 @@
 #include "bluray/BlurayCheck.h"
 
+#include "bluray/BlurayCheckDetail.h"
+
 #include "encode/BuildContext.h"
 #include "platform/FileReader.h"
 #include "platform/MappedFile.h"
@@ -17,14 +19,6 @@ namespace tamber::DiscCheck {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A big-endian field; -1 when any of its bytes lies past the end of the file.
-std::int64_t be(std::span<const std::uint8_t> bytes, std::int64_t at, int width) {
-    if (at < 0 || at + width > std::int64_t(bytes.size())) return -1;
-    std::int64_t value = 0;
-    for (int k = 0; k < width; ++k) value = (value << 8) | bytes[std::size_t(at + k)];
-    return value;
-}
 
 std::vector<std::string> list(const fs::path& bdmv, const std::string& sub) {
     std::vector<std::string> names;
@@ -74,36 +68,49 @@ void checkBackups(const fs::path& bdmv, Report& report) {
 // takes stays that of one chunk.
 constexpr std::int64_t streamChunk = 6144 * 1024;
 
-void checkStream(const fs::path& bdmv, const std::string& x, Report& report) {
+// The stream's facts when it was read whole and in step, to hold its clip information against.
+std::optional<StreamFacts> checkStream(const fs::path& bdmv, const std::string& x, Report& report) {
     const std::string name = "STREAM/" + x + ".m2ts";
     const auto file = FileReader::open(bdmv / name);
     if (!file) {
         report.problems.push_back(name + " cannot be read.");
-        return;
+        return std::nullopt;
     }
     const std::int64_t size = file->size();
-    if (size == 0) return;
+    if (size == 0) {
+        report.problems.push_back(name + " is empty.");
+        return std::nullopt;
+    }
+    const std::size_t before = report.problems.size();
     if (size % 6144 != 0) report.problems.push_back(name + " does not end on a whole 6144-byte unit.");
-    if (size < 5) return;
+    StreamFacts facts;
     std::int64_t outOfStep = 0;
     std::vector<std::uint8_t> chunk(std::size_t(std::min(size, streamChunk)));
     for (std::int64_t start = 0; start < size; start += streamChunk) {
         const auto bytes = std::span(chunk).first(std::size_t(std::min(size - start, streamChunk)));
         if (file->read(start, bytes) != bytes.size()) {
             report.problems.push_back(name + " cannot be read.");
-            return;
+            return std::nullopt;
         }
         for (std::size_t at = 4; at < bytes.size(); at += 192)
             if (bytes[at] != 0x47) ++outOfStep;
+        for (std::size_t at = 0; at + 192 <= bytes.size(); at += 192) facts.packet(bytes.data() + at);
     }
     if (outOfStep > 0)
         report.problems.push_back(name + " has " + std::to_string(outOfStep) + " packets out of step.");
+    if (report.problems.size() != before) return std::nullopt;
+    return facts;
+}
+
+// Each named file that is there must be one players can read.
+bool readable(const std::optional<MappedFile>& file, const std::string& name, BDFileKind kind, Report& report) {
+    return file && wellFormed(file->bytes(), name, kind, report);
 }
 
 void checkPlaylist(const fs::path& bdmv, int p, const std::set<std::string>& streams, Report& report) {
     const std::string name = "PLAYLIST/" + five(p) + ".mpls";
     const auto file = MappedFile::open(bdmv / name);
-    if (!file) return;
+    if (!readable(file, name, BDFileKind::playlist, report)) return;
     const auto bytes = file->bytes();
     const std::int64_t start = be(bytes, 8, 4);
     const std::int64_t items = start < 0 ? -1 : be(bytes, start + 6, 2);
@@ -168,6 +175,11 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
         return;
     }
 
+    // Both are tested, so that each damaged one is named.
+    const bool indexRead = wellFormed(index->bytes(), "index.bdmv", BDFileKind::index, report);
+    const bool objectsRead = wellFormed(objectsFile->bytes(), "MovieObject.bdmv", BDFileKind::movieObjects, report);
+    const bool navigation = indexRead && objectsRead;
+
     // 2-3. Backups, and streams paired with their clip information.
     checkBackups(bdmv, report);
     const std::set<std::string> streams = idsOf(list(bdmv, "STREAM"), ".m2ts");
@@ -177,11 +189,19 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     for (const std::string& x : clips)
         if (!streams.count(x)) report.problems.push_back("CLIPINF/" + x + ".clpi has no STREAM/" + x + ".m2ts.");
 
-    // 4. Every stream whole and in step.
+    // 4. Every clip's information readable, every stream whole and in step, and each described
+    // by its clip information.
+    std::set<std::string> readableClips;
+    for (const std::string& x : clips) {
+        const std::string name = "CLIPINF/" + x + ".clpi";
+        if (readable(MappedFile::open(bdmv / name), name, BDFileKind::clipInfo, report)) readableClips.insert(x);
+    }
     std::size_t i = 0;
     for (const std::string& x : streams) {
         ctx.progress("Checking the disc", 0.1 + 0.7 * double(i++) / double(std::max<std::size_t>(streams.size(), 1)));
-        checkStream(bdmv, x, report);
+        const auto facts = checkStream(bdmv, x, report);
+        if (!facts || !readableClips.count(x)) continue;
+        if (const auto clip = MappedFile::open(bdmv / "CLIPINF" / (x + ".clpi"))) compareClip(clip->bytes(), x, *facts, report);
     }
 
     // 5. Playlists play clips that are there.
@@ -198,8 +218,8 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     const std::int64_t objects = be(objectsFile->bytes(), 48, 2);
     const std::int64_t table = be(index->bytes(), 8, 4);
     const std::int64_t titles = table < 0 ? -1 : be(index->bytes(), table + 28, 2);
-    checkIndex(index->bytes(), objects, titles, report);
-    if (objects >= 1) checkCommands(objectsFile->bytes(), objects, titles, playlists, report);
+    if (navigation) checkIndex(index->bytes(), objects, titles, report);
+    if (navigation && objects >= 1) checkCommands(objectsFile->bytes(), objects, titles, playlists, report);
 
     report.notes.push_back("Blu-ray: " + std::to_string(streams.size()) + " streams, " +
                            std::to_string(playlists.size()) + " playlists, " + std::to_string(objects) +

@@ -98,6 +98,10 @@ TEST(BlurayChapterMarks, SnapToEntryPoints) {
     // An end point half a second or less after the last mark, or at the clip's end, adds none.
     EXPECT_EQ(chapterMarks(info, start, end, {0, 4}, 4.2).size(), 2u);
     EXPECT_EQ(chapterMarks(info, start, end, {0}, 4.0).size(), 2u);
+    // The end mark is a link point, so players list only the chapters.
+    const auto withEnd = chapterMarks(info, start, end, {0}, 4.0);
+    EXPECT_FALSE(withEnd.front().link);
+    EXPECT_TRUE(withEnd.back().link);
     info.entries.clear();
     EXPECT_EQ(times(chapterMarks(info, start, end, {0, 1.5}, 5.0)), (std::vector<int>{900, 900 + 67500}));
 }
@@ -160,6 +164,10 @@ TEST(BlurayCheck, EdgeCases) {
     EXPECT_EQ(checked(b), (std::vector<std::string>{
                               "BACKUP/CLIPINF/00003.clpi is not the same as CLIPINF/00003.clpi.",
                               "CLIPINF/00002.clpi has no STREAM/00002.m2ts.",
+                              "CLIPINF/00001.clpi is not a clip information file.",
+                              "CLIPINF/00002.clpi is not a clip information file.",
+                              "CLIPINF/00003.clpi is not a clip information file.",
+                              "STREAM/00001.m2ts is empty.",
                               "STREAM/00003.m2ts does not end on a whole 6144-byte unit.",
                               "STREAM/00003.m2ts has 32 packets out of step.",
                           }));

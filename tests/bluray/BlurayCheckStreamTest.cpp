@@ -1,6 +1,7 @@
 // The stream test of the Blu-ray check reads a clip in chunks of a few megabytes: a clip longer
 // than one chunk is counted across the chunks as if read whole.
 #include "HDClip.h"
+#include "bluray/BDClipInfo.h"
 #include "bluray/BlurayCheck.h"
 #include "encode/BuildContext.h"
 #include "support/TestSupport.h"
@@ -20,12 +21,15 @@ std::vector<std::string> checked(const fs::path& bdmv) {
     return report.problems;
 }
 
-// The least navigation, and one clip's information file with its backup.
-void navigation(const fs::path& bdmv) {
+// The least navigation, and the information of a clip of that many packets with its backup.
+void navigation(const fs::path& bdmv, std::size_t packets) {
     test::putEmptyNavigation(bdmv);
+    M2TSInfo info;
+    info.packets = std::int64_t(packets);
+    const Bytes clip = BDFiles::clipInfo(info, {}, 0, 0, 48'000'000, false);
     for (const fs::path& where : {bdmv / "CLIPINF", bdmv / "BACKUP" / "CLIPINF"}) {
         fs::create_directories(where);
-        test::writeFile(where / "00001.clpi", "clip");
+        test::writeFile(where / "00001.clpi", std::string(clip.begin(), clip.end()));
     }
     fs::create_directories(bdmv / "STREAM");
 }
@@ -35,7 +39,6 @@ void navigation(const fs::path& bdmv) {
 TEST(BlurayCheckStream, PacketsCountedAcrossChunks) {
     test::TempDir dir;
     const fs::path bdmv = dir / "BDMV";
-    navigation(bdmv);
     constexpr std::size_t packet = 192;
     struct Case {
         std::size_t packets;
@@ -55,6 +58,7 @@ TEST(BlurayCheckStream, PacketsCountedAcrossChunks) {
         std::string bytes(c.packets * packet + c.extra, '\0');
         for (std::size_t p = 0; p < c.packets; ++p) bytes[p * packet + 4] = 0x47;
         for (std::size_t p : c.outOfStep) bytes[p * packet + 4] = 0x46;
+        navigation(bdmv, c.packets);
         test::writeFile(bdmv / "STREAM" / "00001.m2ts", bytes);
         EXPECT_EQ(checked(bdmv), c.problems) << c.packets << " packets";
     }

@@ -94,6 +94,7 @@ inline void putEmptyNavigation(const std::filesystem::path& bdmv) {
     Bytes objects(56, 0);
     const std::string objectsMark = "MOBJ0200";
     std::copy(objectsMark.begin(), objectsMark.end(), objects.begin());
+    objects[43] = 10;  // the objects block: reserved bytes, the count and one empty object
     objects[49] = 1;
     putWithBackups(bdmv, {{"index.bdmv", index}, {"MovieObject.bdmv", objects}});
 }
