@@ -90,6 +90,18 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
         next += field(ifo.bytes(), 0x0C, 4) + 1;
     }
 
+    // Every title of every set is listed: a manager copied from another disc lists fewer, and
+    // players never reach the others.
+    std::map<int, std::int64_t> listed;
+    for (std::int64_t j = 1; j <= titles; ++j) ++listed[int(field(vmg, table + 8 + titleEntry * (j - 1) + 6, 1))];
+    for (const auto& [n, ifo] : ifos) {
+        const std::int64_t has = titlesOfSet(ifo.bytes());
+        if (has >= 1 && listed[n] < has)
+            report.problems.push_back("VIDEO_TS.IFO lists " + std::to_string(listed[n]) + " of the " +
+                                      std::to_string(has) + " titles of title set " + std::to_string(n) +
+                                      ", so players never reach the others.");
+    }
+
     for (std::int64_t j = 1; j <= titles; ++j) {
         const std::int64_t entry = table + 8 + titleEntry * (j - 1);
         const std::int64_t chapters = field(vmg, entry + 2, 2);
@@ -123,6 +135,14 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
     }
 }
 
+// A manager or title set with menus names the sector where its menu VOB starts; without the
+// file, players find no menus to show.
+void menuVOB(std::span<const std::uint8_t> ifo, const std::string& ifoName, const std::string& vobName,
+             const std::set<std::string>& names, Report& report) {
+    if (field(ifo, IFOLayout::menuVOBStart, 4) < 1 || names.contains(vobName)) return;
+    report.problems.push_back(vobName + " is missing, but " + ifoName + " names it for its menus.");
+}
+
 } // namespace
 
 void manager(const fs::path& folder, const std::set<std::string>& names, const std::vector<int>& sets,
@@ -152,13 +172,18 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
 
     // 3. The video manager and its title table.
     const auto vmg = MappedFile::open(videoTS / "VIDEO_TS.IFO");
-    if (!vmg) return;
-    if (!identified(vmg->bytes(), "DVDVIDEO-VMG")) {
+    if (vmg && !identified(vmg->bytes(), "DVDVIDEO-VMG")) {
         report.problems.push_back("VIDEO_TS.IFO is not a DVD video manager (it does not begin with "
                                   "\"DVDVIDEO-VMG\"), so no player can start the disc.");
         return;
     }
-    titleTable(vmg->bytes(), folder, sets, report);
+    if (vmg) titleTable(vmg->bytes(), folder, sets, report);
+
+    // 4. Each menu VOB that an IFO names is there.
+    if (vmg) menuVOB(vmg->bytes(), "VIDEO_TS.IFO", "VIDEO_TS.VOB", names, report);
+    for (int n : sets)
+        if (const auto ifo = MappedFile::open(videoTS / setFile(n, "0.IFO")))
+            menuVOB(ifo->bytes(), setFile(n, "0.IFO"), setFile(n, "0.VOB"), names, report);
 }
 
 } // namespace tamber::DiscCheck

@@ -6,6 +6,10 @@
 
 namespace tamber::IFOLayout {
 
+// Where the menu VOB starts, in sectors from the IFO's first; 0 without menus. The same place in
+// a title set's IFO and in the video manager.
+constexpr std::int64_t menuVOBStart = 0x0C0;
+
 // A title set's table pointers, each a sector number inside its IFO.
 constexpr std::int64_t partOfTitleTable = 0x0C8;  // chapters of each title
 constexpr std::int64_t titleChainTable = 0x0CC;   // the titles' program chains

@@ -58,12 +58,16 @@ void patchManager(const fs::path& videoTS, std::int64_t offset, const std::vecto
     }
 }
 
-// Writes bytes into title j's entry of the manager's title table.
-void patchTitle(const fs::path& videoTS, int j, int at, const std::vector<std::uint8_t>& bytes) {
+// Writes bytes at an offset of the manager's title table.
+void patchTitleTable(const fs::path& videoTS, std::int64_t at, const std::vector<std::uint8_t>& bytes) {
     const std::string vmg = test::readFile(videoTS / "VIDEO_TS.IFO");
     const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(vmg.data()), vmg.size());
-    const std::int64_t table = field(all, 0xC4, 4) * 2048;
-    patchManager(videoTS, table + 8 + 12 * (j - 1) + at, bytes);
+    patchManager(videoTS, field(all, 0xC4, 4) * 2048 + at, bytes);
+}
+
+// Writes bytes into title j's entry of the manager's title table.
+void patchTitle(const fs::path& videoTS, int j, int at, const std::vector<std::uint8_t>& bytes) {
+    patchTitleTable(videoTS, 8 + 12 * (j - 1) + at, bytes);
 }
 
 } // namespace
@@ -119,6 +123,10 @@ TEST(DiscCheckDVD, Damage) {
          "Title 1 of VIDEO_TS.IFO has 9 chapters, but title set 1 gives it 3."},
         {"title table pointer beyond the file", [](const fs::path& v) { patchManager(v, 0xC4, {0, 0, 0x10, 0}); },
          "VIDEO_TS.IFO has no title table a player can read."},
+        {"a manager listing only the first title", [](const fs::path& v) { patchTitleTable(v, 0, {0, 1}); },
+         "VIDEO_TS.IFO lists 1 of the 2 titles of title set 1, so players never reach the others."},
+        {"the title set's menu VOB deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_0.VOB"); },
+         "VTS_01_0.VOB is missing, but VTS_01_0.IFO names it for its menus."},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
