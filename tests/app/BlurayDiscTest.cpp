@@ -2,6 +2,7 @@
 // players meet it: libbluray's bd_info and bd_list_titles, ffprobe, udfinfo, mpv, libbluray's
 // own navigator pressing the remote's keys, and `tamber --check` on good and damaged discs.
 #include "app/CommandLineSupport.h"
+#include "app/DiscMediaSupport.h"
 #include "media/MediaProbe.h"
 #include "model/ProjectFile.h"
 
@@ -22,25 +23,6 @@ using namespace tamber::test::cli;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool makeClip(const fs::path& file, int seconds, std::string* why) {
-    const auto made = test::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                 "testsrc2=size=1920x1080:rate=25:duration=" + std::to_string(seconds), "-f", "lavfi",
-                                 "-i", "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds),
-                                 "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac",
-                                 "2", "-shortest", file.string()});
-    if (made.status != 0) *why = made.err;
-    return made.status == 0;
-}
-
-MediaItem video(const std::string& name, const fs::path& file) {
-    MediaItem item;
-    item.name = name;
-    item.path = file.string();
-    item.info = MediaProbe::info(file).value_or(MediaInfo{});
-    item.endAction = PlayTarget::lastMenu();
-    return item;
-}
 
 // Two titles (A: 3 s with chapters at 1 and 2 s, a second sound track and English subtitles;
 // B: 2 s), one menu of three buttons stacked from the top (A, B, A's third chapter), pop-up on.
