@@ -160,7 +160,7 @@ void checkCommands(std::span<const std::uint8_t> objectsFile, std::int64_t objec
 } // namespace
 
 void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
-    // 1. Without its navigation files nothing else of the disc means anything.
+    // Without its navigation files nothing else of the disc means anything.
     const auto index = MappedFile::open(bdmv / "index.bdmv");
     const auto objectsFile = MappedFile::open(bdmv / "MovieObject.bdmv");
     if (!index || !objectsFile) {
@@ -168,7 +168,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
         return;
     }
 
-    // 2-3. Backups, and streams paired with their clip information.
+    // Backups, and streams paired with their clip information.
     checkBackups(bdmv, report);
     const std::set<std::string> streams = idsOf(list(bdmv, "STREAM"), ".m2ts");
     const std::set<std::string> clips = idsOf(list(bdmv, "CLIPINF"), ".clpi");
@@ -177,14 +177,14 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     for (const std::string& x : clips)
         if (!streams.count(x)) report.problems.push_back("CLIPINF/" + x + ".clpi has no STREAM/" + x + ".m2ts.");
 
-    // 4. Every stream whole and in step.
+    // Every stream whole and in step.
     std::size_t i = 0;
     for (const std::string& x : streams) {
         ctx.progress("Checking the disc", 0.1 + 0.7 * double(i++) / double(std::max<std::size_t>(streams.size(), 1)));
         checkStream(bdmv, x, report);
     }
 
-    // 5. Playlists play clips that are there.
+    // Playlists play clips that are there.
     std::set<int> playlists;
     for (const std::string& name : list(bdmv, "PLAYLIST")) {
         if (!endsWith(name, ".mpls") || name.size() < 5) continue;
@@ -194,7 +194,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     }
     for (int p : playlists) checkPlaylist(bdmv, p, streams, report);
 
-    // 6-7. The index and the commands name objects, titles and playlists that exist.
+    // The index and the commands name objects, titles and playlists that exist.
     const std::int64_t objects = be(objectsFile->bytes(), 48, 2);
     const std::int64_t table = be(index->bytes(), 8, 4);
     const std::int64_t titles = table < 0 ? -1 : be(index->bytes(), table + 28, 2);

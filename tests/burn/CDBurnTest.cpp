@@ -33,8 +33,8 @@ std::string errorOf(const std::function<void()>& body) {
 } // namespace
 
 TEST(CDBurnerTracks, Extents) {
-    using CDBurner::Cue;
-    using CDBurner::CueTrack;
+    using VCDAuthor::Cue;
+    using VCDAuthor::CueTrack;
     const struct {
         const char* what;
         std::vector<CueTrack> tracks;
