@@ -154,6 +154,8 @@ struct CDBurn {
                   progress.emplace_back(s, f);
                   if (onProgress) onProgress();
               }) {
+        // The build says the image is a cue sheet, as it does for every Video CD it made.
+        ctx.burnRequest.cueSheet = true;
         fs::create_directories(cue.parent_path());
         fs::copy_file(VideoCD::shared().dir / "Trip.cue", cue);
         fs::copy_file(VideoCD::shared().dir / "Trip.bin", dir / "Image" / "Trip.bin");
