@@ -1,4 +1,6 @@
 #include "bluray/BlurayAuthor.h"
+#include "bluray/BlurayKind.h"
+#include "encode/BlurayStreamIDs.h"
 
 #include "bluray/BDClipInfo.h"
 #include "bluray/BDIndex.h"
@@ -32,9 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int videoPID = 0x1011;
-constexpr int audioPID = 0x1100;
-constexpr int graphicsPID = 0x1400;
+constexpr int videoPID = BlurayStreamID::video;
+constexpr int audioPID = BlurayStreamID::sound(0);
+constexpr int graphicsPID = BlurayStreamID::buttons(0);
 
 std::string numbered(int clip, const char* ext) {
     char name[16];
@@ -140,12 +142,12 @@ std::vector<BDStream> titleStreams(const Fixed& f, const MediaItem& item, BDStre
     if (item.kind != MediaKind::video) return streams;
     for (std::size_t k = 0; k < item.soundTracks.size(); ++k) {
         BDStream sound = f.audio;
-        sound.pid = audioPID + 1 + int(k);
+        sound.pid = BlurayStreamID::sound(1 + int(k));
         sound.lang = item.soundTracks[k].lang().code3;
         streams.push_back(sound);
     }
     for (std::size_t k = 0; k < item.subtitles.size(); ++k)
-        streams.push_back({0x1200 + int(k), 0x90, BDStream::Kind::pg, 0, 0, 3, false, false,
+        streams.push_back({BlurayStreamID::subtitle(int(k)), 0x90, BDStream::Kind::pg, 0, 0, 3, false, false,
                            item.subtitles[k].lang().code3});
     return streams;
 }
@@ -163,7 +165,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
     const fs::path stream = streamFile(f, clip);
     const bool copied = ctx.copies.count(item.id) > 0;
 
-    // 1. The title's own picture: HDR10 kept, or a double-rate 720p or 1080i picture.
+    // The title's own picture: HDR10 kept, or a double-rate 720p or 1080i picture.
     BDStream video = f.video;
     video.hdr10 = Encoder::keepsHDR(item, project) && !copied;
     int rateCode = f.rateCode;
@@ -182,7 +184,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
     }
     std::vector<BDStream> streams = titleStreams(f, item, video);
 
-    // 3. The pop-up menu: the title moves aside, and only a finished multiplex replaces it.
+    // The pop-up menu: the title moves aside, and only a finished multiplex replaces it.
     if (project.popUpMenu) {
         const PopUpMenu::Layout& layout = p720 ? PopUpMenu::Layout::hd720 : PopUpMenu::Layout::full;
         if (auto rows = PopUpMenu::rows(project, int(i), f.objects.lastMenu(), layout)) {
@@ -202,7 +204,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
         }
     }
 
-    // 4-7. Compacted and scanned; clip information, chapter marks and the playlist.
+    // Compacted and scanned; clip information, chapter marks and the playlist.
     M2TS::compact(stream, project.muxRate());
     const M2TSInfo info = M2TS::scan(stream);
     const std::int64_t start45 = info.firstPTS / 2, end45 = info.lastPTS / 2 + frame45;
@@ -260,7 +262,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     for (std::size_t j = 0; j < project.menus.size(); ++j) {
         const DiscMenu& menu = project.menus[j];
         const bool still = !menu.isMotion() && !(menu.music && !menu.music->empty());
-        jobs.push_back({Encoder::menuJob(menu, project, rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
+        jobs.push_back({Encoder::menuJob(menu, project, blurayFacts(project), rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
                                          ctx.work, still),
                         "Making menu " + menu.name});
     }

@@ -167,7 +167,7 @@ void checkCommands(std::span<const std::uint8_t> objectsFile, std::int64_t objec
 } // namespace
 
 void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
-    // 1. Without its navigation files nothing else of the disc means anything.
+    // Without its navigation files nothing else of the disc means anything.
     const auto index = MappedFile::open(bdmv / "index.bdmv");
     const auto objectsFile = MappedFile::open(bdmv / "MovieObject.bdmv");
     if (!index || !objectsFile) {
@@ -180,7 +180,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     const bool objectsRead = wellFormed(objectsFile->bytes(), "MovieObject.bdmv", BDFileKind::movieObjects, report);
     const bool navigation = indexRead && objectsRead;
 
-    // 2-3. Backups, and streams paired with their clip information.
+    // Backups, and streams paired with their clip information.
     checkBackups(bdmv, report);
     const std::set<std::string> streams = idsOf(list(bdmv, "STREAM"), ".m2ts");
     const std::set<std::string> clips = idsOf(list(bdmv, "CLIPINF"), ".clpi");
@@ -189,7 +189,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     for (const std::string& x : clips)
         if (!streams.count(x)) report.problems.push_back("CLIPINF/" + x + ".clpi has no STREAM/" + x + ".m2ts.");
 
-    // 4. Every clip's information readable, every stream whole and in step, and each described
+    // Every clip's information readable, every stream whole and in step, and each described
     // by its clip information.
     std::set<std::string> readableClips;
     for (const std::string& x : clips) {
@@ -204,7 +204,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
         if (const auto clip = MappedFile::open(bdmv / "CLIPINF" / (x + ".clpi"))) compareClip(clip->bytes(), x, *facts, report);
     }
 
-    // 5. Playlists play clips that are there.
+    // Playlists play clips that are there.
     std::set<int> playlists;
     for (const std::string& name : list(bdmv, "PLAYLIST")) {
         if (!endsWith(name, ".mpls") || name.size() < 5) continue;
@@ -214,7 +214,7 @@ void bluray(const fs::path& bdmv, Report& report, const BuildContext& ctx) {
     }
     for (int p : playlists) checkPlaylist(bdmv, p, streams, report);
 
-    // 6-7. The index and the commands name objects, titles and playlists that exist.
+    // The index and the commands name objects, titles and playlists that exist.
     const std::int64_t objects = be(objectsFile->bytes(), 48, 2);
     const std::int64_t table = be(index->bytes(), 8, 4);
     const std::int64_t titles = table < 0 ? -1 : be(index->bytes(), table + 28, 2);

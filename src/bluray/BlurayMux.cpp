@@ -1,5 +1,6 @@
 #include "bluray/BlurayMuxDetail.h"
 
+#include "encode/BlurayStreamIDs.h"
 #include "encode/EncodeRunner.h"
 
 namespace tamber::BlurayAuthor {
@@ -12,10 +13,12 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
     job.output = output;
     for (int pid : pids) job.format.insert(job.format.end(), {"-map", "0:i:" + std::to_string(pid)});
     job.format.insert(job.format.end(), {"-map", "1:0", "-c", "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1",
-                                         "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", "0x1011"});
+                                         "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid",
+                                         BlurayStreamID::text(BlurayStreamID::video)});
     for (std::size_t k = 0; k < pids.size(); ++k)
         job.format.insert(job.format.end(), {"-streamid", std::to_string(k) + ":" + std::to_string(pids[k])});
-    job.format.insert(job.format.end(), {"-streamid", std::to_string(pids.size()) + ":5120"});
+    job.format.insert(job.format.end(), {"-streamid", std::to_string(pids.size()) + ":" +
+                                                                  std::to_string(BlurayStreamID::buttons(0))});
     job.format.insert(job.format.end(), {"-muxrate", std::to_string(project.muxRate()), "-mpegts_flags", "+system_b",
                                          "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "1"});
     return job;

@@ -4,6 +4,7 @@
 // operation streams the file in large blocks, so memory stays small whatever the clip's size.
 // Errors of ours are BuildError::tool sentences naming the file; system read and write failures
 // come through as std::system_error.
+#include "encode/BlurayStreamIDs.h"
 #include "model/ByteWriter.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ struct M2TSInfo {
 
     std::int64_t packets = 0;   // complete 192-byte packets, good or bad
     int pmtPID = 0x0100;        // from the PAT's first programme
-    int pcrPID = 0x1011;        // from the first PMT
-    int videoPID = 0x1011;      // the first video entry of the first PMT
+    int pcrPID = BlurayStreamID::video;    // from the first PMT
+    int videoPID = BlurayStreamID::video;  // the first video entry of the first PMT
     std::int64_t firstPTS = 0;  // smallest and largest video PTS, 90 kHz
     std::int64_t lastPTS = 0;
     std::vector<Entry> entries;  // the video's random-access points, in file order

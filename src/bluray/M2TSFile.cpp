@@ -29,28 +29,9 @@ void syncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::optional<M2TSInput> M2TSInput::open(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return M2TSInput(fd, path);
-}
-
-M2TSInput::M2TSInput(M2TSInput&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-M2TSInput::~M2TSInput() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-std::size_t M2TSInput::read(std::uint8_t* buffer, std::size_t count) {
-    const std::optional<std::size_t> got = readFull(fd_, buffer, count);
-    if (!got) fail(errno, path_);
-    return *got;
-}
-
 M2TSRewrite::M2TSRewrite(const std::filesystem::path& clip, const std::string& tag)
     : clip_(clip), temporary_(clip.parent_path() / ("." + tag + "-" + clip.filename().string())),
-      input_(M2TSInput::open(clip)) {
+      input_(StreamFile::openSequential(clip)) {
     const auto refuse = [&] { return BuildError::tool("Cannot rewrite " + clip.filename().string()); };
     struct stat st {};
     if (!input_ || ::stat(clip.c_str(), &st) != 0) throw refuse();

@@ -1,8 +1,10 @@
 #pragma once
-// File access of the transport-stream tools: a clip read front to back in large blocks, and a
-// rewrite that builds the new clip in a hidden file beside it and swaps it in only when it is
-// complete and on the disc, so an interrupted or failed rewrite leaves the clip whole.
-// System read and write failures are std::system_error naming the file.
+// The rewrite of a transport-stream clip: it reads the clip front to back in large blocks, builds
+// the new clip in a hidden file beside it and swaps it in only when it is complete and on the
+// disc, so an interrupted or failed rewrite leaves the clip whole. System read and write failures
+// are std::system_error naming the file.
+#include "platform/StreamFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,26 +14,6 @@
 #include <vector>
 
 namespace tamber {
-
-class M2TSInput {
-public:
-    // None when the file cannot be opened for reading.
-    static std::optional<M2TSInput> open(const std::filesystem::path& path);
-
-    M2TSInput(M2TSInput&& other) noexcept;
-    M2TSInput& operator=(M2TSInput&&) = delete;
-    M2TSInput(const M2TSInput&) = delete;
-    M2TSInput& operator=(const M2TSInput&) = delete;
-    ~M2TSInput();
-
-    // Fills the buffer as far as the file allows; fewer bytes only at its end.
-    std::size_t read(std::uint8_t* buffer, std::size_t count);
-
-private:
-    M2TSInput(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-    int fd_ = -1;
-    std::filesystem::path path_;
-};
 
 class M2TSRewrite {
 public:
@@ -53,7 +35,7 @@ public:
 private:
     std::filesystem::path clip_;
     std::filesystem::path temporary_;
-    std::optional<M2TSInput> input_;
+    std::optional<StreamFile> input_;
     int out_ = -1;
     std::int64_t written_ = 0;
 };

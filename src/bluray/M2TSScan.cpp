@@ -72,7 +72,7 @@ struct Scan {
 
 M2TSInfo scan(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    auto input = M2TSInput::open(file);
+    auto input = StreamFile::openSequential(file);
     if (!input) throw BuildError::tool("Cannot read " + name);
 
     Scan scan;

@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isCueSheet(const fs::path& image) {
-    std::string extension = image.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".cue";
-}
-
 // Single-layer images: tamber-burn writes one closed track and reads it all back.
 void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
     const Burner drive = Burners::device(ctx.project.format, ctx.burner, drives);
@@ -41,8 +35,8 @@ void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector
 } // namespace
 
 void burnImage(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
-    if (isCueSheet(image)) return CDBurner::burn(image, ctx, drives);
-    if (ctx.layerBreak) return DVDBurner::burn(image, *ctx.layerBreak, ctx, drives);
+    if (ctx.burnRequest.cueSheet) return CDBurner::burn(image, ctx, drives);
+    if (ctx.burnRequest.layerBreak) return DVDBurner::burn(image, *ctx.burnRequest.layerBreak, ctx, drives);
     burnWithLibburn(ctx, image, drives);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Burning the image a build made, and logging every attempt. A Video CD's cue sheet goes to the
-// CD burner, a DVD-9 with its layer break to the double-layer burner, every other image to
-// tamber-burn (libburn), which reads the disc back before it says the burn worked.
+// Burning the image a build made, and logging every attempt. The context's burn request says
+// which burner: a Video CD's cue sheet goes to the CD burner, a DVD-9 with its layer break to the
+// double-layer burner, every other image to tamber-burn (libburn), which reads the disc back
+// before it says the burn worked.
 #include "platform/Burner.h"
 
 #include <filesystem>

@@ -24,9 +24,10 @@ std::string when(std::chrono::system_clock::time_point start) {
     return text;
 }
 
-std::int64_t sizeOf(const fs::path& image) {
+// A cue sheet's size is its bin's.
+std::int64_t sizeOf(const BuildContext& ctx, const fs::path& image) {
     fs::path sized = image;
-    if (lowerAscii(image.extension().string()) == ".cue") sized.replace_extension("bin");
+    if (ctx.burnRequest.cueSheet) sized.replace_extension("bin");
     std::error_code ec;
     const auto bytes = fs::file_size(sized, ec);
     return ec ? 0 : std::int64_t(bytes);
@@ -43,7 +44,7 @@ std::string BurnLog::burnLogRow(const BuildContext& ctx, const fs::path& image, 
         when(start),
         ctx.project.name,
         std::string(ctx.project.format.label()),
-        image.filename().string() + " (" + roughSize(sizeOf(image)) + ")",
+        image.filename().string() + " (" + roughSize(sizeOf(ctx, image)) + ")",
         burner,
         blank,
         result,

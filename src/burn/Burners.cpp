@@ -128,25 +128,38 @@ std::string media(MediaState state, int profile) {
     return "No disc";
 }
 
-std::string kind(DiscFormat format) {
-    switch (format.value) {
-    case DiscFormat::vcd: return "CD";
-    case DiscFormat::bluray:
-    case DiscFormat::uhdBluray: return "Blu-ray";
-    case DiscFormat::dvd:
-    case DiscFormat::hdDVD: return "DVD";
+std::string kind(Medium medium) {
+    switch (medium) {
+    case Medium::cd: return "CD";
+    case Medium::bd: return "Blu-ray";
+    case Medium::dvd: return "DVD";
     }
     return "DVD";
 }
 
+std::string kind(DiscFormat format) { return kind(medium(format)); }
+
+Medium medium(DiscFormat format) {
+    switch (format.value) {
+    case DiscFormat::vcd: return Medium::cd;
+    case DiscFormat::bluray:
+    case DiscFormat::uhdBluray: return Medium::bd;
+    case DiscFormat::dvd:
+    case DiscFormat::hdDVD: return Medium::dvd;
+    }
+    return Medium::dvd;
+}
+
 Burner device(DiscFormat format, const std::optional<std::string>& chosen, const std::vector<Burner>& drives) {
-    auto capable = [format](const Burner& b) {
-        switch (format.value) {
-        case DiscFormat::vcd: return b.cd;
-        case DiscFormat::bluray:
-        case DiscFormat::uhdBluray: return b.bd;
-        case DiscFormat::dvd:
-        case DiscFormat::hdDVD: return b.dvd;
+    return device(medium(format), chosen, drives);
+}
+
+Burner device(Medium medium, const std::optional<std::string>& chosen, const std::vector<Burner>& drives) {
+    auto capable = [medium](const Burner& b) {
+        switch (medium) {
+        case Medium::cd: return b.cd;
+        case Medium::bd: return b.bd;
+        case Medium::dvd: return b.dvd;
         }
         return false;
     };
@@ -155,12 +168,12 @@ Burner device(DiscFormat format, const std::optional<std::string>& chosen, const
             if (b.id != *chosen) continue;
             if (capable(b)) return b;
             throw BuildError::tool((b.name.empty() ? std::string("The chosen burner") : b.name) + " cannot burn " +
-                                   kind(format) + " discs. Choose another burner; the disc image is kept.");
+                                   kind(medium) + " discs. Choose another burner; the disc image is kept.");
         }
     }
     for (const Burner& b : drives)
         if (capable(b)) return b;
-    throw BuildError::tool("No " + kind(format) + " burner found. The disc image is kept, so it can be burned later.");
+    throw BuildError::tool("No " + kind(medium) + " burner found. The disc image is kept, so it can be burned later.");
 }
 
 void appendLog(const std::string& row, const fs::path& folder) {

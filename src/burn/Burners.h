@@ -22,11 +22,17 @@ enum class MediaState { none, goingIn, blank, written };
 // the table does not know), "Disc going in…", "No disc". `profile` is the MMC profile number.
 std::string media(MediaState state, int profile);
 
-// "CD", "DVD" (an HD DVD is written on DVD media) or "Blu-ray".
+// The media a disc kind is burned on: an HD DVD is written on DVD media.
+enum class Medium { cd, dvd, bd };
+Medium medium(DiscFormat format);
+
+// "CD", "DVD" or "Blu-ray".
+std::string kind(Medium medium);
 std::string kind(DiscFormat format);
 
-// The drive a burn of the kind uses: the chosen one when it is attached and can write the kind,
+// The drive a burn on the medium uses: the chosen one when it is attached and can write it,
 // otherwise the first that can. Throws BuildError with the sentence the user sees.
+Burner device(Medium medium, const std::optional<std::string>& chosen, const std::vector<Burner>& drives);
 Burner device(DiscFormat format, const std::optional<std::string>& chosen, const std::vector<Burner>& drives);
 
 // Adds one row to "Burn Log.txt" in the folder, creating it with its header; failures are ignored.

@@ -1,4 +1,5 @@
 #include "burn/CDBurnerDetail.h"
+#include "vcd/CDSector.h"
 
 #include "burn/BurnTool.h"
 #include "burn/Burners.h"
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t sectorBytes = 2352;
+constexpr std::int64_t sectorBytes = CDSector::sectorBytes;
 
 // A whole number at the front of the text, which it then leaves behind; none otherwise.
 std::optional<std::int64_t> takeNumber(std::string_view& text) {
@@ -36,10 +37,10 @@ std::string complaint(std::string_view text) {
 
 } // namespace
 
-std::vector<TrackExtent> extents(const Cue& cue, std::int64_t binSectors, const fs::path& cuePath) {
+std::vector<TrackExtent> extents(const VCDAuthor::Cue& cue, std::int64_t binSectors, const fs::path& cuePath) {
     std::vector<TrackExtent> tracks;
     for (std::size_t k = 0; k < cue.tracks.size(); ++k) {
-        const CueTrack& track = cue.tracks[k];
+        const VCDAuthor::CueTrack& track = cue.tracks[k];
         std::int64_t end = binSectors;
         if (k + 1 < cue.tracks.size()) end = cue.tracks[k + 1].index0.value_or(cue.tracks[k + 1].index1);
         const std::int64_t gapFirst = track.index0.value_or(track.index1);
@@ -66,7 +67,7 @@ std::optional<double> progressOf(std::string_view line) {
 
 void burn(const fs::path& cuePath, BuildContext& ctx, const std::vector<Burner>& drives) {
     // The tracks first: an image that does not hold together never reaches a blank disc.
-    const Cue cue = parseCue(cuePath);
+    const VCDAuthor::Cue cue = VCDAuthor::parseCue(cuePath);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(cue.bin, ec);
     if (ec)
@@ -74,7 +75,7 @@ void burn(const fs::path& cuePath, BuildContext& ctx, const std::vector<Burner>&
                                " cannot be read. Build the Video CD again.");
     const std::vector<TrackExtent> tracks = extents(cue, std::int64_t(size / sectorBytes), cuePath);
 
-    const Burner drive = Burners::device(DiscFormat::vcd, ctx.burner, drives);
+    const Burner drive = Burners::device(Burners::Medium::cd, ctx.burner, drives);
     ctx.burnedOn = drive;
     ctx.log("Burning the Video CD on " + (drive.name.empty() ? std::string("the CD burner") : drive.name));
 

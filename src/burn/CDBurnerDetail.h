@@ -2,6 +2,7 @@
 // The CD burner's parts that the tests reach: where each track lies, cdrdao's progress lines and
 // the read-back of a written disc.
 #include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,7 @@ struct TrackExtent {
 // Each track ends where the next one's pre-gap (or data) begins, the last one at the bin's end.
 // Throws BuildError "<cue> does not match <bin> (track N). Build the Video CD again." for a track
 // with no data, a pre-gap after its data, or an end beyond the bin.
-std::vector<TrackExtent> extents(const Cue& cue, std::int64_t binSectors, const std::filesystem::path& cuePath);
+std::vector<TrackExtent> extents(const VCDAuthor::Cue& cue, std::int64_t binSectors, const std::filesystem::path& cuePath);
 
 // cdrdao's "Wrote 12 of 650 MB …" as a fraction; none for other lines.
 std::optional<double> progressOf(std::string_view line);

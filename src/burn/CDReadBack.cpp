@@ -3,6 +3,7 @@
 #include "burn/CDBurnerDetail.h"
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
+#include "vcd/CDSector.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t sectorBytes = 2352;
+constexpr std::int64_t sectorBytes = CDSector::sectorBytes;
 // What a Mode 2 read gives of each sector: the subheader onwards, sync and header left out.
 constexpr std::int64_t blockBytes = 2336;
 // Compared of each block: the subheader and the data after it, without the last eight bytes,

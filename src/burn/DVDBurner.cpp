@@ -1,4 +1,5 @@
 #include "burn/DVDBurner.h"
+#include "udf/DiscSector.h"
 
 #include "burn/BurnTool.h"
 #include "burn/Burners.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t sector = 2048;
+constexpr std::int64_t sector = discSectorBytes;
 
 // Compares the disc's first blocks with the whole image, a slice at a time, reporting progress.
 bool readsBack(const fs::path& image, const std::string& device, std::int64_t blocks, BuildContext& ctx) {
@@ -57,15 +58,15 @@ std::optional<double> progressOf(std::string_view line) {
 }
 
 void burn(const fs::path& image, std::int64_t layerBreak, BuildContext& ctx, const std::vector<Burner>& drives) {
-    // 1-2. A whole image, with the break inside it.
+    // A whole image, with the break inside it.
     const auto size = std::int64_t(fs::file_size(image));
     const std::int64_t blocks = size / sector;
     if (layerBreak >= blocks || size % sector != 0 || layerBreak <= 0)
         throw BuildError::tool("The disc image " + image.filename().string() + " is not a whole DVD-9 image (" +
                                std::to_string(size) + " bytes). Build it again.");
 
-    // 3. The drive, by its DVD capability.
-    const Burner drive = Burners::device(DiscFormat::dvd, ctx.burner, drives);
+    // The drive, by its DVD capability.
+    const Burner drive = Burners::device(Burners::Medium::dvd, ctx.burner, drives);
     ctx.burnedOn = drive;
     ctx.log("Burning the DVD-9 on " + (drive.name.empty() ? std::string("the DVD burner") : drive.name) +
             ", layer break at sector " + std::to_string(layerBreak));

@@ -1,4 +1,5 @@
 #include "dvd/DVDAuthor.h"
+#include "dvd/DVDKind.h"
 
 #include "encode/BuildError.h"
 #include "encode/EncodeRunner.h"
@@ -71,8 +72,8 @@ void checkLimits(const Project& project, const std::vector<std::vector<int>>& se
                                     " subtitle tracks; a DVD can have 32. Remove some in its Subtitles.");
 }
 
-std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRules& parts) {
-    // 1-3. The plan, and fresh folders.
+DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRules& parts) {
+    // The plan, and fresh folders.
     const Project& project = ctx.project;
     auto nav = std::make_shared<DVDNavigation>(project);
     std::error_code ignored;
@@ -80,13 +81,13 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder:
     std::filesystem::create_directories(ctx.output / "VIDEO_TS");
     std::filesystem::create_directories(ctx.output / "AUDIO_TS");
 
-    // 5-8. Limits before any encode.
+    // Limits before any encode.
     const auto sets = project.titleSets();
     checkLimits(project, sets);
     if (sets.size() >= 2)
         ctx.log("DVD: " + std::to_string(sets.size()) + " title sets (titles with their own picture shape or sound)");
 
-    // 9. Titles: copied, re-encoded or drawn.
+    // Titles: copied, re-encoded or drawn.
     std::vector<LabelledJob> jobs;
     std::vector<std::optional<std::size_t>> splittable;  // per job: the title it re-encodes
     for (std::size_t i = 0; i < project.media.size(); ++i) {
@@ -110,14 +111,14 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder:
         }
     }
 
-    // 10. Menus.
+    // Menus.
     for (std::size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
         const auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
-        jobs.push_back({Encoder::menuJob(menu, project, rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
+        jobs.push_back({Encoder::menuJob(menu, project, dvdFacts(), rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
     }
 
-    // 11-17. Every encode at once (long titles in parts where the runner has room), the parts
+    // Every encode at once (long titles in parts where the runner has room), the parts
     // joined, then the assembly of VIDEO_TS from what they made.
     const std::vector<PartedTitle> parted = splitTitles(jobs, splittable, ctx, parts);
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
@@ -126,11 +127,13 @@ std::filesystem::path build(BuildContext& ctx, std::int64_t rate, const Encoder:
         std::error_code leftOver;
         for (const PartedTitle& title : parted) std::filesystem::remove(title.joined, leftOver);
     }
-    assemble(ctx, nav);
-    return ctx.output;
+    DiscKind::Made made;
+    made.folder = ctx.output;
+    made.layerBreak = assemble(ctx, nav);
+    return made;
 }
 
-void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
+std::optional<std::int64_t> assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
     const Project& project = ctx.project;
     const std::int64_t frameTicks = project.standard == TVStandard::pal ? 3600 : 3003;
     TitleSetWriter::Inputs in;
@@ -138,7 +141,7 @@ void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
     in.videoTS = ctx.output / "VIDEO_TS";
     const std::vector<int> local = localNumbers(project, in.sets);
 
-    // 12. Put in the titles' subtitles, analyse the titles and map their chapters to parts of title.
+    // Put in the titles' subtitles, analyse the titles and map their chapters to parts of title.
     for (std::size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         const int vobID = local[i] > 0 ? local[i] : int(i) + 1;
@@ -156,10 +159,10 @@ void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
         in.titles.push_back(std::move(stream));
     }
 
-    // 13. The titles' sub-picture palette.
+    // The titles' sub-picture palette.
     in.titlePalette = menuPalette(project, nullptr);
 
-    // 14. Menus: the highlight packs go in after the first NAV pack.
+    // Menus: the highlight packs go in after the first NAV pack.
     const FrameSize frame = project.format.frameSize(project.standard);
     for (std::size_t i = 0; i < project.menus.size(); ++i) {
         if (ctx.cancelled()) throw BuildError::cancelled();
@@ -180,18 +183,18 @@ void assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
         in.highlights.push_back(std::move(highlight));
     }
 
-    // 15. The menu domain of title set 1.
+    // The menu domain of title set 1.
     in.menuAttrs.pal = project.standard == TVStandard::pal;
     in.menuAttrs.wide = project.aspect == AspectRatio::wide;
     in.menuAttrs.lpcm = project.audio == AudioChoice::lpcm;
     in.menuAttrs.titleSounds = {{"en", false}};
     in.menuHasSPU = std::any_of(in.highlights.begin(), in.highlights.end(), [](const auto& h) { return h.has_value(); });
 
-    // 16-17. Write everything; a dual-layer disc then gets its break.
+    // Write everything; a dual-layer disc then gets its break.
     TitleSetWriter writer(ctx, nav, std::move(in));
     auto sets = writer.write(std::nullopt);
-    if (project.discSize != DiscSize::dvd9) return;
-    ctx.layerBreak = DVDLayerBreak::place(
+    if (project.discSize != DiscSize::dvd9) return std::nullopt;
+    return DVDLayerBreak::place(
         ctx, sets, [&](const std::vector<IFOWriter::TitleSet>& s) { writer.writeIFOs(s); },
         [&](int vts, std::int64_t sector) { return writer.write(TitleSetWriter::Split{vts, sector}); });
 }

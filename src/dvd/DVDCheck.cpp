@@ -98,20 +98,21 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
 
 } // namespace
 
-void dvd(const fs::path& folder, Report& report, const BuildContext& ctx) {
-    dvd(folder, report, ctx, VOBRun::defaultWindow);
+void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::optional<std::int64_t> layerBreak) {
+    dvd(folder, report, ctx, layerBreak, VOBRun::defaultWindow);
 }
 
-void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::int64_t window) {
+void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::optional<std::int64_t> layerBreak,
+         std::int64_t window) {
     const fs::path videoTS = folder / "VIDEO_TS";
     const std::set<std::string> names = listing(videoTS);
 
-    // 1-2. Required files, and every IFO against its backup.
+    // Required files, and every IFO against its backup.
     for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_01_1.VOB"})
         if (!names.contains(name)) report.problems.push_back(std::string(name) + " is missing.");
     compareBackups(videoTS, names, report);
 
-    // 3-4. Each title set; with several, every subject names its set.
+    // Each title set; with several, every subject names its set.
     std::vector<int> sets;
     for (int n = 1; n <= 99; ++n)
         if (names.contains(setFile(n, "0.IFO"))) sets.push_back(n);
@@ -127,9 +128,9 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::i
     }
     ctx.progress(stage, 0.8);
 
-    // 6. A DVD-9 that needs both layers must change layers at a cell start.
+    // A DVD-9 that needs both layers must change layers at a cell start.
     if (ctx.project.discSize == DiscSize::dvd9) {
-        const auto found = DVDLayerBreak::check(ctx, cellStarts);
+        const auto found = DVDLayerBreak::check(ctx, cellStarts, layerBreak);
         if (found.layoutError) report.problems.push_back(*found.layoutError);
         if (found.totalSectors > DVDLayerBreak::layerCapacity) {
             if (!found.layerBreak)
@@ -143,7 +144,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::i
         }
     }
 
-    // 7. One note with what was checked.
+    // One note with what was checked.
     std::string note = "DVD: " + std::to_string(totals.videoPacks) + " video and " + std::to_string(totals.menuPacks) +
                        " menu navigation packs, " + std::to_string(totals.sectors) + " sectors";
     if (sets.size() >= 2) note += " in " + std::to_string(sets.size()) + " title sets";

@@ -3,7 +3,9 @@
 // it the way a player meets it. Every failed test adds one sentence to the report.
 #include "encode/DiscCheckReport.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace tamber {
 
@@ -11,9 +13,10 @@ class BuildContext;
 
 namespace DiscCheck {
 
-// Checks the disc folder's VIDEO_TS. Reads the project's disc size and reports progress through
-// the context.
-void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx);
+// Checks the disc folder's VIDEO_TS; `layerBreak` is the one the author placed on a dual-layer
+// disc. Reads the project's disc size and reports progress through the context.
+void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx,
+         std::optional<std::int64_t> layerBreak);
 
 } // namespace DiscCheck
 } // namespace tamber

@@ -94,7 +94,8 @@ void cells(std::span<const std::uint8_t> ifo, std::int64_t tableAt, const VOBRun
 
 // The DVD branch with the title sets' VOB files read through windows of `window` bytes; tests
 // make it small, so that a small disc moves the window many times.
-void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx, std::int64_t window);
+void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx,
+         std::optional<std::int64_t> layerBreak, std::int64_t window);
 
 // Tests the video manager of the disc folder and the naming of each title set's VOBs; `sets`
 // are the numbers of the title sets whose IFO the folder holds.

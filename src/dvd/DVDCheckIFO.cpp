@@ -1,6 +1,7 @@
 // The tests of a title set's IFO: its cell address tables against the VOBs they describe, and
 // the title program chains a player follows (cells played, chapters, seamless play).
 #include "dvd/DVDCheckDetail.h"
+#include "udf/DiscSector.h"
 
 #include "dvd/IFOLayout.h"
 
@@ -12,7 +13,7 @@ namespace tamber::DiscCheck {
 
 namespace {
 
-constexpr std::int64_t sector = 2048;
+constexpr std::int64_t sector = discSectorBytes;
 
 bool cellRight(const CellAddress& c, const VOBRun& run, const NavPacks& nav) {
     if (c.first < 0 || c.first > c.last || c.last >= run.sectors()) return false;

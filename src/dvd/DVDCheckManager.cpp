@@ -2,6 +2,7 @@
 // title table against the title sets on the disc, and the title VOBs of each set numbered
 // without gaps. A zeroed manager, one copied from another disc or a renamed VOB plays nowhere.
 #include "dvd/DVDCheckDetail.h"
+#include "udf/DiscSector.h"
 
 #include "dvd/IFOLayout.h"
 #include "dvd/VideoTSOrder.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t sector = 2048;
+constexpr std::int64_t sector = discSectorBytes;
 constexpr std::int64_t titleEntry = 12;  // one title of the title table
 
 std::string setFile(int n, const std::string& rest) {
@@ -149,7 +150,7 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
              Report& report) {
     const fs::path videoTS = folder / "VIDEO_TS";
 
-    // 1. Each IFO says what it is; a backup only stands in for its IFO, so the IFO is what counts.
+    // Each IFO says what it is; a backup only stands in for its IFO, so the IFO is what counts.
     for (int n : sets) {
         const std::string name = setFile(n, "0.IFO");
         const auto ifo = MappedFile::open(videoTS / name);
@@ -157,7 +158,7 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
             report.problems.push_back(name + " is not a DVD title set (it does not begin with \"DVDVIDEO-VTS\").");
     }
 
-    // 2. Each set's title VOBs from 1 on without a gap: a player stops reading at the first gap.
+    // Each set's title VOBs from 1 on without a gap: a player stops reading at the first gap.
     for (int n : sets) {
         int last = 0;
         for (int k = 1; k <= 9; ++k)
@@ -170,7 +171,7 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
         }
     }
 
-    // 3. The video manager and its title table.
+    // The video manager and its title table.
     const auto vmg = MappedFile::open(videoTS / "VIDEO_TS.IFO");
     if (vmg && !identified(vmg->bytes(), "DVDVIDEO-VMG")) {
         report.problems.push_back("VIDEO_TS.IFO is not a DVD video manager (it does not begin with "

@@ -2,6 +2,7 @@
 // point to itself, to the end of its VOBU and to the next VOBU, as players follow them. The run's
 // files are read once from start to end through a window, whatever their size.
 #include "dvd/DVDCheckDetail.h"
+#include "udf/DiscSector.h"
 
 #include "model/ByteReader.h"
 
@@ -12,7 +13,7 @@ namespace tamber::DiscCheck {
 
 namespace {
 
-constexpr std::int64_t sector = 2048;
+constexpr std::int64_t sector = discSectorBytes;
 constexpr std::int64_t packStart = 0x000001BA;
 constexpr std::int64_t privateStream2 = 0x000001BF;
 constexpr std::int64_t endOfCell = 0x3FFFFFFF;

@@ -81,8 +81,9 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
     return place(ctx, sets, rewriteIFOs, rewrite, [&ctx] { return layout(ctx); });
 }
 
-Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts) {
-    return check(ctx, cellStarts, [&ctx] { return layout(ctx); });
+Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
+            std::optional<std::int64_t> recorded) {
+    return check(ctx, cellStarts, recorded, [&ctx] { return layout(ctx); });
 }
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite,
@@ -98,7 +99,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
             throw BuildError::check(e.what());
         }
     };
-    // 1-3. A disc that fits one layer needs no break; one bigger than two cannot be made.
+    // A disc that fits one layer needs no break; one bigger than two cannot be made.
     Layout now = layout();
     if (now.totalSectors <= layerCapacity) {
         ctx.log("DVD-9: " + std::to_string(now.totalSectors) + " sectors fit on layer 0, so there is no layer break");
@@ -110,7 +111,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
                                 " GB. Lower the quality (untick Fit to disc and lower the video bit rate) or "
                                 "choose a Blu-ray.");
 
-    // 4. A title start, else a cell start; failing both, one added cell at a VOBU in range.
+    // A title start, else a cell start; failing both, one added cell at a VOBU in range.
     bool added = false;
     std::optional<Candidate> found;
     while (!found) {
@@ -130,7 +131,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
         if (now.totalSectors <= layerCapacity) return std::nullopt;
     }
 
-    // 5-6. Pad the set's IFO so the start falls on a 16-sector boundary, then check the result.
+    // Pad the set's IFO so the start falls on a 16-sector boundary, then check the result.
     const Candidate c = *found;
     if (c.pad != sets[c.v].ifoPad) {
         sets[c.v].ifoPad = int(c.pad);
@@ -141,7 +142,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
     if (start == now.fileStarts.end() || c.l0 != start->second + c.rel || !isValid(c.l0, now.totalSectors))
         throw BuildError::check("The DVD-9 layer break could not be placed (the disc layout did not come out as planned).");
 
-    // 7-8. Log where the break fell, and return it.
+    // Log where the break fell, and return it.
     std::string line = "DVD-9 layer break at sector " + std::to_string(c.l0) + ", " + where(sets, c) + ": layer 0 " +
                        std::to_string(c.l0) + " sectors, layer 1 " + std::to_string(now.totalSectors - c.l0);
     if (c.pad >= 1) line += " (IFO padded by " + std::to_string(c.pad) + " sectors)";
@@ -150,7 +151,7 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
 }
 
 Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
-            const Layouter& layout) {
+            std::optional<std::int64_t> recorded, const Layouter& layout) {
     Layout now;
     try {
         now = layout();
@@ -165,8 +166,8 @@ Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_
         for (std::int64_t r : relative) starts.push_back(s->second + r);
     }
     auto isStart = [&](std::int64_t b) { return std::find(starts.begin(), starts.end(), b) != starts.end(); };
-    if (ctx.layerBreak) {
-        std::int64_t b = *ctx.layerBreak;
+    if (recorded) {
+        std::int64_t b = *recorded;
         if (isValid(b, now.totalSectors) && isStart(b)) return {now.totalSectors, b};
         return {now.totalSectors, std::nullopt};
     }

@@ -70,11 +70,12 @@ struct Found {
 };
 
 // For the check of a finished disc: its size and a valid break among the cell starts (relative
-// to each title set's first title VOB sector, by title set number). A recorded break must be one
-// of them; without one, the smallest valid start. Never throws: a failed dry run comes back as
-// its sentence.
-Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts);
+// to each title set's first title VOB sector, by title set number). The break the author
+// recorded must be one of them; without one, the smallest valid start. Never throws: a failed
+// dry run comes back as its sentence.
 Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
-            const Layouter& layout);
+            std::optional<std::int64_t> recorded);
+Found check(const BuildContext& ctx, const std::map<int, std::vector<std::int64_t>>& cellStarts,
+            std::optional<std::int64_t> recorded, const Layouter& layout);
 
 } // namespace tamber::DVDLayerBreak

@@ -21,11 +21,11 @@ void append(DVDProgram& to, const DVDProgram& lines) { to.insert(to.end(), lines
 } // namespace
 
 DVDNavigation::DVDNavigation(Project p) : project(std::move(p)) {
-    // 1. Menu chains and title numbers, in list order.
+    // Menu chains and title numbers, in list order.
     for (size_t i = 0; i < project.menus.size(); ++i) menuPGC.try_emplace(project.menus[i].id, int(i + 1));
     for (size_t i = 0; i < project.media.size(); ++i) titleNumber.try_emplace(project.media[i].id, int(i + 1));
 
-    // 2. Title sets: shape and sound groups on DVD, one set otherwise.
+    // Title sets: shape and sound groups on DVD, one set otherwise.
     std::vector<std::vector<int>> sets;
     if (project.format == DiscFormat::dvd) {
         sets = project.titleSets();
@@ -42,10 +42,10 @@ DVDNavigation::DVDNavigation(Project p) : project(std::move(p)) {
         }
     }
 
-    // 3. Play All follows the menus.
+    // Play All follows the menus.
     playAllPGC = int(project.menus.size()) + 1;
 
-    // 4. One chapter helper per chapter target past the start, shared by equal targets.
+    // One chapter helper per chapter target past the start, shared by equal targets.
     auto addChapter = [this](const PlayTarget& t) {
         if (!t.is(Kind::chapter) || t.number < 1) return;
         Place place{t.id, t.number};
@@ -59,7 +59,7 @@ DVDNavigation::DVDNavigation(Project p) : project(std::move(p)) {
     if (hasMenus()) addChapter(project.firstPlay);
     for (const Playlist& playlist : project.playlists) addChapter(playlist.endAction);
 
-    // 5. One stream helper per sound or subtitle button, so each can restore its own highlight.
+    // One stream helper per sound or subtitle button, so each can restore its own highlight.
     for (const DiscMenu& menu : project.menus) {
         for (size_t b = 0; b < menu.buttons.size(); ++b) {
             const PlayTarget& t = menu.buttons[b].target;
@@ -67,7 +67,7 @@ DVDNavigation::DVDNavigation(Project p) : project(std::move(p)) {
         }
     }
 
-    // 6. Places reachable across title sets, with their codes grouped by set.
+    // Places reachable across title sets, with their codes grouped by set.
     if (titleSetCount < 2) return;
     if (hasMenus()) {
         for (const MediaItem& item : project.media)
@@ -184,13 +184,13 @@ DVDProgram DVDNavigation::firstPlay() const {
 }
 
 DVDProgram DVDNavigation::routerCommands() const {
-    // 1. The first code of every title set that has destinations.
+    // The first code of every title set that has destinations.
     std::vector<int> firstCode(size_t(titleSetCount) + 1, 0);
     for (size_t i = 0; i < destinations.size(); ++i) {
         int set = std::clamp(setOf(destinations[i].media), 1, titleSetCount);
         if (firstCode[size_t(set)] == 0) firstCode[size_t(set)] = int(i + 1);
     }
-    // 2. Highest set first, so each ">=" test meets its own set's codes before lower sets'.
+    // Highest set first, so each ">=" test meets its own set's codes before lower sets'.
     std::vector<int> sets;
     for (int v = titleSetCount; v >= 2; --v)
         if (firstCode[size_t(v)] != 0) sets.push_back(v);
@@ -223,13 +223,13 @@ DVDProgram DVDNavigation::dispatch(int vts, const DVDProgram& fallback, int firs
 DVDProgram DVDNavigation::menuPre(int pgc) const {
     DVDProgram lines;
     if (pgc == 1) {
-        // 1. A pending jump into title set 1 first; the fallback steps past the block.
+        // A pending jump into title set 1 first; the fallback steps past the block.
         if (titleSetCount >= 2) {
             int g = 0;
             for (const Place& place : destinations) g += setOf(place.media) == 1 ? 1 : 0;
             lines = dispatch(1, {DVDCmd::goTo(2 * g + 4)}, 1);
         }
-        // 2. Forward to the chain GPRM0 names, clearing it so the root menu shows next time.
+        // Forward to the chain GPRM0 names, clearing it so the root menu shows next time.
         lines.push_back(DVDCmd::copy(gprm::forward, gprm::menuToShow));
         lines.push_back(DVDCmd::set(gprm::menuToShow, 0));
         for (int n = 2; n <= int(project.menus.size()); ++n) lines.push_back(DVDCmd::ifLinkPGC(gprm::forward, n, n));
@@ -301,16 +301,16 @@ DVDProgram DVDNavigation::playlistCommands(int index) const {
     const Playlist& playlist = project.playlists.at(size_t(index));
     const int mode = index + 2;
 
-    // 1. The playable items, at most the first 30.
+    // The playable items, at most the first 30.
     std::vector<UUID> items;
     for (const MediaItem& item : project.items(playlist))
         if (titleNumber.count(item.id) && items.size() < maxPlaylistItems) items.push_back(item.id);
 
-    // 2. Entering starts at item 1; coming back from a title moves on to the next item.
+    // Entering starts at item 1; coming back from a title moves on to the next item.
     DVDProgram lines = {DVDCmd::ifGotoEquals(gprm::playMode, mode, 4), DVDCmd::set(gprm::playMode, mode),
                         DVDCmd::set(gprm::playlistItem, 0), DVDCmd::add(gprm::playlistItem, 1)};
 
-    // 3. One guarded jump per item.
+    // One guarded jump per item.
     for (size_t j = 0; j < items.size(); ++j) {
         DVDProgram jump;
         if (cross(items[j], 1)) {
@@ -324,7 +324,7 @@ DVDProgram DVDNavigation::playlistCommands(int index) const {
         append(lines, jump);
     }
 
-    // 4. All played: the end action. Starting this playlist again, or one with nothing to
+    // All played: the end action. Starting this playlist again, or one with nothing to
     // play, would loop for ever, so those go back to the last menu.
     lines.push_back(DVDCmd::set(gprm::playMode, 0));
     const PlayTarget& end = playlist.endAction;
@@ -351,14 +351,14 @@ DVDProgram DVDNavigation::titlePost(int m) const {
     const bool last = position + 1 == project.media.size();
     const size_t playlists = hasMenus() ? project.playlists.size() : 0;
 
-    // 1. Not resumable any more; placeholders for the Play All and playlist tests.
+    // Not resumable any more; placeholders for the Play All and playlist tests.
     DVDProgram lines = {DVDCmd::set(gprm::resumable, 0), DVDCmd::nop};
     lines.insert(lines.end(), playlists, DVDCmd::nop);
 
-    // 2. The item's own end action, for normal play.
+    // The item's own end action, for normal play.
     append(lines, endAction(item.endAction, m + 1, last));
 
-    // 3. Play All goes on with the next item, or ends as "last menu" after the last one.
+    // Play All goes on with the next item, or ends as "last menu" after the last one.
     lines[1] = DVDCmd::ifGotoEquals(gprm::playMode, 1, int(lines.size()) + 1);
     if (last) {
         append(lines, endAction(PlayTarget::lastMenu(), m + 1, true));
@@ -372,7 +372,7 @@ DVDProgram DVDNavigation::titlePost(int m) const {
         }
     }
 
-    // 4. A playing playlist returns to its chain, which starts the next item.
+    // A playing playlist returns to its chain, which starts the next item.
     for (size_t i = 0; i < playlists; ++i) {
         lines[2 + i] = DVDCmd::ifGotoEquals(gprm::playMode, int(i) + 2, int(lines.size()) + 1);
         lines.push_back(DVDCmd::set(gprm::menuToShow, *playlistPGC(project.playlists[i].id)));

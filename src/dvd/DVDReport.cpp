@@ -1,6 +1,7 @@
 // The DVD-Video section of the disc report: the video manager, then each title set with its
 // streams, menus, titles, chapters and VOB files, read back from the IFO files.
 #include "dvd/DVDReportDetail.h"
+#include "udf/DiscSector.h"
 
 #include "dvd/IFOLayout.h"
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t sector = 2048;
+constexpr std::int64_t sector = discSectorBytes;
 
 std::int64_t bcd(std::int64_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 

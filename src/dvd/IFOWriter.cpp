@@ -1,4 +1,5 @@
 #include "dvd/IFOWriter.h"
+#include "udf/DiscSector.h"
 
 #include "dvd/IFOLayout.h"
 
@@ -10,7 +11,7 @@ namespace tamber {
 
 namespace {
 
-constexpr size_t sectorSize = 2048;
+constexpr size_t sectorSize = discSectorBytes;
 
 void time(ByteWriter& w, double seconds, bool pal) {
     auto t = dvdTime(seconds, pal);
@@ -274,7 +275,7 @@ Bytes IFOWriter::vtsIFO(const TitleSet& set) {
     const bool hasMenus = !set.menus.empty();
     const bool hasMenuCells = hasMenus && !set.menuCells.empty();
 
-    // 1. The tables in their order on disc, each in whole sectors, with their start sectors.
+    // The tables in their order on disc, each in whole sectors, with their start sectors.
     struct Placed {
         size_t matOffset;
         Bytes bytes;
@@ -294,7 +295,7 @@ Bytes IFOWriter::vtsIFO(const TitleSet& set) {
     int ifoSectors = 1 + set.ifoPad;
     for (const auto& t : tables) ifoSectors += sectorCount(t.bytes);
 
-    // 2. The VTSI_MAT.
+    // The VTSI_MAT.
     ByteWriter w;
     w.ascii("DVDVIDEO-VTS", 12);
     w.u32(std::int64_t(set.menuSectors) + 2LL * ifoSectors + set.titleSectors - 1);
@@ -311,7 +312,7 @@ Bytes IFOWriter::vtsIFO(const TitleSet& set) {
     w.bytes(domainAttributes(set.attrs, set.menuHasSPU, set.titleAttrs.value_or(set.attrs)));
     w.pad(sectorSize);
 
-    // 3. The tables, each start sector entered in the VTSI_MAT.
+    // The tables, each start sector entered in the VTSI_MAT.
     for (const auto& t : tables) {
         w.set32(t.matOffset, std::int64_t(w.size() / sectorSize));
         w.bytes(t.bytes);
@@ -329,7 +330,7 @@ Bytes IFOWriter::vmgIFO(const std::vector<Title>& titles, const std::vector<VTSI
     firstPlayChain.pre = firstPlay;
     const Bytes firstPlayBytes = pgc(firstPlayChain, pal);
 
-    // 1. Sizes of the parts, so that the title-set start sectors can be written.
+    // Sizes of the parts, so that the title-set start sectors can be written.
     std::vector<Bytes> attributes;
     for (const auto& vts : titleSets) {
         ByteWriter record;
@@ -351,7 +352,7 @@ Bytes IFOWriter::vmgIFO(const std::vector<Title>& titles, const std::vector<VTSI
         start += vts.sectors;
     }
 
-    // 2. The VMGI_MAT and the First Play chain.
+    // The VMGI_MAT and the First Play chain.
     ByteWriter w;
     w.ascii("DVDVIDEO-VMG", 12);
     w.u32(2 * ifoSectors - 1);
@@ -380,7 +381,7 @@ Bytes IFOWriter::vmgIFO(const std::vector<Title>& titles, const std::vector<VTSI
     w.bytes(firstPlayBytes);
     w.align(sectorSize);
 
-    // 3. TT_SRPT, VTS_ATRT and the manager menus.
+    // TT_SRPT, VTS_ATRT and the manager menus.
     ByteWriter titleTable;
     titleTable.u16(std::int64_t(titles.size()));
     titleTable.u16(0);

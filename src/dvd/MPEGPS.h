@@ -2,6 +2,7 @@
 // Pack-level pieces of the MPEG-2 program stream (ISO/IEC 13818-1) that every DVD stream writer
 // shares: the sub-picture packer and the VOB multiplexer.
 #include "model/ByteWriter.h"
+#include "udf/DiscSector.h"
 
 #include <array>
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 namespace tamber::MPEGPS {
 
-constexpr size_t packSize = 2048;
+constexpr size_t packSize = discSectorBytes;
 
 // The 14-byte pack header: 00 00 01 BA, the clock reference (33-bit base at 90 kHz, 9-bit
 // extension at 27 MHz), the multiplex rate in units of 50 bytes/s, and no stuffing.

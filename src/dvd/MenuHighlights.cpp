@@ -58,18 +58,18 @@ Highlight::Button entry(const DiscMenu& menu, const MenuButton& button, const Pr
 
 MenuHighlight highlight(const DiscMenu& menu, const Project& project, int width, int height, const DVDNavigation& nav,
                         std::int64_t pts, std::int64_t scr) {
-    // 1. The button limit of 16:9 menus, before anything is drawn.
+    // The button limit of 16:9 menus, before anything is drawn.
     const bool wide = project.aspect == AspectRatio::wide;
     if (wide && menu.buttons.size() > 18)
         throw BuildError::check("Menu " + quoted(menu) + " has " + std::to_string(menu.buttons.size()) +
                                 " buttons; a 16:9 DVD menu can have 18. Remove some, or make a second menu.");
 
-    // 2-5. Every mark in one picture, as sub-picture stream 0.
+    // Every mark in one picture, as sub-picture stream 0.
     MenuHighlight result;
     const QImage marks = markPicture(menu, project, width, height);
     result.packs = SPUEncoder::packs(unitOf(marks, menu, width, height), std::uint64_t(pts), std::uint64_t(scr), 0);
 
-    // 6. A 16:9 menu also carries the letterboxed view as stream 1.
+    // A 16:9 menu also carries the letterboxed view as stream 1.
     std::size_t taken = 36;
     if (wide) {
         Bytes unit = unitOf(letterboxPicture(marks), menu, width, height);
@@ -78,7 +78,7 @@ MenuHighlight highlight(const DiscMenu& menu, const Project& project, int width,
         taken = 18;
     }
 
-    // 7-9. The button table, and its letterbox copy.
+    // The button table, and its letterbox copy.
     Highlight& h = result.highlight;
     h.wide = wide;
     for (std::size_t i = 0; i < std::min(taken, menu.buttons.size()); ++i)

@@ -1,7 +1,7 @@
 #include "dvd/SubpictureInsert.h"
 
 #include "dvd/MPEGPS.h"
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 #include "dvd/VOBStream.h"
 
 namespace tamber::MPEGPS {

@@ -5,7 +5,7 @@
 
 #include "dvd/MPEGPS.h"
 #include "dvd/SPUEncoder.h"
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 #include "dvd/VOBStream.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "encode/BuildError.h"
 #include "dvd/AuthorRules.h"
 #include "dvd/MenuPalette.h"
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 #include "render/ArrowKeys.h"
 
 #include <algorithm>
@@ -60,14 +60,14 @@ TitleSetWriter::TitleSetWriter(BuildContext& ctx, std::shared_ptr<const DVDNavig
       pal_(ctx.project.standard == TVStandard::pal) {}
 
 std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> split) {
-    // 1. Progress follows the packs copied over all titles.
+    // Progress follows the packs copied over all titles.
     ctx_.progress(writingStage, 0);
     totalPacks_ = 0;
     for (const auto& s : in_.titles) totalPacks_ += s.totalPacks;
     totalPacks_ = std::max<std::int64_t>(totalPacks_, 1);
     donePacks_ = 0;
 
-    // 2. Each title set: its menu domain, its titles, the command limit, its attributes.
+    // Each title set: its menu domain, its titles, the command limit, its attributes.
     const DVDNavigation& nav = *nav_;
     const bool hasMenus = !project_.menus.empty();
     std::vector<IFOWriter::TitleSet> sets;
@@ -93,7 +93,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
         sets.push_back(std::move(set));
     }
 
-    // 3-4. Write every IFO and its backup, and log what the disc holds.
+    // Write every IFO and its backup, and log what the disc holds.
     writeIFOs(sets);
     std::int64_t sectors = 0;
     for (const auto& set : sets) sectors += set.menuSectors + set.titleSectors;
@@ -156,13 +156,13 @@ void TitleSetWriter::writeMenus(IFOWriter::TitleSet& set) const {
 
 void TitleSetWriter::writeTitle(IFOWriter::TitleSet& set, VOBSWriter& writer, int m, int k, std::optional<Split> split,
                                 int vts) {
-    // 1. Cancelling stops the build between titles.
+    // Cancelling stops the build between titles.
     if (ctx_.cancelled()) throw BuildError::cancelled();
     const MediaItem& item = project_.media[std::size_t(m)];
     const VOBStream& stream = in_.titles[std::size_t(m)];
     const std::size_t count = stream.vobus.size();
 
-    // 2-5. Cells begin at chapters, at the end point (a program, no chapter) and at the split.
+    // Cells begin at chapters, at the end point (a program, no chapter) and at the split.
     std::vector<int> starts = DVDAuthor::chapterStarts(item, stream);
     const int chapters = int(starts.size());
     if (auto end = item.endPoint()) {
@@ -181,7 +181,7 @@ void TitleSetWriter::writeTitle(IFOWriter::TitleSet& set, VOBSWriter& writer, in
         }
     }
 
-    // 6-7. One cell per start, written with progress by packs.
+    // One cell per start, written with progress by packs.
     std::vector<CellPlan> plans;
     for (std::size_t j = 0; j < starts.size(); ++j) {
         CellPlan plan;
@@ -194,7 +194,7 @@ void TitleSetWriter::writeTitle(IFOWriter::TitleSet& set, VOBSWriter& writer, in
     });
     donePacks_ += stream.totalPacks;
 
-    // 8-9. Cells, programs and VOBU times.
+    // Cells, programs and VOBU times.
     DVDPGC chain;
     std::vector<IFOWriter::VOBUTime> times;
     const std::int64_t origin = stream.vobus.front().sptm;
@@ -214,7 +214,7 @@ void TitleSetWriter::writeTitle(IFOWriter::TitleSet& set, VOBSWriter& writer, in
     }
     set.titleVOBUTimes.push_back(std::move(times));
 
-    // 10. The title's chain.
+    // The title's chain.
     chain.chapters = chapters;
     chain.audio = true;
     chain.palette = in_.titlePalette;
@@ -270,7 +270,7 @@ void TitleSetWriter::checkCommands(const IFOWriter::TitleSet& set) const {
 }
 
 DVDAttributes TitleSetWriter::titleAttrs(const std::vector<int>& media) const {
-    // 1. Shape and sound coding as the set's first title sees them.
+    // Shape and sound coding as the set's first title sees them.
     const Project shaped = media.empty() ? project_ : project_.forTitle(project_.media[std::size_t(media.front())]);
     DVDAttributes a;
     a.pal = pal_;
@@ -281,7 +281,7 @@ DVDAttributes TitleSetWriter::titleAttrs(const std::vector<int>& media) const {
     for (int m : media)
         if (project_.media[std::size_t(m)].kind == MediaKind::video) videos.push_back(&project_.media[std::size_t(m)]);
 
-    // 2. Sound streams: the own sound, then the extra tracks of the first video that has each.
+    // Sound streams: the own sound, then the extra tracks of the first video that has each.
     std::size_t sounds = 0, subtitles = 0;
     for (const MediaItem* v : videos) {
         sounds = std::max(sounds, v->soundTracks.size());
@@ -294,7 +294,7 @@ DVDAttributes TitleSetWriter::titleAttrs(const std::vector<int>& media) const {
         a.titleSounds.push_back({t.language, t.commentary});
     }
 
-    // 3. Sub-picture streams likewise, with the forced ones.
+    // Sub-picture streams likewise, with the forced ones.
     for (std::size_t j = 0; j < subtitles; ++j) {
         auto owner = std::find_if(videos.begin(), videos.end(), [&](auto* v) { return v->subtitles.size() > j; });
         const SubtitleTrack& t = (*owner)->subtitles[j];
@@ -305,7 +305,7 @@ DVDAttributes TitleSetWriter::titleAttrs(const std::vector<int>& media) const {
 }
 
 void TitleSetWriter::writeIFOs(const std::vector<IFOWriter::TitleSet>& sets) const {
-    // 1. Each title set's IFO and its backup.
+    // Each title set's IFO and its backup.
     std::vector<IFOWriter::VTSInfo> infos;
     for (std::size_t s = 0; s < sets.size(); ++s) {
         const auto& set = sets[s];
@@ -317,7 +317,7 @@ void TitleSetWriter::writeIFOs(const std::vector<IFOWriter::TitleSet>& sets) con
                          int(data.size() / 1024) + set.menuSectors + set.titleSectors});
     }
 
-    // 2. The disc's titles in project order.
+    // The disc's titles in project order.
     std::vector<IFOWriter::Title> titles(project_.media.size());
     for (std::size_t s = 0; s < in_.sets.size(); ++s) {
         for (std::size_t k = 0; k < in_.sets[s].size(); ++k) {
@@ -327,7 +327,7 @@ void TitleSetWriter::writeIFOs(const std::vector<IFOWriter::TitleSet>& sets) con
         }
     }
 
-    // 3-4. The video manager: First Play, and the router between title sets.
+    // The video manager: First Play, and the router between title sets.
     std::vector<DVDPGC> manager;
     if (nav_->titleSetCount >= 2) manager.push_back(commandChain(nav_->routerCommands()));
     const Bytes vmg = IFOWriter::vmgIFO(titles, infos, std::nullopt, nav_->firstPlay(), manager);

@@ -1,7 +1,7 @@
 #include "dvd/VOBAnalysis.h"
 
 #include "dvd/MPEGPS.h"
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -33,7 +33,7 @@ VOBSWriter::VOBSWriter(std::filesystem::path folder, std::string baseName, bool 
 
 std::vector<VOBSWriter::CellAddress> VOBSWriter::append(const VOBStream& stream, const std::vector<CellPlan>& cells,
                                                         const std::function<void(double)>& progress) {
-    // 1-2. Addresses follow from the analysis alone, before any byte moves.
+    // Addresses follow from the analysis alone, before any byte moves.
     std::int64_t base = sector_;
     const auto& vobus = stream.vobus;
     auto owner = cellOfVOBU(stream, cells);
@@ -48,7 +48,7 @@ std::vector<VOBSWriter::CellAddress> VOBSWriter::append(const VOBStream& stream,
         addresses.push_back(std::move(a));
     }
 
-    // 3-4. Copy in chunks, filling each NAV pack inside the chunk that holds it.
+    // Copy in chunks, filling each NAV pack inside the chunk that holds it.
     StreamFile in = StreamFile::openRead(stream.url);
     std::vector<std::uint8_t> chunk(chunkSize);
     std::int64_t firstPack = 0;

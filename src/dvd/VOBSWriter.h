@@ -2,7 +2,7 @@
 // Copies analysed program streams into the VOB files of one VOB set (a title set's menus or its
 // titles), filling every navigation pack on the way, and reports each cell's sector addresses.
 #include "dvd/Highlight.h"
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 #include "dvd/VOBStream.h"
 
 #include <cstdint>

@@ -22,6 +22,13 @@
 
 namespace tamber {
 
+// What burning an image needs to know of it beyond its file; the build fills it in from what the
+// author made before the image is burned.
+struct BurnRequest {
+    bool cueSheet = false;                   // a Video CD's bin and cue image, burned track by track
+    std::optional<std::int64_t> layerBreak;  // the sector of a dual-layer disc's layer change
+};
+
 class BuildContext : public ProcessRegistry {
 public:
     using Log = std::function<void(const std::string&)>;
@@ -44,8 +51,8 @@ public:
     std::unordered_map<UUID, Passthrough::Decision> copies;  // by media item, before authoring
     std::unordered_map<UUID, std::int64_t> rates;             // video bit/s by media item
     std::optional<std::filesystem::path> cache;               // none: nothing is cached
-    std::optional<std::int64_t> layerBreak;                   // sector of a dual-layer change
     std::optional<std::string> burner;                        // the drive chosen for burning
+    BurnRequest burnRequest;                                  // how the made image is burned
     std::optional<Burner> burnedOn;                           // the drive a burn used
 
     bool cancelled() const;

@@ -97,15 +97,15 @@ std::string sha256(std::string_view bytes) {
 
 std::optional<std::string> key(const std::vector<std::string>& arguments, const EncodeJob& job, const fs::path& work) {
     Digest digest;
-    // 1. The form of the key material.
+    // The form of the key material.
     digest.text("v1");
-    // 2. A new ffmpeg invalidates every entry.
+    // A new ffmpeg invalidates every entry.
     digest.text(fileStamp(Tools::executable("ffmpeg")).value_or(""));
-    // 3. The argument list.
+    // The argument list.
     for (const auto& argument : arguments) digest.text(argument);
-    // 4. What the arguments do not show.
+    // What the arguments do not show.
     digest.text(job.cacheExtra);
-    // 5. The input files.
+    // The input files.
     const std::optional<std::string> unhashed =
         job.unhashedInput ? std::optional(withoutFileScheme(*job.unhashedInput)) : std::nullopt;
     for (const auto& group : job.inputs) {

@@ -59,10 +59,10 @@ std::optional<double> progressOf(std::string_view line, double duration) {
 // Runs ffmpeg for a job with a complete argument list and waits for it.
 void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, BuildContext& ctx,
            const std::string& label, const Report& report) {
-    // 1. Show what runs.
+    // Show what runs.
     ctx.log(displayed(arguments));
 
-    // 2.-4. Launch, registered with the build so that a cancel ends it.
+    // Launch, registered with the build so that a cancel ends it.
     auto child = std::make_shared<ChildProcess>(Tools::executable("ffmpeg"), arguments);
     if (job.stdinFrames) child->useInputPipe();
     if (std::error_code failure = child->launch()) {
@@ -70,7 +70,7 @@ void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, Buil
     }
     ctx.started(child);
 
-    // 5.-6. Progress lines from standard output, the error text whole.
+    // Progress lines from standard output, the error text whole.
     WaitGroup readers;
     readLines(child->outputFd(), readers, [&](std::string_view line) {
         if (auto fraction = progressOf(line, job.duration)) report(*fraction);
@@ -78,7 +78,7 @@ void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, Buil
     std::string errors;
     readAll(child->errorFd(), readers, [&errors](std::string_view chunk) { errors.append(chunk); });
 
-    // 7. Frames on this thread while the readers drain the output.
+    // Frames on this thread while the readers drain the output.
     std::exception_ptr framesFailure;
     if (job.stdinFrames) {
         try {
@@ -89,12 +89,12 @@ void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, Buil
         child->closeInput();
     }
 
-    // 8.-9. Wait for the child and its output, then unregister it.
+    // Wait for the child and its output, then unregister it.
     const int status = child->waitForExit();
     readers.wait();
     ctx.finished(*child);
 
-    // 10.-12. Judge the run.
+    // Judge the run.
     if (ctx.cancelled()) throw BuildError::cancelled();
     if (status != 0) {
         const std::string text = repairUtf8(errors);
@@ -154,15 +154,15 @@ std::vector<size_t> startOrder(const std::vector<LabelledJob>& jobs) {
 void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report, int filterThreads) {
     const Report tell = report ? report : [&ctx, &label](double fraction) { ctx.progress(label, fraction); };
 
-    // 1.-3. Not cancelled, room left, the job's own preparation.
+    // Not cancelled, room left, the job's own preparation.
     if (ctx.cancelled()) throw BuildError::cancelled();
     ctx.checkRoom();
     if (job.prepare) job.prepare();
 
-    // 4. The command line; the key leaves out the thread count.
+    // The command line; the key leaves out the thread count.
     const std::vector<std::string> arguments = job.arguments(filterThreads);
 
-    // 5. An earlier build's result.
+    // An earlier build's result.
     std::optional<fs::path> entry;
     if (ctx.cache) {
         std::vector<std::string> material = job.arguments();
@@ -180,10 +180,10 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
         }
     }
 
-    // 6. Preparation that only a real encode needs.
+    // Preparation that only a real encode needs.
     if (job.prepareOnMiss) job.prepareOnMiss(ctx);
 
-    // 7. One pass, or two with a pass log that never outlives the job.
+    // One pass, or two with a pass log that never outlives the job.
     auto withOutput = [&](std::vector<std::string> list) {
         list.push_back(job.output.string());
         return list;
@@ -207,7 +207,7 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
         removePassLogs(passLog);
     }
 
-    // 8. Keep the result for later builds; a failure to keep it costs only time later.
+    // Keep the result for later builds; a failure to keep it costs only time later.
     if (entry) {
         try {
             EncodeCache::store(job.output, *entry);
@@ -215,21 +215,21 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
         }
     }
 
-    // 9. The job is done: its whole share of the progress.
+    // The job is done: its whole share of the progress.
     tell(1.0);
 }
 
 void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, const std::string& what,
             const Finish& finish) {
     const int cores = BuildContext::activeCores();
-    // 1. A single job reports under its own label, with the whole machine to itself.
+    // A single job reports under its own label, with the whole machine to itself.
     if (jobs.size() <= 1 && !finish) {
         if (!jobs.empty()) run(jobs.front().job, ctx, jobs.front().label, {}, filterThreads(cores, 1));
         return;
     }
     if (jobs.empty()) return;
 
-    // 2.-3. Shared state of the list, behind the runner's own lock (taken before the context's).
+    // Shared state of the list, behind the runner's own lock (taken before the context's).
     std::mutex lock;
     std::exception_ptr firstError;
     const std::optional<Lanes> lanes = hybridLanes(jobs);
@@ -266,7 +266,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
         }
         return false;
     };
-    // 6. One job with its share of the progress, then its finishing step.
+    // One job with its share of the progress, then its finishing step.
     auto runJob = [&](size_t position, const EncodeJob& job) {
         auto report = [&, position](double fraction) {
             std::pair<std::string, double> stage;
@@ -283,7 +283,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
         });
     };
 
-    // 4. With lanes: one worker per lane, each taking its jobs in order.
+    // With lanes: one worker per lane, each taking its jobs in order.
     auto lane = [&](const std::vector<size_t>& positions, bool software) {
         for (size_t position : positions) {
             if (stopped()) continue;
@@ -304,7 +304,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
             if (!lanes->software.empty()) group.go([&] { lane(lanes->software, true); });
             return;
         }
-        // 5. Without lanes: up to `width` jobs at once, the longest first, so that a long title
+        // Without lanes: up to `width` jobs at once, the longest first, so that a long title
         // does not run alone at the end while the short ones fill the gaps beside it.
         for (size_t position : startOrder(jobs)) {
             permits.acquire();
@@ -319,11 +319,11 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
         }
     });
 
-    // 7. Every job and every finishing step.
+    // Every job and every finishing step.
     group.wait();
     finishing.wait();
 
-    // 8. The first failure is the result; a cancel that caused none still ends the run.
+    // The first failure is the result; a cancel that caused none still ends the run.
     if (firstError) std::rethrow_exception(firstError);
     if (ctx.cancelled()) throw BuildError::cancelled();
 }

@@ -1,5 +1,6 @@
 #include "encode/EncoderArgs.h"
 
+#include "encode/BlurayStreamIDs.h"
 #include "encode/EncoderBlocks.h"
 #include "model/Checked.h"
 #include "model/Numbers.h"
@@ -104,7 +105,7 @@ Args highDefinitionVideo(const Project& project, const Target& t, std::int64_t r
     if (project.hdCodec == HDCodec::mpeg2) {
         // The SD group size, as the HD MPEG-2 players expect it.
         return {"-c:v", "mpeg2video", "-b:v", std::to_string(rate), "-maxrate",
-                std::to_string(std::min<std::int64_t>(maxv, 38'000'000)), "-bufsize", "9781248",
+                std::to_string(maxv), "-bufsize", "9781248",
                 "-g", std::to_string(group), "-bf", "2", "-flags", interlaced ? "+cgop+ildct+ilme" : "+cgop",
                 "-alternate_scan", interlaced ? "1" : "0", "-dc", "10", "-sc_threshold", "1000000000"};
     }
@@ -179,8 +180,10 @@ Args audioArgs(const Project& project) {
 
 Args muxArgs(const Project& project) {
     if (project.format == DiscFormat::dvd) return {"-f", "dvd", "-muxrate", "10080000", "-packetsize", "2048"};
-    return {"-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", "0x1011",
-            "-streamid", "0:0x1011", "-streamid", "1:0x1100", "-muxrate", std::to_string(project.muxRate()),
+    const std::string video = BlurayStreamID::text(BlurayStreamID::video);
+    return {"-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", video,
+            "-streamid", "0:" + video, "-streamid", "1:" + BlurayStreamID::text(BlurayStreamID::sound(0)),
+            "-muxrate", std::to_string(project.muxRate()),
             "-mpegts_flags", "+system_b", "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "0"};
 }
 

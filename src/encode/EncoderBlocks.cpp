@@ -55,23 +55,23 @@ std::vector<std::string> hevc(std::int64_t rate, std::int64_t maxv, std::int64_t
 
 std::optional<std::vector<std::string>> softwareVariant(const std::vector<std::string>& arguments,
                                                         bool singleThreaded) {
-    // 1. The hardware encoder, named right after "-c:v".
+    // The hardware encoder, named right after "-c:v".
     auto codec = std::find(arguments.begin(), arguments.end(), "h264_videotoolbox");
     if (codec == arguments.end() || codec == arguments.begin() || *(codec - 1) != "-c:v") return std::nullopt;
 
-    // 2. Its block, as long as the hardware block is, cut at the end of the list.
+    // Its block, as long as the hardware block is, cut at the end of the list.
     const auto blockStart = codec - 1;
     const size_t blockLength = std::min<size_t>(vtH264(0, 0, 0, 0).size(), arguments.end() - blockStart);
     const std::vector<std::string> block(blockStart, blockStart + blockLength);
 
-    // 3. The rates and key-frame distance it was given.
+    // The rates and key-frame distance it was given.
     auto rate = integerAfter(block, "-b:v");
     auto maxv = integerAfter(block, "-maxrate");
     auto buffer = integerAfter(block, "-bufsize");
     auto gop = integerAfter(block, "-g");
     if (!rate || !maxv || !buffer || !gop) return std::nullopt;
 
-    // 4. The same with libx264.
+    // The same with libx264.
     std::vector<std::string> variant(arguments.begin(), blockStart);
     auto software = x264(*rate, *maxv, *buffer, *gop, singleThreaded);
     variant.insert(variant.end(), software.begin(), software.end());
@@ -80,13 +80,13 @@ std::optional<std::vector<std::string>> softwareVariant(const std::vector<std::s
 }
 
 std::optional<Lanes> hybridLanes(const std::vector<LabelledJob>& jobs, bool reproducible) {
-    // 1. Only for a list of several jobs where some can move to the software encoder.
+    // Only for a list of several jobs where some can move to the software encoder.
     if (reproducible || jobs.size() < 2) return std::nullopt;
     std::vector<bool> movable;
     for (const auto& entry : jobs) movable.push_back(softwareVariant(entry.job.format, false).has_value());
     if (std::none_of(movable.begin(), movable.end(), [](bool m) { return m; })) return std::nullopt;
 
-    // 2. The software encoder costs 1 / 0.7 of the hardware encoder's time; a tie goes to hardware.
+    // The software encoder costs 1 / 0.7 of the hardware encoder's time; a tie goes to hardware.
     Lanes lanes;
     double hardware = 0, software = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -100,7 +100,7 @@ std::optional<Lanes> hybridLanes(const std::vector<LabelledJob>& jobs, bool repr
         }
     }
 
-    // 3. Lanes only when the software lane got something.
+    // Lanes only when the software lane got something.
     if (lanes.software.empty()) return std::nullopt;
     return lanes;
 }

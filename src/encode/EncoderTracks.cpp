@@ -1,3 +1,4 @@
+#include "encode/BlurayStreamIDs.h"
 #include "encode/EncoderTitleJobs.h"
 
 #include "encode/BuildError.h"
@@ -55,7 +56,7 @@ void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, in
     std::string length = fixed(item.duration(), 3);
     Args streamIDs;
 
-    // Extra sound: output stream n + 1 (0 is the picture, 1 the main sound), PID 0x1100 + n.
+    // Extra sound: output stream n + 1 (0 is the picture, 1 the main sound), its sound PID n.
     int n = 0;
     for (const SoundTrack& track : item.soundTracks) {
         ++n;
@@ -74,7 +75,7 @@ void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, in
                       ":async=1,aformat=sample_fmts=fltp|s16:channel_layouts=stereo" +
                       volumeFilter(track.volume.value_or(0)) + ",apad,atrim=0:" + length + "[a" + std::to_string(n) + "]";
         job.maps.insert(job.maps.end(), {"-map", "[a" + std::to_string(n) + "]"});
-        if (bluray) streamIDs.insert(streamIDs.end(), {"-streamid", std::to_string(n + 1) + ":" + std::to_string(4352 + n)});
+        if (bluray) streamIDs.insert(streamIDs.end(), {"-streamid", std::to_string(n + 1) + ":" + std::to_string(BlurayStreamID::sound(n))});
     }
 
     if (project.format == DiscFormat::dvd && !item.soundTracks.empty()) keepDVDBudget(job.format, item, project);
@@ -91,10 +92,10 @@ void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, in
             files.push_back(file);
             job.maps.insert(job.maps.end(), {"-map", std::to_string(job.inputs.size()) + ":s:0"});
             job.inputs.push_back({"-f", subtitles.demuxer, "-i", toolInput(file)});
-            // PIDs from 0x1200, after the picture, the main sound and the extra sound.
+            // Subtitle PIDs from the first, after the picture, the main sound and the extra sound.
             if (bluray) {
                 int stream = 2 + n + j - 1;
-                front.insert(front.end(), {"-streamid", std::to_string(stream) + ":" + std::to_string(4608 + j - 1)});
+                front.insert(front.end(), {"-streamid", std::to_string(stream) + ":" + std::to_string(BlurayStreamID::subtitle(j - 1))});
             }
         }
         front.insert(front.end(), {"-c:s", "copy"});

@@ -23,19 +23,6 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// The bit rate of a menu: twice the author's rate, within the disc kind's ceiling.
-std::int64_t menuRate(const Project& project, std::int64_t rate) {
-    std::int64_t ceiling = 0;
-    switch (project.format.value) {
-    case DiscFormat::vcd: ceiling = 1'150'000; break;
-    case DiscFormat::dvd: ceiling = 8'000'000; break;
-    case DiscFormat::hdDVD: ceiling = 15'000'000; break;
-    case DiscFormat::bluray: ceiling = 38'000'000; break;
-    case DiscFormat::uhdBluray: ceiling = project.format.maxMuxRate(project.discSize) - 10'000'000; break;
-    }
-    return std::min(2 * rate, ceiling);
-}
-
 // A looping video scaled to cover w × h, from its start, for the menu's length.
 std::string coverLoop(const std::string& input, int w, int h, const std::string& rate, double length,
                       const std::string& label) {
@@ -76,9 +63,9 @@ std::filesystem::path menuPicture(const DiscMenu& menu, const std::filesystem::p
     return work / ("menu-" + menu.id.text().substr(0, 8) + (still ? ".png" : ".overlay.png"));
 }
 
-EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rate, const std::filesystem::path& output,
-                  const std::filesystem::path& work, bool still) {
-    // 1.–3. Target, renderer, sound rate, design, length, and a canvas of the display size.
+EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFacts& kind, std::int64_t rate,
+                  const std::filesystem::path& output, const std::filesystem::path& work, bool still) {
+    // Target, renderer, sound rate, design, length, and a canvas of the display size.
     const Target target = Encoder::target(project);
     const MenuRenderer renderer(project);
     const int sound = sampleRate(project);
@@ -93,7 +80,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
     job.duration = L;
     std::string picture;
 
-    // 4.–5. What does not move, drawn once into the work picture.
+    // What does not move, drawn once into the work picture.
     std::vector<const MenuElement*> drawn;
     for (const MenuElement& element : menu.elements) {
         if (element.hidden) continue;
@@ -150,7 +137,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
         picture += "[" + last + "]trim=0:" + fixed(L, 3) + "," + target.toDisc(nullptr, false) + "[v]";
     }
 
-    // 6. The music, or silence, padded and cut to the menu's length.
+    // The music, or silence, padded and cut to the menu's length.
     const std::string k = std::to_string(job.inputs.size());
     const bool music = menu.music && isFile(*menu.music);
     if (music) job.inputs.push_back({"-stream_loop", "-1", "-i", toolInput(*menu.music)});
@@ -160,9 +147,9 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rat
                  ":async=1,aformat=sample_fmts=fltp|s16:channel_layouts=stereo" + volumeFilter(gain) +
                  ",apad,atrim=0:" + fixed(L, 3) + "[a]";
 
-    // 7.–8. Twice the author's rate within the kind's ceiling; no chapters.
+    // Twice the author's rate within the kind's ceiling; no chapters.
     job.format = {"-t", fixed(L, 3)};
-    auto codec = codecArgs(project, menuRate(project, rate), {}, still, 0, std::nullopt, std::nullopt);
+    auto codec = codecArgs(project, std::min(2 * rate, kind.videoCeiling), {}, still, 0, std::nullopt, std::nullopt);
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     return job;
 }

@@ -4,6 +4,7 @@
 // changed picture as a changed input); ffmpeg then repeats that picture for a still menu, or
 // lays it over the looping background video and the moving previews; the music or silence is
 // added.
+#include "encode/DiscKindFacts.h"
 #include "encode/EncodeJob.h"
 #include "model/Project.h"
 
@@ -12,11 +13,11 @@
 
 namespace tamber::Encoder {
 
-// The job for a menu; `rate` is the author's bit rate (the menu uses up to twice it) and
-// `still` says that nothing in the menu moves. Throws BuildError when the picture cannot be
-// written.
-EncodeJob menuJob(const DiscMenu& menu, const Project& project, std::int64_t rate, const std::filesystem::path& output,
-                  const std::filesystem::path& work, bool still);
+// The job for a menu; `rate` is the author's bit rate (the menu uses up to twice it, within the
+// kind's ceiling) and `still` says that nothing in the menu moves. Throws BuildError when the
+// picture cannot be written.
+EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFacts& kind, std::int64_t rate,
+                  const std::filesystem::path& output, const std::filesystem::path& work, bool still);
 
 // The menu's length in seconds: 1 s still on the Blu-ray kinds, 0.48 s (PAL) or 0.5 s still
 // otherwise, the loop length for a moving menu but at most 30 s.

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a video's picture (and sound) can go onto the disc unchanged, and why not. The facts
 // of each source file are probed once and kept for the life of the process.
+#include "encode/DiscKindFacts.h"
 #include "encode/PassthroughDecision.h"
 #include "encode/StreamFacts.h"
 #include "model/Project.h"
@@ -13,9 +14,10 @@
 
 namespace tamber::Passthrough {
 
-// The verdict for one item under the project's disc settings. Without facts, the cached facts
-// of its file are used ("not checked yet" when there are none).
-Decision decide(const MediaItem& item, const Project& project, const std::optional<StreamFacts>& facts = std::nullopt);
+// The verdict for one item under the project's disc settings and its kind's rate limits. Without
+// facts, the cached facts of its file are used ("not checked yet" when there are none).
+Decision decide(const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                const std::optional<StreamFacts>& facts = std::nullopt);
 
 // The DVD peak-rate test: none when a copied MPEG-2 picture leaves room for the item's sound
 // and subtitles, otherwise the reason.

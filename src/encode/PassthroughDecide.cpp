@@ -39,7 +39,7 @@ Refusal common(const StreamFacts& f, const Project& project, const Encoder::Targ
 }
 
 Refusal highDefinition(const StreamFacts& f, const MediaItem& item, const Project& project,
-                       const Encoder::Target& t) {
+                       const Encoder::Target& t, std::int64_t ceiling) {
     if (project.hdCodec == HDCodec::mpeg2) return "the disc is set to MPEG-2";
     if (f.codec != "h264") return capitals(f.codec) + " (the disc uses H.264)";
     std::string profile = lowerAscii(f.profile);
@@ -61,13 +61,13 @@ Refusal highDefinition(const StreamFacts& f, const MediaItem& item, const Projec
         return "interlaced (the disc is progressive)";
     }
     if (f.pixFmt != "yuv420p") return "colour format " + f.pixFmt;
-    std::int64_t ceiling = project.format == DiscFormat::bluray ? 38'000'000 : 15'000'000;
     if (f.videoBitRate < 1 || f.videoBitRate > ceiling) return "bit rate too high for the disc";
     if (f.maxGOP > 1.05) return "key frames more than a second apart";
     return std::nullopt;
 }
 
-Refusal dvd(const StreamFacts& f, const MediaItem& item, const Project& project, const Encoder::Target& t) {
+Refusal dvd(const StreamFacts& f, const MediaItem& item, const Project& project, const Encoder::Target& t,
+            std::int64_t ceiling) {
     if (project.audio == AudioChoice::lpcm && !item.soundTracks.empty())
         return "uncompressed sound tracks need room the copied picture uses";
     if (f.codec != "mpeg2video") return capitals(f.codec) + " (DVD needs MPEG-2)";
@@ -79,7 +79,7 @@ Refusal dvd(const StreamFacts& f, const MediaItem& item, const Project& project,
     if (f.pixFmt != "yuv420p") return "colour format " + f.pixFmt;
     if (!f.profile.empty() && lowerAscii(f.profile).find("main") == std::string::npos)
         return "MPEG-2 " + f.profile + " profile";
-    if (f.videoBitRate < 1 || f.videoBitRate > 8'000'000) return "bit rate too high for DVD";
+    if (f.videoBitRate < 1 || f.videoBitRate > ceiling) return "bit rate too high for DVD";
     // 15 pictures at 25 fps or 18 at 30000/1001, each with 0.02 s to spare.
     double longest = project.pictureChoice().standard == TVStandard::pal ? 0.62 : 0.6206006006006006;
     if (f.maxGOP > longest) return "key frames too far apart for DVD";
@@ -88,7 +88,7 @@ Refusal dvd(const StreamFacts& f, const MediaItem& item, const Project& project,
     return dvdPeakProblem(f, item, project);
 }
 
-Refusal ultraHD(const StreamFacts& f, const Project& project) {
+Refusal ultraHD(const StreamFacts& f, std::int64_t ceiling) {
     if (f.codec != "hevc") return capitals(f.codec) + " (4K Blu-ray needs HEVC)";
     if (f.width != 3840 || f.height != 2160) return size(f.width, f.height) + " (needs 3840\u00D72160)";
     if (!wideShape(f)) return "picture shape is not 16:9 (non-square pixels)";
@@ -96,7 +96,6 @@ Refusal ultraHD(const StreamFacts& f, const Project& project) {
     if (lowerAscii(f.profile) != "main 10" || f.level < 1 || f.level > 153)
         return "HEVC " + f.profile + " level " + shortest(f.level / 30.0) + " (needs Main 10 \u2264 5.1)";
     if (f.pixFmt != "yuv420p10le") return "colour format " + f.pixFmt + " (needs 10-bit)";
-    std::int64_t ceiling = DiscFormat(DiscFormat::uhdBluray).maxMuxRate(project.discSize) - 10'000'000;
     if (f.videoBitRate < 1 || f.videoBitRate > ceiling) return "bit rate too high for the disc";
     if (f.maxGOP > 1.05) return "key frames more than a second apart";
     return std::nullopt;
@@ -115,7 +114,8 @@ bool soundCopies(const StreamFacts& f, const Project& project) {
 
 } // namespace
 
-Decision decide(const MediaItem& item, const Project& project, const std::optional<StreamFacts>& given) {
+Decision decide(const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                const std::optional<StreamFacts>& given) {
     if (item.kind == MediaKind::slideshow) return refused("slideshow (drawn for the disc)");
     if (project.format == DiscFormat::vcd) return refused("Video CD (always encoded to its fixed format)");
     std::optional<StreamFacts> f = given ? given : cachedFacts(item.path);
@@ -126,9 +126,9 @@ Decision decide(const MediaItem& item, const Project& project, const std::option
     if (!refusal) {
         switch (project.format.value) {
         case DiscFormat::hdDVD:
-        case DiscFormat::bluray: refusal = highDefinition(*f, item, project, t); break;
-        case DiscFormat::dvd: refusal = dvd(*f, item, project, t); break;
-        case DiscFormat::uhdBluray: refusal = ultraHD(*f, project); break;
+        case DiscFormat::bluray: refusal = highDefinition(*f, item, project, t, kind.videoCeiling); break;
+        case DiscFormat::dvd: refusal = dvd(*f, item, project, t, kind.videoCeiling); break;
+        case DiscFormat::uhdBluray: refusal = ultraHD(*f, kind.videoCeiling); break;
         case DiscFormat::vcd: break;
         }
     }

@@ -65,7 +65,7 @@ std::int64_t slideshowFrames(double duration, double fps) {
 
 EncodeJob slideshowJob(const MediaItem& item, const Project& project, std::int64_t rate,
                        const std::filesystem::path& output, BuildContext& ctx) {
-    // 1.–3. Target, the slideshow (with values that cannot play replaced), sample rate, length.
+    // Target, the slideshow (with values that cannot play replaced), sample rate, length.
     const Target target = Encoder::target(project);
     const Slideshow stored = item.slideshow.value_or(Slideshow{});
     const Slideshow show = SlideshowRenderer::playable(stored);
@@ -78,21 +78,21 @@ EncodeJob slideshowJob(const MediaItem& item, const Project& project, std::int64
     EncodeJob job;
     job.output = output;
     job.duration = D;
-    // 4.–5. Raw frames on standard input, then the music or silence.
+    // Raw frames on standard input, then the music or silence.
     job.inputs.push_back({"-f", "rawvideo", "-pix_fmt", "bgra", "-s",
                           std::to_string(width) + "x" + std::to_string(height), "-r", target.rate, "-i", "pipe:0"});
     job.inputs.push_back(musicInput(show, D, sound));
-    // 6. The picture to the disc's shape; the sound resampled, padded, cut and faded out.
+    // The picture to the disc's shape; the sound resampled, padded, cut and faded out.
     job.filter = "[0:v]" + target.toDisc(nullptr, false) + "[v];[1:a]aresample=" + std::to_string(sound) +
                  ",aformat=sample_fmts=fltp|s16:channel_layouts=stereo" + volumeFilter(item.volume.value_or(0)) +
                  ",apad,atrim=0:" + fixed(D, 3) + ",afade=t=out:st=" + fixed(std::max(D - 2, 0.0), 3) + ":d=2[a]";
-    // 7. Codec arguments with a chapter at every slide.
+    // Codec arguments with a chapter at every slide.
     job.format = {"-t", fixed(D, 3)};
     auto codec = codecArgs(project, rate, played.chapterTimes(), false, D, std::nullopt, std::nullopt);
     job.format.insert(job.format.end(), codec.begin(), codec.end());
-    // 8. The cache text.
+    // The cache text.
     job.cacheExtra = describe(stored, width, height);
-    // 9. The frame writer: one renderer and one buffer for the whole run.
+    // The frame writer: one renderer and one buffer for the whole run.
     const std::int64_t frames = slideshowFrames(D, target.fps);
     const double fps = target.fps;
     BuildContext* context = &ctx;

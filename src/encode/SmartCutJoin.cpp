@@ -144,14 +144,14 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
     if (!facts) facts = Passthrough::facts(item.path);
     std::vector<std::filesystem::path> pieces;
 
-    // 1. The head: from the in point to the first clean group.
+    // The head: from the in point to the first clean group.
     if (plan.headFrames >= 1) {
         Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
                            plan.headFrames / fps, ctx, label);
         pieces.push_back(files.head);
     }
 
-    // 2. The middle: whole groups copied, then checked against the source.
+    // The middle: whole groups copied, then checked against the source.
     double from = plan.copyStartKey.value_or(plan.copyStart) + 0.5 / fps;
     Encoder::spawnTool({"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-ss", fixed(from, 6), "-i",
                         toolInput(item.path), "-map", "0:v:0", "-frames:v", std::to_string(plan.copyFrames), "-c:v",
@@ -167,7 +167,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
     }
     pieces.push_back(files.mid);
 
-    // 3. The tail: from the last clean group to the out point, its buffer starting a quarter full.
+    // The tail: from the last clean group to the out point, its buffer starting a quarter full.
     if (plan.tailFrames >= 1) {
         Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
                            plan.tailFrames / fps, ctx, label);
@@ -175,7 +175,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
     }
     stopWhenCancelled(ctx);
 
-    // 4. Pieces of one kind only, joined and checked whole.
+    // Pieces of one kind only, joined and checked whole.
     std::vector<std::optional<std::string>> kinds;
     for (const auto& piece : pieces) kinds.push_back(SmartCut::kind(piece, kind.demuxer));
     bool alike = std::all_of(kinds.begin(), kinds.end(), [&](const auto& k) { return k && k == kinds.front(); });

@@ -1,6 +1,6 @@
 #include "layout/MenuTemplate.h"
 
-#include "encode/BuildError.h"
+#include "layout/LayoutError.h"
 #include "media/PictureFile.h"
 
 #include <QColorSpace>
@@ -41,15 +41,15 @@ std::filesystem::path MenuTemplate::backgroundFile(bool wide, const std::filesys
     std::string made = "The " + name + " template's background could not be made.";
     std::string saved = "The " + name + " template's background could not be saved.";
     QImage picture = background(wide);
-    if (picture.isNull()) throw BuildError::tool(made);
+    if (picture.isNull()) throw LayoutError(made);
     QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) throw BuildError::tool(made);
+    if (!out.open(QIODevice::WriteOnly)) throw LayoutError(made);
     QImageWriter writer(&out, "png");
     if (!writer.write(picture)) {
         out.cancelWriting();
-        throw BuildError::tool(saved);
+        throw LayoutError(saved);
     }
-    if (!out.commit()) throw BuildError::tool(saved);
+    if (!out.commit()) throw LayoutError(saved);
     return file;
 }
 

@@ -36,7 +36,7 @@ struct MenuTemplate {
     // "Template Midnight 16x9.png"
     std::string backgroundFileName(bool wide) const;
     // The background's PNG in the folder, painted and written only when no readable picture of
-    // that name is there yet. Throws BuildError on a failed painting or write, and the file
+    // that name is there yet. Throws LayoutError on a failed painting or write, and the file
     // system's error when the folder cannot be made.
     std::filesystem::path backgroundFile(bool wide, const std::filesystem::path& folder) const;
 };

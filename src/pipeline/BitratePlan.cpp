@@ -9,35 +9,14 @@
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "model/Checked.h"
+#include "pipeline/DiscKinds.h"
 
 namespace tamber {
 
 namespace {
 
-// The rate limits of a disc kind: the ceiling, the floors with and without a project rate, the
-// multiplex overhead on every stream and the LPCM sound rate.
-struct KindLimits {
-    std::int64_t ceiling = 0;
-    std::int64_t floorWithRate = 0;
-    std::int64_t floorWithout = 0;
-    double mux = 1;
-    std::int64_t lpcm = 0;
-};
-
-KindLimits limits(const Project& p) {
-    switch (p.format.value) {
-    case DiscFormat::vcd: return {1'150'000, 575'000, 1'150'000, 1.0, 0};
-    case DiscFormat::dvd: return {8'000'000, 1'000'000, 2'000'000, 1.035, 1'536'000};
-    case DiscFormat::hdDVD: return {15'000'000, 2'000'000, 4'000'000, 1.06, 2'304'000};
-    case DiscFormat::bluray: return {38'000'000, 4'000'000, 8'000'000, 1.06, 2'304'000};
-    case DiscFormat::uhdBluray:
-        return {p.format.maxMuxRate(p.discSize) - 10'000'000, 10'000'000, 20'000'000, 1.06, 2'304'000};
-    }
-    return {8'000'000, 1'000'000, 2'000'000, 1.035, 1'536'000};
-}
-
-constexpr std::int64_t vcdVideoRate = 1'150'000;
-constexpr double subtitleRate = 40'000;
+// Room kept free on every disc for the file system and the navigation files.
+constexpr double reservedBytes = 8e6;
 constexpr double longestMenuLoop = 30;
 
 // Seconds as the sums use them: a length that is not a finite, positive number counts as 0.
@@ -54,25 +33,25 @@ double menuSeconds(const Project& p) {
 // Everything the plan computes, in the order it is computed.
 class Planner {
 public:
-    explicit Planner(Project disc) : p_(std::move(disc)), kind_(limits(p_)) {}
+    explicit Planner(Project disc) : p_(std::move(disc)), kind_(kindFacts(p_)) {}
 
     void make(BitratePlan& plan, bool checkFiles, BuildContext* ctx) {
-        vcd_ = p_.format == DiscFormat::vcd;
-        h_ = kind_.mux;
-        plan.audioRate = p_.audio == AudioChoice::lpcm && !vcd_ ? kind_.lpcm : p_.format.audioRate();
+        fixed_ = kind_.fixedVideoRate;
+        h_ = kind_.muxOverhead;
+        plan.audioRate = p_.audio == AudioChoice::lpcm && kind_.lpcmRate > 0 ? kind_.lpcmRate : p_.format.audioRate();
         a_ = double(plan.audioRate);
         const double total = seconds(p_.totalDuration());
         double extra = 0;
         for (const MediaItem& item : p_.media) extra += extraBytes(item);
         const double capacity = double(p_.discSize.bytes());
-        const double ceiling = double(kind_.ceiling);
+        const double ceiling = double(kind_.videoCeiling);
         decideCopies(plan);
         menuBytes_ = menuSeconds(p_) * ceiling / 8 * 0.6;
-        budget_ = capacity * 0.975 - 8'000'000 - extra;
+        budget_ = capacity * 0.975 - reservedBytes - extra;
         giveUpCopies(plan);
 
         plan.videoRate = videoRate(plan, total);
-        if (!vcd_ && !p_.videoBitrate) shareRates(plan, checkFiles, ctx);
+        if (!fixed_ && !p_.videoBitrate) shareRates(plan, checkFiles, ctx);
         for (const MediaItem& item : p_.media) {
             const double rate = double(rateOf(plan, item));
             plan.bytes[item.id] = whole(h_ * (a_ + rate) * seconds(item.duration()) / 8 + extraBytes(item));
@@ -85,14 +64,14 @@ public:
 
 private:
     double extraBytes(const MediaItem& item) const {
-        if (vcd_ || item.kind != MediaKind::video) return 0;
-        const double streams = a_ * double(item.soundTracks.size()) + subtitleRate * double(item.subtitles.size());
+        if (fixed_ || item.kind != MediaKind::video) return 0;
+        const double streams = a_ * double(item.soundTracks.size()) + double(kind_.subtitleRate) * double(item.subtitles.size());
         return h_ * streams * seconds(item.duration()) / 8;
     }
 
     void decideCopies(BitratePlan& plan) const {
         for (const MediaItem& item : p_.media) {
-            Passthrough::Decision decision = Passthrough::decide(item, p_.forTitle(item));
+            Passthrough::Decision decision = Passthrough::decide(item, p_.forTitle(item), kind_);
             if (decision.video) plan.copies[item.id] = decision;
         }
     }
@@ -120,7 +99,7 @@ private:
     }
 
     std::int64_t projectRate() const {
-        return std::min(std::max(*p_.videoBitrate, kind_.floorWithRate), kind_.ceiling);
+        return std::min(std::max(*p_.videoBitrate, kind_.floorWithRate), kind_.videoCeiling);
     }
 
     // Copies that leave too little room for the encoded titles are given up, the highest rate
@@ -149,7 +128,7 @@ private:
     }
 
     std::int64_t videoRate(const BitratePlan& plan, double total) const {
-        if (vcd_) return vcdVideoRate;
+        if (fixed_) return kind_.videoCeiling;
         if (p_.videoBitrate) return projectRate();
         const double encoded = otherSeconds(plan);
         std::int64_t fill = 0;
@@ -158,9 +137,9 @@ private:
         } else if (encoded > 0) {
             fill = leftForEncoded(plan, encoded);
         } else {
-            fill = kind_.ceiling;
+            fill = kind_.videoCeiling;
         }
-        return std::min(std::max(fill, kind_.floorWithout), kind_.ceiling);
+        return std::min(std::max(fill, kind_.floorWithout), kind_.videoCeiling);
     }
 
     void shareRates(BitratePlan& plan, bool checkFiles, BuildContext* ctx) const {
@@ -170,7 +149,7 @@ private:
         if (encoded.size() < 2) return;
         const std::int64_t average = plan.videoRate;
         const std::int64_t low = std::max(std::min(kind_.floorWithout, average), average * 6 / 10);
-        const std::int64_t high = std::min(average * 16 / 10, kind_.ceiling);
+        const std::int64_t high = std::min(average * 16 / 10, kind_.videoCeiling);
         // At the ceiling (or the floor) no video can move away from the average, so the test
         // encodes that measure busyness would change nothing.
         if (average <= low || high <= average) return;
@@ -211,8 +190,8 @@ private:
     }
 
     Project p_;
-    KindLimits kind_;
-    bool vcd_ = false;
+    DiscKindFacts kind_;
+    bool fixed_ = false;
     double h_ = 1;
     double a_ = 0;
     double menuBytes_ = 0;

@@ -109,7 +109,8 @@ private:
         } else {
             slideshowFiles(item);
         }
-        const size_t most = disc_.format.isBluray() ? 999 : 99;
+        const DiscKind* kind = discKind(disc_.format);
+        const size_t most = kind ? kind->mostChapters : 99;
         if (item.chapterTimes().size() >= most) error(q(item.name) + " has more chapters than the disc allows.");
         if (item.kind == MediaKind::video) frameRate(item);
         for (size_t i = mark; i < items_.size(); ++i)

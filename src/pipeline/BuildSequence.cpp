@@ -119,11 +119,11 @@ BuildError buildError(const UDFError& error) {
     return BuildError::tool(error.what());
 }
 
-void writeLayerBreakFile(BuildContext& ctx, const fs::path& image, const fs::path& into) {
+void writeLayerBreakFile(BuildContext& ctx, const DiscKind::Made& made, const fs::path& image, const fs::path& into) {
     const fs::path layerBreak = Housekeeping::layerBreakFile(image);
     Housekeeping::removeOwned(layerBreak, into);
-    if (!ctx.layerBreak) return;
-    const std::string sector = std::to_string(*ctx.layerBreak);
+    if (!made.layerBreak) return;
+    const std::string sector = std::to_string(*made.layerBreak);
     writeAtomically(layerBreak, "LayerBreak=" + sector + "\r\n" + image.filename().string() + "\r\n");
     ctx.log("Layer break at sector " + sector + ": written to " + layerBreak.filename().string() +
             " for ImgBurn; other burners: set the layer break to sector " + sector);
@@ -237,19 +237,20 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
             if (!front.burn)
                 throw BuildError::tool("This version of Tamber cannot burn discs. The disc image is kept, so it can be "
                                        "burned with another program.");
+            ctx.burnRequest = {result.made.image == DiscKind::Made::Image::cueSheet, result.made.layerBreak};
             front.burn(ctx, *result.image, buildFolder);
         }
     } catch (const std::exception& error) {
         Housekeeping::cleanUp(error, ctx, reached);
         throw;
     }
-    result.layerBreak = ctx.layerBreak;
+    result.layerBreak = result.made.layerBreak;
     tidyWorkFolder(ctx, options);
     return result;
 }
 
 fs::path makeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path& into) {
-    if (made.vcdImage) return *made.vcdImage;
+    if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return *made.cueSheet;
 
     const fs::path image = Housekeeping::imageFile(ctx.project, into);
     Housekeeping::removeOwned(image, into);
@@ -262,7 +263,7 @@ fs::path makeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path
     } catch (const UDFError& error) {
         throw buildError(error);
     }
-    writeLayerBreakFile(ctx, image, into);
+    writeLayerBreakFile(ctx, made, image, into);
     return image;
 }
 

@@ -6,7 +6,8 @@
 #include "encode/BuildError.h"
 #include "encode/ReportText.h"
 #include "model/Numbers.h"
-#include "pipeline/VCDDisc.h"
+#include "vcd/VCDDisc.h"
+#include "udf/DiscSector.h"
 #include "udf/UDFImageWriter.h"
 
 namespace tamber::DiscCheck {
@@ -22,11 +23,11 @@ std::string gigabytes(std::int64_t bytes) { return fixed(double(bytes) / 1e9, 2)
 // A Video CD's bin, or the laid-out image when there is a file list. A layout that fails would otherwise measure
 // nothing and pass a disc that cannot be made, so the disc folder's files are measured instead.
 std::int64_t discBytes(const BuildContext& ctx, const DiscKind::Made& made, Report& report) {
-    if (made.vcdImage) return vcdBytes(*made.vcdImage);
+    if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return vcdBytes(*made.cueSheet);
     if (made.files.empty()) return folderBytes(made.folder);
     try {
         const UDFImageWriter writer(made.udf, ctx.project.discLabel);
-        return writer.layout(made.files, made.dirs).totalSectors * 2048;
+        return writer.layout(made.files, made.dirs).totalSectors * discSectorBytes;
     } catch (const std::exception& e) {
         report.notes.push_back(std::string("the image could not be laid out (") + e.what() +
                                "), so the disc folder's files were measured instead");

@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string formatText(DiscFormat format) {
-    const std::string kind(format.label());
-    if (format == DiscFormat::vcd) return kind;
-    return kind + (format == DiscFormat::dvd ? " (DVD-Video, VIDEO_TS)" : " (BDMV)");
+    const DiscKind* kind = discKind(format);
+    return std::string(format.label()) + (kind ? kind->reportFolder : "");
 }
 
 // "15 December 2026, 09:32" in the machine's time zone, with English month names whatever the

@@ -120,17 +120,6 @@ private:
     std::thread thread_;
 };
 
-// The first file in the folder whose extension is exactly ".cue", in name order so that the
-// choice does not depend on the file system.
-std::optional<fs::path> cueSheet(const fs::path& folder) {
-    std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".cue") found.push_back(it->path());
-    if (found.empty()) return std::nullopt;
-    return *std::min_element(found.begin(), found.end());
-}
-
 } // namespace
 
 void holdStopSignals() {
@@ -154,15 +143,11 @@ std::int32_t check(const fs::path& file) {
     const fs::path disc = Housekeeping::discFolder(*project, build);
 
     BuildContext ctx(*project, build, disc, print, [](const std::string&, double) {});
-    DiscKind::Made made;
-    made.folder = disc;
-    if (project->format == DiscFormat::vcd) {
-        // The author writes the cue sheet into the disc folder; without one there is no disc to
-        // check, and measuring an empty folder would pass it.
-        made.vcdImage = cueSheet(disc);
-        if (!made.vcdImage)
-            return fail("There is no Video CD cue sheet in " + disc.string() + ". Build the disc first.");
-    }
+    const DiscKind* kind = discKind(project->format);
+    if (!kind || !kind->built) return fail(notInThisVersion(project->format));
+    auto found = kind->built(disc);
+    if (const auto* why = std::get_if<std::string>(&found)) return fail(*why);
+    const DiscKind::Made made = std::get<DiscKind::Made>(std::move(found));
     try {
         DiscCheck::run(ctx, made);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pipeline/DiscKinds.h"
 #include "pipeline/BitratePlan.h"
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
@@ -32,7 +33,7 @@ std::string Housekeeping::baseName(const Project& project) { return fileName(pro
 
 fs::path Housekeeping::discFolder(const Project& project, const fs::path& build) {
     std::string name = baseName(project);
-    if (project.format == DiscFormat::vcd) name += " (Video CD)";
+    if (const DiscKind* kind = discKind(project.format)) name += kind->folderSuffix;
     if (isReserved(name)) name += " (Disc)";
     return build / name;
 }

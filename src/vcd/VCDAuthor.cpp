@@ -1,4 +1,5 @@
 #include "vcd/VCDAuthor.h"
+#include "vcd/VCDKind.h"
 
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
@@ -43,7 +44,7 @@ void encode(BuildContext& ctx) {
     }
     for (size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
-        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, videoRate, menuFile(ctx, i), ctx.work, menu.isStill()),
+        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, vcdFacts(), videoRate, menuFile(ctx, i), ctx.work, menu.isStill()),
                         "Making menu " + menu.name});
     }
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");

@@ -155,9 +155,10 @@ TEST(TamberBurn, WritesReadsBackOrFails) {
 
 TEST(BurnImage, ACueSheetGoesToTheCDBurner) {
     Burn t;
-    // The extension in any case; this sheet names no track, which only the CD burner reads.
+    // The build says the image is a cue sheet; this one names no track, which only the CD burner reads.
     test::writeFile(t.dir / "Trip.CUE", "FILE \"Trip.bin\" BINARY\n");
     t.image = t.dir / "Trip.CUE";
+    t.ctx.burnRequest.cueSheet = true;
     EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "cd.cue")), "The Video CD cue sheet could not be read.");
 }
 
@@ -210,7 +211,7 @@ TEST(DVDBurner, LayerBreakReadBackAndFailures) {
     };
     for (const Case& c : cases) {
         Burn t;
-        t.ctx.layerBreak = 300;
+        t.ctx.burnRequest.layerBreak = 300;
         StandInGrowisofs growisofs(c.spoil, c.status);
         EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "dl.iso")), c.outcome);
         const std::string argv = test::readFile(growisofs.bin / "argv");
@@ -218,7 +219,7 @@ TEST(DVDBurner, LayerBreakReadBackAndFailures) {
         EXPECT_NE(argv.find("-Z\n" + (t.dir / "dl.iso").string() + "=" + t.image.string()), std::string::npos) << argv;
     }
     Burn whole;
-    whole.ctx.layerBreak = 600;
+    whole.ctx.burnRequest.layerBreak = 600;
     EXPECT_EQ(whole.burnOn(stdioDrive(whole.dir / "dl.iso")),
               "The disc image Trip.iso is not a whole DVD-9 image (1228800 bytes). Build it again.");
 }

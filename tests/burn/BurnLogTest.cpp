@@ -45,6 +45,7 @@ TEST(BurnLog, Row) {
     Context t(named("Trip", DiscFormat::vcd));
     test::writeFile(t.dir / "Trip.cue", "FILE \"Trip.bin\" BINARY\n");
     test::writeFile(t.dir / "Trip.bin", std::string(2'500'000, '\0'));
+    t.ctx.burnRequest.cueSheet = true;
     const auto start = std::chrono::system_clock::now();
     std::string row = BurnLog::burnLogRow(t.ctx, t.dir / "Trip.cue", start, start + std::chrono::seconds(125),
                                           "Burned and checked");

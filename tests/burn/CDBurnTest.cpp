@@ -33,8 +33,8 @@ std::string errorOf(const std::function<void()>& body) {
 } // namespace
 
 TEST(CDBurnerTracks, Extents) {
-    using CDBurner::Cue;
-    using CDBurner::CueTrack;
+    using VCDAuthor::Cue;
+    using VCDAuthor::CueTrack;
     const struct {
         const char* what;
         std::vector<CueTrack> tracks;
@@ -154,6 +154,8 @@ struct CDBurn {
                   progress.emplace_back(s, f);
                   if (onProgress) onProgress();
               }) {
+        // The build says the image is a cue sheet, as it does for every Video CD it made.
+        ctx.burnRequest.cueSheet = true;
         fs::create_directories(cue.parent_path());
         fs::copy_file(VideoCD::shared().dir / "Trip.cue", cue);
         fs::copy_file(VideoCD::shared().dir / "Trip.bin", dir / "Image" / "Trip.bin");

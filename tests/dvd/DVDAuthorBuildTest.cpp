@@ -52,7 +52,7 @@ TEST(DVDAuthorBuild, TwoTitlesAndAStillMenu) {
     std::vector<std::string> log;
     BuildContext ctx(project, dir / "work", dir / "disc", [&](const std::string& l) { log.push_back(l); },
                      [](const std::string&, double) {});
-    EXPECT_EQ(DVDAuthor::build(ctx, 4'000'000), dir / "disc");
+    EXPECT_EQ(DVDAuthor::build(ctx, 4'000'000).folder, dir / "disc");
     EXPECT_TRUE(fs::is_directory(dir / "disc" / "AUDIO_TS"));
 
     auto listing = run({"lsdvd", "-x", (dir / "disc").string()});

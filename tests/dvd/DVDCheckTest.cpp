@@ -27,7 +27,7 @@ Checked check(const fs::path& disc, DiscSize size = DiscSize::dvd5) {
     Checked out;
     BuildContext ctx(project, disc.parent_path(), disc, [](const std::string&) {},
                      [&](const std::string& stage, double f) { out.progress.emplace_back(stage, f); });
-    dvd(disc, out.report, ctx);
+    dvd(disc, out.report, ctx, std::nullopt);
     return out;
 }
 

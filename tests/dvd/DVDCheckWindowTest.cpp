@@ -32,7 +32,7 @@ Report checked(const fs::path& disc, std::int64_t window) {
     Project project;
     BuildContext ctx(project, disc.parent_path(), disc, [](const std::string&) {}, [](const std::string&, double) {});
     Report report;
-    dvd(disc, report, ctx, window);
+    dvd(disc, report, ctx, std::nullopt, window);
     return report;
 }
 

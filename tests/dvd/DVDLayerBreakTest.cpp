@@ -183,17 +183,16 @@ TEST(DVDLayerBreak, CheckOfAFinishedDisc) {
     Disc d;
     auto disc = [] { return layoutOf(3'000'000, {1000, 2'000'000}); };
     std::map<int, std::vector<std::int64_t>> starts = {{1, {0, 1'599'000, 1'699'000}}, {2, {0}}, {3, {5}}};
-    auto found = DVDLayerBreak::check(d.ctx, starts, disc);
+    auto found = DVDLayerBreak::check(d.ctx, starts, std::nullopt, disc);
     EXPECT_EQ(found.totalSectors, 3'000'000);
     EXPECT_EQ(found.layerBreak, 1'600'000);
-    d.ctx.layerBreak = 1'700'000;
-    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, disc).layerBreak, 1'700'000);
-    d.ctx.layerBreak = 1'650'000; // not a cell start
-    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, disc).layerBreak, std::nullopt);
+    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, 1'700'000, disc).layerBreak, 1'700'000);
+    // not a cell start
+    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, 1'650'000, disc).layerBreak, std::nullopt);
     starts[1].push_back(1'649'001); // a cell start, but not on a 16-sector boundary
-    d.ctx.layerBreak = 1'650'001;
-    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, disc).layerBreak, std::nullopt);
-    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, [] { return layoutOf(2'000'000, {0}); }).layerBreak, std::nullopt);
+    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, 1'650'001, disc).layerBreak, std::nullopt);
+    EXPECT_EQ(DVDLayerBreak::check(d.ctx, starts, 1'650'001, [] { return layoutOf(2'000'000, {0}); }).layerBreak,
+              std::nullopt);
 }
 
 TEST(DVDLayerBreak, DryRunOfTheDiscFolder) {
@@ -220,8 +219,8 @@ TEST(DVDLayerBreak, FailedDryRunIsNeverSilent) {
     const std::string sentence = "VIDEO_TS/VTS_01_1.VOB is larger than a disc image can hold.";
     auto failing = [&]() -> Layout { throw UDFError::layout(sentence); };
     EXPECT_EQ(buildFailure([&] { DVDLayerBreak::place(d.ctx, sets, noIFOs, noRewrite, failing); }), sentence);
-    const auto found = DVDLayerBreak::check(d.ctx, {{1, {0}}}, failing);
+    const auto found = DVDLayerBreak::check(d.ctx, {{1, {0}}}, std::nullopt, failing);
     EXPECT_EQ(found.layoutError, sentence);
     EXPECT_EQ(found.layerBreak, std::nullopt);
-    EXPECT_FALSE(DVDLayerBreak::check(d.ctx, {{1, {0}}}, [] { return layoutOf(2'000'000, {0}); }).layoutError);
+    EXPECT_FALSE(DVDLayerBreak::check(d.ctx, {{1, {0}}}, std::nullopt, [] { return layoutOf(2'000'000, {0}); }).layoutError);
 }

@@ -86,7 +86,7 @@ TEST(DVDSubtitlesOnDisc, EachUnitItsOwnPacketFromTheStart) {
 
     fs::create_directories(dir / "work");
     BuildContext ctx(project, dir / "work", dir / "disc", [](const std::string&) {}, [](const std::string&, double) {});
-    ASSERT_EQ(DVDAuthor::build(ctx, 4'000'000), dir / "disc");
+    ASSERT_EQ(DVDAuthor::build(ctx, 4'000'000).folder, dir / "disc");
     const fs::path vob = dir / "disc" / "VIDEO_TS" / "VTS_01_1.VOB";
     ASSERT_TRUE(fs::exists(vob));
 

@@ -84,7 +84,7 @@ struct Discs {
                          [](const std::string&, double) {});
         b.width = ctx.encodeWidth();
         try {
-            b.disc = DVDAuthor::build(ctx, 8'000'000, rules);
+            b.disc = DVDAuthor::build(ctx, 8'000'000, rules).folder;
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -313,7 +313,7 @@ TEST(DVDTitleParts, TheDiscReadsAndPlaysThrough) {
     BuildContext ctx(project, d.parts.disc.parent_path(), d.parts.disc, [](const std::string&) {},
                      [](const std::string&, double) {});
     DiscCheck::Report report;
-    DiscCheck::dvd(d.parts.disc, report, ctx);
+    DiscCheck::dvd(d.parts.disc, report, ctx, std::nullopt);
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 
     // lsdvd and libdvdnav meet the title as they meet the whole encode.

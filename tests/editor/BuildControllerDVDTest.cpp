@@ -118,7 +118,7 @@ TEST(BuildControllerDVD, LayerBreakFileOfADualLayerDisc) {
     dual.kind = *discKind(DiscFormat::dvd);
     dual.kind->author = [](BuildContext& ctx, std::int64_t rate) {
         BuildController::Made made = discKind(DiscFormat::dvd)->author(ctx, rate);
-        ctx.layerBreak = 1'600'016; // as if the title had needed both layers
+        made.layerBreak = 1'600'016; // as if the title had needed both layers
         return made;
     };
     // The made-up break is not a cell start, which the DVD check would refuse.

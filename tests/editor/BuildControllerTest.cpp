@@ -67,7 +67,7 @@ struct StandInAuthor {
         }
         made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
         if (unreadableFiles) fs::remove(ctx.output / "VIDEO_TS" / "VTS_01_1.VOB");
-        ctx.layerBreak = layerBreak;
+        made.layerBreak = layerBreak;
         ctx.progress("Encoding the titles", 1);
         return made;
     }

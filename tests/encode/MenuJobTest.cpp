@@ -1,4 +1,5 @@
 #include "encode/MenuJob.h"
+#include "pipeline/DiscKinds.h"
 
 #include "PictureJobSupport.h"
 #include "encode/BuildError.h"
@@ -54,7 +55,7 @@ TEST(MenuJob, stillMenuPictureAndArguments) {
     Project project = Project::newProject("M", DiscFormat::dvd, TVStandard::pal, false);
     DiscMenu menu;
     menu.elements.push_back(shape({100, 100, 200, 80}));
-    EncodeJob job = Encoder::menuJob(menu, project, 6'000'000, dir / "menu.mpg", dir.path(), true);
+    EncodeJob job = Encoder::menuJob(menu, project, kindFacts(project), 6'000'000, dir / "menu.mpg", dir.path(), true);
     const fs::path png = dir / ("menu-" + menu.id.text().substr(0, 8) + ".png");
     ASSERT_TRUE(fs::exists(png));
     if (haveTool("pngcheck")) {
@@ -72,7 +73,7 @@ TEST(MenuJob, stillMenuPictureAndArguments) {
     EXPECT_NE(job.filter.find(",apad,atrim=0:0.480[a]"), std::string::npos);
     EXPECT_TRUE(holds(job.format, {"-t", "0.480"}));
     EXPECT_TRUE(holds(job.format, {"-b:v", "8000000"}));  // twice 6,000,000 is over the DVD ceiling
-    EXPECT_TRUE(holds(Encoder::menuJob(menu, project, 3'000'000, dir / "m.mpg", dir.path(), true).format, {"-b:v", "6000000"}));
+    EXPECT_TRUE(holds(Encoder::menuJob(menu, project, kindFacts(project), 3'000'000, dir / "m.mpg", dir.path(), true).format, {"-b:v", "6000000"}));
 }
 
 TEST(MenuJob, aPictureThatCannotBeWrittenFailsTheJob) {
@@ -80,7 +81,7 @@ TEST(MenuJob, aPictureThatCannotBeWrittenFailsTheJob) {
     Project project = Project::newProject("M", DiscFormat::dvd, TVStandard::pal, false);
     DiscMenu menu;
     try {
-        Encoder::menuJob(menu, project, 6'000'000, dir / "menu.mpg", dir / "no such folder", true);
+        Encoder::menuJob(menu, project, kindFacts(project), 6'000'000, dir / "menu.mpg", dir / "no such folder", true);
         ADD_FAILURE() << "no error";
     } catch (const BuildError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot write menu-" + menu.id.text().substr(0, 8) + ".png");
@@ -102,7 +103,7 @@ TEST(MenuJob, movingMenuLaysPreviewsOverTheBackgroundVideo) {
     menu.elements.push_back(animatedPreview(UUID::random(), {800, 20, 300, 170}));  // deleted: left out
     menu.elements.push_back(animatedPreview(film.id, {900, 600, 1.5, 90}));        // under 2 pixels: left out
     menu.loopLength = 12;
-    EncodeJob job = Encoder::menuJob(menu, project, 10'000'000, dir / "menu.m2ts", dir.path(), false);
+    EncodeJob job = Encoder::menuJob(menu, project, kindFacts(project), 10'000'000, dir / "menu.m2ts", dir.path(), false);
     ASSERT_EQ(job.inputs.size(), 4u);  // background, overlay, one preview, silence
     EXPECT_EQ(job.inputs[0], (std::vector<std::string>{"-stream_loop", "-1", "-ss", "1.500", "-i",
                                                         "file:" + (dir / "loop.mp4").string()}));
@@ -137,7 +138,7 @@ TEST(MenuJob, timesThatAreNotNumbersStartAtZero) {
         menu.background = MenuBackground::video((dir / "loop.mp4").string(), t, 20);
         menu.elements.push_back(animatedPreview(film.id, {10, 20, 300, 170}, t));
         menu.loopLength = 3;
-        EncodeJob job = Encoder::menuJob(menu, project, 6'000'000, dir / "menu.mpg", dir.path(), false);
+        EncodeJob job = Encoder::menuJob(menu, project, kindFacts(project), 6'000'000, dir / "menu.mpg", dir.path(), false);
         ASSERT_GE(job.inputs.size(), 3u);
         EXPECT_EQ(job.inputs[0][3], "0.000") << t;
         EXPECT_EQ(job.inputs[2][3], "0.000") << t;
@@ -156,7 +157,7 @@ TEST(MenuJob, stillDVDMenuHasTwelveFramesAlsoInAFolderNamedLikeAPattern) {
     const fs::path work = folder / "Build" / "Work";
     auto ctx = contextFor(project, work);
     const fs::path out = work / "menu.mpg";
-    Encoder::run(Encoder::menuJob(menu, project, 4'000'000, out, work, true), *ctx, "Main Menu");
+    Encoder::run(Encoder::menuJob(menu, project, kindFacts(project), 4'000'000, out, work, true), *ctx, "Main Menu");
     EXPECT_EQ(countedFrames(out), 12);
 }
 
@@ -175,7 +176,7 @@ TEST(MenuJob, movingMenuWithALongLoopLastsThirtySeconds) {
     menu.elements.push_back(shape({20, 20, 100, 40}));
     auto ctx = contextFor(project, dir / "Work");
     const fs::path out = dir / "menu.mpg";
-    Encoder::run(Encoder::menuJob(menu, project, 1'000'000, out, dir / "Work", false), *ctx, "Moving");
+    Encoder::run(Encoder::menuJob(menu, project, kindFacts(project), 1'000'000, out, dir / "Work", false), *ctx, "Moving");
     EXPECT_NEAR(probedLength(out), 30.0, 0.1);
     EXPECT_NEAR(countedFrames(out), 750, 1);
 }

@@ -1,3 +1,4 @@
+#include "pipeline/DiscKinds.h"
 #include "encode/Passthrough.h"
 
 #include "EncodeFixtures.h"
@@ -159,7 +160,7 @@ TEST(PassthroughDecide, EveryRule) {
         StreamFacts facts = c.facts;
         MediaItem item = title();
         if (c.change) c.change(facts, item, project);
-        auto decision = Passthrough::decide(item, project, facts);
+        auto decision = Passthrough::decide(item, project, kindFacts(project), facts);
         EXPECT_EQ(decision.reason, c.reason);
         std::string reason = c.reason;
         bool copied = reason == "copied as it is" || reason == "picture copied, sound converted" ||
@@ -171,7 +172,7 @@ TEST(PassthroughDecide, EveryRule) {
 }
 
 TEST(PassthroughDecide, WithoutFactsNothingIsChecked) {
-    auto decision = Passthrough::decide(title(), disc(DiscFormat::dvd));
+    auto decision = Passthrough::decide(title(), disc(DiscFormat::dvd), kindFacts(disc(DiscFormat::dvd)));
     EXPECT_EQ(decision, (Passthrough::Decision{false, false, "not checked yet", 0}));
 }
 

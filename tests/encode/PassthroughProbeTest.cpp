@@ -1,3 +1,4 @@
+#include "pipeline/DiscKinds.h"
 #include "encode/Passthrough.h"
 
 #include "EncodeFixtures.h"
@@ -43,13 +44,13 @@ TEST(PassthroughProbe, DVDClipIsCopiedOnAPALDVD) {
     item.path = clip;
     item.info.duration = 3;
     item.info.fps = 25;
-    auto decision = Passthrough::decide(item, project);
+    auto decision = Passthrough::decide(item, project, kindFacts(project));
     EXPECT_TRUE(decision.video) << decision.reason;
     EXPECT_EQ(decision.reason, "copied as it is");
     EXPECT_EQ(decision.videoBitRate, f->videoBitRate);
 
     project.aspect = AspectRatio::wide;
-    EXPECT_EQ(Passthrough::decide(item, project).reason, "picture shape differs from the disc's 16:9");
+    EXPECT_EQ(Passthrough::decide(item, project, kindFacts(project)).reason, "picture shape differs from the disc's 16:9");
 }
 
 TEST(PassthroughProbe, CacheByFileStamp) {

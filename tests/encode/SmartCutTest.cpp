@@ -1,3 +1,4 @@
+#include "pipeline/DiscKinds.h"
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
 #include "encode/EncodeRunner.h"
@@ -147,7 +148,7 @@ TEST(SmartCut, TrimmedCopyJobThroughTheRunner) {
     item.info.audio = "AC3 stereo";
     Project project = palDVD();
     ASSERT_TRUE(Passthrough::facts(source));
-    auto decision = Passthrough::decide(item, project);
+    auto decision = Passthrough::decide(item, project, kindFacts(project));
     ASSERT_EQ(decision.reason, "trimmed: the picture is copied and only the cuts are encoded");
 
     Build build(project, dir.path());

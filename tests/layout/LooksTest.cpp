@@ -1,7 +1,7 @@
 #include "layout/ButtonStyleChoice.h"
 #include "layout/MenuTemplate.h"
 
-#include "encode/BuildError.h"
+#include "layout/LayoutError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "pipeline/BitratePlan.h"
 
+#include "pipeline/DiscKinds.h"
 #include "encode/Busyness.h"
 #include "encode/Passthrough.h"
 #include "support/TestSupport.h"
@@ -161,8 +162,8 @@ TEST(BitratePlan, CopiesGivenUpHighestRateFirst) {
     p.aspect = AspectRatio::standard;
     MediaItem a = video(1800, low), b = video(1800, high), encoded = video(7200);
     p.media = {a, b, encoded};
-    ASSERT_TRUE(Passthrough::decide(a, p).video) << Passthrough::decide(a, p).reason;
-    ASSERT_TRUE(Passthrough::decide(b, p).video) << Passthrough::decide(b, p).reason;
+    ASSERT_TRUE(Passthrough::decide(a, p, kindFacts(p)).video) << Passthrough::decide(a, p, kindFacts(p)).reason;
+    ASSERT_TRUE(Passthrough::decide(b, p, kindFacts(p)).video) << Passthrough::decide(b, p, kindFacts(p)).reason;
 
     // Two hours to encode beside an hour of copies: the faster copy makes room first.
     BitratePlan plan(p);

@@ -61,7 +61,8 @@ TEST(BuildSequence, AVideoCDIsItsOwnImage) {
     Context t(DiscFormat::vcd);
     DiscKind::Made made;
     made.folder = t.ctx.output;
-    made.vcdImage = t.ctx.output / "Trip.cue";
+    made.image = DiscKind::Made::Image::cueSheet;
+    made.cueSheet = t.ctx.output / "Trip.cue";
     EXPECT_EQ(BuildSequence::makeImage(t.ctx, made, t.dir.path()), t.ctx.output / "Trip.cue");
     EXPECT_FALSE(fs::exists(t.dir / "Trip.iso"));
 }

@@ -3,7 +3,6 @@
 // vcdxbuild laying out the same MPEG files for a comparison of every MPEG sector.
 #include "pipeline/VCDSample.h"
 
-#include "burn/CDBurner.h"
 #include "encode/BuildContext.h"
 #include "encode/BuildError.h"
 #include "encode/ReportText.h"
@@ -53,7 +52,7 @@ int packsOf(const fs::path& mpeg) { return int(fs::file_size(mpeg) / 2324); }
 
 // Per MPEG track, each pack's offset from INDEX 01 and its 2324 bytes, as a player reads them.
 std::vector<std::vector<std::pair<int, std::string>>> mpegSectors(const fs::path& cue) {
-    const auto sheet = CDBurner::parseCue(cue);
+    const auto sheet = VCDAuthor::parseCue(cue);
     const std::string bin = test::readFile(sheet.bin);
     const int sectors = int(bin.size() / 2352);
     std::vector<std::vector<std::pair<int, std::string>>> tracks;
@@ -101,7 +100,7 @@ std::vector<std::string> playedBy(const std::string& xml, const std::string& lis
 
 void judge(const Built& b, TVStandard standard) {
     const bool pal = standard == TVStandard::pal;
-    const fs::path cue = b.result.made.vcdImage.value();
+    const fs::path cue = b.result.made.cueSheet.value();
     const fs::path bin = cue.parent_path() / "Trip.bin";
     EXPECT_EQ(cue, b.dir / "Trip" / "Build" / "Trip (Video CD)" / "Trip.cue");
     EXPECT_EQ(b.result.image, cue);
@@ -183,7 +182,7 @@ void judge(const Built& b, TVStandard standard) {
     const auto made = test::run({"env", "-C", theirs.string(), "vcdxbuild", "--cue-file=theirs.cue",
                                  "--bin-file=theirs.bin", "videocd.xml"});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
-    EXPECT_EQ(CDBurner::parseCue(theirs / "theirs.cue").tracks.size(), 3u);
+    EXPECT_EQ(VCDAuthor::parseCue(theirs / "theirs.cue").tracks.size(), 3u);
     EXPECT_EQ(entriesPerTrack(vcdInfo(theirs / "theirs.cue")), entriesPerTrack(info));
     const auto ours = mpegSectors(cue), peer = mpegSectors(theirs / "theirs.cue");
     ASSERT_EQ(ours.size(), peer.size());
@@ -264,8 +263,8 @@ TEST(VCDBuild, ASlideshowWithoutMenus) {
     const auto ctx = BuildSequence::context(project->forDisc(), dir / "Trip" / "Build", [](const std::string&) {},
                                             [](const std::string&, double) {});
     const auto result = BuildSequence::run(*ctx, {}, {});
-    const fs::path cue = result.made.vcdImage.value();
-    const auto sheet = CDBurner::parseCue(cue);
+    const fs::path cue = result.made.cueSheet.value();
+    const auto sheet = VCDAuthor::parseCue(cue);
     ASSERT_EQ(sheet.tracks.size(), 3u);
     EXPECT_EQ(sheet.tracks[1].index0, 300);
     const std::string info = vcdInfo(cue);

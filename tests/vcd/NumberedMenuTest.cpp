@@ -4,6 +4,7 @@
 #include "encode/MenuJob.h"
 #include "support/TestSupport.h"
 #include "vcd/NumberedMenu.h"
+#include "vcd/VCDKind.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(NumberedMenu, twelveNumbersAreDrawnWhereTheyBelong) {
     ASSERT_EQ(numbered.elements.size(), menu.elements.size() + 12);
 
     TempDir dir;
-    Encoder::menuJob(numbered, project, 1'150'000, dir / "item1.mpg", dir.path(), true);
+    Encoder::menuJob(numbered, project, vcdFacts(), 1'150'000, dir / "item1.mpg", dir.path(), true);
     QImage picture(QString::fromStdString(Encoder::menuPicture(numbered, dir.path(), true).string()));
     ASSERT_FALSE(picture.isNull());
     double scale = picture.width() / project.designSize().width;

@@ -1,16 +1,19 @@
 #pragma once
-// Plain unbuffered file access for the VOB analyser and writer, which move gigabytes in
-// megabyte chunks. Failures are the system's own errors (std::system_error naming the file);
-// closing a written file is checked.
+// Plain unbuffered file access for the readers and writers that move gigabytes in megabyte
+// chunks (VOBs, transport-stream clips). Failures are the system's own errors (std::system_error
+// naming the file); closing a written file is checked.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace tamber {
 
 class StreamFile {
 public:
     static StreamFile openRead(const std::filesystem::path& path);
+    // The same read from start to end (the system is told so); none when it cannot be opened.
+    static std::optional<StreamFile> openSequential(const std::filesystem::path& path);
     // Creates the file empty (replacing one that exists) for writing.
     static StreamFile create(const std::filesystem::path& path);
 

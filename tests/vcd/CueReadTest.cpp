@@ -1,22 +1,22 @@
 // Reading the Video CD's cue sheet: the sheets our author writes, those of other programs, and
 // sheets that name no bin or no track.
-#include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 #include "encode/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace tamber;
-using CDBurner::CueTrack;
+using VCDAuthor::CueTrack;
 namespace fs = std::filesystem;
 
 namespace {
 
-CDBurner::Cue parse(const std::string& text) { return CDBurner::parseCueText(text, "/discs"); }
+VCDAuthor::Cue parse(const std::string& text) { return VCDAuthor::parseCueText(text, "/discs"); }
 
 } // namespace
 
-TEST(CDBurnerCue, TheAuthorsSheet) {
+TEST(CueRead, TheAuthorsSheet) {
     const auto cue = parse("FILE \"Holiday 1-2.bin\" BINARY\n"
                            "  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
                            "  TRACK 02 MODE2/2352\n    INDEX 00 00:05:00\n    INDEX 01 00:07:00\n"
@@ -26,7 +26,7 @@ TEST(CDBurnerCue, TheAuthorsSheet) {
     EXPECT_EQ(cue.tracks, expected);
 }
 
-TEST(CDBurnerCue, LinesAsOtherProgramsWriteThem) {
+TEST(CueRead, LinesAsOtherProgramsWriteThem) {
     const struct {
         const char* what;
         std::string text;
@@ -52,12 +52,12 @@ TEST(CDBurnerCue, LinesAsOtherProgramsWriteThem) {
     }
 }
 
-TEST(CDBurnerCue, TheLastFileLineAndTheOuterQuotesCount) {
+TEST(CueRead, TheLastFileLineAndTheOuterQuotesCount) {
     const auto cue = parse("FILE \"old.bin\" BINARY\nFILE \"say \"hi\".bin\" BINARY\nTRACK 01 MODE2/2352\n");
     EXPECT_EQ(cue.bin, fs::path("/discs/say \"hi\".bin"));
 }
 
-TEST(CDBurnerCue, NoBinOrNoTrackCannotBeRead) {
+TEST(CueRead, NoBinOrNoTrackCannotBeRead) {
     for (const std::string text : {"TRACK 01 MODE2/2352\nINDEX 01 00:00:00\n", "FILE \"a.bin\" BINARY\n",
                                    "FILE a.bin BINARY\nTRACK 01 MODE2/2352\n", ""}) {
         try {
@@ -69,7 +69,7 @@ TEST(CDBurnerCue, NoBinOrNoTrackCannotBeRead) {
     }
 }
 
-TEST(CDBurnerCue, OnlyABinBesideTheSheet) {
+TEST(CueRead, OnlyABinBesideTheSheet) {
     // A sheet from elsewhere must not point the burner, the check or the report at other files.
     for (const std::string name : {"../x.bin", "/etc/passwd", "sub/x.bin", "..", ".", "./x.bin", "x.bin/"}) {
         try {
@@ -86,7 +86,7 @@ TEST(CDBurnerCue, OnlyABinBesideTheSheet) {
     EXPECT_EQ(parse("FILE \"..x.bin\" BINARY\nTRACK 01 MODE2/2352\n").bin, fs::path("/discs/..x.bin"));
 }
 
-TEST(CDBurnerCue, AVcdimagerSheetPointingOutsideItsFolder) {
+TEST(CueRead, AVcdimagerSheetPointingOutsideItsFolder) {
     if (!test::haveTool("vcdimager") || !test::haveTool("ffmpeg")) GTEST_SKIP() << "vcdimager or ffmpeg missing";
     test::TempDir dir;
     fs::create_directories(dir / "disc");
@@ -103,16 +103,16 @@ TEST(CDBurnerCue, AVcdimagerSheetPointingOutsideItsFolder) {
     ASSERT_NE(end, std::string::npos);
     sheet.replace(quote + 1, end - quote - 1, "../x.bin");
     test::writeFile(dir / "disc" / "v.cue", sheet);
-    EXPECT_THROW(CDBurner::parseCue(dir / "disc" / "v.cue"), BuildError);
+    EXPECT_THROW(VCDAuthor::parseCue(dir / "disc" / "v.cue"), BuildError);
     fs::rename(dir / "x.bin", dir / "disc" / "x.bin");
     test::writeFile(dir / "disc" / "v.cue", sheet.replace(quote + 1, 8, "x.bin"));
-    EXPECT_EQ(CDBurner::parseCue(dir / "disc" / "v.cue").tracks.size(), 2u);
+    EXPECT_EQ(VCDAuthor::parseCue(dir / "disc" / "v.cue").tracks.size(), 2u);
 }
 
-TEST(CDBurnerCue, FromAFileBesideItsBin) {
+TEST(CueRead, FromAFileBesideItsBin) {
     test::TempDir dir;
     test::writeFile(dir / "Trip.cue", "FILE \"Trip.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
-    EXPECT_EQ(CDBurner::parseCue(dir / "Trip.cue").bin, dir / "Trip.bin");
-    EXPECT_THROW(CDBurner::parseCue(dir / "Missing.cue"), BuildError);
-    EXPECT_THROW(CDBurner::parseCue(dir.path()), BuildError);
+    EXPECT_EQ(VCDAuthor::parseCue(dir / "Trip.cue").bin, dir / "Trip.bin");
+    EXPECT_THROW(VCDAuthor::parseCue(dir / "Missing.cue"), BuildError);
+    EXPECT_THROW(VCDAuthor::parseCue(dir.path()), BuildError);
 }

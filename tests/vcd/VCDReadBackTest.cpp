@@ -1,6 +1,6 @@
 // The Video CD's branch of the disc check, its size and its report section, on small images made
 // here: whole and cut sectors, missing sync marks, missing bins and cue sheets.
-#include "pipeline/VCDDisc.h"
+#include "vcd/VCDDisc.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dvd/StreamFile.h"
+#include "platform/StreamFile.h"
 #include "platform/PipeIO.h"
 
 #include <cerrno>
@@ -20,6 +20,13 @@ namespace {
 StreamFile StreamFile::openRead(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(errno, path);
+    return StreamFile(fd, path, false);
+}
+
+std::optional<StreamFile> StreamFile::openSequential(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return StreamFile(fd, path, false);
 }
 

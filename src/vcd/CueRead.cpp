@@ -1,4 +1,4 @@
-#include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 
 #include "encode/BuildError.h"
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace tamber::CDBurner {
+namespace tamber::VCDAuthor {
 
 namespace {
 
@@ -111,4 +111,4 @@ Cue parseCue(const fs::path& path) {
     return parseCueText(text.str(), path.parent_path());
 }
 
-} // namespace tamber::CDBurner
+} // namespace tamber::VCDAuthor

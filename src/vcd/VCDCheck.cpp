@@ -1,6 +1,7 @@
-#include "pipeline/VCDDisc.h"
+#include "vcd/VCDDisc.h"
+#include "vcd/CDSector.h"
 
-#include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 #include "platform/FileReader.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t sectorBytes = 2352;
-constexpr std::int64_t payloadBytes = 2324;
+constexpr std::size_t sectorBytes = CDSector::sectorBytes;
+constexpr std::int64_t payloadBytes = CDSector::form2Bytes;
 // Whole sectors at a time, so the check's memory stays the same whatever the image's size.
 constexpr std::size_t chunkSectors = 1024;
 constexpr std::array<std::uint8_t, 12> syncMark{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
@@ -22,10 +23,10 @@ constexpr std::array<std::uint8_t, 12> syncMark{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x
 } // namespace
 
 void vcd(const fs::path& cue, Report& report) {
-    std::optional<CDBurner::Cue> sheet;
+    std::optional<VCDAuthor::Cue> sheet;
     std::optional<FileReader> bin;
     try {
-        sheet = CDBurner::parseCue(cue);
+        sheet = VCDAuthor::parseCue(cue);
         bin = FileReader::open(sheet->bin);
     } catch (const std::exception&) {
     }
@@ -56,7 +57,7 @@ void vcd(const fs::path& cue, Report& report) {
 std::int64_t vcdBytes(const fs::path& cue) {
     fs::path bin = cue;
     try {
-        bin = CDBurner::parseCue(cue).bin;
+        bin = VCDAuthor::parseCue(cue).bin;
     } catch (const std::exception&) {
     }
     std::error_code ec;

@@ -1,7 +1,6 @@
 #pragma once
 // A finished Video CD read back through its cue sheet, as the burner reads it: the check's
-// branch, the measure of its size and the report's section. They live above the CD burner,
-// whose cue reader they share.
+// branch, the measure of its size and the report's section.
 #include "encode/DiscCheckReport.h"
 #include "encode/ReportText.h"
 

@@ -1,6 +1,6 @@
-#include "pipeline/VCDDisc.h"
+#include "vcd/VCDDisc.h"
 
-#include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 #include "model/Utf8.h"
 
 #include <algorithm>
@@ -28,9 +28,9 @@ void vcd(const fs::path& discFolder, Lines& lines) {
         return;
     }
     lines.push_back("VIDEO CD (" + *name + ")");
-    CDBurner::Cue cue;
+    VCDAuthor::Cue cue;
     try {
-        cue = CDBurner::parseCue(discFolder / *name);
+        cue = VCDAuthor::parseCue(discFolder / *name);
     } catch (const std::exception&) {
         lines.push_back("  Could not read " + *name + ".");
         return;
@@ -42,7 +42,7 @@ void vcd(const fs::path& discFolder, Lines& lines) {
                     (found ? "" : " (missing)"));
     lines.push_back("  Tracks: " + std::to_string(cue.tracks.size()));
     for (size_t k = 0; k < cue.tracks.size(); ++k) {
-        const CDBurner::CueTrack& track = cue.tracks[k];
+        const VCDAuthor::CueTrack& track = cue.tracks[k];
         std::int64_t end = sectors;
         if (k + 1 < cue.tracks.size()) end = cue.tracks[k + 1].index0.value_or(cue.tracks[k + 1].index1);
         const std::int64_t length = std::max<std::int64_t>(end - track.index1, 0);
