@@ -16,3 +16,7 @@ if locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
   export LC_ALL=de_DE.UTF-8
 fi
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+# Name order must not follow the locale: its tests run once more under plain C.UTF-8.
+LC_ALL=C.UTF-8 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 \
+  -R 'NameOrder|PicturesMakeASlideshow|TheListIsSortedAsAFileManagerSorts'

@@ -2,8 +2,8 @@
 // import, a slideshow, a refusal with a hint (sound) or a probe as a video on a worker.
 #include "editor/AppModel.h"
 #include "media/MediaProbe.h"
+#include "model/NameOrder.h"
 
-#include <QCollator>
 #include <QString>
 
 #include <algorithm>
@@ -26,13 +26,7 @@ std::string plural(size_t n, const std::string& word) { return std::to_string(n)
 
 // By file name, as a file browser lists them: digit runs by their value, letters without case.
 void sortPictures(std::vector<fs::path>& pictures) {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(pictures.begin(), pictures.end(), [&](const fs::path& a, const fs::path& b) {
-        return collator.compare(QString::fromStdString(a.filename().string()),
-                                QString::fromStdString(b.filename().string())) < 0;
-    });
+    sortByName(pictures, [](const fs::path& picture) { return picture.filename().string(); });
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "editor/AppModel.h"
 #include "model/AtomicWrite.h"
 #include "model/Coding.h"
+#include "model/NameOrder.h"
 #include "render/MenuRenderer.h"
 
-#include <QCollator>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
@@ -277,12 +277,7 @@ std::vector<UserTemplate> all() {
             // A folder without a readable template is no template.
         }
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(found.begin(), found.end(), [&](const UserTemplate& a, const UserTemplate& b) {
-        return collator.compare(QString::fromStdString(a.name), QString::fromStdString(b.name)) < 0;
-    });
+    sortByName(found, [](const UserTemplate& preset) { return preset.name; });
     return found;
 }
 

@@ -31,8 +31,15 @@ QImage inWorkingForm(QImage picture) {
     return picture;
 }
 
+bool hasPalette(QImage::Format format) {
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
+// Qt scales palette pictures by picking pixels, not mixing them: a two-colour picture would come
+// out black or white wherever its pixels alternate. In full colour it mixes.
 QImage fitted(QImage picture, int maxPixels) {
     if (picture.isNull() || std::max(picture.width(), picture.height()) <= maxPixels) return picture;
+    if (hasPalette(picture.format())) picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return picture.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -101,9 +108,10 @@ QImage decodeWithReader(const fs::path& file, int maxPixels) {
     }
     QImageReader reader(&device);
     reader.setAutoTransform(true);
-    // Scaling while decoding keeps a huge photo from being decoded whole.
+    // Scaling while decoding keeps a huge photo from being decoded whole; a palette picture is
+    // decoded whole and scaled in full colour instead (see `fitted`).
     const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels) {
+    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels && !hasPalette(reader.imageFormat())) {
         reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
     }
     return reader.read();

@@ -37,8 +37,28 @@ void scatterRow(const std::uint8_t* in, std::uint8_t* out, std::int64_t w) {
 
 } // namespace
 
+namespace {
+
+// 32-bit channels hold floats, 0 … 1 for the range the other depths cover.
+std::uint8_t fromFloat(const std::uint8_t* in) {
+    const std::uint32_t bits = std::uint32_t(in[0]) << 24 | std::uint32_t(in[1]) << 16 | std::uint32_t(in[2]) << 8 | in[3];
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!(value > 0)) return 0;
+    if (value >= 1) return 255;
+    return std::uint8_t(value * 255 + 0.5f);
+}
+
+} // namespace
+
 void scatter(const std::uint8_t* rows, std::int64_t w, std::int64_t h, int depth, const Target& target) {
     const std::int64_t bytes = depth / 8;
+    if (bytes == 4) {
+        for (std::int64_t y = 0; y < h; ++y)
+            for (std::int64_t x = 0; x < w; ++x)
+                target.base[y * target.rowStride + x * target.step] = fromFloat(rows + (y * w + x) * 4);
+        return;
+    }
     for (std::int64_t y = 0; y < h; ++y) {
         const std::uint8_t* in = rows + y * w * bytes;
         std::uint8_t* out = target.base + y * target.rowStride;
@@ -122,6 +142,19 @@ std::vector<std::uint8_t> inflate(std::span<const std::uint8_t> data, std::size_
 }
 
 void unpredict(std::uint8_t* rows, std::int64_t w, std::int64_t h, int depth) {
+    if (depth == 32) {
+        // Each row is stored as its floats' first bytes, then their second bytes, and so on, the
+        // whole row differenced byte by byte.
+        std::vector<std::uint8_t> planes(std::size_t(w * 4));
+        for (std::int64_t y = 0; y < h; ++y) {
+            std::uint8_t* row = rows + y * w * 4;
+            for (std::int64_t i = 1; i < w * 4; ++i) row[i] = std::uint8_t(row[i] + row[i - 1]);
+            std::memcpy(planes.data(), row, planes.size());
+            for (std::int64_t x = 0; x < w; ++x)
+                for (int b = 0; b < 4; ++b) row[x * 4 + b] = planes[std::size_t(b * w + x)];
+        }
+        return;
+    }
     if (depth == 16) {
         for (std::int64_t y = 0; y < h; ++y) {
             std::uint8_t* row = rows + y * w * 2;

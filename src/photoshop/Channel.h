@@ -16,10 +16,15 @@
 
 namespace tamber::PSDReader {
 
-// w × h samples, row by row; 16-bit samples keep their high byte.
+// w × h samples, row by row; 16-bit samples keep their high byte, 32-bit floats are scaled from 0 … 1.
 using Plane = std::vector<std::uint8_t>;
 // By channel id: 0 red or grey, 1 green, 2 blue, −1 transparency, −2 user mask.
 using Planes = std::map<int, Plane>;
+
+// The most a compressed byte can unpack to: PackBits makes at most 128 bytes out of 2, Deflate
+// never expands more than 1032 times. Bounds what a block's bytes can fill before we allocate.
+constexpr std::int64_t mostUnpacked = 64;
+constexpr std::int64_t mostInflated = 1032;
 
 // Where decoded samples go: sample x of row y at base + y × rowStride + x × step. A layer's
 // channels are decoded straight into the components of its picture, with no plane between.
@@ -41,7 +46,7 @@ Plane channel(Reader& r, std::int64_t w, std::int64_t h, int depth, bool big, st
 // PackBits rows whose byte counts (`countBytes` each, big-endian) are `counts`, into the target.
 void packBitsInto(Reader& r, std::span<const std::uint8_t> counts, int countBytes, std::int64_t w, std::int64_t h,
                   int depth, const Target& target);
-// h rows of w samples from uncompressed bytes (depth 8 or 16) into the target.
+// h rows of w samples from uncompressed bytes (depth 8, 16 or 32) into the target.
 void scatter(const std::uint8_t* rows, std::int64_t w, std::int64_t h, int depth, const Target& target);
 
 // One PackBits row into `out`; returns how many bytes it produced (the rest is not written).

@@ -137,11 +137,21 @@ Rec record(Reader& r, bool big, const Limits& limits) {
     return rec;
 }
 
-// Where a channel's samples go in the picture: 0 … 2 colour, 3 alpha; none for channels the
-// picture does not use (grey documents use only channel 0 for colour).
-std::optional<int> slotOf(int id, bool gray) {
-    if (id == -1) return 3;
-    if (id == 0 || (!gray && (id == 1 || id == 2))) return id;
+// Where a channel's samples go in the picture: the colours (or CMYK's inks) from 0, alpha in 3;
+// none for channels the picture does not use, nor for CMYK's alpha, which needs a plane of its own.
+std::optional<int> slotOf(int id, int mode) {
+    if (id == -1) return mode == cmykMode ? std::nullopt : std::optional<int>(3);
+    if (id >= 0 && id < colourChannels(mode)) return id;
+    return std::nullopt;
+}
+
+// A channel block as a plane of its own, or none when it cannot be decoded.
+std::optional<Plane> planeOrNone(Reader& r, std::int64_t w, std::int64_t h, const LayerFormat& format, std::int64_t end) {
+    try {
+        return channel(r, w, h, format.depth, format.big, end);
+    } catch (const PSDError&) {
+    } catch (const std::bad_alloc&) {
+    }
     return std::nullopt;
 }
 
@@ -152,12 +162,7 @@ std::optional<Plane> maskPlane(Reader& r, const Rec& rec, const LayerFormat& for
     const std::int64_t w = std::abs(rec.mask->width);
     const std::int64_t h = std::abs(rec.mask->height);
     if (w < 1 || h < 1 || w > limits.pixels / h) return std::nullopt;
-    try {
-        return channel(r, w, h, format.depth, format.big, end);
-    } catch (const PSDError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return std::nullopt;
+    return planeOrNone(r, w, h, format, end);
 }
 
 // The record's channel blocks from the cursor, decoded straight into the layer's picture when
@@ -166,7 +171,6 @@ std::optional<Plane> maskPlane(Reader& r, const Rec& rec, const LayerFormat& for
 QImage layerPicture(Reader& r, const Rec& rec, const LayerFormat& format, const Limits& limits, bool pictured) {
     const std::int64_t w = std::abs(rec.rect.width);
     const std::int64_t h = std::abs(rec.rect.height);
-    const bool gray = format.mode == 1;
     Straight straight;
     if (pictured) {
         try {
@@ -177,13 +181,16 @@ QImage layerPicture(Reader& r, const Rec& rec, const LayerFormat& format, const 
     }
     const bool drawing = !straight.picture.isNull();
     std::optional<Plane> mask;
+    std::optional<Plane> cmykAlpha;
     for (const Channel& block : rec.chans) {
         const std::int64_t start = r.pos();
         const std::int64_t end = block.length > r.left() ? r.size() : start + block.length;
         if (drawing && block.length >= 2) {
             if (block.id == -2) {
                 mask = maskPlane(r, rec, format, limits, end);
-            } else if (auto slot = slotOf(block.id, gray)) {
+            } else if (block.id == -1 && format.mode == cmykMode) {
+                cmykAlpha = planeOrNone(r, w, h, format, end);
+            } else if (auto slot = slotOf(block.id, format.mode)) {
                 const Target target{straight.picture.bits() + *slot, 4, straight.picture.bytesPerLine()};
                 try {
                     decodeInto(r, w, h, format.depth, format.big, end, target);
@@ -198,8 +205,13 @@ QImage layerPicture(Reader& r, const Rec& rec, const LayerFormat& format, const 
         r.seek(end);
     }
     if (!drawing) return {};
+    if (format.mode == cmykMode) cmykToRgb(straight, cmykAlpha ? &*cmykAlpha : nullptr);
+    if (format.mode == indexedMode) {
+        if (!format.palette) return {};
+        indexedToRgb(straight, *format.palette);
+    }
     const MaskPlane userMask{mask ? &*mask : nullptr, rec.mask, rec.maskOutside};
-    return finish(std::move(straight), gray, format.space, userMask, rec.rect);
+    return finish(std::move(straight), format.mode == greyMode, format.space, userMask, rec.rect);
 }
 
 } // namespace

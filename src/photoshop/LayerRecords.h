@@ -1,5 +1,6 @@
 #pragma once
 // The layer records of a document and the channel image data that follows them.
+#include "photoshop/ColourModes.h"
 #include "photoshop/PSDDocument.h"
 #include "photoshop/PSDReader.h"
 #include "photoshop/Reader.h"
@@ -7,6 +8,7 @@
 #include <QColorSpace>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct LayerFormat {
     int depth = 8;
     int mode = 3;
     QColorSpace space;
+    std::optional<Palette> palette; // indexed documents only
 };
 
 // Additional-information keys whose length takes 8 bytes in a PSB file.

@@ -11,4 +11,6 @@ PSDError PSDError::unsupported(const std::string& what) {
             "This Photoshop file uses " + what + ", which Tamber cannot read. Save it as 8-bit RGB and import it again."};
 }
 
+PSDError PSDError::notAFile(const std::string& name) { return {Kind::notAFile, "\"" + name + "\" is not a file."}; }
+
 } // namespace tamber

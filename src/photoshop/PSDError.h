@@ -1,5 +1,5 @@
 #pragma once
-// The three ways reading a Photoshop file can fail, each with the sentence the user sees.
+// The four ways reading a Photoshop file can fail, each with the sentence the user sees.
 #include <exception>
 #include <string>
 
@@ -7,12 +7,14 @@ namespace tamber {
 
 class PSDError : public std::exception {
 public:
-    enum class Kind { notPSD, damaged, unsupported };
+    enum class Kind { notPSD, damaged, unsupported, notAFile };
 
     static PSDError notPSD();
     static PSDError damaged();
     // `what` names the feature: "32-bit colour", "CMYK colour", "this colour mode", ...
     static PSDError unsupported(const std::string& what);
+    // A folder, pipe or device under a Photoshop file's name.
+    static PSDError notAFile(const std::string& name);
 
     Kind kind() const { return kind_; }
     const std::string& sentence() const { return sentence_; }

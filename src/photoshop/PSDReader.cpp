@@ -1,5 +1,6 @@
 #include "photoshop/PSDReader.h"
 
+#include "photoshop/ColourModes.h"
 #include "photoshop/Composite.h"
 #include "photoshop/LayerRecords.h"
 #include "platform/MappedFile.h"
@@ -39,9 +40,9 @@ Header header(Reader& r, const Limits& limits) {
     h.depth = r.u16();
     h.mode = r.u16();
     if (h.width < 1 || h.width > limits.side || h.height < 1 || h.height > limits.side) throw PSDError::damaged();
-    if (h.depth != 8 && h.depth != 16) throw PSDError::unsupported(std::to_string(h.depth) + "-bit colour");
-    if (h.mode == 4) throw PSDError::unsupported("CMYK colour");
-    if (h.mode != 1 && h.mode != 3) throw PSDError::unsupported("this colour mode");
+    if (h.depth != 8 && h.depth != 16 && h.depth != 32)
+        throw PSDError::unsupported(std::to_string(h.depth) + "-bit colour");
+    if (auto mode = unreadableMode(h.mode)) throw PSDError::unsupported(*mode);
     return h;
 }
 
@@ -112,29 +113,46 @@ std::vector<PSDLayer> lr16Layers(Reader& r, std::int64_t end, const LayerFormat&
 struct Opening {
     Header header;
     Resources resources;
-    LayerFormat format() const { return {header.big, header.depth, header.mode, resources.space}; }
+    std::optional<Palette> palette;
+    LayerFormat format() const { return {header.big, header.depth, header.mode, resources.space, palette}; }
 };
 
 Opening opening(Reader& r, const Limits& limits) {
     Opening o;
     o.header = header(r, limits);
-    r.skip(r.u32());
+    const auto modeData = r.bytes(r.u32());
+    if (o.header.mode == indexedMode) o.palette = paletteFrom(modeData);
     o.resources = resources(r);
     return o;
 }
 
 QImage mergedAt(std::span<const std::uint8_t> bytes, std::int64_t at, const Opening& o, const Limits& limits,
                 Budget& budget) {
-    if (at > std::int64_t(bytes.size())) return {};
+    if (at > std::int64_t(bytes.size())) throw PSDError::damaged();
     Reader image(bytes, at);
     return composite(image, {o.format(), o.header.width, o.header.height, o.header.channels}, limits, budget);
 }
 
-std::span<const std::uint8_t> mappedBytes(const std::optional<MappedFile>& mapped, const std::filesystem::path& file,
-                                          int error) {
+// The layers are worth having without the merged picture.
+QImage mergedOrNone(std::span<const std::uint8_t> bytes, std::int64_t at, const Opening& o, const Limits& limits,
+                    Budget& budget) {
+    try {
+        return mergedAt(bytes, at, o, limits, budget);
+    } catch (const PSDError&) {
+        return {};
+    }
+}
+
+// A folder, pipe or device is refused before mapping fails on it and leaves no error number.
+MappedFile mapped(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && !std::filesystem::is_regular_file(status)) throw PSDError::notAFile(file.filename().string());
+    auto mapped = MappedFile::open(file);
+    const int error = errno;
     if (!mapped)
         throw std::filesystem::filesystem_error("Cannot read the file", file, std::error_code(error, std::generic_category()));
-    return mapped->bytes();
+    return std::move(*mapped);
 }
 
 } // namespace
@@ -153,7 +171,7 @@ PSDDocument read(std::span<const std::uint8_t> bytes, const Limits& limits) {
     const std::int64_t sectionLength = r.length(o.header.big);
     const std::int64_t sectionEnd = r.pos() + sectionLength;
     // The merged picture comes first in the budget: it is what a slide or a preview shows.
-    document.composite = mergedAt(bytes, sectionEnd, o, limits, budget);
+    document.composite = mergedOrNone(bytes, sectionEnd, o, limits, budget);
     if (sectionLength == 0) return document;
     const std::int64_t infoLength = r.length(o.header.big);
     if (infoLength >= 1) {
@@ -173,13 +191,25 @@ QImage mergedPicture(std::span<const std::uint8_t> bytes, const Limits& limits) 
 }
 
 QImage mergedPicture(const std::filesystem::path& file, const Limits& limits) {
-    auto mapped = MappedFile::open(file);
-    return mergedPicture(mappedBytes(mapped, file, errno), limits);
+    const MappedFile bytes = mapped(file);
+    return mergedPicture(bytes.bytes(), limits);
 }
 
 PSDDocument read(const std::filesystem::path& file, const Limits& limits) {
-    auto mapped = MappedFile::open(file);
-    return read(mappedBytes(mapped, file, errno), limits);
+    const MappedFile bytes = mapped(file);
+    return read(bytes.bytes(), limits);
+}
+
+std::optional<std::string> unreadableColourMode(const std::filesystem::path& file) {
+    try {
+        const MappedFile bytes = mapped(file);
+        Reader r(bytes.bytes());
+        if (r.size() < 26 || !isText(r.bytes(4), "8BPS")) return std::nullopt;
+        r.seek(24);
+        return unreadableMode(r.u16());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace tamber::PSDReader

@@ -1,12 +1,14 @@
 #pragma once
-// Our own reader of Photoshop documents: PSD (version 1) and PSB (version 2), 8 or 16 bits per
-// channel, grey or RGB. Blocking and free of shared state; call it off the main thread.
+// Our own reader of Photoshop documents: PSD (version 1) and PSB (version 2), 8, 16 or 32 bits per
+// channel, grey, indexed, RGB or CMYK. Blocking and free of shared state; call it off the main thread.
 #include "photoshop/PSDDocument.h"
 #include "photoshop/PSDError.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace tamber::PSDReader {
 
@@ -26,8 +28,13 @@ PSDDocument read(const std::filesystem::path& file, const Limits& limits = {});
 PSDDocument read(std::span<const std::uint8_t> bytes, const Limits& limits = {});
 
 // Only the merged picture, as a slide or a menu background shows it: the layers are not read.
-// Null when the file holds none we can decode; throws as `read` does for the file itself.
+// Null when the picture is beyond the limits or has no colour channels; throws as `read` does for
+// the file itself, and PSDError::damaged when its data is missing or cannot fill the picture.
 QImage mergedPicture(const std::filesystem::path& file, const Limits& limits = {});
 QImage mergedPicture(std::span<const std::uint8_t> bytes, const Limits& limits = {});
+
+// The name of the file's colour mode when it is a Photoshop file in a mode we cannot decode
+// ("Lab colour"), so that a build can say so instead of showing a black picture; none otherwise.
+std::optional<std::string> unreadableColourMode(const std::filesystem::path& file);
 
 } // namespace tamber::PSDReader

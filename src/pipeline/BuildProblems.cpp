@@ -9,6 +9,7 @@
 #include "bluray/BlurayAuthor.h"
 #include "pipeline/BitratePlan.h"
 #include "pipeline/DiscKinds.h"
+#include "photoshop/PSDReader.h"
 #include "platform/FontResolver.h"
 #include "encode/EncoderTarget.h"
 #include "platform/Locked.h"
@@ -86,6 +87,12 @@ private:
     void unreadable(const MediaItem& item, const std::string& path) {
         error(q(item.name) + ": " + fileNameOf(path) + " is not a file Tamber can read.");
     }
+    // A Photoshop picture in a mode we cannot decode would otherwise go on the disc black.
+    void undecodedMode(const std::string& start, const std::string& path) {
+        if (const auto mode = PSDReader::unreadableColourMode(path))
+            error(start + fileNameOf(path) + " uses a colour mode this version cannot read (" + *mode +
+                  "). Save it as RGB in Photoshop.");
+    }
     // Menu files are looked up afresh, never from the short-lived table.
     static bool missingNow(const std::string& path) {
         std::error_code ec;
@@ -151,6 +158,7 @@ private:
         for (const Slide& slide : show->slides) {
             if (missing(slide.path)) error(q(item.name) + ": picture " + fileNameOf(slide.path) + " is missing.");
             else if (!readable(slide.path)) unreadable(item, slide.path);
+            else undecodedMode(q(item.name) + ": picture ", slide.path);
         }
         const double length = item.duration();
         if (!std::isfinite(length) || length > longestDiscSeconds)
@@ -352,6 +360,8 @@ private:
         }
         if (const std::string* picture = menu.background.imagePath(); picture && missingNow(*picture))
             error("Menu " + q(menu.name) + ": its background picture is missing.");
+        else if (picture)
+            undecodedMode("Menu " + q(menu.name) + ": its background picture ", *picture);
         if (menu.music && missingNow(*menu.music))
             warning("Menu " + q(menu.name) + ": its music " + fileNameOf(*menu.music) + " is missing, so the menu is silent.");
     }

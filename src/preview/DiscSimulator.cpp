@@ -247,9 +247,11 @@ void DiscSimulator::play(const UUID& id, int chapter, std::optional<double> at) 
     };
 }
 
+// Only a video's clock comes from the title player: during a slideshow it still holds the paused
+// position of the video before, and the slideshow's own tick keeps the clock.
 void DiscSimulator::tick() {
     const MediaItem* item = playingItem();
-    if (!item || !players_.title) return;
+    if (!item || item->kind != MediaKind::video || !players_.title) return;
     const double at = players_.title->position();
     if (std::isfinite(at)) publish(clock_, at - item->trimIn());
 }

@@ -86,6 +86,8 @@ public:
     void enter();
     void number(int n);
     void skip(bool forward);
+    // The remote's Menu and Title keys: remembers the title for Resume, then shows the first menu.
+    void menuKey();
 
     // ---- streams and the pop-up menu
     void audioKey();

@@ -1,8 +1,10 @@
-// The remote's keys on menus and during titles: arrows, Enter with its short flash, number keys
-// and chapter skipping. While the pop-up is open, arrows, Enter and numbers act on it.
+// The remote's keys on menus and during titles: arrows, Enter with its short flash, number keys,
+// chapter skipping and the Menu key. While the pop-up is open, arrows, Enter and numbers act on it.
 #include "preview/DiscSimulator.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace tamber {
 
@@ -10,8 +12,6 @@ namespace {
 
 // How long a pressed button shows its activate colour before its target runs.
 constexpr double activation = 0.25;
-// Back within this many seconds of a chapter's start goes to the chapter before.
-constexpr double restartWindow = 3;
 
 const MenuButton* buttonWithID(const DiscMenu& menu, const std::optional<UUID>& id) {
     if (!id) return nullptr;
@@ -83,8 +83,16 @@ void DiscSimulator::skip(bool forward) {
         else finished(id);
         return;
     }
-    const bool nearStart = k > 0 && clock_ - starts[std::size_t(k)] <= restartWindow;
-    play(id, nearStart ? k - 1 : k);
+    // The disc's previous-chapter key always goes to the chapter before (the first restarts),
+    // however far into the chapter it is pressed.
+    play(id, std::max(k - 1, 0));
+}
+
+void DiscSimulator::menuKey() {
+    saveResume();
+    // The disc's Menu key calls the title's root menu, which goes to the first menu whichever menu
+    // started the title; the Title key does the same.
+    perform(PlayTarget::firstMenu());
 }
 
 } // namespace tamber

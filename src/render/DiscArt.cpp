@@ -3,6 +3,8 @@
 #include "media/MediaThumbnail.h"
 #include "model/AtomicWrite.h"
 #include "model/FormatTime.h"
+#include "render/AlphaPlane.h"
+#include "render/LayerFilters.h"
 #include "render/MenuRenderer.h"
 
 #include <QPageLayout>
@@ -87,9 +89,39 @@ Lines layOut(QPaintDevice* device, const std::string& words, const QFont& font, 
     return out;
 }
 
+// The words' shadow: the words themselves in black at their own size and place, blurred by
+// `shadowBlur` points. It is a picture, so a PDF reader finds each word once, in the words.
+constexpr double shadowBlur = 3;
+constexpr double shadowPixelsPerPoint = 4;
+
+void shadow(QPainter& painter, const Lines& laid, const QFont& font, const QRectF& area) {
+    const double k = shadowPixelsPerPoint;
+    const QRectF bounds = area.adjusted(-2 * shadowBlur, -2 * shadowBlur, 2 * shadowBlur, 2 * shadowBlur);
+    QImage words(int(std::ceil(bounds.width() * k)), int(std::ceil(bounds.height() * k)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (words.isNull()) return;
+    words.fill(Qt::transparent);
+    // Points on the page are pixels of this picture before the scale, so the font measures as
+    // it does on the page.
+    const int dotsPerMetre = int(std::lround(72 / 0.0254));
+    words.setDotsPerMeterX(dotsPerMetre);
+    words.setDotsPerMeterY(dotsPerMetre);
+    QPainter pen(&words);
+    pen.setRenderHint(QPainter::Antialiasing);
+    pen.setRenderHint(QPainter::TextAntialiasing);
+    pen.scale(k, k);
+    pen.translate(area.topLeft() - bounds.topLeft());
+    pen.setPen(Qt::black);
+    pen.setFont(font);
+    for (const auto& [line, at] : laid.lines) pen.drawText(at, line);
+    pen.end();
+    // A blur of radius r spreads about as far as a Gaussian of deviation r / 2.
+    const AlphaPlane blurred = LayerFilters::blur(AlphaPlane::of(words), shadowBlur / 2 * k);
+    painter.drawImage(bounds, LayerFilters::colorize(blurred, 0, 0, 0, 1, 1));
+}
+
 // White words with a soft black shadow in the box: as high as they need (plus 2 points, at most
-// the box), centred in it or from its top. The shadow is drawn as shapes, so a PDF reader finds
-// each word once.
+// the box), centred in it or from its top.
 void words(QPainter& painter, const std::string& text, const QFont& font, const QRectF& box, Qt::Alignment align,
            bool wrap, bool centred) {
     const Lines laid = layOut(painter.device(), text, font, box.width(), align, wrap);
@@ -97,12 +129,8 @@ void words(QPainter& painter, const std::string& text, const QFont& font, const 
     const QRectF area(box.x(), centred ? box.y() + (box.height() - height) / 2 : box.y(), box.width(), height);
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    QPainterPath shapes;
-    for (const auto& [line, at] : laid.lines) shapes.addText(area.topLeft() + at, font, line);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (double width : {6.0, 3.0}) {
-        painter.strokePath(shapes, QPen(QColor(0, 0, 0, 40), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    shadow(painter, laid, font, area);
     painter.setPen(Qt::white);
     painter.setFont(font);
     for (const auto& [line, at] : laid.lines) painter.drawText(area.topLeft() + at, line);

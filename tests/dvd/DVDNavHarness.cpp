@@ -210,6 +210,16 @@ void DVDNavHarness::previousChapter() {
     waiting_ = false;
 }
 
+void DVDNavHarness::menu() {
+    check(dvdnav_menu_call(nav_->handle, DVD_MENU_Root), "dvdnav_menu_call");
+    waiting_ = false;
+}
+
+void DVDNavHarness::titleMenu() {
+    check(dvdnav_menu_call(nav_->handle, DVD_MENU_Title), "dvdnav_menu_call");
+    waiting_ = false;
+}
+
 int DVDNavHarness::highlighted() const {
     int32_t button = 0;
     check(dvdnav_get_current_highlight(nav_->handle, &button), "dvdnav_get_current_highlight");
@@ -226,6 +236,8 @@ void DVDNavHarness::keys(const std::string& script) {
         else if (word == "enter") activate();
         else if (word == "next") nextChapter();
         else if (word == "previous") previousChapter();
+        else if (word == "menu") menu();
+        else if (word == "title") titleMenu();
         else if (word == "button" || word == "play") {
             std::string value;
             words >> value;

@@ -53,9 +53,12 @@ public:
     // The remote's next and previous chapter keys.
     void nextChapter();
     void previousChapter();
+    // The remote's Menu (the root menu) and Title keys.
+    void menu();
+    void titleMenu();
     // Runs a key script, one step per word: "up", "down", "left", "right", "enter", "next",
-    // "previous", "button N" (select button N), "play S" (S seconds). Throws std::runtime_error
-    // on an unknown word.
+    // "previous", "menu", "title", "button N" (select button N), "play S" (S seconds). Throws
+    // std::runtime_error on an unknown word.
     void keys(const std::string& script);
 
     const DVDNavPlace& place() const { return place_; }

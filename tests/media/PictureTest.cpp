@@ -202,3 +202,46 @@ TEST(ImageCache, SharedCacheHasTheApplicationLimits) {
 
 } // namespace
 } // namespace tamber
+
+namespace tamber {
+namespace {
+
+// Two-colour pictures as ImageMagick writes them, each a one-pixel checkerboard of black and
+// white: scaled down, every pixel is the grey the two make together, never black or white.
+TEST(PictureFile, TwoColourPicturesScaleToTheirMixedGrey) {
+    if (!test::haveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    struct Form {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const std::vector<Form> forms{
+        {"bilevel.png", {"-type", "bilevel"}},
+        {"palette8.png", {"-type", "bilevel", "PNG8:"}},
+        {"palette1.png", {"-define", "png:color-type=3", "-define", "png:bit-depth=1"}},
+    };
+    TempDir dir;
+    for (const Form& form : forms) {
+        std::vector<std::string> argv{"convert", "-size", "64x64", "pattern:gray50"};
+        std::string prefix;
+        for (const std::string& option : form.options) {
+            if (option.back() == ':') prefix = option;
+            else argv.push_back(option);
+        }
+        argv.push_back(prefix + (dir / form.name).string());
+        auto made = test::run(argv);
+        ASSERT_EQ(made.status, 0) << made.err;
+        for (int size : {16, 23}) {
+            const QImage picture = MediaProbe::image(dir / form.name, size);
+            ASSERT_EQ(picture.size(), QSize(size, size)) << form.name;
+            for (int y = 1; y < size - 1; ++y)
+                for (int x = 1; x < size - 1; ++x) {
+                    const QColor colour = picture.pixelColor(x, y);
+                    ASSERT_NEAR(colour.red(), 128, 40) << form.name << " at " << size << ": " << x << "," << y;
+                    ASSERT_EQ(colour.red(), colour.blue()) << form.name;
+                }
+        }
+    }
+}
+
+} // namespace
+} // namespace tamber

@@ -151,7 +151,7 @@ std::vector<std::uint8_t> document(const DocumentFields& fields) {
     PSDBytes d;
     d.text("8BPS").u16(fields.version).u32(0).u16(0).u16(fields.channels).u32(fields.height).u32(fields.width);
     d.u16(fields.depth).u16(fields.mode);
-    d.u32(0);
+    d.u32(std::uint32_t(fields.modeData.size())).add(fields.modeData);
     d.u32(std::uint32_t(fields.resources.size())).add(fields.resources);
     PSDBytes section;
     if (fields.layers) {

@@ -68,6 +68,7 @@ struct DocumentFields {
     std::uint32_t width = 2, height = 2;
     unsigned depth = 8;
     unsigned mode = 3;
+    PSDBytes modeData;                       // colour mode data (an indexed document's palette)
     PSDBytes resources;                      // resource blocks (section length added)
     std::optional<std::vector<LayerFields>> layers; // none: a layer section of length 0
     std::int16_t layerCount = 0;             // 0: the number of layers; else written as given

@@ -624,3 +624,36 @@ TEST(BuildProblems, FreshIdentifiersAndTheMemo) {
     renamed.name = "Other";
     EXPECT_NE(BuildProblems::currentProblems(renamed, t + 3.1)[0].id, later[0].id);
 }
+
+TEST(BuildProblems, PhotoshopPicturesInAModeWeCannotDecode) {
+    // Only the header matters: its colour mode (9 is Lab, 3 is RGB) at offset 24.
+    auto psd = [](unsigned mode) {
+        std::string bytes("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\2\0\x08\0", 26);
+        bytes[25] = char(mode);
+        return bytes;
+    };
+    Fixture f;
+    MediaItem show;
+    show.name = "Album";
+    show.kind = MediaKind::slideshow;
+    Slideshow record;
+    test::writeFile(f.dir / "lab.psd", psd(9));
+    test::writeFile(f.dir / "rgb.psd", psd(3));
+    record.slides = {Slide{UUID::random(), (f.dir / "lab.psd").string(), std::nullopt, std::nullopt},
+                     Slide{UUID::random(), (f.dir / "rgb.psd").string(), std::nullopt, std::nullopt}};
+    show.slideshow = record;
+    f.p.media.push_back(show);
+    DiscMenu& menu = f.menu("Main");
+    menu.background = MenuBackground::image((f.dir / "lab.psd").string());
+    f.button(menu, "Play", PlayTarget::media(f.p.media[0].id));
+    const auto items = f.problems();
+    const CheckItem* slide =
+        find(items, "\"Album\": picture lab.psd uses a colour mode this version cannot read (Lab colour). Save it as RGB "
+                    "in Photoshop.");
+    ASSERT_NE(slide, nullptr) << ::testing::PrintToString(texts(items));
+    EXPECT_TRUE(slide->error);
+    EXPECT_TRUE(has(items, "Menu \"Main\": its background picture lab.psd uses a colour mode this version cannot read "
+                           "(Lab colour). Save it as RGB in Photoshop."))
+        << ::testing::PrintToString(texts(items));
+    for (const auto& item : items) EXPECT_EQ(item.text.find("rgb.psd"), std::string::npos) << item.text;
+}

@@ -48,9 +48,11 @@ std::string clip(const fs::path& file, int seconds) {
     return file.string();
 }
 
-// Titles A (6 s, chapters at 2 and 4, back to the last menu), B (3 s, next title) and C (3 s, to
-// "Main"); a playlist of C and A ending at "Second". "Main" has no default button and lists
-// Play All (at the bottom) before the top-left button; "Second" has a default button.
+// Titles A (10 s, chapters at 2 and 4, back to the last menu), B (3 s, next title), C (3 s, to
+// "Main") and the slideshow S (three slides of 2 s, to "Main"); a playlist of C and A ending at
+// "Second". "Main" has no default button and lists Play All (at the bottom) before the top-left
+// button; "Second" has a default button, a way to "Shows" and a Resume button; "Shows" plays S
+// by its button or by its time-out of 2 s.
 struct AgreementDisc {
     TempDir dir;
     Project project;
@@ -64,16 +66,20 @@ struct AgreementDisc {
         p.standard = TVStandard::pal;
         p.aspect = AspectRatio::standard;
         p.twoPass = false;
-        p.media.push_back(video("A", 6, clip(dir / "a.mp4", 6)));
+        p.media.push_back(video("A", 10, clip(dir / "a.mp4", 10)));
         p.media.push_back(video("B", 3, clip(dir / "b.mp4", 3)));
         p.media.push_back(video("C", 3, clip(dir / "c.mp4", 3)));
         for (std::size_t i = 0; i < p.media.size(); ++i) p.media[i].info.audio = "AAC stereo";
+        p.media.push_back(slideshow("S", 3, 2));
+        for (std::size_t i = 0; i < 3; ++i) p.media[3].slideshow->slides[i].path = picture(i);
         p.media[0].chapters = {Chapter{UUID::random(), 2, "Two"}, Chapter{UUID::random(), 4, "Four"}};
         p.media[0].endAction = PlayTarget::lastMenu();
         p.media[1].endAction = PlayTarget::nextMedia();
 
         DiscMenu main = menuNamed("Main");
         DiscMenu second = menuNamed("Second");
+        DiscMenu shows = menuNamed("Shows");
+        p.media[3].endAction = PlayTarget::menu(main.id);
         Playlist list;
         list.name = "C then A";
         list.items = {p.media[2].id, p.media[0].id};
@@ -89,9 +95,16 @@ struct AgreementDisc {
         addButton(second, {100, 100, 200, 50}, PlayTarget::media(p.media[1].id));
         addButton(second, {100, 200, 200, 50}, PlayTarget::media(p.media[2].id));
         addButton(second, {100, 300, 200, 50}, PlayTarget::menu(main.id));
+        addButton(second, {400, 100, 200, 50}, PlayTarget::menu(shows.id));
+        addButton(second, {400, 200, 200, 50}, PlayTarget::resume());
         second.defaultButton = second.buttons[1].id;
+        addButton(shows, {100, 100, 200, 50}, PlayTarget::media(p.media[3].id));
+        addButton(shows, {100, 200, 200, 50}, PlayTarget::menu(main.id));
+        shows.timeout = 2;
+        shows.timeoutTarget = PlayTarget::media(p.media[3].id);
         p.menus.push_back(main);
         p.menus.push_back(second);
+        p.menus.push_back(shows);
 
         const fs::path file = dir / "Agreement" / "Agreement.tamber";
         fs::create_directories(file.parent_path());
@@ -103,7 +116,18 @@ struct AgreementDisc {
             if (line.starts_with("folder: ")) folder = line.substr(8);
         if (built.status != 0 || folder.empty()) error = built.out + built.err;
     }
+
+    std::string picture(std::size_t i);
 };
+
+std::string AgreementDisc::picture(std::size_t i) {
+    const fs::path file = dir / ("slide" + std::to_string(i) + ".png");
+    const char* colours[] = {"red", "green", "blue"};
+    const auto made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           std::string("color=") + colours[i % 3] + ":size=320x240", "-frames:v", "1", file.string()});
+    EXPECT_EQ(made.status, 0) << made.err;
+    return file.string();
+}
 
 const AgreementDisc& agreementDisc() {
     static AgreementDisc disc;
@@ -119,7 +143,7 @@ public:
                                                                       at.domain == Domain::title; }, 10); }
 
     void step(const std::string& key) {
-        if (key == "end") {
+        if (key == "end" || key == "wait") {
             const DVDNavPlace from = nav_.place();
             nav_.playUntil([&](const DVDNavPlace& at) { return at.domain != from.domain || at.title != from.title; },
                            30);
@@ -160,7 +184,15 @@ public:
 
     void step(const std::string& key) {
         DiscSimulator& s = *rig_.sim;
-        if (key == "end") rig_.title->end();
+        if (key.starts_with("play ")) {
+            play(std::stod(key.substr(5)));
+        } else if (key == "end" && s.screen().kind == DiscSimulator::Screen::Kind::media &&
+                   s.project().mediaItem(s.screen().id)->kind == MediaKind::slideshow) {
+            play(s.project().mediaItem(s.screen().id)->duration() - s.clock() + 0.1);
+        } else if (key == "wait") {
+            play(s.project().menu(s.screen().id)->timeout + 0.1);
+        } else if (key == "end") rig_.title->end();
+        else if (key == "menu") s.menuKey();
         else if (key == "next") s.skip(true);
         else if (key == "previous") s.skip(false);
         else if (key == "up") s.press(Direction::up);
@@ -190,6 +222,15 @@ public:
     }
 
 private:
+    // Time passes, and the title player's position with it while it plays.
+    void play(double seconds) {
+        for (double left = seconds; left > 1e-9; left -= 0.1) {
+            const double step = std::min(0.1, left);
+            if (rig_.title->loaded && !rig_.title->paused) rig_.title->at += step;
+            rig_.time.advance(step);
+        }
+    }
+
     FakeRig rig_;
 };
 
@@ -213,10 +254,22 @@ TEST(DVDAgreement, PreviewAndDiscMeetTheSamePlaces) {
         {"down", "menu Main button 3"}, {"down", "menu Main button 4"}, {"enter", "title C chapter 1"},
         {"end", "title A chapter 1"}, {"next", "title A chapter 2"}, {"end", "menu Second button 2"},
         {"down", "menu Second button 3"}, {"enter", "menu Main button 2"},
-        // Play All: A, B, C, then the last menu.
+        // Play All: A, B, C, S, then the last menu.
         {"down", "menu Main button 3"}, {"down", "menu Main button 4"}, {"down", "menu Main button 1"},
         {"enter", "title A chapter 1"}, {"end", "title B chapter 1"}, {"end", "title C chapter 1"},
-        {"end", "menu Main button 2"},
+        {"end", "title S chapter 1"}, {"end", "menu Main button 2"},
+        // Previous more than 3 s into a chapter goes to the chapter before, as it does near the start.
+        {"enter", "title A chapter 1"}, {"next", "title A chapter 2"}, {"next", "title A chapter 3"},
+        {"play 4", "title A chapter 3"}, {"previous", "title A chapter 2"}, {"end", "menu Main button 2"},
+        // Menu during a title started from Second shows the first menu; Resume there goes back.
+        {"right", "menu Main button 5"}, {"enter", "menu Second button 2"}, {"up", "menu Second button 1"},
+        {"enter", "title B chapter 1"}, {"menu", "menu Main button 2"}, {"right", "menu Main button 5"},
+        {"enter", "menu Second button 2"}, {"right", "menu Second button 5"}, {"enter", "title B chapter 1"},
+        {"end", "title C chapter 1"}, {"end", "menu Main button 2"},
+        // Shows times out into the slideshow, whose slides are its chapters.
+        {"right", "menu Main button 5"}, {"enter", "menu Second button 2"}, {"up", "menu Second button 1"},
+        {"right", "menu Second button 4"}, {"enter", "menu Shows button 1"}, {"wait", "title S chapter 1"},
+        {"next", "title S chapter 2"}, {"next", "title S chapter 3"}, {"end", "menu Main button 2"},
     };
     DVDSide dvd(disc.project, disc.folder);
     PreviewSide preview(disc.project);
@@ -227,7 +280,11 @@ TEST(DVDAgreement, PreviewAndDiscMeetTheSamePlaces) {
     std::string done;
     for (const auto& [key, place] : script) {
         done += std::string(" ") + key;
-        dvd.step(key);
+        try {
+            dvd.step(key);
+        } catch (const std::exception& error) {
+            FAIL() << error.what() << " after" << done;
+        }
         preview.step(key);
         ASSERT_EQ(describe(disc.project, dvd.where()), place) << "the DVD after" << done;
         ASSERT_EQ(describe(disc.project, preview.where()), place) << "the preview after" << done;

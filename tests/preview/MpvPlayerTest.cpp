@@ -178,3 +178,38 @@ TEST(MpvPlayer, MissingOrReplacedFileNeverFinishes) {
     pump(0.3);
     EXPECT_EQ(finished, 1);
 }
+
+// A slideshow after a video left part-way (Next past its last chapter): the title player still
+// holds the video's paused position, but the clock is the slideshow's and only rises, and Next
+// moves to the next slide.
+TEST(MpvPlayer, ASlideshowAfterAVideoKeepsItsOwnClock) {
+    NEED_CLIPS();
+    Project p = clipProject();
+    p.media.push_back(slideshow("Slides", 4, 2));
+    p.media[0].endAction = PlayTarget::nextMedia();
+    p.media[1].endAction = PlayTarget::stop();
+    MpvRig rig(p);
+    rig.sim->play(p.media[0].id, 0, 3.0);
+    ASSERT_TRUE(waitFor([&] { return rig.sim->clock() > 3.2; }, 10));
+    rig.sim->skip(true);
+    ASSERT_EQ(rig.sim->screen(), Screen::media(p.media[1].id));
+    double last = rig.sim->clock();
+    EXPECT_LT(last, 0.5);
+    bool onlyRises = true;
+    QObject::connect(rig.sim.get(), &DiscSimulator::changed, [&] {
+        const DiscSimulator& s = *rig.sim;
+        if (s.screen() != Screen::media(p.media[1].id)) return;
+        if (s.clock() < last - 1e-6) onlyRises = false;
+        last = s.clock();
+    });
+    pump(0.6);
+    EXPECT_TRUE(onlyRises) << "the clock went back to " << last;
+    EXPECT_GT(last, 0.2);
+    EXPECT_LT(last, 1.9);
+    rig.sim->skip(true);
+    pump(0.3);
+    ASSERT_EQ(rig.sim->screen(), Screen::media(p.media[1].id)) << rig.sim->message();
+    EXPECT_GE(rig.sim->clock(), 2.0);
+    EXPECT_LT(rig.sim->clock(), 3.0);
+    EXPECT_NE(rig.sim->message().find("chapter 2"), std::string::npos) << rig.sim->message();
+}

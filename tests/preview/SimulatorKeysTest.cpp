@@ -103,7 +103,8 @@ TEST(SimulatorKeys, SkipBetweenChapters) {
         double clock;
         double from;
     } cases[] = {
-        {false, 62.9, 0}, {false, 63.1, 60}, {false, 59.96, 0}, {false, 2, 0}, {true, 10, 60}, {true, 59.96, 120},
+        {false, 62.9, 0}, {false, 63.1, 0}, {false, 119, 0}, {false, 150, 60}, {false, 59.96, 0}, {false, 2, 0},
+        {true, 10, 60},   {true, 59.96, 120},
     };
     Project p;
     p.media.push_back(video("Film", 180));
@@ -322,4 +323,26 @@ TEST(SimulatorStreams, PopUpStreamEntries) {
     EXPECT_EQ(rig.sim->subtitles(), 0);
     EXPECT_EQ(rig.sim->message(), "Subtitles: German");
     EXPECT_TRUE(rig.sim->subtitleLines().empty()); // the file is missing: no cues, nothing said
+}
+
+// As on the disc: Menu during a title shows the first menu, whichever menu started the title,
+// and remembers the title for Resume; a title's end action still goes back to its own menu.
+TEST(SimulatorKeys, MenuDuringATitleShowsTheFirstMenu) {
+    Project p = menusWithButtons(2);
+    p.media[1].endAction = PlayTarget::lastMenu();
+    FakeRig rig(p);
+    rig.sim->showMenu(p.menus[1].id);
+    rig.sim->number(1);
+    rig.time.advance(0.3);
+    ASSERT_EQ(rig.sim->screen(), Screen::media(p.media[0].id));
+    rig.sim->menuKey();
+    EXPECT_EQ(rig.sim->screen(), Screen::menu(p.menus[0].id));
+    ASSERT_TRUE(rig.sim->resumePoint());
+    EXPECT_EQ(rig.sim->resumePoint()->media, p.media[0].id);
+    rig.sim->showMenu(p.menus[1].id);
+    rig.sim->number(2);
+    rig.time.advance(0.3);
+    ASSERT_EQ(rig.sim->screen(), Screen::media(p.media[1].id));
+    rig.title->end();
+    EXPECT_EQ(rig.sim->screen(), Screen::menu(p.menus[1].id));
 }

@@ -177,3 +177,59 @@ TEST(DiscArtText, BackListsTwentyFourTitles) {
 
 } // namespace
 } // namespace tamber
+
+namespace tamber {
+namespace {
+
+// The words' shadow is the words blurred where they stand: every pixel it darkens lies within
+// the blur radius (3 points, and a pixel of rounding) of the white words themselves.
+TEST_F(DiscArtTest, TheShadowLiesAroundTheWordsAtTheirOwnSize) {
+    ScopedEnv paper("PAPERSIZE", "a4");
+    const fs::path pdf = dir / "label.pdf";
+    Project project = holiday(DiscFormat::dvd);
+    project.name = "Summer Holiday Wide Title";
+    DiscArt::pdf(project, pdf);
+    const fs::path stem = dir / "label";
+    const int pixelsPerPoint = 2;
+    ASSERT_EQ(run({"pdftoppm", "-r", std::to_string(72 * pixelsPerPoint), "-png", "-singlefile", "-f", "1", "-l", "1",
+                   pdf.string(), stem.string()})
+                  .status,
+              0);
+    const QImage page(QString::fromStdString(stem.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+
+    const double mm = 72.0 / 25.4 * pixelsPerPoint;
+    const QPointF c(page.width() / 2.0, page.height() / 2.0);
+    const double margin = 3 * pixelsPerPoint;
+    auto inRing = [&](int x, int y) {
+        const double d = std::hypot(x - c.x(), y - c.y());
+        return d > 20.5 * mm + margin && d < 58.5 * mm - margin;
+    };
+    std::vector<QPoint> glyphs, shadows;
+    const int groundBlue = 51;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (!inRing(x, y)) continue;
+            const QColor colour = page.pixelColor(x, y);
+            if (std::min({colour.red(), colour.green(), colour.blue()}) > 160) glyphs.push_back({x, y});
+            else if (colour.blue() < groundBlue - 6) shadows.push_back({x, y});
+        }
+    ASSERT_GT(glyphs.size(), 200u);
+    ASSERT_GT(shadows.size(), 200u) << "no shadow";
+    const double reach = (3 + 0.5) * pixelsPerPoint + 1;
+    int far = 0;
+    for (const QPoint& s : shadows) {
+        bool near = false;
+        for (const QPoint& g : glyphs)
+            if (std::abs(g.x() - s.x()) <= reach && std::abs(g.y() - s.y()) <= reach &&
+                std::hypot(g.x() - s.x(), g.y() - s.y()) <= reach) {
+                near = true;
+                break;
+            }
+        if (!near) ++far;
+    }
+    EXPECT_EQ(far, 0) << "of " << shadows.size() << " shadow pixels";
+}
+
+} // namespace
+} // namespace tamber
