@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 build=build-fuzz
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/ccache-env.sh
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$build" --target psd_fuzz
 
 work=$(mktemp -d)

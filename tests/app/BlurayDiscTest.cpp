@@ -96,20 +96,26 @@ void patch(const fs::path& file, std::size_t at, const std::string& bytes) {
     test::writeFile(file, all);
 }
 
+// The disc is built once for all the tests here; `tamber --build`'s output is kept beside it.
 class BlurayDisc : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) return;
-        dir_ = std::make_unique<test::TempDir>();
-        std::string why;
-        project_ = makeProject(dir_->path() / "BD", DiscFormat::bluray, &why);
-        if (project_.empty()) {
-            why_ = why;
-            return;
-        }
-        built_ = runTamber({"--build", project_.string()});
+        const fs::path dir = test::sharedFixture("bluray-disc", make, {TAMBER_EXE});
+        if (!why_.empty()) return;
+        project_ = dir / "BD" / "BD.tamber";
+        built_ = {std::stoi(test::readFile(dir / "status")), test::readFile(dir / "out"), test::readFile(dir / "err")};
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+
+    static bool make(const fs::path& dir) {
+        const fs::path project = makeProject(dir / "BD", DiscFormat::bluray, &why_);
+        if (project.empty()) return false;
+        const test::RunResult built = runTamber({"--build", project.string()});
+        test::writeFile(dir / "status", std::to_string(built.status));
+        test::writeFile(dir / "out", built.out);
+        test::writeFile(dir / "err", built.err);
+        return built.status == 0;
+    }
 
     void SetUp() override {
         if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
@@ -121,7 +127,6 @@ protected:
     static fs::path image() { return fs::path(valueOf(built_.out, "image: ")); }
     static fs::path bdmv() { return folder() / "BDMV"; }
 
-    static inline std::unique_ptr<test::TempDir> dir_;
     static inline fs::path project_;
     static inline std::string why_;
     static inline test::RunResult built_;

@@ -43,14 +43,30 @@ inline std::string valueOf(const std::string& text, const std::string& prefix) {
     return "";
 }
 
+// The sample project with its media, made once for the program's tests (see test::sharedFixture).
+inline fs::path sharedDemo() {
+    const fs::path source = test::sourceDir() / "samples";
+    bool made = true;
+    const fs::path folder = test::sharedFixture(
+        "sample",
+        [&](const fs::path& into) {
+            fs::copy_file(source / "Demo/Demo.tamber", into / "Demo.tamber");
+            made = test::run({"bash", (source / "make-media.sh").string(), into.string()}).status == 0;
+            return made;
+        },
+        {source / "Demo/Demo.tamber", source / "make-media.sh"});
+    EXPECT_TRUE(made) << "samples/make-media.sh failed";
+    return folder;
+}
+
 // The sample project copied into `into`/Demo, with or without its media.
 inline fs::path demoProject(const fs::path& into, bool withMedia) {
     const fs::path folder = into / "Demo";
-    fs::create_directories(folder);
-    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
-    if (withMedia) {
-        EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
-    }
+    fs::create_directories(withMedia ? into : folder);
+    if (withMedia)
+        fs::copy(sharedDemo(), folder, fs::copy_options::recursive);
+    else
+        fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
     return folder / "Demo.tamber";
 }
 

@@ -80,6 +80,43 @@ void expectDamageFails(const fs::path& scratch, const fs::path& videoTS, const f
     }
 }
 
+// The sample as `tamber --build` built it once for the tests here: the project, the project file
+// as it was before the build, and what the build printed.
+struct BuiltSample {
+    fs::path project;
+    std::string saved;
+    test::RunResult built;
+};
+
+BuiltSample builtSample() {
+    const fs::path dir = test::sharedFixture(
+        "built-sample",
+        [](const fs::path& into) {
+            const fs::path project = demoProject(into, true);
+            test::writeFile(into / "saved", test::readFile(project));
+            const auto built = runTamber({"--build", project.string()});
+            test::writeFile(into / "status", std::to_string(built.status));
+            test::writeFile(into / "out", built.out);
+            test::writeFile(into / "err", built.err);
+            return built.status == 0;
+        },
+        {TAMBER_EXE});
+    return {dir / "Demo" / "Demo.tamber", test::readFile(dir / "saved"),
+            {std::stoi(test::readFile(dir / "status")), test::readFile(dir / "out"), test::readFile(dir / "err")}};
+}
+
+// A copy of the built sample in `into`, what the build printed naming the copy's folder.
+BuiltSample copyOfBuiltSample(const fs::path& into) {
+    BuiltSample sample = builtSample();
+    const fs::path from = sample.project.parent_path(), to = into / "Demo";
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (auto at = sample.built.out.find(from.string()); at != std::string::npos;
+         at = sample.built.out.find(from.string(), at + to.string().size()))
+        sample.built.out.replace(at, from.string().size(), to.string());
+    sample.project = to / "Demo.tamber";
+    return sample;
+}
+
 } // namespace
 
 TEST(CommandLine, UsageWithoutAMode) {
@@ -170,11 +207,12 @@ TEST(CommandLine, MissingMediaRefusesAndTouchesNothing) {
 TEST(CommandLine, BuildAndCheckTheSample) {
     if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
     test::TempDir dir;
-    const fs::path project = demoProject(dir.path(), true);
-    const std::string saved = test::readFile(project);
+    const BuiltSample sample = copyOfBuiltSample(dir.path());
+    const fs::path project = sample.project;
+    const std::string& saved = sample.saved;
 
     // The sample's media paths point elsewhere: it builds only because it is relinked, in memory.
-    const auto built = runTamber({"--build", project.string()});
+    const auto& built = sample.built;
     ASSERT_EQ(built.status, 0) << built.out << built.err;
     EXPECT_EQ(test::readFile(project), saved);
     const std::regex progress(R"(\[[^\]]+\] (\d+)%)");
@@ -279,10 +317,11 @@ std::vector<std::string> buildLog(const std::vector<std::string>& shown, const f
 TEST(CommandLine, SameDiscAndLogAsTheWindowedBuild) {
     if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
     test::TempDir dir;
-    const fs::path cli = demoProject(dir / "cli", true);
+    const BuiltSample sample = builtSample();
+    const fs::path cli = sample.project;
     const fs::path windowed = demoProject(dir / "windowed", true);
 
-    const auto built = runTamber({"--build", cli.string()});
+    const auto& built = sample.built;
     ASSERT_EQ(built.status, 0) << built.out;
 
     test::Model model;

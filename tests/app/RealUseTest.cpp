@@ -31,16 +31,6 @@ constexpr auto hangLimit = std::chrono::seconds(60);
 
 const std::string lockSentence = ". Wait for it to finish, or stop it, and build again.";
 
-// The sample with its media, made once and copied for every test that needs it.
-fs::path demoWithMedia(const fs::path& into) {
-    static test::TempDir made;
-    static const fs::path project = demoProject(made.path(), true);
-    const fs::path folder = into / "Demo";
-    fs::create_directories(into);
-    fs::copy(project.parent_path(), folder, fs::copy_options::recursive);
-    return folder / "Demo.tamber";
-}
-
 // A `tamber` run in the background, in a process group of its own (setsid execs in place, so the
 // group's id is tamber's pid), its output collected until it ends.
 class Running {
@@ -137,7 +127,7 @@ TEST(RealUse, HostileLengthsRefused) {
     };
     for (const auto& c : cases) {
         test::TempDir dir;
-        const fs::path project = demoWithMedia(dir.path());
+        const fs::path project = demoProject(dir.path(), true);
         replaceFirst(project, "\"duration\": 6,", std::string("\"duration\": ") + c.stored + ",");
         const auto start = Clock::now();
         const auto r = runTamber({"--build", project.string()});
@@ -211,7 +201,7 @@ TEST(RealUse, PipeAsMediaRefused) {
 TEST(RealUse, ReplacedVideosNamed) {
     if (!test::haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
     test::TempDir dir;
-    const fs::path project = demoWithMedia(dir.path());
+    const fs::path project = demoProject(dir.path(), true);
     const fs::path intro = project.parent_path() / "Assets" / "Media" / "Intro.mp4";
 
     test::writeFile(intro, "a letter, not a video");
@@ -239,7 +229,7 @@ TEST(RealUse, KilledBuildLeavesNoTools) {
     if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
     for (const int signal : {SIGTERM, SIGKILL}) {
         test::TempDir dir;
-        const fs::path project = demoWithMedia(dir.path());
+        const fs::path project = demoProject(dir.path(), true);
         Running build({"--build", project.string()});
         ASSERT_TRUE(within(60s, [&] { return !toolsOf(build.pid()).empty(); })) << "no tool started";
         ASSERT_EQ(::kill(build.pid(), signal), 0);
@@ -268,7 +258,7 @@ TEST(RealUse, KilledBuildLeavesNoTools) {
 TEST(RealUse, TwoBuildsAtOnceInALatin1Folder) {
     if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
     test::TempDir dir;
-    const fs::path project = demoWithMedia(dir / "Vid\xe9os");
+    const fs::path project = demoProject(dir / "Vid\xe9os", true);
     const fs::path build = project.parent_path() / "Build";
     fs::create_directories(build);
     test::writeFile(build / ".Demo.iso.part-k3J9aQ", std::string(100'000, 'x'));

@@ -38,13 +38,20 @@ struct Built {
     int width = 0;
 };
 
-// 720p50 noise over the test pattern, trimmed at its start: a picture the encoder's buffer has to fight for.
+// 720p50 noise over the test pattern, trimmed at its start: a picture the encoder's buffer has to
+// fight for. Built once for all the tests here, each disc kept with its log and encode width.
 struct Discs {
-    TempDir dir;
     std::string failure;
     Built parts, whole;
 
     Discs() {
+        const fs::path dir = sharedFixture("title-parts", [this](const fs::path& into) { return make(into); });
+        if (!failure.empty()) return;
+        parts = load(dir, "parts");
+        whole = load(dir, "whole");
+    }
+
+    bool make(const fs::path& dir) {
         const auto source = dir / "noise.mp4";
         const std::string length = std::to_string(int(inPoint + seconds));
         auto made = run({"nice", "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
@@ -54,7 +61,7 @@ struct Discs {
                          "-shortest", source.string()});
         if (made.status != 0) {
             failure = made.err;
-            return;
+            return false;
         }
         Project project;
         project.format = DiscFormat::dvd;
@@ -73,21 +80,33 @@ struct Discs {
         item.inPoint = inPoint;
         item.chapters.push_back(Chapter{UUID::random(), inPoint + chapter, ""});
         project.media.push_back(item);
-        parts = build(project, "parts", testRules);
-        whole = build(project, "whole", neverSplit);
+        return build(project, dir, "parts", testRules) && build(project, dir, "whole", neverSplit);
     }
 
-    Built build(const Project& project, const std::string& name, const Encoder::PartRules& rules) {
-        Built b;
+    // Builds one disc into dir/name and keeps, beside it, its width and then its log, a line each.
+    bool build(const Project& project, const fs::path& dir, const std::string& name, const Encoder::PartRules& rules) {
+        std::string kept;
         fs::create_directories(dir / (name + "-work"));
-        BuildContext ctx(project, dir / (name + "-work"), dir / name, [&](const std::string& l) { b.log.push_back(l); },
+        BuildContext ctx(project, dir / (name + "-work"), dir / name, [&](const std::string& l) { kept += l + "\n"; },
                          [](const std::string&, double) {});
-        b.width = ctx.encodeWidth();
+        kept = std::to_string(ctx.encodeWidth()) + "\n" + kept;
         try {
-            b.disc = DVDAuthor::build(ctx, 8'000'000, rules).folder;
+            DVDAuthor::build(ctx, 8'000'000, rules);
         } catch (const std::exception& e) {
             failure = e.what();
+            return false;
         }
+        writeFile(dir / (name + ".log"), kept);
+        return true;
+    }
+
+    static Built load(const fs::path& dir, const std::string& name) {
+        Built b;
+        b.disc = dir / name;
+        std::istringstream lines(readFile(dir / (name + ".log")));
+        std::string line;
+        if (std::getline(lines, line)) b.width = std::stoi(line);
+        while (std::getline(lines, line)) b.log.push_back(line);
         return b;
     }
 };

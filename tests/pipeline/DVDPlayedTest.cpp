@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace tamber;
 using tamber::test::DVDNavHarness;
 using tamber::test::DVDNavPlace;
@@ -63,11 +65,18 @@ void addButton(DiscMenu& menu, Rect frame, PlayTarget target) {
 // the viewer with four buttons (title 1, its chapter 2, title 2, menu "Timed"); "Timed" plays
 // title 2 after 7 s.
 struct PlayedDisc {
-    test::TempDir dir;
     fs::path folder;
     fs::path image;
 
+    // Built once for all the tests here; its folder and image are noted beside it.
     PlayedDisc() {
+        std::istringstream made(test::readFile(test::sharedFixture("played-disc", make) / "made"));
+        std::string line;
+        if (std::getline(made, line)) folder = line;
+        if (std::getline(made, line)) image = line;
+    }
+
+    static bool make(const fs::path& dir) {
         Project p;
         p.name = "Played";
         p.format = DiscFormat::dvd;
@@ -100,8 +109,9 @@ struct PlayedDisc {
 
         auto ctx = BuildSequence::context(p, dir / "Build", [](const std::string&) {}, [](const std::string&, double) {});
         const auto result = BuildSequence::run(*ctx, {}, {});
-        folder = result.made.folder;
-        image = result.image.value_or(fs::path());
+        test::writeFile(dir / "made", result.made.folder.string() + "\n" +
+                                          result.image.value_or(fs::path()).string() + "\n");
+        return true;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,9 +109,58 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-fs::path sourceDir() {
-    if (const char* dir = std::getenv("TAMBER_SOURCE_DIR")) return dir;
-    return fs::current_path();
+fs::path sourceDir() { return TAMBER_SOURCE_DIR; }
+
+namespace {
+
+// What a fixture was made from: the test program and the inputs, each by its size and time.
+std::string makers(const std::vector<fs::path>& inputs) {
+    std::vector<fs::path> all{fs::read_symlink("/proc/self/exe")};
+    all.insert(all.end(), inputs.begin(), inputs.end());
+    std::string text;
+    for (const fs::path& file : all) {
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
+        text += file.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
+    }
+    return text;
+}
+
+// Held for as long as it lives: an exclusive lock on the file.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) throw std::runtime_error("cannot open " + file.string());
+        while (flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) throw std::runtime_error("cannot lock " + file.string());
+    }
+    ~FileLock() { close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+fs::path sharedFixture(const std::string& name, const std::function<bool(const fs::path&)>& make,
+                       const std::vector<fs::path>& inputs) {
+    // One folder per test program (build folders side by side keep theirs apart).
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const fs::path base = fs::temp_directory_path() / ("tamber-fixtures-" + program.filename().string() + "-" +
+                                                       std::to_string(std::hash<std::string>{}(program.string())));
+    fs::create_directories(base);
+    const FileLock held(base / (name + ".lock"));
+    const fs::path folder = base / name, stamp = base / (name + ".made");
+    const std::string madeFrom = makers(inputs);
+    if (fs::is_directory(folder) && fs::exists(stamp) && readFile(stamp) == madeFrom) return folder;
+    fs::remove(stamp);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    if (make(folder)) writeFile(stamp, madeFrom);
+    return folder;
 }
 
 } // namespace tamber::test
