@@ -49,6 +49,7 @@ int threads() {
 }
 
 void sleeper(const fs::path& file) {
+    fs::create_directories(file.parent_path());
     test::writeFile(file, "#!/bin/sh\nexec sleep 60\n");
     chmod(file.c_str(), 0755);
 }
@@ -59,6 +60,8 @@ TEST(BackgroundQuit, EndsEveryProgramAndWorkerAtOnce) {
     sleeper(dir / "tools" / "drives");
     test::writeFile(dir / "film.mkv", "stands in for a film");
     setenv("TAMBER_TOOLS", (dir / "tools").c_str(), 1);
+    // Later tests must find the real tools, however this one ends.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { unsetenv("TAMBER_TOOLS"); });
     const int threadsBefore = threads();
     const int childrenBefore = children();
 
@@ -91,7 +94,6 @@ TEST(BackgroundQuit, EndsEveryProgramAndWorkerAtOnce) {
     controller.reset();
     sampler.reset();
     const auto took = std::chrono::steady_clock::now() - quitting;
-    unsetenv("TAMBER_TOOLS");
 
     EXPECT_LT(took, std::chrono::seconds(2));
     EXPECT_EQ(children(), childrenBefore);
