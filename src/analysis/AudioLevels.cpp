@@ -6,13 +6,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 
 #include "analysis/FileKey.h"
 #include "media/ToolInput.h"
 #include "media/Tools.h"
 #include "model/Numbers.h"
+#include "model/Words.h"
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
 #include "platform/WaitGroup.h"
@@ -28,8 +28,8 @@ using Waiting = std::shared_future<std::optional<AudioEnvelope>>;
 // At most this many envelopes are kept; the next new one empties the store first.
 constexpr std::size_t mostKept = 100;
 
-// Kept envelopes and the measurements under way, by file key. Never freed: a detached
-// measurement may still be storing while the process ends.
+// Kept envelopes and the measurements under way, by file key. Never freed: the values outlive
+// every caller.
 struct State {
     std::mutex lock;
     std::map<std::string, AudioEnvelope> kept;
@@ -47,14 +47,17 @@ struct Measurement {
 };
 
 // One decoding run: the first sound stream as 16 kHz stereo 16-bit WAV on standard output.
-Measurement measure(const fs::path& path) {
+Measurement measure(const fs::path& path, ProcessRegistry* children) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return {};
-    ChildProcess child(Tools::executable("ffmpeg"),
-                       {"-v", "error", "-nostdin", "-i", toolInput(path), "-map", "0:a:0", "-vn", "-ac", "2", "-ar",
+    auto running = std::make_shared<ChildProcess>(
+        Tools::executable("ffmpeg"),
+        std::vector<std::string>{"-v", "error", "-nostdin", "-i", toolInput(path), "-map", "0:a:0", "-vn", "-ac", "2", "-ar",
                         "16000", "-c:a", "pcm_s16le", "-fflags", "+bitexact", "-map_metadata", "-1", "-f", "wav",
                         "pipe:1"});
+    ChildProcess& child = *running;
     if (child.launch()) return {};
+    if (children) children->started(running);
     WaitGroup drain;
     readAll(child.errorFd(), drain, [](std::string_view) {}); // its complaints tell the user nothing
 
@@ -68,18 +71,17 @@ Measurement measure(const fs::path& path) {
     }
     const int status = child.waitForExit();
     drain.wait();
+    if (children) children->finished(child);
     return {std::move(stream).finish(), status == 0};
 }
 
 double finiteOrZero(std::optional<double> value) { return value && std::isfinite(*value) ? *value : 0.0; }
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
-
 bool hasMusic(const std::optional<std::string>& music) { return music && !music->empty(); }
 
 } // namespace
 
-std::optional<AudioEnvelope> envelope(const fs::path& path) {
+std::optional<AudioEnvelope> envelope(const fs::path& path, ProcessRegistry* children) {
     const std::string key = fileKey(path);
     State& s = state();
     Waiting waiting;
@@ -95,23 +97,19 @@ std::optional<AudioEnvelope> envelope(const fs::path& path) {
             s.running.emplace(key, waiting);
         }
     }
-    if (result) {
-        // The measurement belongs to no caller: whoever stops waiting leaves it running.
-        std::thread([path, key, result] {
-            Measurement m = measure(path);
-            State& s = state();
-            {
-                std::lock_guard guard(s.lock);
-                s.running.erase(key);
-                if (m.envelope && m.finished) {
-                    if (s.kept.size() >= mostKept) s.kept.clear();
-                    s.kept[key] = *m.envelope;
-                }
-            }
-            result->set_value(std::move(m.envelope));
-        }).detach();
+    if (!result) return waiting.get();
+
+    Measurement m = measure(path, children);
+    {
+        std::lock_guard guard(s.lock);
+        s.running.erase(key);
+        if (m.envelope && m.finished) {
+            if (s.kept.size() >= mostKept) s.kept.clear();
+            s.kept[key] = *m.envelope;
+        }
     }
-    return waiting.get();
+    result->set_value(m.envelope);
+    return m.envelope;
 }
 
 std::optional<AudioEnvelope> cached(const fs::path& path) {

@@ -11,6 +11,7 @@
 #include "analysis/AudioEnvelope.h"
 #include "model/Project.h"
 #include "model/UUID.h"
+#include "platform/ProcessRegistry.h"
 
 namespace tamber::AudioLevels {
 
@@ -36,10 +37,10 @@ struct Source {
 };
 
 // The file's envelope: kept, being measured (then this waits for that measurement) or measured
-// now. Blocks while ffmpeg runs, so it is for worker threads only. None for a file that cannot be
-// decoded or holds less than one window of sound. Only a run that ffmpeg finished is kept; a
-// caller that gives up waiting stops neither the measurement nor its keeping.
-std::optional<AudioEnvelope> envelope(const std::filesystem::path& path);
+// now, on the caller's thread. Blocks while ffmpeg runs, so it is for worker threads only; the
+// caller's owner can stop that run through `children`. None for a file that cannot be decoded
+// or holds less than one window of sound. Only a run that ffmpeg finished is kept.
+std::optional<AudioEnvelope> envelope(const std::filesystem::path& path, ProcessRegistry* children = nullptr);
 
 // The kept envelope only; never measures.
 std::optional<AudioEnvelope> cached(const std::filesystem::path& path);

@@ -17,14 +17,13 @@
 #include "dvd/SubpictureInsert.h"
 #include "dvd/TitleSetWriter.h"
 #include "dvd/VOBAnalysis.h"
+#include "model/Words.h"
 
 #include <algorithm>
 
 namespace tamber::DVDAuthor {
 
 namespace {
-
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // Local title number (1-based) of each media index within its title set.
 std::vector<int> localNumbers(const Project& project, const std::vector<std::vector<int>>& sets) {

@@ -2,6 +2,7 @@
 
 #include "encode/BuildError.h"
 #include "dvd/HighlightGeometry.h"
+#include "model/Words.h"
 #include "render/HighlightPicture.h"
 #include "dvd/SPUEncoder.h"
 #include "render/ArrowKeys.h"
@@ -16,12 +17,10 @@ namespace {
 // The largest sub-picture unit a DVD player must accept.
 constexpr std::size_t unitLimit = 53220;
 
-std::string quoted(const DiscMenu& menu) { return "\"" + menu.name + "\""; }
-
 Bytes unitOf(const QImage& picture, const DiscMenu& menu, int width, int height) {
     Bytes unit = SPUEncoder::unit(SPUEncoder::pixels(picture, width, height), width, height);
     if (unit.size() > unitLimit)
-        throw BuildError::check("Menu " + quoted(menu) +
+        throw BuildError::check("Menu " + quoted(menu.name) +
                                 ": its button highlights are too detailed for a DVD. Choose the Underline or Frame "
                                 "highlight, or use fewer buttons.");
     return unit;
@@ -61,7 +60,7 @@ MenuHighlight highlight(const DiscMenu& menu, const Project& project, int width,
     // The button limit of 16:9 menus, before anything is drawn.
     const bool wide = project.aspect == AspectRatio::wide;
     if (wide && menu.buttons.size() > 18)
-        throw BuildError::check("Menu " + quoted(menu) + " has " + std::to_string(menu.buttons.size()) +
+        throw BuildError::check("Menu " + quoted(menu.name) + " has " + std::to_string(menu.buttons.size()) +
                                 " buttons; a 16:9 DVD menu can have 18. Remove some, or make a second menu.");
 
     // Every mark in one picture, as sub-picture stream 0.

@@ -1,28 +1,28 @@
 // The controller's state and its documents: create, open, the save question, save and close.
 #include "editor/AppModel.h"
 
+#include "editor/DiscCommands.h"
+#include "editor/ElementCommands.h"
+#include "editor/MediaCommands.h"
+#include "editor/MenuCommands.h"
+#include "editor/PhotoshopCommands.h"
+
 #include "encode/Passthrough.h"
 #include "model/FileCheck.h"
 #include "model/FileName.h"
 #include "model/ProjectFile.h"
+#include "model/Words.h"
 
 #include <QMetaObject>
 #include <QSettings>
 #include <QStringList>
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace tamber {
 
 namespace fs = std::filesystem;
-
-// The main thread's side of background work: work posted after the controller is gone is dropped.
-struct AppModel::Mailbox {
-    std::mutex mutex;
-    AppModel* model = nullptr;
-};
 
 namespace {
 
@@ -48,10 +48,6 @@ fs::path resolved(const fs::path& file) {
     return error ? file.lexically_normal() : path;
 }
 
-std::string plural(long count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + (count == 1 ? one : many);
-}
-
 } // namespace
 
 AppModel::ProjectExists::ProjectExists(std::string name)
@@ -67,21 +63,16 @@ AppModel::AppModel(Setup setup, QObject* parent)
       recoveryFolder_(setup.recoveryFolder.empty() ? defaultRecoveryFolder() : std::move(setup.recoveryFolder)),
       playback_(new Playback(this)),
       lastSave_(now_()),
-      mailbox_(std::make_shared<Mailbox>()) {
-    mailbox_->model = this;
-}
+      mailbox_(this),
+      menus_(std::make_unique<MenuCommands>(*this)),
+      elements_(std::make_unique<ElementCommands>(*this)),
+      media_(std::make_unique<MediaCommands>(*this)),
+      photoshop_(std::make_unique<PhotoshopCommands>(*this)),
+      disc_(std::make_unique<DiscCommands>(*this)) {}
 
 AppModel::~AppModel() {
-    std::lock_guard hold(mailbox_->mutex);
-    mailbox_->model = nullptr;
-}
-
-void AppModel::post(std::function<void()> work) {
-    // Called from background threads: the mailbox keeps the controller from going away while
-    // the work is queued to it.
-    std::lock_guard hold(mailbox_->mutex);
-    if (!mailbox_->model) return;
-    QMetaObject::invokeMethod(mailbox_->model, std::move(work), Qt::QueuedConnection);
+    // Work still running posts nothing more; each group then waits for its own.
+    mailbox_.close();
 }
 
 // ---- published state
@@ -102,8 +93,8 @@ void AppModel::assignProject(std::optional<Project> project) {
 
 void AppModel::setProject(std::optional<Project> project) { assignProject(std::move(project)); }
 
-void AppModel::setProjectURL(std::optional<fs::path> file) {
-    if (publish(projectURL_, std::move(file))) emit projectURLChanged();
+void AppModel::setProjectFile(std::optional<fs::path> file) {
+    if (publish(projectFile_, std::move(file))) emit projectFileChanged();
 }
 
 void AppModel::setClipboard(std::optional<ElementClip> clip) {
@@ -125,7 +116,7 @@ void AppModel::setFindingScenes(std::optional<UUID> item) {
 }
 
 void AppModel::setInfoArea(InfoArea area) {
-    if (publish(infoArea_, area)) emit infoAreaChanged();
+    if (publish(panels_.infoArea, area)) emit infoAreaChanged();
 }
 
 void AppModel::requestPreview() {
@@ -137,24 +128,28 @@ void AppModel::setImporting(int count) {
     if (publish(importing_, count)) emit importingChanged();
 }
 
+void AppModel::setDuplicating(std::optional<double> share) {
+    if (publish(duplicating_, share)) emit duplicatingChanged();
+}
+
 void AppModel::setShowBuild(bool shown) {
-    if (publish(showBuild_, shown)) emit showBuildChanged();
+    if (publish(panels_.showBuild, shown)) emit showBuildChanged();
 }
 
 void AppModel::setShowNewMenu(bool shown) {
-    if (publish(showNewMenu_, shown)) emit showNewMenuChanged();
+    if (publish(panels_.showNewMenu, shown)) emit showNewMenuChanged();
 }
 
 void AppModel::setShowSlideshowImport(bool shown) {
-    if (publish(showSlideshowImport_, shown)) emit showSlideshowImportChanged();
+    if (publish(panels_.showSlideshowImport, shown)) emit showSlideshowImportChanged();
 }
 
 void AppModel::setShowChangeType(bool shown) {
-    if (publish(showChangeType_, shown)) emit showChangeTypeChanged();
+    if (publish(panels_.showChangeType, shown)) emit showChangeTypeChanged();
 }
 
 void AppModel::setShowConnections(bool shown) {
-    if (publish(showConnections_, shown)) emit showConnectionsChanged();
+    if (publish(panels_.showConnections, shown)) emit showConnectionsChanged();
 }
 
 void AppModel::setPendingSlides(std::vector<fs::path> pictures) {
@@ -164,7 +159,7 @@ void AppModel::setPendingSlides(std::vector<fs::path> pictures) {
 // ---- the document's state
 
 bool AppModel::hasUnsavedChanges() const {
-    if (!project_ || !projectURL_) return false;
+    if (!project_ || !projectFile_) return false;
     return !savedProject_ || *project_ != *savedProject_;
 }
 
@@ -173,14 +168,14 @@ void AppModel::showEdited() {
     QMetaObject::invokeMethod(this, [this, edited] { prompter_.showEdited(edited); }, Qt::QueuedConnection);
 }
 
-std::optional<fs::path> AppModel::buildURL() const {
-    if (!projectURL_) return std::nullopt;
-    return projectURL_->parent_path() / "Build";
+std::optional<fs::path> AppModel::buildFolder() const {
+    if (!projectFile_) return std::nullopt;
+    return projectFile_->parent_path() / "Build";
 }
 
-std::optional<fs::path> AppModel::assetsURL() const {
-    if (!projectURL_) return std::nullopt;
-    return projectURL_->parent_path() / "Assets";
+std::optional<fs::path> AppModel::assetsFolder() const {
+    if (!projectFile_) return std::nullopt;
+    return projectFile_->parent_path() / "Assets";
 }
 
 std::vector<std::string> AppModel::videoFiles(const MediaItem& item) {
@@ -262,6 +257,7 @@ void AppModel::resetJournal() {
     history_.clear();
     future_.clear();
     group_.reset();
+    emit journalChanged();
 }
 
 void AppModel::create(const std::string& name, DiscFormat format, TVStandard standard, bool progressive,
@@ -274,7 +270,7 @@ void AppModel::create(const std::string& name, DiscFormat format, TVStandard sta
     if (project_ && !close()) return;
     fs::create_directories(projectFolder / "Assets");
     lock_.acquire(file);
-    setProjectURL(file);
+    setProjectFile(file);
     resetJournal();
     assignProject(Project::newProject(safe, format, standard, progressive));
     setSelection(Selection::none());
@@ -284,7 +280,7 @@ void AppModel::create(const std::string& name, DiscFormat format, TVStandard sta
 
 void AppModel::open(const fs::path& file) {
     prompter_.endTextEditing();
-    if (project_ && projectURL_ && resolved(*projectURL_) == resolved(file)) {
+    if (project_ && projectFile_ && resolved(*projectFile_) == resolved(file)) {
         prompter_.bringForward();
         return;
     }
@@ -298,12 +294,11 @@ void AppModel::open(const fs::path& file) {
     lastSave_ = now();
     lastRecovered_.reset();
     assignProject(loaded);
-    setProjectURL(file);
+    setProjectFile(file);
     resetJournal();
 
     setPlayhead(0);
     setClipboard(std::nullopt);
-    sceneRun_.reset();
     setFindingScenes(std::nullopt);
 
     const DiscMenu* first = nullptr;
@@ -321,7 +316,7 @@ void AppModel::open(const fs::path& file) {
         std::vector<std::string> names;
         for (const auto& item : loaded.media)
             if (missingFiles(item) > 0) names.push_back(item.name);
-        std::string line = plural(long(missing.size()), " file is", " files are") + " missing";
+        std::string line = plural(std::int64_t(missing.size()), "file is", "files are") + " missing";
         if (names.empty()) {
             setStatus(line + " (menu pictures or music)");
             return;
@@ -333,12 +328,12 @@ void AppModel::open(const fs::path& file) {
         return;
     }
     if (moved > 0)
-        setStatus("The Project's folder has moved: " + plural(moved, " file was", " files were") + " found in its new place.");
+        setStatus("The Project's folder has moved: " + plural(moved, "file was", "files were") + " found in its new place.");
 }
 
 bool AppModel::confirmSave() {
     if (!hasUnsavedChanges()) {
-        if (projectURL_) removeRecovery(*projectURL_);
+        if (projectFile_) removeRecovery(*projectFile_);
         return true;
     }
     const int answer = prompter_.alert(
@@ -356,7 +351,7 @@ bool AppModel::confirmSave() {
     }
     if (answer == 1) {
         savedProject_ = project_;
-        if (projectURL_) removeRecovery(*projectURL_);
+        if (projectFile_) removeRecovery(*projectFile_);
         return true;
     }
     return false;
@@ -373,25 +368,24 @@ void AppModel::saveProject() {
 }
 
 void AppModel::saveNow() {
-    if (!project_ || !projectURL_) return;
+    if (!project_ || !projectFile_) return;
     const Project written = *project_;
-    write(written, *projectURL_);
+    write(written, *projectFile_);
     savedProject_ = written;
     lastSave_ = now();
     showEdited();
-    removeRecovery(*projectURL_);
+    removeRecovery(*projectFile_);
 }
 
 bool AppModel::close() {
     prompter_.endTextEditing();
     if (!confirmSave()) return false;
     assignProject(std::nullopt);
-    setProjectURL(std::nullopt);
+    setProjectFile(std::nullopt);
     savedProject_.reset();
     setSelection(Selection::none());
     resetJournal();
     setClipboard(std::nullopt);
-    sceneRun_.reset();
     setFindingScenes(std::nullopt);
     lock_.release();
     setLaunchCountdown(false);

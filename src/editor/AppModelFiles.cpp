@@ -3,6 +3,7 @@
 #include "editor/AppModel.h"
 
 #include "model/FileCheck.h"
+#include "model/Words.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,10 +19,6 @@ namespace {
 bool exists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::exists(path, error);
-}
-
-std::string plural(size_t count, const std::string& word) {
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
 bool sameBytes(const fs::path& a, const fs::path& b) {
@@ -120,18 +117,18 @@ void AppModel::findMissing(const MediaItem& item) {
         });
         group_.reset();
         if (relinked != *project_) {
-            pushUndo(*project_);
+            pushUndo(*project_, "Find Missing File");
             assignProject(std::move(relinked));
         }
     }
     FileCheck::shared().forget();
     const size_t still = missingPaths().size();
-    setStatus("Found " + plural(size_t(found), "file") +
+    setStatus("Found " + plural(found, "file") +
               (still > 0 ? "; " + std::to_string(still) + " still missing" : "; nothing is missing now"));
 }
 
 void AppModel::collectFiles() {
-    const auto assets = assetsURL();
+    const auto assets = assetsFolder();
     if (!project_ || !assets) return;
     if (collecting_) {
         collectAgain_ = true;
@@ -151,8 +148,8 @@ void AppModel::collectFiles() {
         return;
     }
     const fs::path target = *assets / "Media";
-    const auto noted = projectURL_;
-    setStatus("Copying " + plural(sources.size(), "file") + " into the Project folder…");
+    const auto noted = projectFile_;
+    setStatus("Copying " + plural(std::int64_t(sources.size()), "file") + " into the Project folder…");
     collecting_ = true;
     copies_.async([this, target, sources, noted] {
         std::error_code error;
@@ -177,17 +174,17 @@ void AppModel::finishCollect(const std::optional<fs::path>& noted,
     collecting_ = false;
     const bool again = collectAgain_;
     collectAgain_ = false;
-    if (projectURL_ != noted) return;
+    if (projectFile_ != noted) return;
     if (!copied.empty() && project_) {
         Project moved = *project_;
         moved.mapPaths(std::unordered_map<std::string, std::string>(copied.begin(), copied.end()));
         group_.reset();
         if (moved != *project_) {
-            pushUndo(*project_);
+            pushUndo(*project_, "Collect Files");
             assignProject(std::move(moved));
         }
     }
-    std::string line = "Copied " + plural(copied.size(), "file") + " into the Project folder";
+    std::string line = "Copied " + plural(std::int64_t(copied.size()), "file") + " into the Project folder";
     if (!failed.empty()) {
         line += "; could not copy ";
         for (size_t i = 0; i < failed.size() && i < 5; ++i) line += (i ? ", " : "") + failed[i];

@@ -46,7 +46,7 @@ fs::path AppModel::defaultRecoveryFolder() {
            "Recovery";
 }
 
-fs::path AppModel::recoveryURL(const fs::path& projectFile) const {
+fs::path AppModel::recoveryFile(const fs::path& projectFile) const {
     std::error_code error;
     fs::path path = fs::weakly_canonical(projectFile, error);
     if (error) path = projectFile.lexically_normal();
@@ -73,7 +73,7 @@ void AppModel::writeRecovery() {
     fs::create_directories(recoveryFolder_, error);
     if (error) return;
     try {
-        write(*project_, recoveryURL(*projectURL_));
+        write(*project_, recoveryFile(*projectFile_));
         lastRecovered_ = project_;
     } catch (const std::exception&) {
         // The next tick tries again; the copy written before stays.
@@ -93,12 +93,12 @@ void AppModel::autosaveIfDue(TimePoint at) {
 
 void AppModel::removeRecovery(const fs::path& projectFile) {
     std::error_code error;
-    fs::remove(recoveryURL(projectFile), error);
+    fs::remove(recoveryFile(projectFile), error);
     lastRecovered_.reset();
 }
 
 void AppModel::offerRecovery(const fs::path& projectFile) {
-    const fs::path copy = recoveryURL(projectFile);
+    const fs::path copy = recoveryFile(projectFile);
     const auto copyTime = modified(copy);
     if (!copyTime) return;
     const auto fileTime = modified(projectFile).value_or(fs::file_time_type::min());

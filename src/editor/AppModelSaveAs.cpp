@@ -37,9 +37,9 @@ void copyFolder(const fs::path& from, const fs::path& to) {
 } // namespace
 
 void AppModel::saveAs(const fs::path& folder) {
-    if (!project_ || !projectURL_) return;
+    if (!project_ || !projectFile_) return;
     const std::string newName = folder.filename().string();
-    const fs::path oldAssets = projectURL_->parent_path() / "Assets";
+    const fs::path oldAssets = projectFile_->parent_path() / "Assets";
     // A copy inside the Assets folder would be copied into itself, without end.
     if (within(folder, oldAssets))
         throw SaveAsError("A copy cannot go inside the Project's Assets folder. Choose another place.");

@@ -1,9 +1,6 @@
 #include "editor/BuildController.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
-#include <mutex>
 
 #include "encode/BuildContext.h"
 #include "model/FileCheck.h"
@@ -15,20 +12,6 @@
 namespace tamber {
 
 namespace fs = std::filesystem;
-
-// Hands calls from any thread to the controller on the main thread, in the order they were
-// made; calls made after the controller is gone are dropped.
-struct BuildController::Mailbox {
-    std::mutex lock;
-    BuildController* owner = nullptr;
-
-    void post(std::function<void(BuildController&)> call) {
-        std::lock_guard guard(lock);
-        if (!owner) return;
-        BuildController* target = owner;
-        QMetaObject::invokeMethod(target, [target, call = std::move(call)] { call(*target); }, Qt::QueuedConnection);
-    }
-};
 
 // What one build's task works on.
 struct BuildController::Job {
@@ -57,27 +40,28 @@ std::string doneSentence(OutputChoice output) {
 BuildController::BuildController(QObject* parent) : BuildController(Steps(), parent) {}
 
 BuildController::BuildController(Steps steps, QObject* parent)
-    : QObject(parent), steps_(std::move(steps)), mailbox_(std::make_shared<Mailbox>()) {
-    mailbox_->owner = this;
-}
+    : QObject(parent), steps_(std::move(steps)), mailbox_(this) {}
 
 BuildController::~BuildController() {
-    {
-        std::lock_guard guard(mailbox_->lock);
-        mailbox_->owner = nullptr;
-    }
+    mailbox_.close();
+    if (soundCancelled_) *soundCancelled_ = true;
+    driveScans_.cancel();
+    soundChecks_.cancel();
+    children_.stop();
     if (running_ && ctx_) ctx_->cancel();
     if (worker_.joinable()) worker_.join();
+    driveScans_.wait();
+    soundChecks_.wait();
 }
 
 void BuildController::refreshDrives() {
-    std::thread([mailbox = mailbox_, list = steps_.listDrives] {
-        std::vector<Burner> drives = list ? list() : std::vector<Burner>();
-        mailbox->post([drives = std::move(drives)](BuildController& c) {
-            c.drives_ = drives;
-            emit c.changed();
+    driveScans_.async([this] {
+        std::vector<Burner> drives = steps_.listDrives ? steps_.listDrives(children_) : std::vector<Burner>();
+        mailbox_.post([this, drives = std::move(drives)] {
+            drives_ = drives;
+            emit changed();
         });
-    }).detach();
+    });
 }
 
 void BuildController::build(const Editor& model, OutputChoice output, bool keepWork, std::optional<std::string> burner) {
@@ -106,18 +90,18 @@ void BuildController::build(const Editor& model, OutputChoice output, bool keepW
     started_ = std::chrono::steady_clock::now();
     emit changed();
 
-    auto mailbox = mailbox_;
-    auto log = [mailbox](const std::string& line) {
-        mailbox->post([line](BuildController& c) {
-            c.log_.push_back(line);
-            emit c.changed();
+    // The build's context may outlive the controller: its callbacks post through a handle.
+    auto log = [this, post = mailbox_.poster()](const std::string& line) {
+        post([this, line] {
+            log_.push_back(line);
+            emit changed();
         });
     };
-    auto progress = [mailbox](const std::string& stage, double fraction) {
-        mailbox->post([stage, fraction](BuildController& c) {
-            c.stage_ = stage;
-            c.fraction_ = fraction;
-            emit c.changed();
+    auto progress = [this, post = mailbox_.poster()](const std::string& stage, double fraction) {
+        post([this, stage, fraction] {
+            stage_ = stage;
+            fraction_ = fraction;
+            emit changed();
         });
     };
     ctx_ = BuildSequence::context(std::move(disc), *buildFolder, log, progress);
@@ -128,13 +112,13 @@ void BuildController::build(const Editor& model, OutputChoice output, bool keepW
     worker_ = std::thread([this, job] { runBuild(job); });
 }
 
-void BuildController::runBuild(const Job& job) const {
+void BuildController::runBuild(const Job& job) {
     const SleepInhibitor awake(job.output == OutputChoice::burn ? "Burning a disc" : "Building a disc");
     BuildSequence::Front front;
-    front.reportSaved = [mailbox = mailbox_](const std::optional<fs::path>& report) {
-        mailbox->post([report](BuildController& c) {
-            c.reportPath_ = report;
-            emit c.changed();
+    front.reportSaved = [this](const std::optional<fs::path>& report) {
+        mailbox_.post([this, report] {
+            reportPath_ = report;
+            emit changed();
         });
     };
     front.burn = steps_.burnAndLog;
@@ -144,12 +128,12 @@ void BuildController::runBuild(const Job& job) const {
                                                          : BuildSequence::run(*job.ctx, options, front);
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - job.started).count();
-        mailbox_->post([location = result.location, output = job.output, elapsed](BuildController& c) {
-            c.finish(location, output, elapsed);
+        mailbox_.post([this, location = result.location, output = job.output, elapsed] {
+            finish(location, output, elapsed);
         });
     } catch (const std::exception& error) {
         const std::string sentence = error.what();
-        mailbox_->post([sentence](BuildController& c) { c.fail(sentence); });
+        mailbox_.post([this, sentence] { fail(sentence); });
     }
 }
 
@@ -183,16 +167,16 @@ void BuildController::check(const Editor& model) {
         checkingSound_ = true;
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
         soundCancelled_ = cancelled;
-        std::thread([mailbox = mailbox_, sounds = std::move(sounds), cancelled] {
+        soundChecks_.async([this, sounds = std::move(sounds), cancelled] {
             std::vector<CheckItem> found;
             for (const SoundCheck& sound : sounds) {
                 if (*cancelled) return;
-                if (std::optional<CheckItem> warning = sound()) found.push_back(std::move(*warning));
+                if (std::optional<CheckItem> warning = sound(children_)) found.push_back(std::move(*warning));
             }
-            mailbox->post([cancelled, found = std::move(found)](BuildController& c) {
-                if (!*cancelled) c.addSoundWarnings(found);
+            mailbox_.post([this, cancelled, found = std::move(found)] {
+                if (!*cancelled) addSoundWarnings(found);
             });
-        }).detach();
+        });
     }
     emit changed();
 }

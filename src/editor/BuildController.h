@@ -26,6 +26,9 @@
 #include "pipeline/OutputChoice.h"
 #include "editor/SoundLevelChecks.h"
 #include "platform/Burner.h"
+#include "platform/ChildGroup.h"
+#include "platform/MainThread.h"
+#include "platform/WorkPool.h"
 
 namespace tamber {
 
@@ -45,19 +48,22 @@ public:
     };
 
     // One sound of the sound-level check, measured on a worker thread: its warning, if any.
-    using SoundCheck = std::function<std::optional<CheckItem>()>;
+    using SoundCheck = SoundLevelCheck;
 
     using Made = DiscKind::Made;
 
     // What the windowed build adds to the build sequence: burning with its log, the drive list
     // (the machine's drives, asked afresh each time) and the sound-level check of every sound of
-    // the disc. Tests replace them, and stand in a disc kind of their own.
+    // the disc. Tests replace them, and stand in a disc kind of their own. The drive list and the
+    // sound checks run their programs as children of the controller, which quitting ends.
     struct Steps {
         std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>
             burnAndLog = [](BuildContext& ctx, const std::filesystem::path& image, const std::filesystem::path& buildDir) {
                 tamber::burnAndLog(ctx, image, buildDir, Burners::list());
             };
-        std::function<std::vector<Burner>()> listDrives = &Burners::list;
+        std::function<std::vector<Burner>(ProcessRegistry& children)> listDrives = [](ProcessRegistry&) {
+            return Burners::list();
+        };
         std::function<std::vector<SoundCheck>(const Project&)> soundChecks = soundLevelChecks;
         // Stands in for the project's entry of the table of disc kinds (tests).
         std::optional<DiscKind> kind;
@@ -97,16 +103,15 @@ signals:
     void changed();
 
 private:
-    struct Mailbox;
     struct Job;
 
-    void runBuild(const Job& job) const;
+    void runBuild(const Job& job);
     void finish(const std::filesystem::path& made, OutputChoice output, std::int64_t elapsed);
     void fail(const std::string& sentence);
     void addSoundWarnings(std::vector<CheckItem> found);
 
     const Steps steps_;
-    std::shared_ptr<Mailbox> mailbox_;
+    MainThreadMailbox mailbox_;
 
     std::vector<CheckItem> checks_;
     bool checkingSound_ = false;
@@ -123,6 +128,11 @@ private:
     std::shared_ptr<BuildContext> ctx_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::thread worker_;
+    // Drive scans and sound checks: their children end when the controller goes, queued work is
+    // dropped and the workers are joined. Last, so they end first.
+    ChildGroup children_;
+    WorkPool driveScans_{1};
+    WorkPool soundChecks_{1};
 };
 
 } // namespace tamber

@@ -202,4 +202,11 @@ std::vector<Rect> arranged(const std::vector<Rect>& frames, Arrange how, double 
     return result;
 }
 
+void renameChapters(MediaItem& item) {
+    for (size_t i = 0; i < item.chapters.size(); ++i) {
+        std::string& name = item.chapters[i].name;
+        if (name.empty() || name.starts_with("Chapter ")) name = "Chapter " + std::to_string(i + 2);
+    }
+}
+
 } // namespace tamber

@@ -67,6 +67,9 @@ std::vector<Rect> arranged(const std::vector<Rect>& frames, Arrange how, double 
 // The smallest rectangle with whole-unit edges that covers the rectangle.
 Rect integral(const Rect& rect);
 
+// Default chapter names: an empty name or one beginning "Chapter " becomes "Chapter " + (position + 2).
+void renameChapters(MediaItem& item);
+
 // The word of a disc kind in the button-limit sentence.
 std::string discWord(DiscFormat format);
 

@@ -13,11 +13,11 @@ CheckItem::Fix fixFor(const AudioLevels::Source::Select& select) {
 
 } // namespace
 
-std::vector<std::function<std::optional<CheckItem>()>> soundLevelChecks(const Project& project) {
-    std::vector<std::function<std::optional<CheckItem>()>> checks;
+std::vector<SoundLevelCheck> soundLevelChecks(const Project& project) {
+    std::vector<SoundLevelCheck> checks;
     for (AudioLevels::Source& source : AudioLevels::sources(project)) {
-        checks.push_back([source = std::move(source)]() -> std::optional<CheckItem> {
-            const std::optional<AudioEnvelope> envelope = AudioLevels::envelope(source.path);
+        checks.push_back([source = std::move(source)](ProcessRegistry& children) -> std::optional<CheckItem> {
+            const std::optional<AudioEnvelope> envelope = AudioLevels::envelope(source.path, &children);
             if (!envelope) return std::nullopt;
             std::optional<std::string> warning = AudioLevels::problem(*envelope, source);
             if (!warning) return std::nullopt;

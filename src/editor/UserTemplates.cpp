@@ -4,6 +4,7 @@
 #include "model/AtomicWrite.h"
 #include "model/Coding.h"
 #include "model/NameOrder.h"
+#include "model/MenuLook.h"
 #include "render/MenuRenderer.h"
 
 #include <QColorSpace>
@@ -35,23 +36,11 @@ namespace {
 
 constexpr int thumbnailHeight = 180;
 
-std::unordered_set<UUID> buttonMembers(const DiscMenu& menu) {
-    std::unordered_set<UUID> members;
-    for (const MenuButton& button : menu.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
-    return members;
-}
-
 // The look of the menu as a template keeps it: what no button holds, without video previews.
 DiscMenu savedMenu(const DiscMenu& source, const std::string& name) {
     DiscMenu saved;
     saved.name = name;
-    saved.background = source.background;
-    saved.highlight = source.highlight;
-    saved.highlightColor = source.highlightColor;
-    saved.activateColor = source.activateColor;
-    saved.music = source.music;
-    saved.musicVolume = source.musicVolume;
-    saved.loopLength = source.loopLength;
+    takeLook(saved, source);
     saved.timeout = 0;
     saved.timeoutTarget = PlayTarget::playAll();
     const auto members = buttonMembers(source);

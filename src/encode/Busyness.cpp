@@ -2,13 +2,9 @@
 #include "encode/Busyness.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "encode/BuildContext.h"
 #include "model/Numbers.h"
@@ -32,8 +28,7 @@ struct Cache {
     std::int64_t generation = 0;
 };
 
-// Made on first use and never destroyed: background measurements may still be running as the
-// process ends.
+// Made on first use and never destroyed: values outlive every owner of a measurement.
 Cache& cache() {
     static Cache* shared = new Cache;
     return *shared;
@@ -50,42 +45,6 @@ void store(const std::string& key, double value) {
     c.values[key] = value;
     ++c.generation;
 }
-
-// One worker that measures queued videos one at a time, at low priority, while the user works.
-class Background {
-public:
-    static Background& shared() {
-        static Background* worker = new Background;
-        return *worker;
-    }
-
-    void add(MediaItem item) {
-        std::lock_guard guard(lock_);
-        queue_.push_back(std::move(item));
-        if (!started_) {
-            started_ = true;
-            std::thread([this] { run(); }).detach();
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void run() {
-        for (;;) {
-            std::unique_lock guard(lock_);
-            wake_.wait(guard, [this] { return !queue_.empty(); });
-            MediaItem item = std::move(queue_.front());
-            queue_.pop_front();
-            guard.unlock();
-            measure(item, nullptr);
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<MediaItem> queue_;
-    bool started_ = false;
-};
 
 } // namespace
 
@@ -140,11 +99,11 @@ std::vector<std::string> arguments(const MediaItem& item) {
     return args;
 }
 
-std::optional<double> measure(const MediaItem& item, BuildContext* ctx) {
+std::optional<double> measure(const MediaItem& item, ProcessRegistry* children) {
     if (!isMeasurable(item)) return std::nullopt;
     if (auto value = cached(item)) return value;
 
-    const Tools::Result result = Tools::run(Tools::executable("ffmpeg"), arguments(item), std::nullopt, ctx);
+    const Tools::Result result = Tools::run(Tools::executable("ffmpeg"), arguments(item), std::nullopt, children);
     double seconds = 0;
     for (const Sample& s : starts(item)) seconds += s.length;
     if (result.status != 0 || result.out.size() <= leastOutput || !(seconds > 0)) return std::nullopt;
@@ -154,9 +113,17 @@ std::optional<double> measure(const MediaItem& item, BuildContext* ctx) {
     return value;
 }
 
-void measureLater(const MediaItem& item) {
+Sampler::~Sampler() {
+    queue_.cancel();
+    children_.stop();
+    queue_.wait();
+}
+
+void Sampler::measureLater(const MediaItem& item) {
     if (item.kind != MediaKind::video || cached(item)) return;
-    Background::shared().add(item);
+    queue_.async([this, item] {
+        if (!children_.stopped()) measure(item, &children_);
+    });
 }
 
 void prepare(const std::vector<MediaItem>& items, BuildContext* ctx) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "model/Media.h"
+#include "platform/ChildGroup.h"
+#include "platform/WorkPool.h"
 
 namespace tamber {
 
@@ -44,11 +46,27 @@ std::vector<Sample> starts(const MediaItem& item);
 std::vector<std::string> arguments(const MediaItem& item);
 
 // The item's busyness: the cached value, or a test encode now (registered with the build's
-// context when one is given). None for anything but a video with a path and a kept length, and
-// when the encode fails or makes too little to judge; nothing is stored then.
-std::optional<double> measure(const MediaItem& item, BuildContext* ctx);
-// Queues a measurement on the one background worker when a video has no value yet.
-void measureLater(const MediaItem& item);
+// context, or another owner of running children, when one is given). None for anything but a
+// video with a path and a kept length, and when the encode fails or makes too little to judge;
+// nothing is stored then.
+std::optional<double> measure(const MediaItem& item, ProcessRegistry* children);
+
+// Measures queued videos one at a time on a worker of its own while the user works. Its owner
+// ends it: queued videos are dropped, a running test encode is stopped and the worker joined.
+class Sampler {
+public:
+    Sampler() = default;
+    ~Sampler();
+    Sampler(const Sampler&) = delete;
+    Sampler& operator=(const Sampler&) = delete;
+
+    // Queues a measurement when a video has no value yet.
+    void measureLater(const MediaItem& item);
+
+private:
+    ChildGroup children_;
+    WorkPool queue_{1};
+};
 // Measures every video of the list without a value, four at a time; returns when all are done.
 // A cancelled build skips the measurements not yet started.
 void prepare(const std::vector<MediaItem>& items, BuildContext* ctx);

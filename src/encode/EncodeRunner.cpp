@@ -13,7 +13,7 @@
 #include "media/JsonFields.h"
 #include "media/Tools.h"
 #include "platform/ChildProcess.h"
-#include "platform/SerialQueue.h"
+#include "platform/WorkPool.h"
 #include "model/Utf8.h"
 #include "platform/WaitGroup.h"
 
@@ -238,7 +238,7 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
     EncodeProgress progress(durations, what, EncodeProgress::suffix(jobs.size(), width, lanes.has_value()),
                             jobs.front().label);
     Permits permits(width);
-    SerialQueue finishing;
+    WorkPool finishing{1};
     const size_t side = lanes ? 2 : std::min(jobs.size(), size_t(std::max(width, 1)));
     const int threads = filterThreads(cores, int(side));
 

@@ -61,10 +61,6 @@ std::string language(const std::string& code) {
     return *name + " (" + c + ")";
 }
 
-std::string plural(std::int64_t count, const std::string& word) {
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
 std::vector<std::string> list(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Words.h"
+
 namespace tamber::DiscReport {
 
 using Lines = std::vector<std::string>;
@@ -17,7 +19,7 @@ std::string time(double seconds);         // 1:02:05.50
 // Numbered times, five to a line, each line starting with the indent.
 void timeList(const std::vector<double>& seconds, const std::string& indent, Lines& lines);
 std::string language(const std::string& code);  // English (en); "no language"
-std::string plural(std::int64_t count, const std::string& word);
+using tamber::plural;
 // The folder's entries without hidden names, sorted by character code; empty when unreadable.
 std::vector<std::string> list(const std::filesystem::path& folder);
 struct FolderSize {

@@ -2,6 +2,7 @@
 // music and a backdrop found by name in the project or taken from the menu itself.
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
+#include "model/MenuLook.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,12 +25,6 @@ bool namesBackdrop(const std::string& name) {
     bool chapter = low.find("chapter") != std::string::npos;
     return chapter && (low.find("menu") != std::string::npos || low.find("background") != std::string::npos ||
                        low.find("backdrop") != std::string::npos);
-}
-
-std::unordered_set<UUID> buttonMembers(const DiscMenu& menu) {
-    std::unordered_set<UUID> members;
-    for (const MenuButton& button : menu.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
-    return members;
 }
 
 const MenuElement* firstElement(const DiscMenu& menu, const UUID& id) {

@@ -1,18 +1,29 @@
 // A menu's look carried onto another menu without touching what it does: its buttons, targets,
 // words, positions and sizes stay; the background, music, highlight and lettering follow.
 #include "model/Menu.h"
+#include "model/MenuLook.h"
 
 #include <unordered_set>
 
 namespace tamber {
-
-namespace {
 
 std::unordered_set<UUID> buttonMembers(const DiscMenu& menu) {
     std::unordered_set<UUID> members;
     for (const MenuButton& button : menu.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
     return members;
 }
+
+void takeLook(DiscMenu& menu, const DiscMenu& source) {
+    menu.background = source.background;
+    menu.loopLength = source.loopLength;
+    menu.music = source.music;
+    menu.musicVolume = source.musicVolume;
+    menu.highlight = source.highlight;
+    menu.highlightColor = source.highlightColor;
+    menu.activateColor = source.activateColor;
+}
+
+namespace {
 
 // The first text of the menu, bottom of the stacking order first, that no button holds.
 std::optional<TextStyle> plainLettering(const DiscMenu& menu) {
@@ -42,13 +53,7 @@ std::optional<TextStyle> DiscMenu::buttonLettering() const {
 }
 
 void DiscMenu::takeStyle(const DiscMenu& source, const std::optional<TextStyle>& buttonText) {
-    background = source.background;
-    loopLength = source.loopLength;
-    music = source.music;
-    musicVolume = source.musicVolume;
-    highlight = source.highlight;
-    highlightColor = source.highlightColor;
-    activateColor = source.activateColor;
+    takeLook(*this, source);
 
     const std::optional<TextStyle> plain = plainLettering(source);
     if (!plain && !buttonText) return;

@@ -90,7 +90,7 @@ protected:
     // Makes a project called name in the scratch folder and returns its file.
     std::filesystem::path create(const std::string& name, DiscFormat format = DiscFormat::dvd) {
         model->create(name, format, TVStandard::pal, false, dir.path());
-        return *model->projectURL();
+        return *model->projectFile();
     }
 
     // Runs the main thread's queue until the condition holds.

@@ -238,7 +238,7 @@ TEST(BuildController, ReportBurnAndDrives) {
         BurnLog::burnLine(ctx, "PERCENT:-1.000000");
         BurnLog::burnLine(ctx, "");
     };
-    steps.listDrives = [] { return std::vector<Burner>{{"stdio:/dev/null", "Test drive", false, true, false, "No disc"}}; };
+    steps.listDrives = [](ProcessRegistry&) { return std::vector<Burner>{{"stdio:/dev/null", "Test drive", false, true, false, "No disc"}}; };
     BuildController c(steps);
     Watch watch(c);
     buildAndWait(c, s.model, OutputChoice::burn);
@@ -314,7 +314,7 @@ TEST(BuildController, SoundWarningsJoinTheChecks) {
     int round = 0;
     steps.soundChecks = [&round, gate](const Project&) {
         const int mine = ++round;
-        BuildController::SoundCheck loud = [mine, gate]() -> std::optional<CheckItem> {
+        BuildController::SoundCheck loud = [mine, gate](ProcessRegistry&) -> std::optional<CheckItem> {
             while (mine == 1 && !*gate) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             CheckItem item;
             item.text = "\"Clip\" is much too loud (average -5 dB). Lower its volume. (" + std::to_string(mine) + ")";
@@ -355,7 +355,7 @@ TEST(BuildController, SoundWarningReplacesNoProblemsFound) {
     BuildController::Steps steps;
     bool loud = true;
     steps.soundChecks = [&loud](const Project&) {
-        return std::vector<BuildController::SoundCheck>{[loud]() -> std::optional<CheckItem> {
+        return std::vector<BuildController::SoundCheck>{[loud](ProcessRegistry&) -> std::optional<CheckItem> {
             if (!loud) return std::nullopt;
             CheckItem item;
             item.text = "Too loud.";

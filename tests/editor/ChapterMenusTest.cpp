@@ -1,6 +1,9 @@
 // Chapter menus in the editor: one made for a video with what it needs (chapters every five
 // minutes, a main menu), the parent's set remade, and the links into old pages kept.
 #include "editor/MenuEditTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MenuCommands.h"
+#include "editor/MenuEdits.h"
 
 namespace tamber::test {
 namespace {
@@ -24,13 +27,13 @@ TEST_F(ChapterMenusTest, CreateForOneVideo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.menus = {};
             p.media = {film("Film", c.length)};
         });
         const UUID id = project().media.front().id;
         expectUndoRestores([&] {
-            model->createChapterMenu(id);
+            model->menus().createChapterMenu(id);
             EXPECT_EQ(model->status(), c.status);
             std::vector<double> times;
             std::vector<std::string> names;
@@ -56,35 +59,35 @@ TEST_F(ChapterMenusTest, CreateForOneVideo) {
 }
 
 TEST_F(ChapterMenusTest, AVideoWithAChapterMenuIsShown) {
-    model->edit([&](Project& p) { p.media = {chapteredFilm("Film", 3)}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("Film", 3)}; });
     const UUID id = project().media.front().id;
-    model->createChapterMenu(id);
+    model->menus().createChapterMenu(id);
     EXPECT_EQ(model->status(), "Made a chapter menu for Film, with a Main Menu (Undo takes it all back)");
     model->setSelection(Selection::none());
-    const size_t steps = model->history().size();
-    model->createChapterMenu(id);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->menus().createChapterMenu(id);
     EXPECT_EQ(model->status(), "Film already has a chapter menu: here it is");
     EXPECT_EQ(model->selection(), Selection::menu(project().menus[1].id));
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(ChapterMenusTest, RemakeKeepsEveryLinkIntoTheOldPages) {
-    model->edit([&](Project& p) { p.media = {chapteredFilm("A", 12), film("Short", 60)}; });
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 12), film("Short", 60)}; });
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id;
-    model->setChapterMenus(main, {a});
+    model->menus().setChapterMenus(main, {a});
     EXPECT_EQ(model->status(), "Made chapter menus for A, with a Chapters button on Main.");
     ASSERT_EQ(project().menus.size(), 3u);
     const UUID oldSecond = project().menus[2].id;
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media[1].endAction = PlayTarget::menu(oldSecond);
         p.firstPlay = PlayTarget::menu(oldSecond);
         p.menus[0].timeoutTarget = PlayTarget::menu(oldSecond);
     });
 
     expectUndoRestores([&] {
-        model->setChapterMenus(main, {a});
+        model->menus().setChapterMenus(main, {a});
         const UUID first = project().menus[1].id;
         EXPECT_NE(first, oldSecond);
         EXPECT_EQ(project().media[1].endAction, PlayTarget::menu(first));
@@ -98,26 +101,26 @@ TEST_F(ChapterMenusTest, RemakeKeepsEveryLinkIntoTheOldPages) {
 }
 
 TEST_F(ChapterMenusTest, AVideoThatStoppedQualifyingIsNotAnnounced) {
-    model->edit([&](Project& p) { p.media = {chapteredFilm("A", 3), film("Short", 60)}; });
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 3), film("Short", 60)}; });
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id, shortOne = project().media[1].id;
-    model->setChapterMenus(main, {a, shortOne});
+    model->menus().setChapterMenus(main, {a, shortOne});
     EXPECT_EQ(model->status(), "Made chapter menus for A, with a Chapters button on Main.");
-    model->edit([](Project& p) { p.media[0].outPoint = 200; });
+    model->edit("Test Edit", [](Project& p) { p.media[0].outPoint = 200; });
 
     expectUndoRestores([&] {
-        model->setChapterMenus(main, {a});
+        model->menus().setChapterMenus(main, {a});
         EXPECT_EQ(model->status(), "Main has no chapter menus now.");
         EXPECT_EQ(project().menus.size(), 1u);
         EXPECT_FALSE(buttonCalled(project().menus[0], "Chapters"));
         EXPECT_FALSE(elementCalled(project().menus[0], "Chapters"));
     });
 
-    model->setChapterMenus(main, {a});
+    model->menus().setChapterMenus(main, {a});
     expectUndoRestores([&] {
         model->setStatus("");
-        model->setChapterMenus(main, {});
+        model->menus().setChapterMenus(main, {});
         EXPECT_EQ(model->status(), "Main has no chapter menus now.");
     }, false);
 }
@@ -126,7 +129,7 @@ TEST(RenameChapters, DefaultNamesFollowThePosition) {
     MediaItem item;
     for (const char* name : {"Chapter 7", "", "Opening", "chapter 3", "Chapter", "Chapter 9"})
         item.chapters.push_back(Chapter{UUID::random(), 0, name});
-    AppModel::renameChapters(item);
+    renameChapters(item);
     std::vector<std::string> names;
     for (const Chapter& c : item.chapters) names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Chapter 2", "Chapter 3", "Opening", "chapter 3", "Chapter", "Chapter 7"}));

@@ -1,6 +1,8 @@
 // Chapter marks in the editor: one at the playhead, marks every N minutes inside the kept part,
 // marks moved onto scene changes found on a worker, and the default names by position.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MediaCommands.h"
 
 #include <cmath>
 #include <limits>
@@ -8,15 +10,17 @@
 namespace tamber::test {
 namespace {
 
+using Auto = MediaCommands::AutoChapters;
+
 class ChaptersTest : public MediaOpsTest {
 protected:
     void SetUp() override {
         MediaOpsTest::SetUp();
-        model->edit([&](Project& p) { p.media = {film("Film", 1000)}; });
+        model->edit("Test Edit", [&](Project& p) { p.media = {film("Film", 1000)}; });
         id = project().media[0].id;
     }
     void setChapters(std::vector<std::pair<double, std::string>> marks) {
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.media[0].chapters.clear();
             for (auto& [time, name] : marks) p.media[0].chapters.push_back(Chapter{UUID::random(), time, name});
         });
@@ -64,24 +68,24 @@ TEST_F(ChaptersTest, AddingAtThePlayhead) {
         setChapters(c.before);
         model->setStatus("");
         expectUndoRestores([&] {
-            model->addChapter(id, c.at);
+            model->media().addChapter(id, c.at);
             EXPECT_EQ(times(), c.after);
             EXPECT_EQ(model->status(), "");
         }, c.changes);
     }
     setChapters({{300, "Chapter 2"}, {600, "Chapter 3"}});
-    model->addChapter(id, 450);
+    model->media().addChapter(id, 450);
     EXPECT_EQ(names(), (std::vector<std::string>{"Chapter 2", "Chapter 3", "Chapter 4"}));
 
-    const size_t steps = model->history().size();
-    model->addChapter(id, 999.5);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->media().addChapter(id, 999.5);
     EXPECT_EQ(model->status(), "The playhead is past the end of Film: no chapter added");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(ChaptersTest, DefaultNames) {
     setChapters({{100, "Chapter 7"}, {200, "Our Beach"}, {300, "chapter 3"}, {400, "Chapter"}, {500, ""}});
-    model->addChapter(id, 50);
+    model->media().addChapter(id, 50);
     EXPECT_EQ(names(), (std::vector<std::string>{"Chapter 2", "Chapter 3", "Our Beach", "chapter 3", "Chapter", "Chapter 7"}));
 }
 
@@ -103,13 +107,13 @@ TEST_F(ChaptersTest, EveryNMinutes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.media[0].info.duration = c.length;
             p.media[0].inPoint = c.in;
         });
         setChapters(c.before);
         model->setStatus("");
-        model->autoChapters(id, 5, c.replace, false);
+        model->media().autoChapters(id, 5, {c.replace ? Auto::Marks::replace : Auto::Marks::add, Auto::Placing::everyInterval});
         EXPECT_EQ(times(), c.after);
         EXPECT_EQ(model->status(), "");
     }
@@ -136,21 +140,21 @@ TEST_F(ChaptersTest, IntervalsThatWouldRunAwayAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         setChapters({});
-        const size_t steps = model->history().size();
-        model->autoChapters(id, c.minutes, true, true);
+        const size_t steps = AppModelDetail::history(*model).size();
+        model->media().autoChapters(id, c.minutes, {Auto::Marks::replace, Auto::Placing::atScenes});
         EXPECT_EQ(model->status(), c.status);
-        EXPECT_EQ(model->history().size(), steps);
+        EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
         EXPECT_FALSE(model->findingScenes());
     }
     // Ten-second marks on 1,000 s: 98 marks and the start would be 99 chapters; every 10.5 s fits.
-    model->autoChapters(id, 10.5 / 60, true, false);
+    model->media().autoChapters(id, 10.5 / 60, {Auto::Marks::replace, Auto::Placing::everyInterval});
     EXPECT_EQ(times().size(), 94u);
 }
 
 TEST_F(ChaptersTest, AtSceneChanges) {
     if (!haveTool("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
     const auto clip = cutClip();
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         MediaItem a = film("cut", 20);
         a.path = clip.string();
         MediaItem b = a;
@@ -161,7 +165,7 @@ TEST_F(ChaptersTest, AtSceneChanges) {
     const UUID a = project().media[0].id;
     const UUID b = project().media[1].id;
 
-    model->autoChapters(a, 0.15, true, true);
+    model->media().autoChapters(a, 0.15, {Auto::Marks::replace, Auto::Placing::atScenes});
     EXPECT_EQ(model->findingScenes(), a);
     EXPECT_EQ(model->status(), "Finding the scene changes in cut\u2026");
     ASSERT_TRUE(settle([&] { return !model->findingScenes(); }));
@@ -170,28 +174,28 @@ TEST_F(ChaptersTest, AtSceneChanges) {
     EXPECT_EQ(model->status(), "cut: 1 chapters, 1 at scene changes (1 found)");
 
     // Of two searches only the second counts.
-    model->edit([&](Project& p) { p.media[0].chapters.clear(); });
-    model->autoChapters(a, 0.15, true, true);
-    model->autoChapters(b, 0.15, true, true);
+    model->edit("Test Edit", [&](Project& p) { p.media[0].chapters.clear(); });
+    model->media().autoChapters(a, 0.15, {Auto::Marks::replace, Auto::Placing::atScenes});
+    model->media().autoChapters(b, 0.15, {Auto::Marks::replace, Auto::Placing::atScenes});
     EXPECT_EQ(model->findingScenes(), b);
-    model->waitForSceneSearches();
+    model->media().waitForSceneSearches();
     ASSERT_TRUE(settle([&] { return !model->findingScenes(); }));
     EXPECT_TRUE(project().media[0].chapters.empty());
     EXPECT_EQ(project().media[1].chapters.size(), 1u);
     EXPECT_EQ(model->status(), "other: 1 chapters, 1 at scene changes (1 found)");
 
     // Stopped: the result is dropped.
-    model->edit([&](Project& p) { p.media[1].chapters.clear(); });
-    model->autoChapters(b, 0.15, true, true);
-    model->stopFindingScenes();
+    model->edit("Test Edit", [&](Project& p) { p.media[1].chapters.clear(); });
+    model->media().autoChapters(b, 0.15, {Auto::Marks::replace, Auto::Placing::atScenes});
+    model->media().stopFindingScenes();
     EXPECT_EQ(model->status(), "Stopped finding scene changes: no chapters were changed");
-    model->waitForSceneSearches();
+    model->media().waitForSceneSearches();
     QCoreApplication::processEvents();
     EXPECT_TRUE(project().media[1].chapters.empty());
     EXPECT_EQ(model->status(), "Stopped finding scene changes: no chapters were changed");
 
     model->setStatus("quiet");
-    model->stopFindingScenes();
+    model->media().stopFindingScenes();
     EXPECT_EQ(model->status(), "quiet");
 }
 

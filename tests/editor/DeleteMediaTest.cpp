@@ -1,6 +1,9 @@
 // Deleting a title: buttons, previews, chapter menus, playlists and targets that named it are
 // repaired in one undo step, and one sentence says what else changed.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MediaCommands.h"
+#include "editor/MenuCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -8,13 +11,13 @@ namespace {
 using DeleteMediaTest = MediaOpsTest;
 
 TEST_F(DeleteMediaTest, NothingReferstoIt) {
-    model->edit([&](Project& p) { p.media = {film("Film", 60), film("Other", 60)}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {film("Film", 60), film("Other", 60)}; });
     const UUID id = project().media.front().id;
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
     expectUndoRestores([&] {
-        model->deleteMedia(id);
+        model->media().deleteMedia(id);
         EXPECT_EQ(model->status(), "Removed Film.");
-        EXPECT_EQ(model->history().size(), steps + 1);
+        EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
         ASSERT_EQ(project().media.size(), 1u);
         EXPECT_EQ(project().media.front().name, "Other");
     });
@@ -39,13 +42,13 @@ TEST_F(DeleteMediaTest, ButtonsAndPreviews) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.media = {film("Film", 60)};
             p.menus = {plainMenu("Main"), plainMenu("Other")};
         });
         const UUID id = project().media.front().id;
         const UUID other = project().menus[1].id;
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             std::vector<MenuElement> elements{preview(id)};
             if (c.text) elements.push_back(words("Play"));
             const PlayTarget target =
@@ -53,7 +56,7 @@ TEST_F(DeleteMediaTest, ButtonsAndPreviews) {
             addButton(p.menus[0], "Button", elements, target);
         });
         expectUndoRestores([&] {
-            model->deleteMedia(id);
+            model->media().deleteMedia(id);
             EXPECT_EQ(model->status(), c.status);
             const DiscMenu& main = project().menus[0];
             EXPECT_EQ(main.buttons.size(), c.buttonStays ? 1u : 0u);
@@ -69,13 +72,13 @@ TEST_F(DeleteMediaTest, ButtonsAndPreviews) {
 }
 
 TEST_F(DeleteMediaTest, TwoButtonsAndEmptiedPlaylists) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media = {film("Film", 60), film("Other", 60)};
         p.menus = {plainMenu("Main")};
     });
     const UUID id = project().media[0].id;
     const UUID other = project().media[1].id;
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         addButton(p.menus[0], "One", {words("One")}, PlayTarget::media(id));
         addButton(p.menus[0], "Two", {words("Two")}, PlayTarget::chapter(id, 1));
         p.playlists = {Playlist{UUID::random(), "Twice", {id, id}, PlayTarget::lastMenu()},
@@ -84,7 +87,7 @@ TEST_F(DeleteMediaTest, TwoButtonsAndEmptiedPlaylists) {
                        Playlist{UUID::random(), "Once", {id}, PlayTarget::lastMenu()}};
     });
     expectUndoRestores([&] {
-        model->deleteMedia(id);
+        model->media().deleteMedia(id);
         EXPECT_EQ(model->status(),
                   "Removed Film. 2 buttons that played it are now plain words. Twice, Once are now empty.");
         ASSERT_EQ(project().playlists.size(), 4u);
@@ -92,20 +95,20 @@ TEST_F(DeleteMediaTest, TwoButtonsAndEmptiedPlaylists) {
         EXPECT_EQ(project().playlists[1].items, std::vector<UUID>{other});
         EXPECT_EQ(project().menus[0].elements.size(), 2u);
     });
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.playlists = {Playlist{UUID::random(), "Solo", {other}, PlayTarget::lastMenu()}};
     });
-    model->deleteMedia(other);
+    model->media().deleteMedia(other);
     EXPECT_EQ(model->status(), "Removed Other. Solo is now empty.");
 }
 
 TEST_F(DeleteMediaTest, TargetsAreRepairedAndTheSelectionCleared) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media = {film("Film", 60), film("Other", 60)};
         p.menus = {plainMenu("Main")};
     });
     const UUID id = project().media[0].id;
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.firstPlay = PlayTarget::chapter(id, 2);
         p.media[1].endAction = PlayTarget::media(id);
         p.menus[0].timeout = 10;
@@ -114,7 +117,7 @@ TEST_F(DeleteMediaTest, TargetsAreRepairedAndTheSelectionCleared) {
     });
     model->setSelection(Selection::menu(project().menus[0].id));
     expectUndoRestores([&] {
-        model->deleteMedia(id);
+        model->media().deleteMedia(id);
         EXPECT_EQ(project().firstPlay, PlayTarget::firstMenu());
         EXPECT_EQ(project().media[0].endAction, PlayTarget::lastMenu());
         EXPECT_EQ(project().menus[0].timeoutTarget, PlayTarget::playAll());
@@ -124,27 +127,27 @@ TEST_F(DeleteMediaTest, TargetsAreRepairedAndTheSelectionCleared) {
 }
 
 TEST_F(DeleteMediaTest, ChapterMenusAreMadeAgainForTheRest) {
-    model->edit([&](Project& p) { p.media = {chapteredFilm("A", 12), chapteredFilm("B", 12)}; });
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 12), chapteredFilm("B", 12)}; });
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id;
     const UUID b = project().media[1].id;
-    model->setChapterMenus(main, {a, b});
-    ASSERT_EQ(model->chapterMenuMedia(main), (std::vector<UUID>{a, b}));
+    model->menus().setChapterMenus(main, {a, b});
+    ASSERT_EQ(model->menus().chapterMenuMedia(main), (std::vector<UUID>{a, b}));
     expectUndoRestores([&] {
-        model->deleteMedia(a);
-        EXPECT_EQ(model->chapterMenuMedia(main), std::vector<UUID>{b});
+        model->media().deleteMedia(a);
+        EXPECT_EQ(model->menus().chapterMenuMedia(main), std::vector<UUID>{b});
         for (const DiscMenu& menu : project().menus) EXPECT_NE(menu.chaptersOf, a);
         EXPECT_EQ(model->status(), "Removed A.");
     });
 }
 
 TEST_F(DeleteMediaTest, UnknownItemOrNoProject) {
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
     model->setStatus("before");
-    model->deleteMedia(UUID::random());
+    model->media().deleteMedia(UUID::random());
     EXPECT_EQ(model->status(), "before");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 } // namespace

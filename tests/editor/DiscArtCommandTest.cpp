@@ -1,5 +1,6 @@
 // The label command: its preconditions, the file beside the project, and its status lines.
 #include "editor/AppModelTestSupport.h"
+#include "editor/DiscCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -7,23 +8,23 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(EditorTest, LabelWithoutAProjectFileOnlySaysSo) {
-    model->makeDiscArt();
+    model->disc().makeDiscArt();
     EXPECT_EQ(model->status(), "");
     model->setProject(Project::newProject("Loose", DiscFormat::dvd, TVStandard::pal, false));
-    model->makeDiscArt();
+    model->disc().makeDiscArt();
     EXPECT_EQ(model->status(), "Save the Project first: the label is saved beside it.");
     EXPECT_FALSE(model->hasUnsavedChanges());
 }
 
 TEST_F(EditorTest, LabelGoesBesideTheProjectAndOpens) {
     create("Holiday");
-    model->edit([](Project& p) { p.name = "Trip/Day"; });
-    model->makeDiscArt();
+    model->edit("Test Edit", [](Project& p) { p.name = "Trip/Day"; });
+    model->disc().makeDiscArt();
     EXPECT_EQ(model->status(), "Making the label and cover…");
-    model->makeDiscArt();  // a second request waits for the first
-    model->edit([](Project& p) { p.name = ""; });
-    model->makeDiscArt();
-    model->waitForDiscArt();
+    model->disc().makeDiscArt();  // a second request waits for the first
+    model->edit("Test Edit", [](Project& p) { p.name = ""; });
+    model->disc().makeDiscArt();
+    model->disc().waitForDiscArt();
     ASSERT_TRUE(settle([&] { return prompter.opened.size() == 3; }));
     const fs::path first = dir / "Holiday" / "Trip-Day Label and Cover.pdf";
     EXPECT_EQ(prompter.opened[0], first);
@@ -35,8 +36,8 @@ TEST_F(EditorTest, LabelGoesBesideTheProjectAndOpens) {
 TEST_F(EditorTest, LabelThatCannotBeWrittenReportsItsSentence) {
     create("Holiday");
     fs::create_directory(dir / "Holiday" / "Holiday Label and Cover.pdf");  // a folder in the way
-    model->makeDiscArt();
-    model->waitForDiscArt();
+    model->disc().makeDiscArt();
+    model->disc().waitForDiscArt();
     ASSERT_TRUE(settle([&] { return model->status() != "Making the label and cover…"; }));
     EXPECT_EQ(model->status(), "The label could not be written to Holiday Label and Cover.pdf.");
     EXPECT_TRUE(prompter.opened.empty());

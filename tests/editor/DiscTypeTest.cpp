@@ -1,6 +1,8 @@
 // Changing the disc kind in place: the conversion's rules, the sentence, the button warning and
 // one undo step.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/DiscCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -9,7 +11,7 @@ class DiscTypeTest : public MediaOpsTest {
 protected:
     // A menu called name with the given number of one-word buttons.
     void addMenu(const std::string& name, int buttons) {
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             DiscMenu menu = plainMenu(name);
             for (int i = 0; i < buttons; ++i) {
                 MenuElement element = words("W" + std::to_string(i));
@@ -22,7 +24,7 @@ protected:
 };
 
 TEST_F(DiscTypeTest, DVDToBlurayAndBack) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.aspect = AspectRatio::wide;
         p.discSize = DiscSize::dvd9;
         p.videoBitrate = 6'000'000;
@@ -34,7 +36,7 @@ TEST_F(DiscTypeTest, DVDToBlurayAndBack) {
     addMenu("Other", 30);
     EXPECT_EQ(project().designSize(), (Size{1024, 576}));
     expectUndoRestores([&] {
-        model->changeDiscType(DiscFormat::bluray, TVStandard::film, false);
+        model->disc().changeDiscType(DiscFormat::bluray, TVStandard::film, false);
         EXPECT_EQ(project().format, DiscFormat::bluray);
         EXPECT_EQ(project().standard, TVStandard::film);
         EXPECT_EQ(project().discSize, DiscSize::bd25);
@@ -50,11 +52,11 @@ TEST_F(DiscTypeTest, DVDToBlurayAndBack) {
         EXPECT_EQ(model->status(), "Changed from SD DVD to HD Blu-ray: the menus were rescaled to the new picture "
                                    "size. Undo changes it back.");
     });
-    model->edit([&](Project& p) { p.menus = {p.menus[0]}; });
-    model->changeDiscType(DiscFormat::bluray, TVStandard::pal, false);
+    model->edit("Test Edit", [&](Project& p) { p.menus = {p.menus[0]}; });
+    model->disc().changeDiscType(DiscFormat::bluray, TVStandard::pal, false);
     EXPECT_EQ(model->status(), "Changed from SD DVD to HD Blu-ray: the menus were rescaled to the new picture size. "
                                "Undo changes it back.");
-    model->changeDiscType(DiscFormat::dvd, TVStandard::film, false);
+    model->disc().changeDiscType(DiscFormat::dvd, TVStandard::film, false);
     EXPECT_EQ(project().standard, TVStandard::ntsc);
     EXPECT_EQ(model->status(), "Changed from HD Blu-ray to SD DVD: the menus were rescaled to the new picture size. "
                                "Undo changes it back. Main has more than the 18 buttons a SD DVD menu can have: "
@@ -62,25 +64,25 @@ TEST_F(DiscTypeTest, DVDToBlurayAndBack) {
 }
 
 TEST_F(DiscTypeTest, SameKindOtherPicture) {
-    model->edit([&](Project& p) { p.discSize = DiscSize::dvd9; });
+    model->edit("Test Edit", [&](Project& p) { p.discSize = DiscSize::dvd9; });
     addMenu("Main", 2);
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
     model->setStatus("quiet");
-    model->changeDiscType(DiscFormat::dvd, TVStandard::pal, true);
-    EXPECT_EQ(model->history().size(), steps);
+    model->disc().changeDiscType(DiscFormat::dvd, TVStandard::pal, true);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     EXPECT_EQ(model->status(), "quiet");
 
-    model->changeDiscType(DiscFormat::dvd, TVStandard::ntsc, std::nullopt);
+    model->disc().changeDiscType(DiscFormat::dvd, TVStandard::ntsc, std::nullopt);
     EXPECT_EQ(model->status(), "Changed from SD DVD to SD DVD: the menus were rescaled to the new picture size. Undo "
                                "changes it back.");
     EXPECT_EQ(project().discSize, DiscSize::dvd5);
     EXPECT_EQ(project().designSize().height, 480);
 
-    model->changeDiscType(DiscFormat::bluray, TVStandard::pal, false);
+    model->disc().changeDiscType(DiscFormat::bluray, TVStandard::pal, false);
     ASSERT_TRUE(TVStandard(TVStandard::pal).hasProgressiveChoice(DiscFormat::bluray));
     const Project before = project();
     expectUndoRestores([&] {
-        model->changeDiscType(DiscFormat::bluray, TVStandard::pal, true);
+        model->disc().changeDiscType(DiscFormat::bluray, TVStandard::pal, true);
         EXPECT_TRUE(project().hdProgressive);
         EXPECT_EQ(project().menus, before.menus);
         EXPECT_EQ(model->status(), "The disc's picture is now " +

@@ -1,5 +1,6 @@
 // Creating, opening, saving and closing projects; the recent list; the status after opening.
 #include "editor/AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
 
 #include "model/FileCheck.h"
 #include "model/ProjectFile.h"
@@ -61,7 +62,7 @@ TEST_F(EditorTest, CreateSettlesTheStandardAndSize) {
 
 TEST_F(EditorTest, CreateRefusesAnExistingProjectBeforeClosing) {
     const fs::path first = create("Holiday");
-    model->edit([](Project& p) { p.name = "Changed"; });
+    model->edit("Test Edit", [](Project& p) { p.name = "Changed"; });
     try {
         model->create("Holiday", DiscFormat::dvd, TVStandard::pal, false, dir.path());
         FAIL() << "no error";
@@ -70,12 +71,12 @@ TEST_F(EditorTest, CreateRefusesAnExistingProjectBeforeClosing) {
                      "A Project called \"Holiday\" is already in this folder. Open it, or choose another name.");
     }
     EXPECT_TRUE(prompter.alerts.empty());
-    EXPECT_EQ(model->projectURL(), first);
+    EXPECT_EQ(model->projectFile(), first);
 }
 
 TEST_F(EditorTest, CancellingTheSaveQuestionMakesNothing) {
     create("Holiday");
-    model->edit([](Project& p) { p.twoPass = false; });
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
     prompter.answers = {2};
     model->create("Other", DiscFormat::dvd, TVStandard::pal, false, dir.path());
     ASSERT_EQ(prompter.alerts.size(), 1u);
@@ -91,13 +92,13 @@ TEST_F(EditorTest, CancellingTheSaveQuestionMakesNothing) {
 TEST_F(EditorTest, DontSaveSettlesTheChanges) {
     const fs::path file = create("Holiday");
     const std::string saved = readFile(file);
-    model->edit([](Project& p) { p.twoPass = false; });
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
     model->writeRecovery();
-    ASSERT_TRUE(fs::exists(model->recoveryURL(file)));
+    ASSERT_TRUE(fs::exists(model->recoveryFile(file)));
     prompter.answers = {1};
     EXPECT_TRUE(model->confirmSave());
     EXPECT_FALSE(model->hasUnsavedChanges());
-    EXPECT_FALSE(fs::exists(model->recoveryURL(file)));
+    EXPECT_FALSE(fs::exists(model->recoveryFile(file)));
     EXPECT_EQ(readFile(file), saved);
 }
 
@@ -106,7 +107,7 @@ TEST_F(EditorTest, SaveWritesOnlyWhatChanged) {
     model->setStatus("before");
     model->saveProject();
     EXPECT_EQ(model->status(), "before");
-    model->edit([](Project& p) { p.autosave = true; });
+    model->edit("Test Edit", [](Project& p) { p.autosave = true; });
     model->saveProject();
     EXPECT_EQ(model->status(), "Project saved.");
     EXPECT_TRUE(Project::load(readFile(file)).autosave);
@@ -115,7 +116,7 @@ TEST_F(EditorTest, SaveWritesOnlyWhatChanged) {
 
 TEST_F(EditorTest, FailedSaveIsReportedOnTheStatusLine) {
     const fs::path file = create("Holiday");
-    model->edit([](Project& p) { p.autosave = true; });
+    model->edit("Test Edit", [](Project& p) { p.autosave = true; });
     fs::remove(file);
     fs::create_directory(file);  // a folder where the file was: the rename cannot replace it
     model->saveProject();
@@ -147,7 +148,7 @@ TEST_F(EditorTest, RecentListMovesToFrontAndKeepsTen) {
 TEST_F(EditorTest, OpenResetsTheDocumentAndSelectsFirstPlay) {
     const fs::path file = create("Holiday");
     DiscMenu first, second;
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.menus = {first, second};
         p.firstPlay = PlayTarget::menu(second.id);
     });
@@ -163,14 +164,14 @@ TEST_F(EditorTest, OpenResetsTheDocumentAndSelectsFirstPlay) {
     EXPECT_EQ(model->selection(), Selection::menu(second.id));
     EXPECT_EQ(model->playhead(), 0);
     EXPECT_FALSE(model->clipboard());
-    EXPECT_TRUE(model->history().empty());
+    EXPECT_TRUE(AppModelDetail::history(*model).empty());
     EXPECT_FALSE(model->hasUnsavedChanges());
 }
 
 TEST_F(EditorTest, OpeningTheOpenProjectBringsItForward) {
     const fs::path file = create("Holiday");
     fs::create_symlink(file, dir / "link.tamber");
-    model->edit([](Project& p) { p.twoPass = false; });
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
     model->setStatus("kept");
     model->open(dir / "link.tamber");
     EXPECT_EQ(prompter.forward, 1);
@@ -184,7 +185,7 @@ TEST_F(EditorTest, OpenFailsOnABrokenFileAndKeepsTheProject) {
     writeFile(dir / "Broken.tamber", "not json");
     EXPECT_ANY_THROW(model->open(dir / "Broken.tamber"));
     EXPECT_ANY_THROW(model->open(dir / "Missing.tamber"));
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
 }
 
 // The status line after opening, by what is missing.
@@ -247,7 +248,7 @@ TEST_F(EditorTest, OpenAfterAMoveReportsFilesFoundInTheNewPlace) {
     const fs::path file = create("Trip");
     const fs::path picture = dir / "Trip" / "Assets" / "bg.png";
     writeFile(picture, "png");
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         DiscMenu menu;
         menu.background = MenuBackground::image(picture.string());
         p.menus = {menu};
@@ -265,7 +266,7 @@ TEST_F(EditorTest, EditedMarkFollowsTheProject) {
     create("Holiday");
     settle([&] { return !prompter.edited.empty(); });
     EXPECT_FALSE(prompter.edited.back());
-    model->edit([](Project& p) { p.twoPass = false; });
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
     settle([&] { return prompter.edited.back(); });
     EXPECT_TRUE(prompter.edited.back());
     model->undo();
@@ -288,7 +289,7 @@ TEST_F(EditorTest, MissingFileQueries) {
     FileCheck::shared().forget();
     EXPECT_EQ(AppModel::missingFiles(show), 1);
     EXPECT_EQ(AppModel::missingFiles(empty), 1);
-    model->edit([&](Project& p) { p.media = {empty}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {empty}; });
     EXPECT_TRUE(model->missingPaths().empty());
 }
 

@@ -1,6 +1,7 @@
 // Duplicating as another disc kind: the Assets copied on a worker into a folder beside the
 // project's, the converted copy written there and opened, the original left as it was.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/DiscCommands.h"
 
 #include <sys/stat.h>
 
@@ -12,12 +13,12 @@ protected:
     const Project& project() const { return *model->openProject(); }
     std::filesystem::path runDuplicate(std::optional<std::string>* error = nullptr) {
         bool finished = false;
-        model->duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& e) {
+        model->disc().duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& e) {
             finished = true;
             if (error) *error = e;
         });
         EXPECT_TRUE(settle([&] { return finished; }));
-        return *model->projectURL();
+        return *model->projectFile();
     }
 };
 
@@ -27,7 +28,7 @@ TEST_F(DuplicateTest, TripTwiceAsHDBluray) {
     put(assets / "music.wav", std::string(200000, 'x'));
     put(assets / "Pictures" / "one.png", "png");
     writeFile(dir / "outside.mp4", "video");
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         MediaItem inside = film("Inside", 60);
         inside.path = (assets / "music.wav").string();
         MediaItem outside = film("Outside", 60);
@@ -41,19 +42,19 @@ TEST_F(DuplicateTest, TripTwiceAsHDBluray) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         bool finished = false;
-        model->duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& e) {
+        model->disc().duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& e) {
             finished = true;
             EXPECT_FALSE(e) << *e;
         });
         // The call returns with the copy under way, the sheet's progress published.
         EXPECT_TRUE(model->duplicating());
-        EXPECT_EQ(*model->projectURL(), original);
+        EXPECT_EQ(*model->projectFile(), original);
         ASSERT_TRUE(settle([&] { return finished; }));
         EXPECT_FALSE(model->duplicating());
 
         const auto folder = original.parent_path().parent_path() / name;
         const auto file = folder / (name + ".tamber");
-        EXPECT_EQ(*model->projectURL(), file);
+        EXPECT_EQ(*model->projectFile(), file);
         EXPECT_EQ(model->status(), "Made \"" + name + "\": a copy for HD Blu-ray. The original is unchanged.");
         EXPECT_EQ(readFile(original), before);
         EXPECT_EQ(project().name, name);
@@ -89,9 +90,9 @@ TEST_F(DuplicateTest, WithoutAssetsAndDroppedWhenClosed) {
 
     model->open(original);
     bool called = false;
-    model->duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const auto&) { called = true; });
+    model->disc().duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const auto&) { called = true; });
     ASSERT_TRUE(model->close());
-    model->waitForDuplicates();
+    model->disc().waitForDuplicates();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
     EXPECT_FALSE(model->openProject());

@@ -2,6 +2,9 @@
 // prompter: adding, button rules, Photoshop menus, the clipboard, deleting, stacking, arranging
 // and routes, each one undo step with its status sentence.
 #include "editor/AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/ElementCommands.h"
+#include "editor/PhotoshopCommands.h"
 
 #include <QImage>
 
@@ -60,21 +63,21 @@ protected:
         create("Edits", DiscFormat::bluray);
         DiscMenu first;
         first.name = "Main";
-        model->edit([&](Project& p) { p.menus = std::vector<DiscMenu>{first}; });
+        model->edit("Test Edit", [&](Project& p) { p.menus = std::vector<DiscMenu>{first}; });
         menuID = first.id;
     }
     const Project& project() const { return *model->openProject(); }
     const DiscMenu& menu(size_t i = 0) const { return project().menus[i]; }
     // Puts the elements and buttons on the first menu.
     void fill(std::vector<MenuElement> elements, std::vector<MenuButton> buttons = {}) {
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             DiscMenu& m = p.menus.mut()[0];
             m.elements = std::move(elements);
             m.buttons = std::move(buttons);
         });
     }
     void setMedia(std::vector<MediaItem> media) {
-        model->edit([&](Project& p) { p.media = std::move(media); });
+        model->edit("Test Edit", [&](Project& p) { p.media = std::move(media); });
     }
     // A picture file of the size, made by ImageMagick when it is here.
     fs::path pictureFile(int width, int height) {
@@ -100,24 +103,24 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
         size_t buttons;
     };
     const Case cases[] = {
-        {"shape", [this] { model->addShape(menuID); }, {720, 450, 480, 180}, 1, 0},
-        {"preview", [this] { model->addPreview(menuID, UUID::random()); },
+        {"shape", [this] { model->elements().addShape(menuID); }, {720, 450, 480, 180}, 1, 0},
+        {"preview", [this] { model->elements().addPreview(menuID, UUID::random()); },
          {685.714286, 385.714286, 548.571429, 308.571429}, 1, 1},
         {"second preview lies over the first",
          [this] {
-             model->addPreview(menuID, UUID::random());
-             model->addPreview(menuID, UUID::random());
+             model->elements().addPreview(menuID, UUID::random());
+             model->elements().addPreview(menuID, UUID::random());
          },
          {685.714286, 385.714286, 548.571429, 308.571429}, 2, 2},
-        {"large picture", [this] { model->addPicture(menuID, pictureFile(4000, 3000)); },
+        {"large picture", [this] { model->elements().addPicture(menuID, pictureFile(4000, 3000)); },
          {600, 270, 720, 540}, 1, 1},
-        {"small picture", [this] { model->addPicture(menuID, pictureFile(200, 100)); },
+        {"small picture", [this] { model->elements().addPicture(menuID, pictureFile(200, 100)); },
          {860, 490, 200, 100}, 1, 1},
         {"4:3 clip dropped near the top left",
          [this] {
              const MediaItem clip = video("Clip", 640, 480);
              setMedia({clip});
-             model->dropMedia(menuID, clip.id, 5, 5);
+             model->elements().dropMedia(menuID, clip.id, 5, 5);
          },
          {0, 0, 548.571429, 411.428571}, 1, 1},
         {"align left",
@@ -125,7 +128,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
              MenuElement back = picture("Back", {0, 0, 1920, 1080});
              MenuElement a = text("a", {10.5, 0, 30, 10}), b = text("b", {20, 0, 30, 10});
              fill({back, b, a});
-             model->arrange(menuID, {back.id, a.id, b.id}, Arrange::left);
+             model->elements().arrange(menuID, {back.id, a.id, b.id}, Arrange::left);
          },
          {10, 0, 31, 10}, 3, 0},
         {"distribute across",
@@ -133,7 +136,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
              MenuElement a = text("a", {0, 0, 10, 10}), b = text("b", {100, 0, 20, 10}), c = text("c", {15, 0, 10, 10});
              a.locked = false;
              fill({a, b, c});
-             model->arrange(menuID, {a.id, b.id, c.id}, Arrange::distributeAcross);
+             model->elements().arrange(menuID, {a.id, b.id, c.id}, Arrange::distributeAcross);
          },
          {50, 0, 10, 10}, 3, 0},
         {"centre on the menu",
@@ -141,7 +144,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
              MenuElement a = text("a", {0, 33, 100, 10});
              a.locked = false;
              fill({a});
-             model->arrange(menuID, {a.id}, Arrange::centreOnMenu);
+             model->elements().arrange(menuID, {a.id}, Arrange::centreOnMenu);
          },
          {910, 33, 100, 10}, 1, 0},
     };
@@ -156,7 +159,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
     }
     fill({});
     model->setStatus("");
-    model->addShape(menuID);
+    model->elements().addShape(menuID);
     const auto* shape = menu().elements.back().kind.asShape();
     ASSERT_TRUE(shape);
     EXPECT_DOUBLE_EQ(shape->corner, 22.5);
@@ -166,7 +169,7 @@ TEST_F(ElementEditing, NewElementsAndArrangementGeometry) {
 }
 
 TEST_F(ElementEditing, NewTextIsMeasuredAndBecomesAButton) {
-    model->addText(menuID);
+    model->elements().addText(menuID);
     ASSERT_EQ(menu().elements.size(), 1u);
     const MenuElement& added = menu().elements[0];
     ASSERT_TRUE(added.kind.textStyle());
@@ -192,16 +195,16 @@ TEST_F(ElementEditing, DropsIntoADropAreaReplaceEachOther) {
     area.layer = zone.id;
     area.locked = false;
     const MediaItem first = video("First"), second = video("Second");
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.photoshop = std::vector<PhotoshopFile>{document};
         p.media = std::vector<MediaItem>{first, second};
         p.menus.mut()[0].photoshop = document.id;
     });
     fill({area});
-    model->dropMedia(menuID, first.id, 300, 350);
-    model->setZoneButton(menuID, zone.id, true);
+    model->elements().dropMedia(menuID, first.id, 300, 350);
+    model->elements().setZoneButton(menuID, zone.id, true);
     ASSERT_EQ(menu().buttons.size(), 1u);
-    model->dropMedia(menuID, second.id, 300, 350);
+    model->elements().dropMedia(menuID, second.id, 300, 350);
     ASSERT_EQ(menu().elements.size(), 2u);
     const MenuElement& filled = menu().elements[1];
     expectFrame(filled.frame, {116, 246.5, 368, 207});
@@ -210,11 +213,11 @@ TEST_F(ElementEditing, DropsIntoADropAreaReplaceEachOther) {
     EXPECT_TRUE(menu().buttons.empty());
     EXPECT_EQ(model->status(), "Second is in the drop area. Tick Button in the Inspector to make it play Second.");
 
-    const size_t steps = model->history().size();
-    model->setZoneButton(menuID, zone.id, true);
-    model->setZoneButton(menuID, zone.id, true);  // already a button: nothing
-    EXPECT_EQ(model->history().size(), steps + 1);
-    model->setZoneButton(menuID, zone.id, false);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->elements().setZoneButton(menuID, zone.id, true);
+    model->elements().setZoneButton(menuID, zone.id, true);  // already a button: nothing
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
+    model->elements().setZoneButton(menuID, zone.id, false);
     EXPECT_TRUE(menu().buttons.empty());
     EXPECT_EQ(menu().elements.size(), 2u);
     EXPECT_EQ(prompter.beeps, 0);
@@ -233,13 +236,13 @@ TEST_F(ElementEditing, ZoneButtonAtTheLimitBeeps) {
         elements.push_back(text("t", {double(i), 0, 1, 1}));
         buttons.push_back(buttonOf("b", {elements.back().id}));
     }
-    model->edit([&](Project& p) { p.photoshop = std::vector<PhotoshopFile>{document}; });
+    model->edit("Test Edit", [&](Project& p) { p.photoshop = std::vector<PhotoshopFile>{document}; });
     fill(elements, buttons);
-    const size_t steps = model->history().size();
-    model->setZoneButton(menuID, zone.id, true);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->elements().setZoneButton(menuID, zone.id, true);
     EXPECT_EQ(prompter.beeps, 1);
     EXPECT_EQ(model->status(), "this menu already has 32 buttons, and a HD Blu-ray menu can have at most 32.");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(ElementEditing, PreviewTimesCountFromTheFilesStart) {
@@ -254,11 +257,11 @@ TEST_F(ElementEditing, PreviewTimesCountFromTheFilesStart) {
         clip.outPoint = 60 + c.length;
         setMedia({clip});
         fill({});
-        model->addPreview(menuID, clip.id);
+        model->elements().addPreview(menuID, clip.id);
         const auto* still = menu().elements.back().kind.asPreview();
         EXPECT_DOUBLE_EQ(still->time, c.add);
         EXPECT_FALSE(still->animated);
-        model->dropMedia(menuID, clip.id, 960, 540);
+        model->elements().dropMedia(menuID, clip.id, 960, 540);
         const auto* moving = menu().elements.back().kind.asPreview();
         EXPECT_DOUBLE_EQ(moving->time, c.drop);
         EXPECT_TRUE(moving->animated);
@@ -288,7 +291,7 @@ TEST_F(ElementEditing, ButtonRuleSentences) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.format = c.format;
             p.aspect = c.aspect;
         });
@@ -302,8 +305,8 @@ TEST_F(ElementEditing, ButtonRuleSentences) {
             if (i < c.absorbed) given.push_back(elements.back().id);
         }
         fill(elements, buttons);
-        EXPECT_EQ(model->buttonProblem(menu(), given), c.sentence);
-        model->makeButton(menuID, given);
+        EXPECT_EQ(model->elements().buttonProblem(menu(), given), c.sentence);
+        model->elements().makeButton(menuID, given);
         if (c.sentence) {
             EXPECT_EQ(model->status(), *c.sentence);
             EXPECT_EQ(menu().buttons.size(), size_t(c.buttons));
@@ -311,9 +314,9 @@ TEST_F(ElementEditing, ButtonRuleSentences) {
             EXPECT_EQ(menu().buttons.size(), size_t(c.buttons - c.absorbed + 1));
         }
     }
-    EXPECT_EQ(model->buttonProblem(menu(), {}), "Select one or more elements first.");
+    EXPECT_EQ(model->elements().buttonProblem(menu(), {}), "Select one or more elements first.");
 
-    model->edit([](Project& p) {
+    model->edit("Test Edit", [](Project& p) {
         p.format = DiscFormat::dvd;
         p.aspect = AspectRatio::wide;
     });
@@ -324,7 +327,7 @@ TEST_F(ElementEditing, ButtonRuleSentences) {
         buttons.push_back(buttonOf("b", {elements.back().id}));
     }
     fill(elements, buttons);
-    model->addText(menuID);
+    model->elements().addText(menuID);
     EXPECT_EQ(model->status(),
               "Added, but not as a button: this menu already has 18 buttons, and a SD DVD menu can have at most 18.");
     EXPECT_EQ(menu().buttons.size(), 18u);
@@ -336,14 +339,14 @@ TEST_F(ElementEditing, ButtonTargets) {
     setMedia({a, b, c});
     MenuElement ta = text("x"), tc = text("y");
     fill({ta, tc}, {buttonOf("A", {ta.id}, PlayTarget::media(a.id)), buttonOf("C", {tc.id}, PlayTarget::media(c.id))});
-    model->addText(menuID);
+    model->elements().addText(menuID);
     EXPECT_EQ(menu().buttons.back().target, PlayTarget::media(b.id));
 
     const MediaItem intro = video("Intro"), holiday = video("Holiday");
     setMedia({intro, holiday});
     MenuElement words = text("Holiday"), photo = picture("Photo", {0, 0, 10, 10});
     fill({photo, words});
-    model->makeButton(menuID, {words.id, photo.id});
+    model->elements().makeButton(menuID, {words.id, photo.id});
     ASSERT_EQ(menu().buttons.size(), 1u);
     EXPECT_EQ(menu().buttons[0].name, "Holiday");
     EXPECT_EQ(menu().buttons[0].target, PlayTarget::media(holiday.id));
@@ -351,12 +354,12 @@ TEST_F(ElementEditing, ButtonTargets) {
 
     setMedia({});
     fill({words});
-    model->addText(menuID);
+    model->elements().addText(menuID);
     EXPECT_EQ(menu().buttons.back().target, PlayTarget::firstMenu());
 }
 
 TEST_F(ElementEditing, PhotoshopMenusKeepTheFirstButtonsInReadingOrder) {
-    model->edit([](Project& p) { p.format = DiscFormat::bluray; });
+    model->edit("Test Edit", [](Project& p) { p.format = DiscFormat::bluray; });
     struct Case {
         int layers;
         std::string status;
@@ -378,11 +381,11 @@ TEST_F(ElementEditing, PhotoshopMenusKeepTheFirstButtonsInReadingOrder) {
             document.layers.push_back(layer);
         }
         const MediaItem first = video("First");
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.photoshop = std::vector<PhotoshopFile>{document};
             p.media = std::vector<MediaItem>{first};
         });
-        model->makeMenuFromPhotoshop(document.id);
+        model->photoshop().makeMenuFromPhotoshop(document.id);
         const DiscMenu& made = project().menus.back();
         EXPECT_EQ(model->status(), c.status);
         ASSERT_EQ(made.buttons.size(), 32u);
@@ -430,21 +433,21 @@ TEST_F(ElementEditing, DeletingAndMovingLockedLayers) {
         SCOPED_TRACE(cs.title);
         model->setStatus("");
         if (cs.title == "To Back on C ends above A") fill({a, b, c, d, e});
-        const size_t steps = model->history().size();
+        const size_t steps = AppModelDetail::history(*model).size();
         const std::string before = names();
-        model->moveLayer(menuID, cs.element, cs.places);
+        model->elements().moveLayer(menuID, cs.element, cs.places);
         EXPECT_EQ(names(), cs.order);
-        EXPECT_EQ(model->history().size(), steps + (before == names() ? 0 : 1));
+        EXPECT_EQ(AppModelDetail::history(*model).size(), steps + (before == names() ? 0 : 1));
         EXPECT_EQ(model->status(), cs.status);
     }
 
     const int typing = prompter.typingEnded;
     model->setSelection(Selection::of(menuID, {a.id}));
-    model->deleteElements(menuID, {a.id, d.id});
+    model->elements().deleteElements(menuID, {a.id, d.id});
     EXPECT_EQ(model->status(), "Locked layers are not deleted: unlock them in the Inspector first.");
     EXPECT_EQ(menu().elements.size(), 5u);
     EXPECT_EQ(model->selection(), Selection::of(menuID, {a.id}));
-    model->deleteElements(menuID, {b.id, d.id});
+    model->elements().deleteElements(menuID, {b.id, d.id});
     EXPECT_EQ(menu().elements.size(), 4u);
     EXPECT_EQ(model->selection(), Selection::menu(menuID));
     EXPECT_EQ(prompter.typingEnded, typing + 2);
@@ -455,42 +458,42 @@ TEST_F(ElementEditing, ClipboardCopyPasteAndDuplicate) {
     setMedia({gone});
     DiscMenu other;
     other.name = "Other";
-    model->edit([&](Project& p) { p.menus.push_back(other); });
+    model->edit("Test Edit", [&](Project& p) { p.menus.push_back(other); });
     MenuElement one = text("one"), two = text("two"), three = text("three"), left = text("left");
     MenuElement preview = element("Gone", ElementKind::preview(gone.id, 0, false), {0, 0, 50, 50});
     fill({one, two, three, left, preview},
          {buttonOf("Pair", {one.id, two.id}, PlayTarget::menu(other.id)), buttonOf("Split", {three.id, left.id}),
           buttonOf("Clip", {preview.id}, PlayTarget::media(gone.id))});
-    model->copyElements(menuID, {three.id, two.id, one.id});
+    model->elements().copyElements(menuID, {three.id, two.id, one.id});
     EXPECT_EQ(model->status(), "Copied 3 elements: choose a menu and press Ctrl+V");
     ASSERT_TRUE(model->clipboard());
     EXPECT_EQ(model->clipboard()->buttons.size(), 1u);
 
-    model->pasteElements(menuID);
+    model->elements().pasteElements(menuID);
     EXPECT_EQ(menu().elements.size(), 8u);
     EXPECT_EQ(menu().elements[5].frame.x, one.frame.x + 20);
-    model->pasteElements(menuID);
+    model->elements().pasteElements(menuID);
     EXPECT_EQ(menu().elements[8].frame.x, one.frame.x + 20);
     EXPECT_EQ(model->status(), "Pasted 3 elements");
 
     // The target menu and the preview's title are deleted, then the clipboard is pasted and saved.
-    model->copyElements(menuID, {one.id, two.id, preview.id});
-    model->edit([&](Project& p) {
+    model->elements().copyElements(menuID, {one.id, two.id, preview.id});
+    model->edit("Test Edit", [&](Project& p) {
         p.menus.mut().pop_back();
         p.media = std::vector<MediaItem>{};
         p.tidyLinks();
     });
     fill({});
-    model->pasteElements(menuID);
+    model->elements().pasteElements(menuID);
     EXPECT_EQ(model->status(), "Pasted 2 elements");
     ASSERT_EQ(menu().buttons.size(), 1u);
     EXPECT_EQ(menu().buttons[0].target, PlayTarget::firstMenu());
     EXPECT_EQ(model->selection().elements.size(), 2u);
     model->saveNow();
     if (!haveTool("jq")) GTEST_SKIP() << "jq is not installed";
-    const auto target = run({"jq", "-c", ".menus[0].buttons[0].target", model->projectURL()->string()});
+    const auto target = run({"jq", "-c", ".menus[0].buttons[0].target", model->projectFile()->string()});
     EXPECT_EQ(target.out, "{\"firstMenu\":{}}\n");
-    const auto keys = run({"jq", "-c", ".menus[0].buttons[0] | keys", model->projectURL()->string()});
+    const auto keys = run({"jq", "-c", ".menus[0].buttons[0] | keys", model->projectFile()->string()});
     for (const char* key : {"\"up\"", "\"down\"", "\"left\"", "\"right\""})
         EXPECT_EQ(keys.out.find(key), std::string::npos) << keys.out;
 
@@ -498,7 +501,7 @@ TEST_F(ElementEditing, ClipboardCopyPasteAndDuplicate) {
     MenuElement under = text("under"), top1 = text("top1"), top2 = text("top2");
     under.locked = false;
     fill({under, top1, top2});
-    model->duplicateElements(menuID, {under.id}, false);
+    model->elements().duplicateElements(menuID, {under.id}, ElementCommands::Placement::offset);
     ASSERT_EQ(menu().elements.size(), 4u);
     EXPECT_EQ(menu().elements[1].frame.x, under.frame.x + 20);
     EXPECT_FALSE(menu().elements[1].locked.has_value());
@@ -509,35 +512,35 @@ TEST_F(ElementEditing, RoutesAndStepsForNothing) {
     MenuElement p = text("Play"), n = text("Next");
     fill({p, n}, {buttonOf("Play", {p.id}), buttonOf("Next", {n.id})});
     const UUID play = menu().buttons[0].id, next = menu().buttons[1].id;
-    const size_t steps = model->history().size();
-    model->setRoute(menuID, play, Direction::left, next);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->elements().setRoute(menuID, play, Direction::left, next);
     EXPECT_EQ(model->status(), "Play: left goes to Next");
     EXPECT_EQ(menu().buttons[0].left, next);
     model->setStatus("");
-    model->setRoute(menuID, play, Direction::left, next);
+    model->elements().setRoute(menuID, play, Direction::left, next);
     EXPECT_EQ(model->status(), "Play: left goes to Next");
-    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
     model->setStatus("");
-    model->setRoute(menuID, play, Direction::left, std::nullopt);
+    model->elements().setRoute(menuID, play, Direction::left, std::nullopt);
     EXPECT_EQ(model->status(), "");
     EXPECT_FALSE(menu().buttons[0].left.has_value());
 
     // Edits that change nothing record no step.
-    const size_t now = model->history().size();
-    model->takeOutOfButton(menuID, UUID::random());
-    model->removeButton(menuID, UUID::random());
-    model->makeButton(menuID, {UUID::random()});
-    model->arrange(menuID, {p.id, n.id}, Arrange::distributeAcross);
-    model->moveLayer(menuID, n.id, 1);
-    model->setLayer(menuID, PhotoshopLayer{}, false);
-    EXPECT_EQ(model->history().size(), now);
+    const size_t now = AppModelDetail::history(*model).size();
+    model->elements().takeOutOfButton(menuID, UUID::random());
+    model->elements().removeButton(menuID, UUID::random());
+    model->elements().makeButton(menuID, {UUID::random()});
+    model->elements().arrange(menuID, {p.id, n.id}, Arrange::distributeAcross);
+    model->elements().moveLayer(menuID, n.id, 1);
+    model->photoshop().setLayer(menuID, PhotoshopLayer{}, false);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), now);
 
     // Removing a button keeps its elements; taking out the only element removes it.
-    model->removeButton(menuID, play);
+    model->elements().removeButton(menuID, play);
     EXPECT_EQ(menu().elements.size(), 2u);
-    model->takeOutOfButton(menuID, n.id);
+    model->elements().takeOutOfButton(menuID, n.id);
     EXPECT_TRUE(menu().buttons.empty());
-    EXPECT_EQ(model->history().size(), now + 2);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), now + 2);
 }
 
 TEST_F(ElementEditing, PhotoshopLayersShownHiddenAndMadeButtons) {
@@ -551,7 +554,7 @@ TEST_F(ElementEditing, PhotoshopLayersShownHiddenAndMadeButtons) {
         document.layers.push_back(layer);
     }
     const PhotoshopLayer &a = document.layers[0], &b = document.layers[1], &c = document.layers[2];
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.photoshop = std::vector<PhotoshopFile>{document};
         p.menus.mut()[0].photoshop = document.id;
     });
@@ -560,40 +563,40 @@ TEST_F(ElementEditing, PhotoshopLayersShownHiddenAndMadeButtons) {
         for (const MenuElement& e : menu().elements) order += e.name.substr(0, 1);
         return order;
     };
-    model->setLayer(menuID, c, true);
-    model->setLayer(menuID, b, true);
+    model->photoshop().setLayer(menuID, c, true);
+    model->photoshop().setLayer(menuID, b, true);
     EXPECT_EQ(layers(), "(C");  // no layer beneath shown: B goes to the bottom
-    model->setLayer(menuID, b, false);
-    model->setLayer(menuID, a, true);
-    model->setLayer(menuID, b, true);
+    model->photoshop().setLayer(menuID, b, false);
+    model->photoshop().setLayer(menuID, a, true);
+    model->photoshop().setLayer(menuID, b, true);
     EXPECT_EQ(layers(), "A(C");  // directly above A
-    const size_t steps = model->history().size();
-    model->setLayer(menuID, b, true);
-    EXPECT_EQ(model->history().size(), steps);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->photoshop().setLayer(menuID, b, true);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 
-    model->setLayerButton(menuID, b, true);
+    model->photoshop().setLayerButton(menuID, b, true);
     ASSERT_EQ(menu().buttons.size(), 1u);
     EXPECT_EQ(menu().buttons[0].name, "Play Movie");
-    EXPECT_EQ(model->history().size(), steps + 1);
-    model->setLayerButton(menuID, b, true);
-    EXPECT_EQ(model->history().size(), steps + 1);
-    model->setLayerButton(menuID, b, false);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
+    model->photoshop().setLayerButton(menuID, b, true);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
+    model->photoshop().setLayerButton(menuID, b, false);
     EXPECT_TRUE(menu().buttons.empty());
     EXPECT_EQ(menu().elements.size(), 3u);
 
-    model->setLayerButton(menuID, b, true);
+    model->photoshop().setLayerButton(menuID, b, true);
     model->setSelection(Selection::of(menuID, {menu().elements[1].id}));
-    model->setLayer(menuID, b, false);
+    model->photoshop().setLayer(menuID, b, false);
     EXPECT_TRUE(menu().buttons.empty());
     EXPECT_EQ(model->selection(), Selection::menu(menuID));
 
-    model->addLayer(menuID, b);  // shown and made a button as one step
+    model->photoshop().addLayer(menuID, b);  // shown and made a button as one step
     EXPECT_EQ(menu().buttons.size(), 1u);
     model->undo();
     EXPECT_EQ(layers(), "AC");
 
     model->setSelection(Selection::photoshop(document.id));
-    model->deletePhotoshop(document.id);
+    model->photoshop().deletePhotoshop(document.id);
     EXPECT_FALSE(menu().photoshop.has_value());
     EXPECT_EQ(model->selection(), Selection::none());
     EXPECT_EQ(menu().elements.size(), 2u);
@@ -602,7 +605,7 @@ TEST_F(ElementEditing, PhotoshopLayersShownHiddenAndMadeButtons) {
 TEST_F(ElementEditing, PasteCentresElementsOffTheMenuAndStopsAtTheLimit) {
     MenuElement far = text("far", {3000, 3000, 100, 40}), edge = text("edge", {1900, 1000, 100, 100});
     fill({text("base"), far, edge}, {buttonOf("far", {far.id}), buttonOf("edge", {edge.id})});
-    model->copyElements(menuID, {far.id, edge.id});
+    model->elements().copyElements(menuID, {far.id, edge.id});
     DiscMenu other;
     std::vector<MenuElement> elements;
     std::vector<MenuButton> buttons;
@@ -612,8 +615,8 @@ TEST_F(ElementEditing, PasteCentresElementsOffTheMenuAndStopsAtTheLimit) {
     }
     other.elements = elements;
     other.buttons = buttons;
-    model->edit([&](Project& p) { p.menus.push_back(other); });
-    model->pasteElements(other.id);
+    model->edit("Test Edit", [&](Project& p) { p.menus.push_back(other); });
+    model->elements().pasteElements(other.id);
     const DiscMenu& pasted = menu(1);
     ASSERT_EQ(pasted.elements.size(), 33u);
     expectFrame(pasted.elements[31].frame, {910, 520, 100, 40});

@@ -1,5 +1,6 @@
 // Relinking missing files, collecting outside files into the project, and Save As.
 #include "editor/AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
 
 #include "model/FileCheck.h"
 
@@ -31,8 +32,8 @@ TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
         put(dir / folder / "clip.mp4", "video from " + folder);
         items.push_back(video(folder, dir / folder / "clip.mp4"));
     }
-    model->edit([&](Project& p) { p.media = items; });
-    const size_t steps = model->history().size();
+    model->edit("Test Edit", [&](Project& p) { p.media = items; });
+    const size_t steps = AppModelDetail::history(*model).size();
     collect();
 
     const fs::path media = dir / "Trip" / "Assets" / "Media";
@@ -42,7 +43,7 @@ TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
         EXPECT_EQ(run({"cmp", (media / names[i]).string(), items[size_t(i)].path}).status, 0) << names[i];
         EXPECT_EQ(fs::last_write_time(media / names[i]), fs::last_write_time(items[size_t(i)].path));
     }
-    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
     EXPECT_EQ(model->status(), "Copied 3 files into the Project folder");
     model->undo();
     EXPECT_EQ(model->openProject()->media[0].path, items[0].path);
@@ -52,7 +53,7 @@ TEST_F(CollectTest, OnePictureUsedThriceIsCopiedOnce) {
     create("Trip");
     const fs::path picture = dir / "out" / "bg.png";
     put(picture, "png");
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         DiscMenu one, two;
         one.background = MenuBackground::image(picture.string());
         two.background = MenuBackground::image(picture.string());
@@ -78,12 +79,12 @@ TEST_F(CollectTest, NothingOutsideSaysSo) {
     create("Trip");
     const fs::path inside = dir / "Trip" / "Assets" / "clip.mp4";
     put(inside, "v");
-    model->edit([&](Project& p) { p.media = {video("in", inside), video("gone", dir / "gone.mp4")}; });
-    const size_t steps = model->history().size();
+    model->edit("Test Edit", [&](Project& p) { p.media = {video("in", inside), video("gone", dir / "gone.mp4")}; });
+    const size_t steps = AppModelDetail::history(*model).size();
     model->collectFiles();
     EXPECT_FALSE(model->collecting());
     EXPECT_EQ(model->status(), "Every file the Project uses is already in its folder");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(CollectTest, SameCopyIsReusedButALookAlikeIsNot) {
@@ -98,7 +99,7 @@ TEST_F(CollectTest, SameCopyIsReusedButALookAlikeIsNot) {
     put(media / "noext", "b");
     fs::last_write_time(media / "same.mp4", fs::last_write_time(dir / "x" / "same.mp4"));
     fs::last_write_time(media / "alike.mp4", fs::last_write_time(dir / "x" / "alike.mp4"));
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media = {video("s", dir / "x" / "same.mp4"), video("a", dir / "x" / "alike.mp4"), video("n", dir / "x" / "noext")};
     });
     collect();
@@ -129,7 +130,7 @@ TEST_F(CollectTest, SameFileNeedsEqualContents) {
 TEST_F(CollectTest, RequestsDuringARunGiveOneMoreRun) {
     create("Trip");
     put(dir / "x" / "clip.mp4", "v");
-    model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
     model->collectFiles();
     ASSERT_TRUE(model->collecting());
     model->collectFiles();
@@ -143,7 +144,7 @@ TEST_F(CollectTest, RequestsDuringARunGiveOneMoreRun) {
 TEST_F(CollectTest, AnotherProjectOpenedMeanwhileKeepsItsPaths) {
     create("Trip");
     put(dir / "x" / "clip.mp4", "v");
-    model->edit([&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {video("c", dir / "x" / "clip.mp4")}; });
     model->saveNow();
     model->collectFiles();
     create("Other");
@@ -168,19 +169,19 @@ TEST_F(EditorTest, FindMissingRelinksNeighboursByName) {
     MenuElement a;
     a.kind = ElementKind::image((old / "bg.png").string());
     menu.elements = {a};
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media = {item};
         p.menus = {menu};
     });
     for (const char* name : {"holiday.mp4", "holiday.wav", "holiday.srt", "bg.png"}) put(now / name, "x");
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
 
     prompter.files = {now / "holiday.mp4"};
     model->findMissing(item);
     ASSERT_EQ(prompter.panels.size(), 1u);
     EXPECT_EQ(prompter.panels[0], "Find \"holiday.mp4\" (it was moved or renamed)");
     EXPECT_EQ(model->status(), "Found 5 files; nothing is missing now");
-    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
     EXPECT_EQ(model->openProject()->media[0].path, (now / "holiday.mp4").string());
 
     // A cancelled panel changes nothing.
@@ -192,7 +193,7 @@ TEST_F(EditorTest, FindMissingRelinksNeighboursByName) {
 TEST_F(EditorTest, FindMissingCountsWhatIsStillMissing) {
     create("Trip");
     MediaItem item = video("Holiday", dir / "old" / "holiday.mp4");
-    model->edit([&](Project& p) { p.media = {item, video("Other", dir / "else" / "other.mp4")}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {item, video("Other", dir / "else" / "other.mp4")}; });
     put(dir / "new" / "renamed.mp4", "x");
     prompter.files = {dir / "new" / "renamed.mp4"};
     model->findMissing(item);
@@ -209,7 +210,7 @@ protected:
         put(assets / "Media" / "clip.mp4", "video");
         fs::last_write_time(assets / "bg.png", fs::last_write_time(assets / "bg.png") - std::chrono::hours(30));
         put(dir / "outside.mp4", "outside");
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             DiscMenu m;
             m.background = MenuBackground::image((assets / "bg.png").string());
             menu = m.id;
@@ -225,7 +226,7 @@ protected:
 };
 
 TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
-    model->edit([](Project& p) { p.twoPass = false; });  // unsaved: goes into the copy only
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });  // unsaved: goes into the copy only
     model->setSelection(Selection::menu(menu));
     const fs::path copy = dir / "Trip copy";
     model->saveAs(copy);
@@ -236,7 +237,7 @@ TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
         EXPECT_EQ(diff.out, "");
     }
     EXPECT_EQ(fs::last_write_time(copy / "Assets" / "bg.png"), fs::last_write_time(assets / "bg.png"));
-    EXPECT_EQ(model->projectURL(), copy / "Trip copy.tamber");
+    EXPECT_EQ(model->projectFile(), copy / "Trip copy.tamber");
     const Project& p = *model->openProject();
     EXPECT_EQ(p.name, "Trip copy");
     EXPECT_EQ(p.discLabel, "TRIP_COPY");
@@ -255,7 +256,7 @@ TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
 }
 
 TEST_F(SaveAsTest, AnOwnLabelStays) {
-    model->edit([](Project& p) { p.discLabel = "MY_DISC"; });
+    model->edit("Test Edit", [](Project& p) { p.discLabel = "MY_DISC"; });
     model->saveAs(dir / "Second");
     EXPECT_EQ(model->openProject()->discLabel, "MY_DISC");
 }
@@ -280,7 +281,7 @@ TEST_F(SaveAsTest, RefusesTakenNamesAndPlacesInsideAssets) {
         } catch (const AppModel::SaveAsError& error) {
             EXPECT_EQ(error.what(), c.error);
         }
-        EXPECT_EQ(model->projectURL(), file);
+        EXPECT_EQ(model->projectFile(), file);
     }
     EXPECT_FALSE(fs::exists(assets / "Copy"));
     EXPECT_FALSE(fs::exists(assets / "Media" / "deeper"));

@@ -1,6 +1,7 @@
 // First Play in the editor: when a playlist may play first, the question before it moves, and a
 // title made to play first going on to the first menu.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/MediaCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(FirstPlayTest, PlaylistProblems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.format = c.format;
             p.media = {film("Film", 60)};
             p.menus = {};
@@ -33,20 +34,20 @@ TEST_F(FirstPlayTest, PlaylistProblems) {
             p.firstPlay = PlayTarget::firstMenu();
         });
         const UUID list = project().playlists[0].id;
-        EXPECT_EQ(model->firstPlayProblem(list), c.problem);
+        EXPECT_EQ(model->media().firstPlayProblem(list), c.problem);
         beeper.beeps = 0;
-        model->setFirstPlay(PlayTarget::playlist(list));
+        model->media().setFirstPlay(PlayTarget::playlist(list));
         EXPECT_EQ(beeper.beeps, c.problem ? 1 : 0);
         EXPECT_EQ(project().firstPlay, c.problem ? PlayTarget::firstMenu() : PlayTarget::playlist(list));
         if (c.problem) {
             EXPECT_EQ(model->status(), *c.problem);
         }
     }
-    EXPECT_EQ(model->firstPlayProblem(UUID::random()), "The playlist was deleted.");
+    EXPECT_EQ(model->media().firstPlayProblem(UUID::random()), "The playlist was deleted.");
 }
 
 TEST_F(FirstPlayTest, AskingBeforeAChange) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.media = {film("Intro", 60), film("Film", 60)};
         p.menus = {plainMenu("Main")};
     });
@@ -69,10 +70,10 @@ TEST_F(FirstPlayTest, AskingBeforeAChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) { p.firstPlay = c.current; });
+        model->edit("Test Edit", [&](Project& p) { p.firstPlay = c.current; });
         beeper.alerts.clear();
         beeper.answers = c.answers;
-        EXPECT_EQ(model->confirmFirstPlay(c.requested), c.answer);
+        EXPECT_EQ(model->media().confirmFirstPlay(c.requested), c.answer);
         ASSERT_EQ(beeper.alerts.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(beeper.alerts[0].message, "First Play is already assigned to: Intro");
@@ -100,7 +101,7 @@ TEST_F(FirstPlayTest, ATitlePlaysFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.media = {film("Intro", 60)};
             p.menus = {};
             if (c.menus) p.menus = {plainMenu("Main")};
@@ -109,7 +110,7 @@ TEST_F(FirstPlayTest, ATitlePlaysFirst) {
         });
         const UUID intro = project().media[0].id;
         expectUndoRestores([&] {
-            model->setFirstPlay(PlayTarget::media(intro));
+            model->media().setFirstPlay(PlayTarget::media(intro));
             EXPECT_EQ(project().firstPlay, PlayTarget::media(intro));
             EXPECT_EQ(project().media[0].endAction, c.endAfter);
             EXPECT_EQ(model->status(), c.status);

@@ -2,6 +2,8 @@
 // slideshow it makes, videos probed on workers (never more at once than there are cores) and
 // results dropped when the project closed meanwhile.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MediaCommands.h"
 
 #include <sys/stat.h>
 
@@ -51,7 +53,7 @@ protected:
 
 TEST_F(ImportTest, EmptyBatch) {
     model->setStatus("quiet");
-    model->importFiles({});
+    model->media().importFiles({});
     EXPECT_EQ(model->status(), "quiet");
     EXPECT_EQ(model->importing(), 0);
 }
@@ -59,22 +61,22 @@ TEST_F(ImportTest, EmptyBatch) {
 TEST_F(ImportTest, AProjectFileImportsNothing) {
     const auto other = dir / "Other.TAMBER";
     writeFile(other, "{}");
-    const size_t steps = model->history().size();
-    model->importFiles({dir / "a.mp4", dir / "b.mp4", dir / "c.mp4", other, dir / "one.jpg"});
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->media().importFiles({dir / "a.mp4", dir / "b.mp4", dir / "c.mp4", other, dir / "one.jpg"});
     EXPECT_EQ(model->importing(), 0);
     EXPECT_TRUE(opener.projects.empty()) << "opened before the call returned";
     QCoreApplication::processEvents();
     EXPECT_EQ(opener.projects, std::vector<std::filesystem::path>{other});
     EXPECT_TRUE(opener.alerts.empty());
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(ImportTest, SoundIsRefusedWithAHint) {
-    model->importFiles({dir / "Track.FLAC", dir / "voice.m4a"});
+    model->media().importFiles({dir / "Track.FLAC", dir / "voice.m4a"});
     EXPECT_EQ(model->status(), "Not imported: Track.FLAC, voice.m4a. Drop sound files on a slideshow or menu for its "
                                "music, or add them as a video's sound track in the Inspector.");
     EXPECT_EQ(model->importing(), 0);
-    EXPECT_EQ(AppModel::soundExtensions().size(), 13u);
+    EXPECT_EQ(MediaCommands::soundExtensions().size(), 13u);
 }
 
 TEST_F(ImportTest, PicturesMakeASlideshow) {
@@ -97,10 +99,10 @@ TEST_F(ImportTest, PicturesMakeASlideshow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) { p.media = {}; });
+        model->edit("Test Edit", [&](Project& p) { p.media = {}; });
         opener.alerts.clear();
         opener.answers = c.answers;
-        model->importFiles(pictures(c.names));
+        model->media().importFiles(pictures(c.names));
         ASSERT_EQ(opener.alerts.size(), c.asked ? 1u : 0u);
         if (c.asked && c.names.size() == 1) {
             EXPECT_EQ(opener.alerts[0].message, "Make a slideshow from this picture?");
@@ -127,7 +129,7 @@ TEST_F(ImportTest, PicturesMakeASlideshow) {
 }
 
 TEST_F(ImportTest, TenPicturesOnAPALDVD) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         MediaItem one = film("Slideshow 3", 10);
         one.kind = MediaKind::slideshow;
         MediaItem two = one;
@@ -136,7 +138,7 @@ TEST_F(ImportTest, TenPicturesOnAPALDVD) {
     });
     std::vector<std::string> names;
     for (int i = 1; i <= 10; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
-    model->importFiles(pictures(names));
+    model->media().importFiles(pictures(names));
     ASSERT_EQ(project().media.size(), 3u);
     const MediaItem& show = project().media[2];
     EXPECT_EQ(show.name, "Slideshow 3");
@@ -159,7 +161,7 @@ TEST_F(ImportTest, Videos) {
     if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
     const auto holiday = clip("Holiday.mp4");
     writeFile(dir / "notes.txt", "not a video");
-    model->importFiles({holiday});
+    model->media().importFiles({holiday});
     EXPECT_EQ(model->importing(), 1);
     ASSERT_TRUE(settled());
     EXPECT_EQ(model->status(), "Imported Holiday.mp4");
@@ -170,19 +172,19 @@ TEST_F(ImportTest, Videos) {
     EXPECT_NEAR(item.info.duration, 1, 0.1);
     EXPECT_EQ(model->selection(), Selection::media(item.id));
 
-    model->importFiles({holiday});
+    model->media().importFiles({holiday});
     ASSERT_TRUE(settled());
     EXPECT_EQ(project().media.size(), 2u);
     EXPECT_EQ(model->status(), "Holiday.mp4 was already in the Media list: it is there twice now (remove one if that "
                                "was a mistake).");
 
-    model->importFiles({dir / "notes.txt"});
+    model->media().importFiles({dir / "notes.txt"});
     ASSERT_TRUE(settled());
     EXPECT_EQ(model->status(), "\u201Cnotes.txt\u201D is not a video Tamber can read");
     EXPECT_EQ(project().media.size(), 2u);
 
     // A result after closing is dropped; the count still goes back to 0.
-    model->importFiles({clip("Late.mp4")});
+    model->media().importFiles({clip("Late.mp4")});
     model->saveNow();
     ASSERT_TRUE(model->close());
     ASSERT_TRUE(settled());
@@ -212,7 +214,7 @@ TEST_F(ImportTest, NeverMoreProbesThanCores) {
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < count; ++i) files.push_back(clip("clip" + std::to_string(i) + ".mp4"));
     setenv("TAMBER_TOOLS", tools.c_str(), 1);
-    model->importFiles(files);
+    model->media().importFiles(files);
     EXPECT_EQ(model->importing(), count);
     const bool done = settled();
     unsetenv("TAMBER_TOOLS");

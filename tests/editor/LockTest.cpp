@@ -46,7 +46,7 @@ TEST_F(LockTest, AnotherProcessHoldsTheProjectUntilItDies) {
 
     helper.kill();
     model->open(file);
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
     EXPECT_EQ(lockText(file), std::to_string(getpid()) + "\n");
     EXPECT_EQ(run({"flock", "-n", lock.string(), "true"}).status, 1);
     ASSERT_TRUE(model->close());
@@ -61,7 +61,7 @@ TEST_F(LockTest, AFailedLockOnASecondProjectKeepsTheFirst) {
     ProjectLock outsider;
     outsider.acquire(other);  // a second descriptor conflicts like another process
     EXPECT_THROW(model->open(other), ProjectLock::InUse);
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
     EXPECT_THROW(ProjectLock::check(file), ProjectLock::InUse);
 }
 
@@ -78,7 +78,7 @@ TEST_F(LockTest, ASymbolicLinkAsLockFileOpensUnlocked) {
     fs::remove(ProjectLock::lockFile(file));
     fs::create_symlink(target, ProjectLock::lockFile(file));
     model->open(file);
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
     EXPECT_EQ(model->lock().fd(), -1);
     EXPECT_EQ(readFile(target), "keep me");
 }
@@ -90,7 +90,7 @@ TEST_F(LockTest, AnUnopenableLockFileOpensUnlocked) {
     fs::remove(ProjectLock::lockFile(file));
     fs::create_directory(ProjectLock::lockFile(file));
     model->open(file);
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
     EXPECT_EQ(model->lock().fd(), -1);
     EXPECT_TRUE(prompter.alerts.empty());
 }

@@ -2,6 +2,7 @@
 // What the menu-list tests share: titles with chapters, a look by name, finding menus and
 // buttons, and the check that undoing a change saves the very bytes saved before it.
 #include "editor/AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
 #include "layout/MenuTemplate.h"
 #include "layout/MenuTemplates.h"
 
@@ -65,16 +66,16 @@ protected:
     // A change that changes nothing must leave no step behind.
     void expectUndoRestores(const std::function<void()>& change, bool changes = true) {
         model->saveNow();
-        const std::string before = readFile(*model->projectURL());
-        const size_t steps = model->history().size();
+        const std::string before = readFile(*model->projectFile());
+        const size_t steps = AppModelDetail::history(*model).size();
         change();
         if (!changes) {
-            EXPECT_EQ(model->history().size(), steps);
+            EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
             return;
         }
         model->undo();
         model->saveNow();
-        EXPECT_EQ(readFile(*model->projectURL()), before) << "undo did not restore the saved project";
+        EXPECT_EQ(readFile(*model->projectFile()), before) << "undo did not restore the saved project";
     }
 };
 

@@ -1,6 +1,8 @@
 // The menu list in the editor: new menus from a look or laid out, video backgrounds probed on a
 // worker, deleting with the chapter menus made from a menu, reordering, and one look on all.
 #include "editor/MenuEditTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MenuCommands.h"
 #include "editor/MenuRemovalDetail.h"
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
@@ -32,31 +34,31 @@ TEST_F(MenuListTest, FirstMenuFromALookBringsItsExtras) {
         SCOPED_TRACE(c.title);
         MediaItem item = chapteredFilm("Film", 4);
         if (c.subtitles) item.subtitles.push_back(SubtitleTrack{});
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.menus = {};
             p.media = {item};
         });
         expectUndoRestores([&] {
-            ASSERT_TRUE(model->newMenu(c.name, MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"), true));
+            ASSERT_TRUE(model->menus().newMenu(c.name, MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"), true));
             EXPECT_EQ(model->status(), c.status);
             ASSERT_EQ(project().menus.size(), c.menus);
             EXPECT_EQ(model->selection(), Selection::menu(project().menus.front().id));
             EXPECT_TRUE(project().menus[1].chaptersFrom.has_value());
-            EXPECT_TRUE(fs::exists(*model->assetsURL() / "Template Midnight 16x9.png"));
+            EXPECT_TRUE(fs::exists(*model->assetsFolder() / "Template Midnight 16x9.png"));
         });
     }
 }
 
 TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
-    model->edit([&](Project& p) { p.media = {film("One", 60), film("Two", 60)}; });
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) { p.media = {film("One", 60), film("Two", 60)}; });
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
     const UUID main = project().menus.front().id;
     EXPECT_TRUE(elementCalled(project().menus.front(), "Title"));
     EXPECT_EQ(elementCalled(project().menus.front(), "Title")->kind.textStyle()->string, "Menus");
 
     expectUndoRestores([&] {
         model->setStatus("");
-        ASSERT_TRUE(model->newMenu("Extras", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
+        ASSERT_TRUE(model->menus().newMenu("Extras", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
         ASSERT_EQ(project().menus.size(), 2u) << "extras come only with the first menu";
         const DiscMenu& extras = project().menus[1];
         const MenuButton* back = buttonCalled(extras, "\u25C0 Back");
@@ -72,13 +74,13 @@ TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
 TEST_F(MenuListTest, UnsavedProjectIsLaidOutWithoutTheLook) {
     AppModel loose(AppModel::Setup{&prompter, clock.function(), recovery()});
     loose.setProject(Project::newProject("Loose", DiscFormat::dvd, TVStandard::pal, false));
-    ASSERT_TRUE(loose.newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
+    ASSERT_TRUE(loose.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
     ASSERT_EQ(loose.openProject()->menus.size(), 1u);
     EXPECT_TRUE(loose.openProject()->menus.front().background.isColor());
     EXPECT_EQ(loose.status().rfind("Made ", 0), std::string::npos);
 
     AppModel closed(AppModel::Setup{&prompter, clock.function(), recovery()});
-    EXPECT_FALSE(closed.newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    EXPECT_FALSE(closed.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
 }
 
 TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
@@ -99,42 +101,42 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
         double length;
     };
     const Case cases[] = {{"12 s", clip("twelve.mp4", 12), 12}, {"95 s", clip("long.mp4", 95), 30}, {"unreadable", broken, 15}};
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     const UUID main = project().menus.front().id;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         expectUndoRestores([&] {
-            const size_t steps = model->history().size();
-            model->setVideoBackground(main, c.file, true);
+            const size_t steps = AppModelDetail::history(*model).size();
+            model->menus().setVideoBackground(main, c.file, MenuCommands::Step::own);
             EXPECT_EQ(model->importing(), 1);
-            model->waitForVideoBackgrounds();
+            model->menus().waitForVideoBackgrounds();
             ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
             const auto* video = project().menus.front().background.asVideo();
             ASSERT_TRUE(video);
             EXPECT_EQ(video->path, c.file.string());
             EXPECT_NEAR(video->length, c.length, 0.1);
             EXPECT_NEAR(project().menus.front().loopLength, c.length, 0.1);
-            EXPECT_EQ(model->history().size(), steps + 1);
+            EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
         });
     }
 
     // From the New Menu sheet: part of the step that made the menu.
     expectUndoRestores([&] {
-        ASSERT_TRUE(model->newMenu("Moving", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
-        const size_t steps = model->history().size();
-        model->setVideoBackground(*model->selectedMenuID(), broken, false);
-        model->waitForVideoBackgrounds();
+        ASSERT_TRUE(model->menus().newMenu("Moving", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+        const size_t steps = AppModelDetail::history(*model).size();
+        model->menus().setVideoBackground(*model->selectedMenuID(), broken, MenuCommands::Step::partOfLast);
+        model->menus().waitForVideoBackgrounds();
         ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
         EXPECT_TRUE(project().menus[1].background.isVideo());
-        EXPECT_EQ(model->history().size(), steps);
+        EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     });
 
     // A menu deleted while its video was probed: the result is dropped.
-    ASSERT_TRUE(model->newMenu("Gone", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Gone", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     const UUID gone = *model->selectedMenuID();
-    model->setVideoBackground(gone, broken, true);
-    model->deleteMenu(gone);
-    model->waitForVideoBackgrounds();
+    model->menus().setVideoBackground(gone, broken, MenuCommands::Step::own);
+    model->menus().deleteMenu(gone);
+    model->menus().waitForVideoBackgrounds();
     ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
     EXPECT_FALSE(project().menu(gone));
 }
@@ -181,14 +183,14 @@ struct Ring {
 
 TEST(RemoveMenus, PartOfARingIsSkipped) {
     Ring ring;
-    AppModel::removeMenus({ring.a1}, ring.project);
+    MenuCommands::removeMenus({ring.a1}, ring.project);
     EXPECT_FALSE(ring.project.menu(ring.a1));
     EXPECT_EQ(ring.arrowOf(ring.b1, "Previous Page"), PlayTarget::menu(ring.c1));
     EXPECT_EQ(ring.arrowOf(ring.c1, "Next Page"), PlayTarget::menu(ring.b1));
     EXPECT_EQ(buttonCalled(ring.menu(ring.main), "Chapters")->target, PlayTarget::menu(ring.b1));
 
     Ring middle;
-    AppModel::removeMenus({middle.b1, middle.b2}, middle.project);
+    MenuCommands::removeMenus({middle.b1, middle.b2}, middle.project);
     EXPECT_EQ(middle.arrowOf(middle.a1, "Next Page"), PlayTarget::menu(middle.c1));
     EXPECT_EQ(middle.arrowOf(middle.c1, "Previous Page"), PlayTarget::menu(middle.a1));
     EXPECT_EQ(buttonCalled(middle.menu(middle.x), "Film B")->target, PlayTarget::menu(middle.c1));
@@ -197,7 +199,7 @@ TEST(RemoveMenus, PartOfARingIsSkipped) {
 TEST(RemoveMenus, TheWholeRingTakesItsButtons) {
     Ring ring;
     const double backX = elementCalled(ring.menu(ring.x), "Back")->frame.x;
-    AppModel::removeMenus({ring.a1, ring.b1, ring.b2, ring.c1}, ring.project);
+    MenuCommands::removeMenus({ring.a1, ring.b1, ring.b2, ring.c1}, ring.project);
     ASSERT_EQ(ring.project.menus.size(), 2u);
     const DiscMenu& main = ring.menu(ring.main);
     EXPECT_FALSE(buttonCalled(main, "Chapters"));
@@ -233,21 +235,21 @@ TEST(RemoveMenus, FollowEndsOnARingOfRemovedPages) {
 }
 
 TEST_F(MenuListTest, DeletingAParentTakesItsChapterMenus) {
-    model->edit([&](Project& p) { p.media = {chapteredFilm("Film", 12)}; });
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("Film", 12)}; });
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
     const UUID main = project().menus.front().id;
-    model->setChapterMenus(main, {project().media.front().id});
+    model->menus().setChapterMenus(main, {project().media.front().id});
     ASSERT_EQ(project().menus.size(), 3u);
     expectUndoRestores([&] {
-        model->deleteMenu(main);
+        model->menus().deleteMenu(main);
         EXPECT_TRUE(project().menus.empty());
         EXPECT_EQ(model->selection(), Selection::none());
         EXPECT_EQ(model->status(), "Deleted Main and the 2 chapter menus made from it. Undo puts them back.");
     });
 
     model->setStatus("kept");
-    ASSERT_TRUE(model->newMenu("Plain", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
-    model->deleteMenu(*model->selectedMenuID());
+    ASSERT_TRUE(model->menus().newMenu("Plain", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    model->menus().deleteMenu(*model->selectedMenuID());
     EXPECT_EQ(model->status(), "kept");
     EXPECT_EQ(model->selection(), Selection::none());
 }
@@ -261,13 +263,13 @@ TEST_F(MenuListTest, DeletingEndsTyping) {
     Project p = Project::newProject("Typed", DiscFormat::dvd, TVStandard::pal, false);
     p.menus = {MenuTemplates::newMenu("Main")};
     typed.setProject(p);
-    typed.deleteMenu(p.menus.front().id);
+    typed.menus().deleteMenu(p.menus.front().id);
     EXPECT_EQ(typing.ended, 1);
     EXPECT_TRUE(typed.openProject()->menus.empty());
 }
 
 TEST_F(MenuListTest, MovingKeepsTheMainMenuFirst) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         for (const char* name : {"M0", "M1", "M2", "M3", "M4"}) p.menus.push_back(MenuTemplates::newMenu(name));
     });
     struct Case {
@@ -284,7 +286,7 @@ TEST_F(MenuListTest, MovingKeepsTheMainMenuFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order[1]);
         expectUndoRestores([&] {
-            model->moveMenus(c.sources, c.destination);
+            model->menus().moveMenus(c.sources, c.destination);
             std::vector<std::string> order;
             for (const DiscMenu& m : project().menus) order.push_back(m.name);
             EXPECT_EQ(order, c.order);
@@ -293,16 +295,16 @@ TEST_F(MenuListTest, MovingKeepsTheMainMenuFirst) {
 }
 
 TEST_F(MenuListTest, OneLookOnAllMenus) {
-    ASSERT_TRUE(model->newMenu("Main", MenuBackground::color({0.5, 0.1, 0.1, 1}), ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground::color({0.5, 0.1, 0.1, 1}), ButtonStyleChoice::none, nullptr, false));
     const UUID main = project().menus.front().id;
-    const size_t steps = model->history().size();
-    model->useStyleOnAllMenus(main);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->menus().useStyleOnAllMenus(main);
     EXPECT_EQ(model->status(), "0 menus now look like Main (Undo changes them back)");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 
-    ASSERT_TRUE(model->newMenu("Second", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Second", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
     expectUndoRestores([&] {
-        model->useStyleOnAllMenus(main);
+        model->menus().useStyleOnAllMenus(main);
         EXPECT_EQ(model->status(), "1 menu now look like Main (Undo changes them back)");
         EXPECT_EQ(project().menus[1].background, project().menus[0].background);
     });

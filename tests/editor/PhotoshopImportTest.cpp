@@ -1,6 +1,8 @@
 // Importing Photoshop documents into an open project and offering the fonts they lack, with a
 // scripted prompter. The documents are built byte by byte with the reader's test builder.
 #include "AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/PhotoshopCommands.h"
 #include "photoshop/PSDBytes.h"
 
 #include <QUrl>
@@ -76,14 +78,14 @@ protected:
 TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     create("Trip");
     const fs::path document = threeLayers(dir / "layers.psd");
-    const size_t steps = model->history().size();
-    model->importPhotoshop(document);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->photoshop().importPhotoshop(document);
     EXPECT_EQ(model->status(), "Reading layers.psd…");
     EXPECT_EQ(model->importing(), 1);
     ASSERT_TRUE(imported());
 
     EXPECT_EQ(model->status(), "Imported layers.psd: 3 layers. Click Make Menu in the Inspector.");
-    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
     ASSERT_TRUE(model->openProject()->photoshop);
     ASSERT_EQ(model->openProject()->photoshop->size(), 1u);
     const PhotoshopFile& file = (*model->openProject()->photoshop)[0];
@@ -93,7 +95,7 @@ TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     EXPECT_TRUE(file.layers[0].isBackground);
     for (const PhotoshopLayer& layer : file.layers) {
         ASSERT_TRUE(layer.kind.imagePath());
-        EXPECT_EQ(fs::path(*layer.kind.imagePath()).parent_path(), *model->assetsURL());
+        EXPECT_EQ(fs::path(*layer.kind.imagePath()).parent_path(), *model->assetsFolder());
         EXPECT_TRUE(fs::exists(*layer.kind.imagePath()));
     }
     EXPECT_TRUE(prompter.alerts.empty());
@@ -101,71 +103,71 @@ TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     // The same document again: selected, not read again, the status line kept.
     model->setSelection(Selection::none());
     model->setStatus("Something else");
-    model->importPhotoshop(document);
+    model->photoshop().importPhotoshop(document);
     EXPECT_EQ(model->importing(), 0);
     EXPECT_EQ(model->selection(), Selection::photoshop(file.id));
     EXPECT_EQ(model->status(), "Something else");
-    EXPECT_EQ(model->history().size(), steps + 1);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
 }
 
 TEST_F(PhotoshopImport, ACollectingProjectCopiesTheDocumentIn) {
     create("Trip");
-    model->edit([](Project& project) { project.collectMedia = true; });
+    model->edit("Test Edit", [](Project& project) { project.collectMedia = true; });
     const fs::path document = threeLayers(dir / "layers.psd");
-    model->importPhotoshop(document);
+    model->photoshop().importPhotoshop(document);
     ASSERT_TRUE(imported());
     ASSERT_TRUE(settle([this] { return !model->collecting(); }));
     ASSERT_TRUE(model->openProject()->photoshop);
     const PhotoshopFile& file = (*model->openProject()->photoshop)[0];
-    EXPECT_EQ(fs::path(file.path), *model->assetsURL() / "Media" / "layers.psd");
+    EXPECT_EQ(fs::path(file.path), *model->assetsFolder() / "Media" / "layers.psd");
     EXPECT_TRUE(fs::exists(file.path));
     EXPECT_EQ(model->selection(), Selection::photoshop(file.id));
 }
 
 TEST_F(PhotoshopImport, OneLayerIsSaidInTheSingular) {
     create("Trip");
-    model->importPhotoshop(writeDocument(dir / "single.psd", {solid(4, 4, 12, 20, 90, "Only")}));
+    model->photoshop().importPhotoshop(writeDocument(dir / "single.psd", {solid(4, 4, 12, 20, 90, "Only")}));
     ASSERT_TRUE(imported());
     EXPECT_EQ(model->status(), "Imported single.psd: 1 layer. Click Make Menu in the Inspector.");
 }
 
 TEST_F(PhotoshopImport, FailuresAreOneSentenceAndNoUndoStep) {
     create("Trip");
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
     writeFile(dir / "notes.psd", "These are notes, not pictures.\n");
-    model->importPhotoshop(dir / "notes.psd");
+    model->photoshop().importPhotoshop(dir / "notes.psd");
     ASSERT_TRUE(imported());
     EXPECT_EQ(model->status(), "This is not a Photoshop file.");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     EXPECT_FALSE(model->openProject()->photoshop);
 
-    model->importPhotoshop(dir / "gone.psd");
+    model->photoshop().importPhotoshop(dir / "gone.psd");
     ASSERT_TRUE(imported());
     // The system's reason comes in the user's language.
     EXPECT_TRUE(model->status().starts_with("Could not read \"gone.psd\": ")) << model->status();
     EXPECT_TRUE(model->status().ends_with(".")) << model->status();
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 }
 
 TEST_F(PhotoshopImport, NothingHappensWithoutAProject) {
     const fs::path document = threeLayers(dir / "layers.psd");
-    model->importPhotoshop(document);
+    model->photoshop().importPhotoshop(document);
     EXPECT_EQ(model->importing(), 0);
     EXPECT_TRUE(model->status().empty());
 }
 
 TEST_F(PhotoshopImport, AResultForAClosedProjectIsDropped) {
     create("Trip");
-    const fs::path assets = *model->assetsURL();
-    model->importPhotoshop(threeLayers(dir / "layers.psd"));
+    const fs::path assets = *model->assetsFolder();
+    model->photoshop().importPhotoshop(threeLayers(dir / "layers.psd"));
     ASSERT_TRUE(model->close());
     model->create("Next", DiscFormat::dvd, TVStandard::pal, false, dir.path());
     const Project next = *model->openProject();
-    const size_t steps = model->history().size();
+    const size_t steps = AppModelDetail::history(*model).size();
     ASSERT_TRUE(imported());
     EXPECT_EQ(model->importing(), 0);
     EXPECT_EQ(*model->openProject(), next);
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     EXPECT_FALSE(model->openProject()->photoshop);
     size_t pngs = 0;
     for (const auto& entry : fs::directory_iterator(assets)) pngs += entry.path().extension() == ".png" ? 1 : 0;
@@ -175,7 +177,7 @@ TEST_F(PhotoshopImport, AResultForAClosedProjectIsDropped) {
 TEST_F(PhotoshopImport, OneMissingFontIsOfferedInTheSingular) {
     create("Trip");
     prompter.answers = {1};
-    model->importPhotoshop(
+    model->photoshop().importPhotoshop(
         writeDocument(dir / "one.psd", {solid(4, 4, 12, 20, 90, "Box"), words("Title", {"ZorbaDisplay-Bold"})}));
     ASSERT_TRUE(imported());
     ASSERT_EQ(prompter.alerts.size(), 1u);
@@ -193,7 +195,7 @@ TEST_F(PhotoshopImport, OneMissingFontIsOfferedInTheSingular) {
 TEST_F(PhotoshopImport, ThreeMissingFontsAreOfferedInThePlural) {
     create("Trip");
     prompter.answers = {-1};
-    model->importPhotoshop(
+    model->photoshop().importPhotoshop(
         writeDocument(dir / "doc.psd", {words("Title", {"A", "B", "DejaVuSans"}), words("Sub", {"C"})}));
     ASSERT_TRUE(imported());
     ASSERT_EQ(prompter.alerts.size(), 1u);
@@ -207,7 +209,7 @@ TEST_F(PhotoshopImport, ThreeMissingFontsAreOfferedInThePlural) {
 TEST_F(PhotoshopImport, ADownloadThatInstallsNothingOffersTheSearch) {
     create("Trip");
     prompter.answers = {0, 1};
-    model->importPhotoshop(writeDocument(dir / "doc.psd", {words("Title", {"A", "B", "C"})}));
+    model->photoshop().importPhotoshop(writeDocument(dir / "doc.psd", {words("Title", {"A", "B", "C"})}));
     ASSERT_TRUE(imported());
     ASSERT_TRUE(settle([this] { return prompter.alerts.size() == 2; }));
     const auto downloading = std::find(statuses.begin(), statuses.end(), "Downloading 3 fonts…");
@@ -227,7 +229,7 @@ TEST_F(PhotoshopImport, ADownloadThatInstallsNothingOffersTheSearch) {
 TEST_F(PhotoshopImport, AtMostSixSearchesEachOneQueryValue) {
     const std::vector<std::string> eight{"ZorbaDisplay-Bold", "Fish&Chips+Co#1", "C", "D", "E", "F", "G", "H"};
     prompter.answers = {0, 0};
-    model->offerFonts(eight, "doc.psd");
+    model->photoshop().offerFonts(eight, "doc.psd");
     ASSERT_TRUE(settle([this] { return prompter.alerts.size() == 2; }));
     EXPECT_EQ(prompter.alerts[1].message, "8 fonts aren't available for download");
     ASSERT_EQ(prompter.addresses.size(), 6u);
@@ -243,7 +245,7 @@ TEST_F(PhotoshopImport, AtMostSixSearchesEachOneQueryValue) {
     // One font left: the singular second alert.
     prompter.alerts.clear();
     prompter.answers = {0, 1};
-    model->offerFonts({"ZorbaDisplay-Bold"}, "one.psd");
+    model->photoshop().offerFonts({"ZorbaDisplay-Bold"}, "one.psd");
     ASSERT_TRUE(settle([this] { return prompter.alerts.size() == 2; }));
     EXPECT_EQ(prompter.alerts[1].message, "1 font isn't available for download");
 }

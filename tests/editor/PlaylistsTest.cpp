@@ -1,6 +1,7 @@
 // Playlists in the editor: the two limits, the name a new one takes, and deleting one with the
 // buttons that played it.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/MediaCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -8,16 +9,16 @@ namespace {
 using PlaylistsTest = MediaOpsTest;
 
 TEST_F(PlaylistsTest, TwentyAtMost) {
-    model->addPlaylist();
+    model->media().addPlaylist();
     ASSERT_EQ(project().playlists.size(), 1u);
     EXPECT_EQ(project().playlists[0].name, "Playlist 1");
     EXPECT_EQ(project().playlists[0].endAction, PlayTarget::lastMenu());
     EXPECT_EQ(model->selection(), Selection::playlist(project().playlists[0].id));
-    for (int i = 1; i < 20; ++i) model->addPlaylist();
+    for (int i = 1; i < 20; ++i) model->media().addPlaylist();
     ASSERT_EQ(project().playlists.size(), 20u);
     EXPECT_EQ(beeper.beeps, 0);
     expectUndoRestores([&] {
-        model->addPlaylist();
+        model->media().addPlaylist();
         EXPECT_EQ(model->status(), "A Project can have 20 playlists.");
         EXPECT_EQ(beeper.beeps, 1);
         EXPECT_EQ(project().playlists.size(), 20u);
@@ -38,7 +39,7 @@ TEST_F(PlaylistsTest, FreeNames) {
     for (const Case& c : cases) {
         Project p;
         for (const std::string& name : c.names) p.playlists.push_back(Playlist{UUID::random(), name, {}, PlayTarget::lastMenu()});
-        EXPECT_EQ(AppModel::freePlaylistName(p), c.next);
+        EXPECT_EQ(MediaCommands::freePlaylistName(p), c.next);
     }
 }
 
@@ -57,11 +58,11 @@ TEST_F(PlaylistsTest, AddingItems) {
         {"30 + 1", 30, 1, true, 30, "A playlist holds at most 30 items.", 1},
         {"unknown ids", 3, 4, false, 3, "", 0},
     };
-    model->edit([&](Project& p) { p.media = {film("Film", 60)}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {film("Film", 60)}; });
     const UUID item = project().media[0].id;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.playlists = {Playlist{UUID::random(), "List", std::vector<UUID>(c.held, item), PlayTarget::lastMenu()}};
         });
         const UUID list = project().playlists[0].id;
@@ -69,7 +70,7 @@ TEST_F(PlaylistsTest, AddingItems) {
         beeper.beeps = 0;
         std::vector<UUID> given(c.given, c.valid ? item : UUID::random());
         expectUndoRestores([&] {
-            model->addToPlaylist(list, given);
+            model->media().addToPlaylist(list, given);
             EXPECT_EQ(project().playlists[0].items.size(), c.after);
             EXPECT_EQ(model->status(), c.status);
             EXPECT_EQ(beeper.beeps, c.beeps);
@@ -91,7 +92,7 @@ TEST_F(PlaylistsTest, Deleting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.media = {film("Film", 60)};
             p.menus = {plainMenu("Main")};
             p.playlists = {Playlist{UUID::random(), "Gone", {}, PlayTarget::lastMenu()},
@@ -99,7 +100,7 @@ TEST_F(PlaylistsTest, Deleting) {
         });
         const UUID gone = project().playlists[0].id;
         const UUID kept = project().playlists[1].id;
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             for (int i = 0; i < c.buttons; ++i)
                 addButton(p.menus[0], "B" + std::to_string(i), {words("W" + std::to_string(i))}, PlayTarget::playlist(gone));
             p.firstPlay = PlayTarget::playlist(gone);
@@ -110,7 +111,7 @@ TEST_F(PlaylistsTest, Deleting) {
         model->setSelection(c.selected ? Selection::playlist(gone) : Selection::playlist(kept));
         model->setStatus("");
         expectUndoRestores([&] {
-            model->deletePlaylist(gone);
+            model->media().deletePlaylist(gone);
             EXPECT_EQ(model->status(), c.status);
             ASSERT_EQ(project().playlists.size(), 1u);
             EXPECT_TRUE(project().menus[0].buttons.empty());

@@ -1,5 +1,6 @@
 // Recovery copies, the offer after a crash, the timed save, and saves interrupted by SIGKILL.
 #include "editor/AppModelTestSupport.h"
+#include "editor/AppModelDetail.h"
 #include "editor/EditorHelper.h"
 
 #include "model/ProjectFile.h"
@@ -19,12 +20,12 @@ std::string trimmed(std::string text) {
 TEST_F(EditorTest, TickKeepsTheChangesWhereJqFindsThem) {
     if (!haveTool("jq") || !haveTool("sha256sum")) GTEST_SKIP() << "jq or sha256sum is not installed";
     const fs::path file = create("Demo");
-    model->edit([](Project& p) { p.name = "Renamed"; });
+    model->edit("Test Edit", [](Project& p) { p.name = "Renamed"; });
     model->tick();
     const std::string digits =
         trimmed(run({"sh", "-c", "printf %s \"$(realpath \"$1\")\" | sha256sum | cut -c1-24", "sh", file.string()}).out);
     const fs::path copy = recovery() / (digits + ".tamber");
-    EXPECT_EQ(model->recoveryURL(file), copy);
+    EXPECT_EQ(model->recoveryFile(file), copy);
     EXPECT_EQ(trimmed(run({"jq", "-r", ".name", copy.string()}).out), "Renamed");
     EXPECT_TRUE(model->lastRecovered());
 
@@ -42,16 +43,16 @@ TEST_F(EditorTest, TickKeepsTheChangesWhereJqFindsThem) {
 TEST_F(EditorTest, ACleanProjectWritesNoCopy) {
     const fs::path file = create("Demo");
     model->tick();
-    EXPECT_FALSE(fs::exists(model->recoveryURL(file)));
+    EXPECT_FALSE(fs::exists(model->recoveryFile(file)));
 }
 
 TEST_F(EditorTest, TwoProjectsOfOneNameKeepSeparateCopies) {
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "two");
     model->create("Holiday", DiscFormat::dvd, TVStandard::pal, false, dir / "one");
-    const fs::path a = *model->projectURL();
+    const fs::path a = *model->projectFile();
     model->create("Holiday", DiscFormat::dvd, TVStandard::pal, false, dir / "two");
-    EXPECT_NE(model->recoveryURL(a), model->recoveryURL(*model->projectURL()));
+    EXPECT_NE(model->recoveryFile(a), model->recoveryFile(*model->projectFile()));
 }
 
 class CrashTest : public EditorTest {
@@ -59,7 +60,7 @@ protected:
     // Makes Demo, edits it and keeps the edit as a crash would leave it: in the copy only.
     fs::path crashAfterEdit() {
         const fs::path file = create("Demo");
-        model->edit([](Project& p) { p.name = "Unsaved"; });
+        model->edit("Test Edit", [](Project& p) { p.name = "Unsaved"; });
         model->tick();
         model.reset();  // the crash: nothing saved, the copy stays
         model = make();
@@ -77,9 +78,9 @@ TEST_F(CrashTest, ReopeningOffersTheChanges) {
     EXPECT_EQ(prompter.alerts[0].buttons, (std::vector<std::string>{"Recover", "Discard Changes"}));
     EXPECT_EQ(model->openProject()->name, "Unsaved");
     EXPECT_TRUE(model->hasUnsavedChanges());
-    EXPECT_TRUE(model->history().empty());
+    EXPECT_TRUE(AppModelDetail::history(*model).empty());
     EXPECT_EQ(model->status(), "Unsaved changes recovered. Save to keep them.");
-    EXPECT_TRUE(fs::exists(model->recoveryURL(file)));
+    EXPECT_TRUE(fs::exists(model->recoveryFile(file)));
     // Closing asks whether to save.
     prompter.answers = {2};
     EXPECT_FALSE(model->close());
@@ -91,7 +92,7 @@ TEST_F(CrashTest, DiscardingRemovesTheCopy) {
     prompter.answers = {1};
     model->open(file);
     EXPECT_EQ(model->openProject()->name, "Demo");
-    EXPECT_FALSE(fs::exists(model->recoveryURL(file)));
+    EXPECT_FALSE(fs::exists(model->recoveryFile(file)));
 }
 
 TEST_F(CrashTest, StaleUnreadableAndEqualCopiesGoSilently) {
@@ -110,7 +111,7 @@ TEST_F(CrashTest, StaleUnreadableAndEqualCopiesGoSilently) {
         SCOPED_TRACE(c.title);
         fs::remove_all(dir / "Demo");
         const fs::path file = crashAfterEdit();
-        const fs::path copy = model->recoveryURL(file);
+        const fs::path copy = model->recoveryFile(file);
         c.spoil(copy, file);
         if (c.title != "older than the file") fs::last_write_time(copy, fs::last_write_time(file) + std::chrono::seconds(5));
         prompter.alerts.clear();
@@ -124,34 +125,34 @@ TEST_F(CrashTest, StaleUnreadableAndEqualCopiesGoSilently) {
 
 TEST_F(EditorTest, AutosaveComesHalfAnHourAfterTheLastSave) {
     const fs::path file = create("Demo");
-    model->edit([](Project& p) { p.autosave = true; });
+    model->edit("Test Edit", [](Project& p) { p.autosave = true; });
     model->saveNow();
     model->tick();
     EXPECT_FALSE(model->hasUnsavedChanges());
 
-    model->edit([](Project& p) { p.name = "Edited"; });
+    model->edit("Test Edit", [](Project& p) { p.name = "Edited"; });
     clock.advance(1799);
     model->tick();
     EXPECT_TRUE(model->hasUnsavedChanges());
-    EXPECT_TRUE(fs::exists(model->recoveryURL(file)));
+    EXPECT_TRUE(fs::exists(model->recoveryFile(file)));
     EXPECT_EQ(Project::load(readFile(file)).name, "Demo");
 
     clock.advance(1);
     model->tick();
     EXPECT_FALSE(model->hasUnsavedChanges());
     EXPECT_EQ(Project::load(readFile(file)).name, "Edited");
-    EXPECT_FALSE(fs::exists(model->recoveryURL(file)));
+    EXPECT_FALSE(fs::exists(model->recoveryFile(file)));
     EXPECT_TRUE(model->status().starts_with("Autosaved at ")) << model->status();
 }
 
 TEST_F(EditorTest, AutosaveOffNeverSaves) {
     const fs::path file = create("Demo");
-    model->edit([](Project& p) { p.name = "Edited"; });
+    model->edit("Test Edit", [](Project& p) { p.name = "Edited"; });
     clock.advance(7200);
     model->tick();
     EXPECT_TRUE(model->hasUnsavedChanges());
     EXPECT_EQ(Project::load(readFile(file)).name, "Demo");
-    EXPECT_TRUE(fs::exists(model->recoveryURL(file)));
+    EXPECT_TRUE(fs::exists(model->recoveryFile(file)));
 }
 
 // A project large enough that a save takes a while, so the kills land inside writes. Its titles

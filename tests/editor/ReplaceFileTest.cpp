@@ -1,6 +1,8 @@
 // Replacing a video's file in the editor: probed on a worker, applied in one undo step with the
 // sentence that says what went, and dropped when the project closed meanwhile.
 #include "editor/MediaOpsTestSupport.h"
+#include "editor/AppModelDetail.h"
+#include "editor/MediaCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -28,10 +30,10 @@ TEST_F(ReplaceFileTest, HolidayByTheFinalCut) {
     holiday.path = (dir / "Holiday.mov").string();
     holiday.inPoint = 5 * 60;
     holiday.outPoint = 58 * 60;
-    model->edit([&](Project& p) { p.media = {holiday}; });
+    model->edit("Test Edit", [&](Project& p) { p.media = {holiday}; });
     const UUID id = holiday.id;
     expectUndoRestores([&] {
-        model->replaceFile(id, final);
+        model->media().replaceFile(id, final);
         EXPECT_EQ(model->importing(), 1);
         EXPECT_EQ(model->status(), "Reading Holiday-final.mp4\u2026");
         ASSERT_TRUE(waitForProbe());
@@ -48,12 +50,12 @@ TEST_F(ReplaceFileTest, HolidayByTheFinalCut) {
     });
 
     // The same file again: the sentence, but no step.
-    model->replaceFile(id, final);
+    model->media().replaceFile(id, final);
     ASSERT_TRUE(waitForProbe());
-    const size_t steps = model->history().size();
-    model->replaceFile(id, final);
+    const size_t steps = AppModelDetail::history(*model).size();
+    model->media().replaceFile(id, final);
     ASSERT_TRUE(waitForProbe());
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     EXPECT_EQ(model->status(), "Replaced the file of \u201CHoliday-final\u201D with Holiday-final.mp4. Undo puts the "
                                "old file back.");
 }
@@ -63,8 +65,8 @@ TEST_F(ReplaceFileTest, OneChapterAndNoLengthNote) {
     const auto cut = clip("Cut.mp4", 20);
     MediaItem item = film("Our Trip", 20.4, {5, 19.5});
     item.path = "/films/trip.mp4";
-    model->edit([&](Project& p) { p.media = {item}; });
-    model->replaceFile(item.id, cut);
+    model->edit("Test Edit", [&](Project& p) { p.media = {item}; });
+    model->media().replaceFile(item.id, cut);
     ASSERT_TRUE(waitForProbe());
     EXPECT_EQ(model->status(), "Replaced the file of \u201COur Trip\u201D with Cut.mp4; 1 chapter was past its end and "
                                "went. Undo puts the old file back.");
@@ -76,21 +78,21 @@ TEST_F(ReplaceFileTest, RefusalsAndDroppedResults) {
     MediaItem item = film("Film", 60);
     MediaItem show = film("Show", 60);
     show.kind = MediaKind::slideshow;
-    model->edit([&](Project& p) { p.media = {item, show}; });
-    const size_t steps = model->history().size();
+    model->edit("Test Edit", [&](Project& p) { p.media = {item, show}; });
+    const size_t steps = AppModelDetail::history(*model).size();
 
-    model->replaceFile(item.id, text);
+    model->media().replaceFile(item.id, text);
     ASSERT_TRUE(waitForProbe());
     EXPECT_EQ(model->status(), "\u201Cnotes.txt\u201D is not a video Tamber can read: nothing was replaced");
 
     model->setStatus("quiet");
-    model->replaceFile(show.id, text);
-    model->replaceFile(UUID::random(), text);
+    model->media().replaceFile(show.id, text);
+    model->media().replaceFile(UUID::random(), text);
     EXPECT_EQ(model->importing(), 0);
     EXPECT_EQ(model->status(), "quiet");
-    EXPECT_EQ(model->history().size(), steps);
+    EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 
-    model->replaceFile(item.id, text);
+    model->media().replaceFile(item.id, text);
     model->saveNow();
     ASSERT_TRUE(model->close());
     ASSERT_TRUE(waitForProbe());

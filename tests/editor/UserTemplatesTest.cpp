@@ -2,6 +2,7 @@
 // files without mixing up different pictures of one name, using a template twice, deleting to
 // the freedesktop Trash and the list's order.
 #include "editor/MenuEditTestSupport.h"
+#include "editor/MenuCommands.h"
 #include "editor/UserTemplates.h"
 #include "layout/LayoutConventions.h"
 #include "layout/TemplateRules.h"
@@ -101,12 +102,12 @@ TEST_F(UserTemplatesTest, SavingWritesTheTemplateFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         fs::remove_all(templates());
-        model->edit([&](Project& p) {
+        model->edit("Test Edit", [&](Project& p) {
             p.format = c.format;
             p.aspect = c.aspect;
             p.menus = {lookMenu(c.buttonText)};
         });
-        model->saveTemplate(project().menus.front().id, "  Look\n");
+        model->menus().saveTemplate(project().menus.front().id, "  Look\n");
         EXPECT_EQ(model->status(), "Saved \"Look\" as a template: it is in New Menu, under Your Templates");
         const fs::path folder = only();
         const fs::path json = folder / "template.json";
@@ -162,22 +163,22 @@ TEST_F(UserTemplatesTest, CarryingKeepsDifferentFilesApart) {
 }
 
 TEST_F(UserTemplatesTest, UsingATemplateTwiceReusesItsCopies) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.format = DiscFormat::bluray;
         p.menus = {lookMenu(true)};
     });
-    model->saveTemplate(project().menus.front().id, "Look");
+    model->menus().saveTemplate(project().menus.front().id, "Look");
     const auto all = UserTemplates::all();
     ASSERT_EQ(all.size(), 1u);
     const UserTemplate& preset = all.front();
 
     expectUndoRestores([&] {
-        ASSERT_TRUE(model->newMenu("From Look", preset, ButtonStyleChoice::text));
+        ASSERT_TRUE(model->menus().newMenu("From Look", preset, ButtonStyleChoice::text));
         EXPECT_EQ(model->status(), "Made From Look from your template \"Look\"");
     });
-    ASSERT_TRUE(model->newMenu("First", preset, ButtonStyleChoice::text));
-    ASSERT_TRUE(model->newMenu("Second", preset, ButtonStyleChoice::text));
-    const fs::path copies = *model->assetsURL() / "Templates/Look";
+    ASSERT_TRUE(model->menus().newMenu("First", preset, ButtonStyleChoice::text));
+    ASSERT_TRUE(model->menus().newMenu("Second", preset, ButtonStyleChoice::text));
+    const fs::path copies = *model->assetsFolder() / "Templates/Look";
     EXPECT_TRUE(fs::exists(copies / "Title.png"));
     EXPECT_FALSE(fs::exists(copies / "Title 2.png"));
     const fs::path source = UserTemplates::folder() / preset.id.text() / "Title.png";
@@ -194,18 +195,18 @@ TEST_F(UserTemplatesTest, UsingATemplateTwiceReusesItsCopies) {
 }
 
 TEST_F(UserTemplatesTest, ATemplateIsFittedToTheProjectsDesign) {
-    model->edit([&](Project& p) {
+    model->edit("Test Edit", [&](Project& p) {
         p.format = DiscFormat::bluray;
         p.menus = {lookMenu(true)};
     });
-    model->saveTemplate(project().menus.front().id, "Look");
+    model->menus().saveTemplate(project().menus.front().id, "Look");
     const UserTemplate preset = UserTemplates::all().front();
-    model->edit([](Project& p) {
+    model->edit("Test Edit", [](Project& p) {
         p.format = DiscFormat::dvd;
         p.aspect = AspectRatio::standard;
     });
     ASSERT_EQ(project().designSize(), (Size{768, 576}));
-    ASSERT_TRUE(model->newMenu("Small", preset, ButtonStyleChoice::none));
+    ASSERT_TRUE(model->menus().newMenu("Small", preset, ButtonStyleChoice::none));
     const MenuElement* still = elementCalled(project().menus.back(), "Still");
     ASSERT_TRUE(still);
     EXPECT_NEAR(still->frame.x, 40, 1e-9);
@@ -215,10 +216,10 @@ TEST_F(UserTemplatesTest, ATemplateIsFittedToTheProjectsDesign) {
 }
 
 TEST_F(UserTemplatesTest, FailuresAreOneSentence) {
-    model->edit([&](Project& p) { p.menus = {MenuTemplates::newMenu("Plain")}; });
+    model->edit("Test Edit", [&](Project& p) { p.menus = {MenuTemplates::newMenu("Plain")}; });
     put(data / "Blocked", "a file where the templates folder should be");
     UserTemplates::root = data / "Blocked";
-    model->saveTemplate(project().menus.front().id, "Look");
+    model->menus().saveTemplate(project().menus.front().id, "Look");
     UserTemplates::root.reset();
     EXPECT_EQ(model->status().rfind("Could not save the template: The folder \"", 0), 0u) << model->status();
     EXPECT_EQ(model->status().back(), '.');
@@ -226,16 +227,16 @@ TEST_F(UserTemplatesTest, FailuresAreOneSentence) {
     UserTemplate preset;
     preset.name = "Look";
     preset.menu = MenuTemplates::newMenu("Look");
-    put(*model->assetsURL() / "Templates", "a file where the folder should be");
+    put(*model->assetsFolder() / "Templates", "a file where the folder should be");
     const size_t menus = project().menus.size();
-    EXPECT_FALSE(model->newMenu("From Look", preset, ButtonStyleChoice::none));
+    EXPECT_FALSE(model->menus().newMenu("From Look", preset, ButtonStyleChoice::none));
     EXPECT_EQ(model->status().rfind("Could not copy the template's files: ", 0), 0u) << model->status();
     EXPECT_EQ(project().menus.size(), menus);
 }
 
 TEST_F(UserTemplatesTest, DeletingMovesToTheTrash) {
-    model->edit([&](Project& p) { p.menus = {lookMenu(false)}; });
-    model->saveTemplate(project().menus.front().id, "Look");
+    model->edit("Test Edit", [&](Project& p) { p.menus = {lookMenu(false)}; });
+    model->menus().saveTemplate(project().menus.front().id, "Look");
     const auto all = UserTemplates::all();
     ASSERT_EQ(all.size(), 1u);
     const std::string id = all.front().id.text();
@@ -248,8 +249,8 @@ TEST_F(UserTemplatesTest, DeletingMovesToTheTrash) {
 
 TEST_F(UserTemplatesTest, TheListIsSortedAsAFileManagerSortsAndSkipsDamage) {
     EXPECT_TRUE(UserTemplates::all().empty()) << "no folder yet";
-    model->edit([&](Project& p) { p.menus = {MenuTemplates::newMenu("Plain")}; });
-    for (const char* name : {"Menu 10", "menu 2", "Menu 1"}) model->saveTemplate(project().menus.front().id, name);
+    model->edit("Test Edit", [&](Project& p) { p.menus = {MenuTemplates::newMenu("Plain")}; });
+    for (const char* name : {"Menu 10", "menu 2", "Menu 1"}) model->menus().saveTemplate(project().menus.front().id, name);
     put(templates() / "Damaged/template.json", "{\"id\": \"5A1B\"}");
     fs::create_directories(templates() / "Empty");
     std::vector<std::string> names;

@@ -195,7 +195,8 @@ TEST(BusynessMeasure, Later) {
                         "-c:v", "libx264", "-preset", "ultrafast", (dir / "later.mkv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const MediaItem item = video((dir / "later.mkv").string(), 2);
-    Busyness::measureLater(item);
+    Busyness::Sampler sampler;
+    sampler.measureLater(item);
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!Busyness::cached(item) && std::chrono::steady_clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,7 +1,9 @@
 // Menus made from imported Photoshop documents and their layers: a menu from a document (buttons
 // in reading order play the titles in order, those past the disc's limit stay plain pictures),
 // forgetting a document, showing or hiding one layer, and a layer as a button of its own.
-#include "editor/AppModel.h"
+#include "editor/PhotoshopCommands.h"
+#include "editor/ElementCommands.h"
+#include "editor/MenuEdits.h"
 #include "psdimport/PSDImport.h"
 
 #include <algorithm>
@@ -30,12 +32,12 @@ const MenuElement* layerElement(const DiscMenu& menu, const UUID& layer) {
 
 } // namespace
 
-void AppModel::makeMenuFromPhotoshop(const UUID& documentID) {
-    if (!project_) return;
-    const PhotoshopFile* document = project_->psd(documentID);
+void PhotoshopCommands::makeMenuFromPhotoshop(const UUID& documentID) {
+    if (!document_.openProject()) return;
+    const PhotoshopFile* document = document_.openProject()->psd(documentID);
     if (!document) return;
     DiscMenu menu = PSDImport::menu(*document);
-    const auto& menus = project_->menus;
+    const auto& menus = document_.openProject()->menus;
     if (std::any_of(menus.begin(), menus.end(), [&](const DiscMenu& m) { return m.name == menu.name; }))
         menu.name += " " + std::to_string(menus.size() + 1);
 
@@ -43,9 +45,9 @@ void AppModel::makeMenuFromPhotoshop(const UUID& documentID) {
     for (const MenuButton& button : menu.buttons) frames.push_back(menu.buttonFrame(button));
     const std::vector<size_t> order = readingOrder(frames);
     auto& buttons = menu.buttons.mut();
-    for (size_t i = 0; i < order.size() && i < project_->media.size(); ++i)
-        buttons[order[i]].target = PlayTarget::media(project_->media[i].id);
-    const size_t limit = size_t(std::max(project_->maxButtons(), 0));
+    for (size_t i = 0; i < order.size() && i < document_.openProject()->media.size(); ++i)
+        buttons[order[i]].target = PlayTarget::media(document_.openProject()->media[i].id);
+    const size_t limit = size_t(std::max(document_.openProject()->maxButtons(), 0));
     size_t dropped = 0;
     if (order.size() > limit) {
         std::unordered_set<UUID> beyond;
@@ -54,18 +56,18 @@ void AppModel::makeMenuFromPhotoshop(const UUID& documentID) {
         std::erase_if(buttons, [&](const MenuButton& b) { return beyond.contains(b.id); });
         repairButtons(menu);
     }
-    const std::string word = discWord(project_->format);
-    const int most = project_->maxButtons();
-    edit([&](Project& project) { project.menus.push_back(menu); });
-    setSelection(Selection::menu(menu.id));
+    const std::string word = discWord(document_.openProject()->format);
+    const int most = document_.openProject()->maxButtons();
+    document_.edit("Make Menu from Photoshop", [&](Project& project) { project.menus.push_back(menu); });
+    document_.setSelection(Selection::menu(menu.id));
     if (dropped == 0) return;
-    setStatus("A " + word + " menu can have " + std::to_string(most) + " buttons: " + std::to_string(dropped) +
+    document_.setStatus("A " + word + " menu can have " + std::to_string(most) + " buttons: " + std::to_string(dropped) +
               " more layer" + (dropped == 1 ? " is" : "s are") + " on " + menu.name + " as plain pictures.");
 }
 
-void AppModel::deletePhotoshop(const UUID& documentID) {
-    prompter_.endTextEditing();
-    edit([&](Project& project) {
+void PhotoshopCommands::deletePhotoshop(const UUID& documentID) {
+    document_.prompter().endTextEditing();
+    document_.edit("Delete Photoshop", [&](Project& project) {
         if (project.photoshop)
             project.photoshop->eraseIf([&](const PhotoshopFile& file) { return file.id == documentID; });
         for (const DiscMenu& menu : project.menus)
@@ -75,13 +77,13 @@ void AppModel::deletePhotoshop(const UUID& documentID) {
                 break;
             }
     });
-    if (selection_.kind == Selection::Kind::photoshop && selection_.id == documentID) setSelection(Selection::none());
+    if (document_.selection().kind == Selection::Kind::photoshop && document_.selection().id == documentID) document_.setSelection(Selection::none());
 }
 
-void AppModel::setLayer(const UUID& menuID, const PhotoshopLayer& layer, bool on) {
-    const auto index = menuIndex(menuID);
+void PhotoshopCommands::setLayer(const UUID& menuID, const PhotoshopLayer& layer, bool on) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    edit([&](Project& project) {
+    document_.edit("Set Layer", [&](Project& project) {
         DiscMenu& menu = project.menus.mut()[size_t(*index)];
         if (!on) {
             std::unordered_set<UUID> gone;
@@ -107,46 +109,46 @@ void AppModel::setLayer(const UUID& menuID, const PhotoshopLayer& layer, bool on
             }
         menu.elements.insert(menu.elements.cbegin() + long(at), PSDImport::element(layer));
     });
-    fixSelection();
+    document_.fixSelection();
 }
 
-void AppModel::addLayer(const UUID& menuID, const PhotoshopLayer& layer) {
-    const auto index = menuIndex(menuID);
+void PhotoshopCommands::addLayer(const UUID& menuID, const PhotoshopLayer& layer) {
+    const auto index = document_.menuIndex(menuID);
     const bool button = index && layer.buttonable && layer.dropZone != true &&
-                        project_->menus[size_t(*index)].buttons.size() < size_t(std::max(project_->maxButtons(), 0));
+                        document_.openProject()->menus[size_t(*index)].buttons.size() < size_t(std::max(document_.openProject()->maxButtons(), 0));
     if (!button) {
         setLayer(menuID, layer, true);
         return;
     }
-    asOneStep([&] { layerButtonBody(menuID, *index, layer, true); });
+    document_.asOneStep("Add Layer", [&] { layerButtonBody(menuID, *index, layer, true); });
 }
 
-void AppModel::setLayerButton(const UUID& menuID, const PhotoshopLayer& layer, bool on) {
-    const auto index = menuIndex(menuID);
+void PhotoshopCommands::setLayerButton(const UUID& menuID, const PhotoshopLayer& layer, bool on) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    asOneStep([&] { layerButtonBody(menuID, *index, layer, on); });
+    document_.asOneStep("Set Layer Button", [&] { layerButtonBody(menuID, *index, layer, on); });
 }
 
-void AppModel::layerButtonBody(const UUID& menuID, int index, const PhotoshopLayer& layer, bool on) {
+void PhotoshopCommands::layerButtonBody(const UUID& menuID, int index, const PhotoshopLayer& layer, bool on) {
     if (on) setLayer(menuID, layer, true);
-    if (!project_ || size_t(index) >= project_->menus.size()) return;
-    const DiscMenu& menu = project_->menus[size_t(index)];
+    if (!document_.openProject() || size_t(index) >= document_.openProject()->menus.size()) return;
+    const DiscMenu& menu = document_.openProject()->menus[size_t(index)];
     const MenuElement* element = layerElement(menu, layer.id);
     if (!element) return;
     const UUID id = element->id;
     if (!on) {
-        edit([&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(index)], id); });
+        document_.edit("Set Layer Button", [&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(index)], id); });
         return;
     }
     const MenuButton* current = menu.button(id);
     if (current && current->elementIDs == std::vector<UUID>{id}) return;
-    if (auto problem = buttonProblem(menu, {id})) {
-        setStatus(std::move(*problem));
+    if (auto problem = document_.elements().buttonProblem(menu, {id})) {
+        document_.setStatus(std::move(*problem));
         return;
     }
-    makeButton(menuID, {id});
+    document_.elements().makeButton(menuID, {id});
     const std::string name = layerButtonName(layer);
-    edit([&](Project& project) {
+    document_.edit("Set Layer Button", [&](Project& project) {
         for (MenuButton& button : project.menus.mut()[size_t(index)].buttons.mut())
             if (button.elementIDs == std::vector<UUID>{id}) {
                 button.name = name;

@@ -1,8 +1,9 @@
 // The user's own menu templates in the editor: saving a menu's look as one, and making a menu
 // from one (its files carried into the project, rescaled to the project's design size, its look
 // and lettering on the new menu) as one undo step.
-#include "editor/AppModel.h"
+#include "editor/MenuCommands.h"
 #include "editor/UserTemplates.h"
+#include "model/MenuLook.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -20,47 +21,46 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
-void AppModel::saveTemplate(const UUID& menu, const std::string& name) {
-    if (!project_) return;
-    const DiscMenu* found = project_->menu(menu);
+void MenuCommands::saveTemplate(const UUID& menu, const std::string& name) {
+    if (!document_.openProject()) return;
+    const DiscMenu* found = document_.openProject()->menu(menu);
     if (!found) return;
     std::string chosen = trimmed(name);
     if (chosen.empty()) chosen = found->name;
     try {
-        UserTemplates::save(*found, chosen, *project_);
-        setStatus("Saved \"" + chosen + "\" as a template: it is in New Menu, under Your Templates");
+        UserTemplates::save(*found, chosen, *document_.openProject());
+        document_.setStatus("Saved \"" + chosen + "\" as a template: it is in New Menu, under Your Templates");
     } catch (const std::exception& error) {
-        setStatus(std::string("Could not save the template: ") + error.what());
+        document_.setStatus(std::string("Could not save the template: ") + error.what());
     }
 }
 
-bool AppModel::newMenu(const std::string& name, const UserTemplate& from, ButtonStyleChoice buttons) {
-    const auto assets = assetsURL();
-    if (!project_ || !assets) return false;
+bool MenuCommands::newMenu(const std::string& name, const UserTemplate& from, ButtonStyleChoice buttons) {
+    const auto assets = document_.assetsFolder();
+    if (!document_.openProject() || !assets) return false;
     DiscMenu look = from.menu;
     try {
-        UserTemplates::carry(look, *assets / "Templates" / fileName(from.name, "Template"));
+        UserTemplates::carry(look, *assets / "Templates" / document_.fileName(from.name, "Template"));
     } catch (const std::exception& error) {
-        setStatus(std::string("Could not copy the template's files: ") + error.what());
+        document_.setStatus(std::string("Could not copy the template's files: ") + error.what());
         return false;
     }
-    Project scratch = *project_;
+    Project scratch = *document_.openProject();
     scratch.menus = {look};
-    scratch.rescaleMenus(from.design, project_->designSize());
+    scratch.rescaleMenus(from.design, document_.openProject()->designSize());
     look = scratch.menus.front();
 
     std::unordered_set<UUID> before;
-    for (const DiscMenu& m : project_->menus) before.insert(m.id);
+    for (const DiscMenu& m : document_.openProject()->menus) before.insert(m.id);
     if (!newMenu(name, look.background, buttons, nullptr, false)) return false;
 
     const bool hasText =
         std::any_of(look.elements.begin(), look.elements.end(), [](const MenuElement& e) { return e.kind.isText(); });
-    Project changed = *project_;
+    Project changed = *document_.openProject();
     for (DiscMenu& menu : changed.menus.mut()) {
         if (before.contains(menu.id)) continue;
         if (hasText) {
-            std::unordered_set<UUID> members;
-            for (const MenuButton& button : menu.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
+            const std::unordered_set<UUID> members = buttonMembers(menu);
             menu.elements.eraseIf([&](const MenuElement& e) { return e.kind.isText() && !members.contains(e.id); });
         }
         menu.takeStyle(look, from.buttonText);
@@ -73,8 +73,8 @@ bool AppModel::newMenu(const std::string& name, const UserTemplate& from, Button
         elements.insert(elements.begin(), beneath.begin(), beneath.end());
     }
     // Part of the step that made the menu: undoing it takes the look away with the menu.
-    assignProject(std::move(changed));
-    setStatus("Made " + name + " from your template \"" + from.name + "\"");
+    document_.assignProject(std::move(changed));
+    document_.setStatus("Made " + name + " from your template \"" + from.name + "\"");
     return true;
 }
 

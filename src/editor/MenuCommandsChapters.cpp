@@ -1,7 +1,8 @@
 // Chapter menus: the pages that play one video's chapters, made from a parent menu whose look
 // they take, reached through its "Chapters" button and linked into one ring of page arrows.
 // They are always made afresh; links into the old pages move to the new ones.
-#include "editor/AppModel.h"
+#include "editor/MenuCommands.h"
+#include "editor/MenuEdits.h"
 #include "layout/MenuLayout.h"
 #include "layout/MenuTemplates.h"
 #include "layout/TemplateRules.h"
@@ -57,30 +58,23 @@ void moveLinks(Project& p, const std::unordered_map<UUID, std::optional<UUID>>& 
 
 } // namespace
 
-void AppModel::renameChapters(MediaItem& item) {
-    for (size_t i = 0; i < item.chapters.size(); ++i) {
-        std::string& name = item.chapters[i].name;
-        if (name.empty() || name.starts_with("Chapter ")) name = "Chapter " + std::to_string(i + 2);
-    }
+std::vector<UUID> MenuCommands::chapterMenuMedia(const UUID& parent) const {
+    if (!document_.openProject()) return {};
+    return MenuTemplates::videosWithChapterMenusFrom(*document_.openProject(), parent);
 }
 
-std::vector<UUID> AppModel::chapterMenuMedia(const UUID& parent) const {
-    if (!project_) return {};
-    return MenuTemplates::videosWithChapterMenusFrom(*project_, parent);
-}
-
-void AppModel::setChapterMenus(const UUID& parent, const std::vector<UUID>& media) {
-    if (!project_) return;
-    const DiscMenu* found = project_->menu(parent);
+void MenuCommands::setChapterMenus(const UUID& parent, const std::vector<UUID>& media) {
+    if (!document_.openProject()) return;
+    const DiscMenu* found = document_.openProject()->menu(parent);
     if (!found) return;
 
     std::unordered_map<UUID, std::optional<UUID>> oldVideos;
-    for (const DiscMenu& m : project_->menus)
+    for (const DiscMenu& m : document_.openProject()->menus)
         if (m.chaptersFrom == parent) oldVideos[m.id] = m.chaptersOf;
 
     DiscMenu parentCopy = *found;
-    const Size design = project_->designSize();
-    Project without = *project_;
+    const Size design = document_.openProject()->designSize();
+    Project without = *document_.openProject();
     without.menus.eraseIf([&](const DiscMenu& m) { return oldVideos.contains(m.id); });
     const std::vector<DiscMenu> pages = MenuTemplates::chapterMenus(without, parentCopy, media, nullptr);
 
@@ -103,7 +97,7 @@ void AppModel::setChapterMenus(const UUID& parent, const std::vector<UUID>& medi
         MenuLayout::layoutNavRow(parentCopy, design);
     }
 
-    edit([&](Project& p) {
+    document_.edit("Set Chapter Menus", [&](Project& p) {
         p.menus.eraseIf([&](const DiscMenu& m) { return oldVideos.contains(m.id); });
         const auto at = std::find_if(p.menus.begin(), p.menus.end(), [&](const DiscMenu& m) { return m.id == parent; });
         if (at == p.menus.end()) return;
@@ -122,37 +116,37 @@ void AppModel::setChapterMenus(const UUID& parent, const std::vector<UUID>& medi
         if (std::any_of(pages.begin(), pages.end(), [&](const DiscMenu& page) { return page.chaptersOf == item.id; }))
             names.push_back(item.name);
     if (names.empty()) {
-        setStatus(parentCopy.name + " has no chapter menus now.");
+        document_.setStatus(parentCopy.name + " has no chapter menus now.");
         return;
     }
-    setStatus("Made chapter menus for " + joined(names, ", ") + ", with a Chapters button on " + parentCopy.name + ".");
+    document_.setStatus("Made chapter menus for " + joined(names, ", ") + ", with a Chapters button on " + parentCopy.name + ".");
 }
 
-void AppModel::createChapterMenu(const UUID& media) {
-    if (!project_) return;
-    const MediaItem* found = project_->mediaItem(media);
+void MenuCommands::createChapterMenu(const UUID& media) {
+    if (!document_.openProject()) return;
+    const MediaItem* found = document_.openProject()->mediaItem(media);
     if (!found || found->kind == MediaKind::slideshow) return;
     const MediaItem item = *found;
 
-    if (MenuTemplates::hasChapterMenu(*project_, media)) {
-        for (const DiscMenu& menu : project_->menus)
+    if (MenuTemplates::hasChapterMenu(*document_.openProject(), media)) {
+        for (const DiscMenu& menu : document_.openProject()->menus)
             if (menu.chaptersOf == media) {
-                setSelection(Selection::menu(menu.id));
+                document_.setSelection(Selection::menu(menu.id));
                 break;
             }
-        setStatus(item.name + " already has a chapter menu: here it is");
+        document_.setStatus(item.name + " already has a chapter menu: here it is");
         return;
     }
     if (!(item.trimOut() - item.trimIn() >= chapterSpacing)) {
-        setStatus(item.name + " is shorter than 5 minutes, too short for a chapter menu");
+        document_.setStatus(item.name + " is shorter than 5 minutes, too short for a chapter menu");
         return;
     }
 
     std::vector<std::string> additions;
-    asOneStep([&] {
-        const auto index = mediaIndex(media);
+    document_.asOneStep("Create Chapter Menu", [&] {
+        const auto index = document_.mediaIndex(media);
         if (item.chapterTimes().size() < 2 && index) {
-            Project changed = *project_;
+            Project changed = *document_.openProject();
             MediaItem& target = changed.media[size_t(*index)];
             const double end = target.trimOut() - endMargin;
             int added = 0;
@@ -160,33 +154,33 @@ void AppModel::createChapterMenu(const UUID& media) {
                  t += chapterSpacing, ++added)
                 target.chapters.push_back(Chapter{UUID::random(), t, ""});
             renameChapters(target);
-            assignProject(std::move(changed));
+            document_.assignProject(std::move(changed));
             additions.push_back("chapters every 5 minutes");
         }
-        if (project_->menus.empty()) {
-            Project changed = *project_;
+        if (document_.openProject()->menus.empty()) {
+            Project changed = *document_.openProject();
             DiscMenu main = MenuTemplates::newMenu("Main Menu");
             std::vector<DiscMenu> pages = MenuLayout::build(main, changed, ButtonStyleChoice::text, changed.name);
             if (pages.empty()) pages = {main};
             for (DiscMenu& page : pages) changed.menus.push_back(std::move(page));
-            assignProject(std::move(changed));
+            document_.assignProject(std::move(changed));
             additions.push_back("a Main Menu");
         }
-        const UUID parent = project_->menus.front().id;
+        const UUID parent = document_.openProject()->menus.front().id;
         std::vector<UUID> wanted{media};
         for (const UUID& id : chapterMenuMedia(parent)) wanted.push_back(id);
         setChapterMenus(parent, wanted);
     });
 
-    for (const DiscMenu& menu : project_->menus)
+    for (const DiscMenu& menu : document_.openProject()->menus)
         if (menu.chaptersOf == media) {
-            setSelection(Selection::menu(menu.id));
+            document_.setSelection(Selection::menu(menu.id));
             std::string line = "Made a chapter menu for " + item.name;
             if (!additions.empty()) line += ", with " + joined(additions, " and ");
-            setStatus(line + " (Undo takes it all back)");
+            document_.setStatus(line + " (Undo takes it all back)");
             return;
         }
-    setStatus(item.name + " has no chapters to show, so no chapter menu was made: add chapters in the Timeline first");
+    document_.setStatus(item.name + " has no chapters to show, so no chapter menu was made: add chapters in the Timeline first");
 }
 
 } // namespace tamber

@@ -1,8 +1,10 @@
 // Bringing files into the project: each file goes by its extension to opening, the Photoshop
 // import, a slideshow, a refusal with a hint (sound) or a probe as a video on a worker.
-#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
+#include "editor/PhotoshopCommands.h"
 #include "media/MediaProbe.h"
 #include "model/NameOrder.h"
+#include "model/Words.h"
 
 #include <QString>
 
@@ -22,8 +24,6 @@ std::string lowerExtension(const fs::path& file) {
     return extension;
 }
 
-std::string plural(size_t n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
-
 // By file name, as a file browser lists them: digit runs by their value, letters without case.
 void sortPictures(std::vector<fs::path>& pictures) {
     sortByName(pictures, [](const fs::path& picture) { return picture.filename().string(); });
@@ -31,19 +31,19 @@ void sortPictures(std::vector<fs::path>& pictures) {
 
 } // namespace
 
-const std::set<std::string>& AppModel::soundExtensions() {
+const std::set<std::string>& MediaCommands::soundExtensions() {
     static const std::set<std::string> extensions{"mp3", "wav",  "aif", "aiff", "aifc", "m4a", "aac",
                                                   "flac", "ogg", "opus", "ac3", "caf",  "wma"};
     return extensions;
 }
 
-void AppModel::importFiles(const std::vector<fs::path>& files) {
+void MediaCommands::importFiles(const std::vector<fs::path>& files) {
     std::vector<fs::path> photoshop, pictures, sounds, videos;
     for (const fs::path& file : files) {
         const std::string extension = lowerExtension(file);
         if (extension == "tamber") {
             // After this call has returned, as a file opened from the file manager would be.
-            post([this, file] { prompter_.openProject(file); });
+            document_.post([this, file] { document_.prompter().openProject(file); });
             return;
         }
         if (extension == "psd" || extension == "psb")
@@ -59,54 +59,54 @@ void AppModel::importFiles(const std::vector<fs::path>& files) {
     if (!sounds.empty()) {
         std::string names;
         for (const fs::path& sound : sounds) names += (names.empty() ? "" : ", ") + sound.filename().string();
-        setStatus("Not imported: " + names + ". Drop sound files on a slideshow or menu for its music, or add them as "
+        document_.setStatus("Not imported: " + names + ". Drop sound files on a slideshow or menu for its music, or add them as "
                   "a video's sound track in the Inspector.");
     }
     if (!videos.empty()) importVideos(videos);
-    for (const fs::path& document : photoshop) importPhotoshop(document);
+    for (const fs::path& document : photoshop) document_.photoshop().importPhotoshop(document);
     if (pictures.empty()) return;
 
     const size_t n = pictures.size();
     if (n <= pictureThreshold) {
-        const int answer = prompter_.alert(
+        const int answer = document_.prompter().alert(
             "Make a slideshow from " + (n == 1 ? std::string("this picture") : "these " + std::to_string(n) + " pictures") + "?",
             "Tamber makes a slideshow by itself only when more than " + std::to_string(pictureThreshold) +
                 " pictures are imported together.",
             {"Make Slideshow", "Cancel"});
         if (answer != 0) {
-            setStatus("Not imported: " + plural(n, "picture"));
+            document_.setStatus("Not imported: " + plural(n, "picture"));
             return;
         }
     }
     sortPictures(pictures);
     size_t k = 1;
-    if (project_)
-        k += size_t(std::count_if(project_->media.begin(), project_->media.end(),
+    if (document_.openProject())
+        k += size_t(std::count_if(document_.openProject()->media.begin(), document_.openProject()->media.end(),
                                   [](const MediaItem& item) { return item.kind == MediaKind::slideshow; }));
     const std::string name = "Slideshow " + std::to_string(k);
     createSlideshow(name, pictures, 5.0, Transition::crossfade, false, SlideFit::fill);
-    setStatus("Made " + name + " from " + plural(n, "picture") +
+    document_.setStatus("Made " + name + " from " + plural(n, "picture") +
               ": set slide length, transitions and music in the Inspector");
 }
 
-void AppModel::importVideos(const std::vector<fs::path>& files) {
+void MediaCommands::importVideos(const std::vector<fs::path>& files) {
     if (files.empty()) return;
-    setImporting(importing_ + int(files.size()));
-    const auto noted = projectURL_;
+    document_.setImporting(document_.importing() + int(files.size()));
+    const auto noted = document_.projectFile();
     for (const fs::path& file : files) {
         // The pool runs one probe per core: a drop of hundreds of files must not start hundreds
         // of ffprobes at once. Results still land as the probes finish.
         imports_.async([this, file, noted] {
             const auto info = MediaProbe::info(file);
-            post([this, file, noted, info] {
-                setImporting(importing_ - 1);
-                if (projectURL_ != noted || !project_) return;
+            document_.post([this, file, noted, info] {
+                document_.setImporting(document_.importing() - 1);
+                if (document_.projectFile() != noted || !document_.openProject()) return;
                 const std::string fileName = file.filename().string();
                 if (!info) {
-                    setStatus("\u201C" + fileName + "\u201D is not a video Tamber can read");
+                    document_.setStatus("\u201C" + fileName + "\u201D is not a video Tamber can read");
                     return;
                 }
-                const bool already = std::any_of(project_->media.begin(), project_->media.end(),
+                const bool already = std::any_of(document_.openProject()->media.begin(), document_.openProject()->media.end(),
                                                  [&](const MediaItem& item) { return item.path == file.string(); });
                 MediaItem item;
                 item.name = file.stem().string();
@@ -115,10 +115,10 @@ void AppModel::importVideos(const std::vector<fs::path>& files) {
                 item.info = *info;
                 item.endAction = PlayTarget::lastMenu();
                 const UUID id = item.id;
-                edit([&](Project& p) { p.media.push_back(item); });
-                setSelection(Selection::media(id));
-                if (project_->collectMedia) collectFiles();
-                setStatus(already ? fileName + " was already in the Media list: it is there twice now (remove one if "
+                document_.edit("Import Video", [&](Project& p) { p.media.push_back(item); });
+                document_.setSelection(Selection::media(id));
+                if (document_.openProject()->collectMedia) document_.collectFiles();
+                document_.setStatus(already ? fileName + " was already in the Media list: it is there twice now (remove one if "
                                                "that was a mistake)."
                                   : "Imported " + fileName);
             });
@@ -126,9 +126,9 @@ void AppModel::importVideos(const std::vector<fs::path>& files) {
     }
 }
 
-void AppModel::createSlideshow(const std::string& name, const std::vector<fs::path>& images, double slideLength,
+void MediaCommands::createSlideshow(const std::string& name, const std::vector<fs::path>& images, double slideLength,
                                Transition transition, bool kenBurns, SlideFit fit) {
-    if (!project_) return;
+    if (!document_.openProject()) return;
     Slideshow show;
     for (const fs::path& image : images) {
         Slide slide;
@@ -146,20 +146,20 @@ void AppModel::createSlideshow(const std::string& name, const std::vector<fs::pa
     MediaItem item;
     item.name = name;
     item.kind = MediaKind::slideshow;
-    const FrameSize frame = project_->format.frameSize(project_->standard);
+    const FrameSize frame = document_.openProject()->format.frameSize(document_.openProject()->standard);
     item.info.codec = "Slideshow";
     item.info.width = frame.w;
     item.info.height = frame.h;
-    item.info.fps = project_->standard.fps();
+    item.info.fps = document_.openProject()->standard.fps();
     item.info.duration = show.duration();
     item.slideshow = show;
     item.endAction = PlayTarget::lastMenu();
     const UUID id = item.id;
-    edit([&](Project& p) { p.media.push_back(item); });
-    setSelection(Selection::media(id));
-    if (project_->collectMedia) collectFiles();
+    document_.edit("Create Slideshow", [&](Project& p) { p.media.push_back(item); });
+    document_.setSelection(Selection::media(id));
+    if (document_.openProject()->collectMedia) document_.collectFiles();
 }
 
-void AppModel::waitForImports() { imports_.wait(); }
+void MediaCommands::waitForImports() { imports_.wait(); }
 
 } // namespace tamber

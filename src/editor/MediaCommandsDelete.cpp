@@ -1,6 +1,8 @@
 // Deleting a title: every button, preview, chapter menu, playlist entry and target that named
 // it is repaired in the same undo step, and one sentence says what else changed.
-#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
+#include "editor/MenuCommands.h"
+#include "editor/MenuRemoval.h"
 
 #include <algorithm>
 
@@ -34,31 +36,31 @@ int buttonsLeftAsWords(const Project& project, const UUID& item) {
 
 } // namespace
 
-void AppModel::deleteMedia(const UUID& media) {
-    prompter_.endTextEditing();
-    if (!project_) return;
-    const MediaItem* found = project_->mediaItem(media);
+void MediaCommands::deleteMedia(const UUID& media) {
+    document_.prompter().endTextEditing();
+    if (!document_.openProject()) return;
+    const MediaItem* found = document_.openProject()->mediaItem(media);
     if (!found) return;
     const std::string name = found->name;
-    const int words = buttonsLeftAsWords(*project_, media);
+    const int words = buttonsLeftAsWords(*document_.openProject(), media);
     std::vector<std::string> emptied;
-    for (const Playlist& playlist : project_->playlists)
+    for (const Playlist& playlist : document_.openProject()->playlists)
         if (!playlist.items.empty() &&
             std::all_of(playlist.items.begin(), playlist.items.end(), [&](const UUID& id) { return id == media; }))
             emptied.push_back(playlist.name);
 
-    asOneStep([&] {
+    document_.asOneStep("Delete Media", [&] {
         std::vector<UUID> sources;
-        for (const DiscMenu& menu : project_->menus)
+        for (const DiscMenu& menu : document_.openProject()->menus)
             if (menu.chaptersOf == media && menu.chaptersFrom &&
                 std::find(sources.begin(), sources.end(), *menu.chaptersFrom) == sources.end())
                 sources.push_back(*menu.chaptersFrom);
         for (const UUID& source : sources) {
-            std::vector<UUID> rest = chapterMenuMedia(source);
+            std::vector<UUID> rest = document_.menus().chapterMenuMedia(source);
             std::erase(rest, media);
-            setChapterMenus(source, rest);
+            document_.menus().setChapterMenus(source, rest);
         }
-        edit([&](Project& p) {
+        document_.edit("Delete Media", [&](Project& p) {
             std::unordered_set<UUID> gone;
             for (const DiscMenu& menu : p.menus)
                 if (menu.chaptersOf == media) gone.insert(menu.id);
@@ -71,7 +73,7 @@ void AppModel::deleteMedia(const UUID& media) {
             p.tidyLinks();
         });
     });
-    setSelection(Selection::none());
+    document_.setSelection(Selection::none());
 
     std::string status = "Removed " + name + ".";
     if (words > 0)
@@ -82,7 +84,7 @@ void AppModel::deleteMedia(const UUID& media) {
         for (const std::string& playlist : emptied) names += (names.empty() ? "" : ", ") + playlist;
         status += " " + names + (emptied.size() == 1 ? " is" : " are") + " now empty.";
     }
-    setStatus(status);
+    document_.setStatus(status);
 }
 
 } // namespace tamber

@@ -1,6 +1,6 @@
 // A menu's elements as layers: deleting them (locked ones stay), moving one up or down the stack
 // past unlocked neighbours, lining up, spacing and sizing several, and hand-set arrow-key routes.
-#include "editor/AppModel.h"
+#include "editor/ElementCommands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,12 +33,12 @@ std::optional<UUID>& route(MenuButton& button, Direction direction) {
 
 } // namespace
 
-void AppModel::deleteElements(const UUID& menuID, const std::vector<UUID>& ids) {
+void ElementCommands::deleteElements(const UUID& menuID, const std::vector<UUID>& ids) {
     // A text being typed in place ends before anything goes, so its words are not lost.
-    prompter_.endTextEditing();
-    const auto index = menuIndex(menuID);
+    document_.prompter().endTextEditing();
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     std::unordered_set<UUID> deletable;
     size_t count = 0;
     for (const UUID& id : ids) {
@@ -46,16 +46,16 @@ void AppModel::deleteElements(const UUID& menuID, const std::vector<UUID>& ids) 
         deletable.insert(id);
         ++count;
     }
-    if (count < ids.size()) setStatus("Locked layers are not deleted: unlock them in the Inspector first.");
+    if (count < ids.size()) document_.setStatus("Locked layers are not deleted: unlock them in the Inspector first.");
     if (count == 0) return;
-    edit([&](Project& project) { removeElements(project.menus.mut()[size_t(*index)], deletable); });
-    setSelection(Selection::menu(menuID));
+    document_.edit("Delete Elements", [&](Project& project) { removeElements(project.menus.mut()[size_t(*index)], deletable); });
+    document_.setSelection(Selection::menu(menuID));
 }
 
-void AppModel::moveLayer(const UUID& menuID, const UUID& element, long long places) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::moveLayer(const UUID& menuID, const UUID& element, long long places) {
+    const auto index = document_.menuIndex(menuID);
     if (!index || places == 0) return;
-    DiscMenu working = project_->menus[size_t(*index)];
+    DiscMenu working = document_.openProject()->menus[size_t(*index)];
     const long long direction = places > 0 ? 1 : -1;
     const unsigned long long magnitude = places > 0 ? static_cast<unsigned long long>(places)
                                                     : static_cast<unsigned long long>(-(places + 1)) + 1;
@@ -72,16 +72,16 @@ void AppModel::moveLayer(const UUID& menuID, const UUID& element, long long plac
         std::swap(mutableList[i], mutableList[*j]);
     }
     if (made == 0) {
-        if (working.isLocked(element)) setStatus("This layer is locked: unlock it to change its place.");
+        if (working.isLocked(element)) document_.setStatus("This layer is locked: unlock it to change its place.");
         return;
     }
-    edit([&](Project& project) { project.menus.mut()[size_t(*index)].elements = working.elements; });
+    document_.edit("Move Layer", [&](Project& project) { project.menus.mut()[size_t(*index)].elements = working.elements; });
 }
 
-void AppModel::arrange(const UUID& menuID, const std::vector<UUID>& ids, Arrange how) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::arrange(const UUID& menuID, const std::vector<UUID>& ids, Arrange how) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     std::vector<UUID> found;
     std::vector<Rect> frames;
     for (const UUID& id : ids) {
@@ -91,11 +91,11 @@ void AppModel::arrange(const UUID& menuID, const std::vector<UUID>& ids, Arrange
         found.push_back(id);
         frames.push_back(element->frame);
     }
-    const std::vector<Rect> result = arranged(frames, how, project_->designSize().width);
+    const std::vector<Rect> result = arranged(frames, how, document_.openProject()->designSize().width);
     if (result.empty()) return;
     std::unordered_map<UUID, Rect> framed;
     for (size_t i = 0; i < found.size(); ++i) framed[found[i]] = result[i];
-    edit([&](Project& project) {
+    document_.edit("Arrange", [&](Project& project) {
         for (MenuElement& element : project.menus.mut()[size_t(*index)].elements.mut()) {
             const auto at = framed.find(element.id);
             if (at != framed.end()) element.frame = at->second;
@@ -103,20 +103,20 @@ void AppModel::arrange(const UUID& menuID, const std::vector<UUID>& ids, Arrange
     });
 }
 
-void AppModel::setRoute(const UUID& menuID, const UUID& buttonID, Direction direction, std::optional<UUID> target) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::setRoute(const UUID& menuID, const UUID& buttonID, Direction direction, std::optional<UUID> target) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     const auto& buttons = menu.buttons.vec();
     const auto from = std::find_if(buttons.begin(), buttons.end(), [&](const MenuButton& b) { return b.id == buttonID; });
     if (from == buttons.end()) return;
     const size_t at = size_t(from - buttons.begin());
-    edit([&](Project& project) { route(project.menus.mut()[size_t(*index)].buttons.mut()[at], direction) = target; });
+    document_.edit("Set Route", [&](Project& project) { route(project.menus.mut()[size_t(*index)].buttons.mut()[at], direction) = target; });
     if (!target) return;
-    const DiscMenu& now = project_->menus[size_t(*index)];
+    const DiscMenu& now = document_.openProject()->menus[size_t(*index)];
     const auto to = std::find_if(now.buttons.begin(), now.buttons.end(), [&](const MenuButton& b) { return b.id == *target; });
     if (to == now.buttons.end()) return;
-    setStatus(now.buttons[at].name + ": " + std::string(directionWord(direction)) + " goes to " + to->name);
+    document_.setStatus(now.buttons[at].name + ": " + std::string(directionWord(direction)) + " goes to " + to->name);
 }
 
 } // namespace tamber

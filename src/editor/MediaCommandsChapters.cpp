@@ -2,7 +2,8 @@
 // once or moved onto scene changes found on a worker. Every edit leaves the marks sorted and
 // named by position.
 #include "analysis/SceneDetect.h"
-#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
+#include "editor/MenuEdits.h"
 #include "model/Numbers.h"
 
 #include <algorithm>
@@ -39,21 +40,21 @@ std::vector<double> plainTimes(double start, double end, double interval) {
 void sortAndName(MediaItem& item) {
     std::stable_sort(item.chapters.begin(), item.chapters.end(),
                      [](const Chapter& a, const Chapter& b) { return a.time < b.time; });
-    AppModel::renameChapters(item);
+    renameChapters(item);
 }
 
 } // namespace
 
-void AppModel::addChapter(const UUID& media, double time) {
-    const auto index = mediaIndex(media);
-    if (!index || !project_) return;
-    const MediaItem& item = project_->media[size_t(*index)];
+void MediaCommands::addChapter(const UUID& media, double time) {
+    const auto index = document_.mediaIndex(media);
+    if (!index || !document_.openProject()) return;
+    const MediaItem& item = document_.openProject()->media[size_t(*index)];
     if (item.kind == MediaKind::slideshow) return;
     if (!(time < item.info.duration - 0.5)) {
-        setStatus("The playhead is past the end of " + item.name + ": no chapter added");
+        document_.setStatus("The playhead is past the end of " + item.name + ": no chapter added");
         return;
     }
-    edit([&](Project& p) {
+    document_.edit("Add Chapter", [&](Project& p) {
         MediaItem& target = p.media[size_t(*index)];
         const bool near = std::any_of(target.chapters.begin(), target.chapters.end(),
                                       [&](const Chapter& c) { return std::abs(c.time - time) < 0.5; });
@@ -63,33 +64,34 @@ void AppModel::addChapter(const UUID& media, double time) {
     });
 }
 
-void AppModel::autoChapters(const UUID& media, double minutes, bool replace, bool atScenes) {
-    const auto index = mediaIndex(media);
-    if (!index || !project_) return;
-    const MediaItem& item = project_->media[size_t(*index)];
+void MediaCommands::autoChapters(const UUID& media, double minutes, AutoChapters how) {
+    const bool replace = how.marks == AutoChapters::Marks::replace;
+    const auto index = document_.mediaIndex(media);
+    if (!index || !document_.openProject()) return;
+    const MediaItem& item = document_.openProject()->media[size_t(*index)];
     if (item.kind == MediaKind::slideshow) return;
     // A tiny or non-finite interval would otherwise add marks by the million.
     if (!std::isfinite(minutes) || minutes <= 0) {
-        setStatus("Chapters need an interval of more than 0 minutes: no chapters were added");
+        document_.setStatus("Chapters need an interval of more than 0 minutes: no chapters were added");
         return;
     }
     const double interval = minutes * 60;
     const double start = item.trimIn();
     const double end = item.trimOut();
-    const int limit = chapterStartLimit(project_->format);
+    const int limit = chapterStartLimit(document_.openProject()->format);
     const double kept = replace ? 0 : double(item.chapters.size());
     const double count = plainMarkCount(start, end, interval);
     if (!std::isfinite(interval) || count + kept + 1 > limit) {
-        setStatus("Chapters every " + shortest(minutes) + " minutes would give " + item.name + " more than the " +
-                  std::to_string(limit) + " chapters a " + std::string(project_->format.label()) +
+        document_.setStatus("Chapters every " + shortest(minutes) + " minutes would give " + item.name + " more than the " +
+                  std::to_string(limit) + " chapters a " + std::string(document_.openProject()->format.label()) +
                   " title can have: no chapters were added");
         return;
     }
 
     auto apply = [this, media, replace](const std::vector<double>& times) {
-        const auto at = mediaIndex(media);
-        if (!at || !project_) return;
-        edit([&](Project& p) {
+        const auto at = document_.mediaIndex(media);
+        if (!at || !document_.openProject()) return;
+        document_.edit("Auto Chapters", [&](Project& p) {
             MediaItem& target = p.media[size_t(*at)];
             if (replace) target.chapters.clear();
             for (double t : times) {
@@ -101,40 +103,41 @@ void AppModel::autoChapters(const UUID& media, double minutes, bool replace, boo
         });
     };
 
-    if (!atScenes) {
+    if (how.placing == AutoChapters::Placing::everyInterval) {
         apply(plainTimes(start, end, interval));
         return;
     }
     const UUID run = UUID::random();
-    setSceneRun(run);
-    setFindingScenes(media);
+    sceneRun_ = run;
+    document_.setFindingScenes(media);
     const std::string name = item.name;
-    setStatus("Finding the scene changes in " + name + "\u2026");
+    document_.setStatus("Finding the scene changes in " + name + "\u2026");
     const std::filesystem::path file = item.path;
     scenes_.go([this, run, file, start, end, interval, name, apply] {
         const auto cuts = SceneDetect::cuts(file, start, end);
         const auto times = SceneDetect::chapterTimes(cuts, start, end, interval);
-        post([this, run, name, apply, cuts, times] {
-            if (sceneRun_ != run) return;
-            setSceneRun(std::nullopt);
-            setFindingScenes(std::nullopt);
+        document_.post([this, run, name, apply, cuts, times] {
+            // A search stopped, or a project closed, since: its result counts no more.
+            if (sceneRun_ != run || !document_.findingScenes()) return;
+            sceneRun_.reset();
+            document_.setFindingScenes(std::nullopt);
             apply(times);
             const auto atCut = std::count_if(times.begin(), times.end(), [&](double t) {
                 return std::any_of(cuts.begin(), cuts.end(), [&](const SceneDetect::Cut& c) { return std::abs(c.time - t) < 0.01; });
             });
-            setStatus(name + ": " + std::to_string(times.size()) + " chapters, " + std::to_string(atCut) +
+            document_.setStatus(name + ": " + std::to_string(times.size()) + " chapters, " + std::to_string(atCut) +
                       " at scene changes (" + std::to_string(cuts.size()) + " found)");
         });
     });
 }
 
-void AppModel::stopFindingScenes() {
-    if (!findingScenes_) return;
-    setSceneRun(std::nullopt);
-    setFindingScenes(std::nullopt);
-    setStatus("Stopped finding scene changes: no chapters were changed");
+void MediaCommands::stopFindingScenes() {
+    if (!document_.findingScenes()) return;
+    sceneRun_.reset();
+    document_.setFindingScenes(std::nullopt);
+    document_.setStatus("Stopped finding scene changes: no chapters were changed");
 }
 
-void AppModel::waitForSceneSearches() { scenes_.wait(); }
+void MediaCommands::waitForSceneSearches() { scenes_.wait(); }
 
 } // namespace tamber

@@ -1,6 +1,6 @@
 // Pointing a video at another file: probed on a worker, applied on the main thread only while
 // the same project is still open, in one undo step.
-#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
 #include "encode/Passthrough.h"
 #include "media/MediaProbe.h"
 #include "model/FormatTime.h"
@@ -11,29 +11,29 @@ namespace fs = std::filesystem;
 
 namespace tamber {
 
-void AppModel::replaceFile(const UUID& media, const fs::path& file) {
-    if (!project_) return;
-    const MediaItem* item = project_->mediaItem(media);
+void MediaCommands::replaceFile(const UUID& media, const fs::path& file) {
+    if (!document_.openProject()) return;
+    const MediaItem* item = document_.openProject()->mediaItem(media);
     if (!item || item->kind == MediaKind::slideshow) return;
-    setImporting(importing_ + 1);
-    const auto noted = projectURL_;
+    document_.setImporting(document_.importing() + 1);
+    const auto noted = document_.projectFile();
     const std::string fileName = file.filename().string();
-    setStatus("Reading " + fileName + "\u2026");
+    document_.setStatus("Reading " + fileName + "\u2026");
     replacing_.async([this, media, file, noted, fileName] {
         const auto info = MediaProbe::info(file);
-        post([this, media, file, noted, fileName, info] {
-            setImporting(importing_ - 1);
-            if (projectURL_ != noted || !project_) return;
-            const auto index = mediaIndex(media);
+        document_.post([this, media, file, noted, fileName, info] {
+            document_.setImporting(document_.importing() - 1);
+            if (document_.projectFile() != noted || !document_.openProject()) return;
+            const auto index = document_.mediaIndex(media);
             if (!index) return;
             if (!info) {
-                setStatus("\u201C" + fileName + "\u201D is not a video Tamber can read: nothing was replaced");
+                document_.setStatus("\u201C" + fileName + "\u201D is not a video Tamber can read: nothing was replaced");
                 return;
             }
-            const MediaItem old = project_->media[size_t(*index)];
+            const MediaItem old = document_.openProject()->media[size_t(*index)];
             const MediaItem replaced = old.replacingFile(file.string(), *info);
-            edit([&](Project& p) { p.media[size_t(*index)] = replaced; });
-            setSelection(Selection::media(media));
+            document_.edit("Replace File", [&](Project& p) { p.media[size_t(*index)] = replaced; });
+            document_.setSelection(Selection::media(media));
 
             std::string status = "Replaced the file of \u201C" + replaced.name + "\u201D with " + fileName;
             if (std::abs(old.info.duration - info->duration) >= 1)
@@ -42,8 +42,8 @@ void AppModel::replaceFile(const UUID& media, const fs::path& file) {
             if (gone > 0)
                 status += "; " + std::to_string(gone) + " chapter" + (gone == 1 ? " was" : "s were") +
                           " past its end and went";
-            setStatus(status + ". Undo puts the old file back.");
-            if (project_->collectMedia) collectFiles();
+            document_.setStatus(status + ". Undo puts the old file back.");
+            if (document_.openProject()->collectMedia) document_.collectFiles();
         });
         // Worked out once here so the decisions that follow find the stream facts cached.
         if (info) Passthrough::facts(file.string());

@@ -1,7 +1,7 @@
 // Duplicating the project as another disc kind: a new folder beside the project's with a copy of
 // its Assets, made on a worker so the editor stays responsive over gigabytes of pictures and
 // sound, then the converted project written into it and opened.
-#include "editor/AppModel.h"
+#include "editor/DiscCommands.h"
 
 #include <system_error>
 
@@ -53,24 +53,23 @@ void copyAssets(const fs::path& from, const fs::path& to, const std::function<vo
 
 } // namespace
 
-void AppModel::duplicate(DiscFormat as, TVStandard standard, std::optional<bool> progressive, Finished done) {
-    if (!project_ || !projectURL_) return;
-    saveNow();
-    const fs::path projectFile = *projectURL_;
+void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<bool> progressive, Finished done) {
+    if (!document_.openProject() || !document_.projectFile()) return;
+    document_.saveNow();
+    const fs::path projectFile = *document_.projectFile();
     const fs::path projectFolder = projectFile.parent_path();
     const std::string label(as.label());
-    const std::string base = fileName(project_->name + " (" + label + ")", label);
+    const std::string base = document_.fileName(document_.openProject()->name + " (" + label + ")", label);
     std::string newName = base;
     for (int n = 2; fs::exists(fs::symlink_status(projectFolder.parent_path() / newName)); ++n)
         newName = base + " " + std::to_string(n);
     const fs::path folder = projectFolder.parent_path() / newName;
     fs::create_directories(folder);
 
-    const Project saved = *project_;
+    const Project saved = *document_.openProject();
     const fs::path oldAssets = projectFolder / "Assets";
     const fs::path newAssets = folder / "Assets";
-    duplicating_ = 0.0;
-    emit duplicatingChanged();
+    document_.setDuplicating(0.0);
     duplicates_.async([this, saved, projectFile, folder, newName, oldAssets, newAssets, as, standard, progressive,
                        label, done] {
         std::optional<std::string> failure;
@@ -78,10 +77,9 @@ void AppModel::duplicate(DiscFormat as, TVStandard standard, std::optional<bool>
             std::error_code missing;
             if (fs::is_directory(oldAssets, missing))
                 copyAssets(oldAssets, newAssets, [this](double share) {
-                    post([this, share] {
-                        if (!duplicating_) return;
-                        duplicating_ = share;
-                        emit duplicatingChanged();
+                    document_.post([this, share] {
+                        if (!document_.duplicating()) return;
+                        document_.setDuplicating(share);
                     });
                 });
             else
@@ -91,16 +89,15 @@ void AppModel::duplicate(DiscFormat as, TVStandard standard, std::optional<bool>
             std::error_code ignored;
             fs::remove_all(folder, ignored);
         }
-        post([this, saved, projectFile, folder, newName, oldAssets, newAssets, as, standard, progressive, label,
+        document_.post([this, saved, projectFile, folder, newName, oldAssets, newAssets, as, standard, progressive, label,
               done, failure] {
-            duplicating_.reset();
-            emit duplicatingChanged();
+            document_.setDuplicating(std::nullopt);
             auto finish = [&](const std::optional<std::string>& error) {
                 if (done) done(error);
             };
             if (failure) return finish(failure);
             // Another project, or none, is open now: the copy is not for it.
-            if (projectURL_ != projectFile) {
+            if (document_.projectFile() != projectFile) {
                 std::error_code ignored;
                 fs::remove_all(folder, ignored);
                 return;
@@ -116,18 +113,18 @@ void AppModel::duplicate(DiscFormat as, TVStandard standard, std::optional<bool>
             copy.discLabel = Project::cleanLabel(newName);
             try {
                 const fs::path file = folder / (newName + ".tamber");
-                write(copy, file);
-                open(file);
+                document_.write(copy, file);
+                document_.open(file);
             } catch (const std::exception& error) {
                 return finish(std::string(error.what()));
             }
-            setStatus("Made \"" + newName + "\": a copy for " + label + ". The original is unchanged." +
+            document_.setStatus("Made \"" + newName + "\": a copy for " + label + ". The original is unchanged." +
                       tooManyButtons(copy));
             finish(std::nullopt);
         });
     });
 }
 
-void AppModel::waitForDuplicates() { duplicates_.wait(); }
+void DiscCommands::waitForDuplicates() { duplicates_.wait(); }
 
 } // namespace tamber

@@ -1,6 +1,6 @@
 // First Play: only one thing plays when the disc goes in, so moving it away from a named menu,
 // playlist or title is asked first; a title made to play first goes on to the first menu.
-#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
 
 namespace tamber {
 namespace {
@@ -35,45 +35,45 @@ std::string requestedName(const PlayTarget& target, const Project& project) {
 
 } // namespace
 
-std::optional<std::string> AppModel::firstPlayProblem(const UUID& playlist) const {
-    const Playlist* found = project_ ? project_->playlist(playlist) : nullptr;
+std::optional<std::string> MediaCommands::firstPlayProblem(const UUID& playlist) const {
+    const Playlist* found = document_.openProject() ? document_.openProject()->playlist(playlist) : nullptr;
     if (!found) return "The playlist was deleted.";
-    if (project_->items(*found).empty()) return found->name + " is empty: add items to it on the Timeline first.";
-    if (project_->format == DiscFormat::dvd && project_->menus.empty())
+    if (document_.openProject()->items(*found).empty()) return found->name + " is empty: add items to it on the Timeline first.";
+    if (document_.openProject()->format == DiscFormat::dvd && document_.openProject()->menus.empty())
         return "A DVD plays playlists from its menus: add a menu first.";
     return std::nullopt;
 }
 
-bool AppModel::confirmFirstPlay(const PlayTarget& target) {
-    if (!project_) return true;
-    if (project_->firstPlay == target) return true;
-    const auto current = targetName(project_->firstPlay, *project_);
+bool MediaCommands::confirmFirstPlay(const PlayTarget& target) {
+    if (!document_.openProject()) return true;
+    if (document_.openProject()->firstPlay == target) return true;
+    const auto current = targetName(document_.openProject()->firstPlay, *document_.openProject());
     if (!current) return true;
-    const std::string requested = requestedName(target, *project_);
-    const int answer = prompter_.alert("First Play is already assigned to: " + *current,
+    const std::string requested = requestedName(target, *document_.openProject());
+    const int answer = document_.prompter().alert("First Play is already assigned to: " + *current,
                                        "Only one thing can play first when the disc goes in. Do you want to change "
                                        "First Play to " + requested + "?",
                                        {"Change to " + requested, "Keep " + *current});
     return answer == 0;
 }
 
-void AppModel::setFirstPlay(const UUID& media) {
-    const auto index = mediaIndex(media);
-    if (!index || !project_) return;
-    edit([&](Project& p) {
+void MediaCommands::setFirstPlay(const UUID& media) {
+    const auto index = document_.mediaIndex(media);
+    if (!index || !document_.openProject()) return;
+    document_.edit("Set First Play", [&](Project& p) {
         p.firstPlay = PlayTarget::media(media);
         MediaItem& item = p.media[size_t(*index)];
         if (item.endAction.is(PlayTarget::Kind::lastMenu) && !p.menus.empty()) item.endAction = PlayTarget::firstMenu();
     });
-    const MediaItem& item = project_->media[size_t(*index)];
-    setStatus(item.name + " plays first when the disc goes in, then " + item.endAction.title(*project_) + ".");
+    const MediaItem& item = document_.openProject()->media[size_t(*index)];
+    document_.setStatus(item.name + " plays first when the disc goes in, then " + item.endAction.title(*document_.openProject()) + ".");
 }
 
-void AppModel::setFirstPlay(const PlayTarget& target) {
+void MediaCommands::setFirstPlay(const PlayTarget& target) {
     if (target.is(PlayTarget::Kind::playlist)) {
         if (auto problem = firstPlayProblem(target.id)) {
-            setStatus(*problem);
-            prompter_.beep();
+            document_.setStatus(*problem);
+            document_.prompter().beep();
             return;
         }
     }
@@ -81,7 +81,7 @@ void AppModel::setFirstPlay(const PlayTarget& target) {
         setFirstPlay(target.id);
         return;
     }
-    edit([&](Project& p) { p.firstPlay = target; });
+    document_.edit("Set First Play", [&](Project& p) { p.firstPlay = target; });
 }
 
 } // namespace tamber

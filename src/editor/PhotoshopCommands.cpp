@@ -2,7 +2,7 @@
 // fonts on a thread of its own; the result joins the project on the main thread as one undo
 // step. Fonts the document needs and this computer lacks are offered for download and, failing
 // that, for a web search.
-#include "editor/AppModel.h"
+#include "editor/PhotoshopCommands.h"
 
 #include "photoshop/FontCheck.h"
 #include "photoshop/PSDError.h"
@@ -84,71 +84,71 @@ std::optional<std::string> searchAddress(const std::string& words) {
 
 } // namespace
 
-void AppModel::importPhotoshop(const fs::path& document) {
-    const auto assets = assetsURL();
-    if (!project_ || !assets) return;
-    if (project_->photoshop)
-        for (const PhotoshopFile& file : *project_->photoshop)
+void PhotoshopCommands::importPhotoshop(const fs::path& document) {
+    const auto assets = document_.assetsFolder();
+    if (!document_.openProject() || !assets) return;
+    if (document_.openProject()->photoshop)
+        for (const PhotoshopFile& file : *document_.openProject()->photoshop)
             if (file.path == document.string()) {
-                setSelection(Selection::photoshop(file.id));
+                document_.setSelection(Selection::photoshop(file.id));
                 return;
             }
     const std::string name = document.filename().string();
-    setStatus("Reading " + name + "…");
-    setImporting(importing_ + 1);
-    const Size design = project_->designSize();
-    const auto noted = projectURL_;
+    document_.setStatus("Reading " + name + "…");
+    document_.setImporting(document_.importing() + 1);
+    const Size design = document_.openProject()->designSize();
+    const auto noted = document_.projectFile();
     reads_.go([this, document, design, assets = *assets, noted, name] {
         Imported imported = importDocument(document, design, assets);
-        post([this, imported = std::move(imported), noted, name] {
-            setImporting(importing_ - 1);
+        document_.post([this, imported = std::move(imported), noted, name] {
+            document_.setImporting(document_.importing() - 1);
             if (!imported.file) {
-                setStatus(imported.failure);
+                document_.setStatus(imported.failure);
                 return;
             }
             // The project closed or another opened meanwhile: the PNGs stay, the result goes.
-            if (projectURL_ != noted) return;
+            if (document_.projectFile() != noted) return;
             const PhotoshopFile& file = *imported.file;
-            edit([&](Project& project) {
+            document_.edit("Import Photoshop", [&](Project& project) {
                 if (!project.photoshop) project.photoshop.emplace();
                 project.photoshop->push_back(file);
             });
-            if (project_ && project_->collectMedia) collectFiles();
-            setSelection(Selection::photoshop(file.id));
+            if (document_.openProject() && document_.openProject()->collectMedia) document_.collectFiles();
+            document_.setSelection(Selection::photoshop(file.id));
             const size_t n = file.layers.size();
-            setStatus("Imported " + name + ": " + std::to_string(n) + " layer" + (n == 1 ? "" : "s") +
+            document_.setStatus("Imported " + name + ": " + std::to_string(n) + " layer" + (n == 1 ? "" : "s") +
                       ". Click Make Menu in the Inspector.");
             if (!imported.missing.empty()) offerFonts(imported.missing, name);
         });
     });
 }
 
-void AppModel::offerFonts(const std::vector<std::string>& missing, const std::string& usedBy) {
+void PhotoshopCommands::offerFonts(const std::vector<std::string>& missing, const std::string& usedBy) {
     if (missing.empty()) return;
     const size_t n = missing.size();
     const bool one = n == 1;
     const std::string count = std::to_string(n) + " font" + (one ? "" : "s");
-    const int answer = prompter_.alert(
+    const int answer = document_.prompter().alert(
         usedBy + " uses " + (one ? "a font" : count) + " this computer doesn't have",
         fontLines(missing) + "\n\nUntil " + (one ? "it is" : "they are") + " installed, Tamber shows " +
             (one ? "its" : "their") + " words in the system font. Download " + (one ? "it" : "them") + " now?",
         {"Download", "Not Now"});
     if (answer != 0) {
-        setStatus(std::string("Missing font") + (one ? "" : "s") + " in " + usedBy + ": " + joined(missing) +
+        document_.setStatus(std::string("Missing font") + (one ? "" : "s") + " in " + usedBy + ": " + joined(missing) +
                   ". Check Project lists " + (one ? "it" : "them") + ".");
         return;
     }
-    setStatus("Downloading " + count + "…");
-    post([this, missing] {
+    document_.setStatus("Downloading " + count + "…");
+    document_.post([this, missing] {
         const std::vector<std::string> got = FontCheck::download(missing);
         std::vector<std::string> still;
         for (const std::string& name : missing)
             if (!FontCheck::isInstalled(name)) still.push_back(name);
         // Views draw again, now with whatever fonts were installed.
-        emit projectChanged();
-        setStatus(got.empty() ? "No fonts downloaded." : "Installed " + joined(got) + ".");
+        emit document_.projectChanged();
+        document_.setStatus(got.empty() ? "No fonts downloaded." : "Installed " + joined(got) + ".");
         if (still.empty()) return;
-        const int search = prompter_.alert(
+        const int search = document_.prompter().alert(
             (still.size() == 1 ? std::string("1 font isn't") : std::to_string(still.size()) + " fonts aren't") +
                 " available for download",
             fontLines(still) +
@@ -158,7 +158,7 @@ void AppModel::offerFonts(const std::vector<std::string>& missing, const std::st
         if (search != 0) return;
         for (size_t i = 0; i < still.size() && i < searchLimit; ++i)
             if (auto address = searchAddress("\"" + FontCheck::familyGuess(still[i]) + "\" font download"))
-                prompter_.openURL(*address);
+                document_.prompter().openURL(*address);
     });
 }
 

@@ -1,14 +1,14 @@
 // Buttons of one menu: the rules that decide whether elements may become one, making one,
 // taking an element out of its button and removing a button while its elements stay.
-#include "editor/AppModel.h"
+#include "editor/ElementCommands.h"
 
 #include <algorithm>
 
 namespace tamber {
 
-std::optional<std::string> AppModel::buttonProblem(const DiscMenu& menu, const std::vector<UUID>& elements) const {
-    if (!project_ || elements.empty()) return "Select one or more elements first.";
-    return tamber::buttonProblem(*project_, menu, elements);
+std::optional<std::string> ElementCommands::buttonProblem(const DiscMenu& menu, const std::vector<UUID>& elements) const {
+    if (!document_.openProject() || elements.empty()) return "Select one or more elements first.";
+    return tamber::buttonProblem(*document_.openProject(), menu, elements);
 }
 
 namespace {
@@ -37,12 +37,12 @@ PlayTarget buttonTarget(const Project& project, const std::vector<const MenuElem
 
 } // namespace
 
-void AppModel::makeButton(const UUID& menuID, const std::vector<UUID>& elements) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::makeButton(const UUID& menuID, const std::vector<UUID>& elements) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     if (auto problem = buttonProblem(menu, elements)) {
-        setStatus(std::move(*problem));
+        document_.setStatus(std::move(*problem));
         return;
     }
     std::vector<const MenuElement*> chosen;
@@ -50,9 +50,9 @@ void AppModel::makeButton(const UUID& menuID, const std::vector<UUID>& elements)
         if (const MenuElement* element = menu.element(id)) chosen.push_back(element);
     MenuButton button;
     button.name = buttonName(chosen);
-    button.target = buttonTarget(*project_, chosen);
+    button.target = buttonTarget(*document_.openProject(), chosen);
     button.elementIDs = elements;
-    edit([&](Project& project) {
+    document_.edit("Make Button", [&](Project& project) {
         DiscMenu& changed = project.menus.mut()[size_t(*index)];
         auto& buttons = changed.buttons.mut();
         for (MenuButton& old : buttons)
@@ -64,16 +64,16 @@ void AppModel::makeButton(const UUID& menuID, const std::vector<UUID>& elements)
     });
 }
 
-void AppModel::takeOutOfButton(const UUID& menuID, const UUID& element) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::takeOutOfButton(const UUID& menuID, const UUID& element) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    edit([&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(*index)], element); });
+    document_.edit("Take Out of Button", [&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(*index)], element); });
 }
 
-void AppModel::removeButton(const UUID& menuID, const UUID& button) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::removeButton(const UUID& menuID, const UUID& button) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    edit([&](Project& project) {
+    document_.edit("Remove Button", [&](Project& project) {
         DiscMenu& menu = project.menus.mut()[size_t(*index)];
         if (std::none_of(menu.buttons.begin(), menu.buttons.end(), [&](const MenuButton& b) { return b.id == button; }))
             return;

@@ -1,6 +1,6 @@
 // A handful of worker threads over one queue: each worker takes items until the queue is empty
 // and then ends; a new item starts a worker only while fewer than the width run.
-#include "editor/WorkPool.h"
+#include "platform/WorkPool.h"
 
 #include <algorithm>
 
@@ -52,6 +52,11 @@ void WorkPool::drain() {
     --running_;
     ended_.push_back(std::this_thread::get_id());
     idle_.notify_all();
+}
+
+void WorkPool::cancel() {
+    std::lock_guard hold(mutex_);
+    queue_.clear();
 }
 
 void WorkPool::wait() {

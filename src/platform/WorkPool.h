@@ -1,6 +1,7 @@
 #pragma once
 // Work items run side by side, but never more at once than the pool's width; the rest wait in
-// the order they came. Threads are made only while there is work for them.
+// the order they came. Threads are made only while there is work for them. A pool of width one
+// is a serial queue: its items run one at a time, in order.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -23,6 +24,8 @@ public:
     void async(std::function<void()> work);
     // Returns when every queued item has run.
     void wait();
+    // Drops the items not yet started; those running go on (their owner stops them its own way).
+    void cancel();
     std::size_t width() const { return width_; }
 
 private:

@@ -1,7 +1,7 @@
 // New elements on a menu: a text, a shape, a preview, a picture and media dropped on the canvas
 // (freely or into a Photoshop drop area), and the switch that makes a drop area's media a button.
 // A new text, preview or picture becomes a button at once when the button rules allow it.
-#include "editor/AppModel.h"
+#include "editor/ElementCommands.h"
 #include "media/MediaProbe.h"
 #include "render/MenuRenderer.h"
 
@@ -84,8 +84,8 @@ const MenuElement* dropArea(const Project& project, const DiscMenu& menu, double
 
 } // namespace
 
-void AppModel::addAsButton(MenuElement element, int index, std::optional<PlayTarget> target) {
-    const Project before = *project_;
+void ElementCommands::addAsButton(const std::string& step, MenuElement element, int index, std::optional<PlayTarget> target) {
+    const Project before = *document_.openProject();
     const DiscMenu& menu = before.menus[size_t(index)];
     element.frame = placed(menu, element.frame, before.designSize());
     if (!target) {
@@ -101,7 +101,7 @@ void AppModel::addAsButton(MenuElement element, int index, std::optional<PlayTar
     DiscMenu with = menu;
     with.elements.push_back(element);
     const auto problem = buttonProblem(with, {element.id});
-    edit([&](Project& project) {
+    document_.edit(step, [&](Project& project) {
         DiscMenu& changed = project.menus.mut()[size_t(index)];
         changed.elements.push_back(element);
         if (problem) return;
@@ -112,19 +112,19 @@ void AppModel::addAsButton(MenuElement element, int index, std::optional<PlayTar
         button.target = *target;
         changed.buttons.push_back(std::move(button));
     });
-    setSelection(Selection::of(menu.id, {element.id}));
+    document_.setSelection(Selection::of(menu.id, {element.id}));
     if (problem) {
-        setStatus("Added, but not as a button: " + *problem);
+        document_.setStatus("Added, but not as a button: " + *problem);
         return;
     }
-    setStatus("Added a button (" + target->title(before) +
+    document_.setStatus("Added a button (" + target->title(before) +
               "). Drag it to move it, drag a corner to resize it; change its action in the Inspector.");
 }
 
-void AppModel::addText(const UUID& menuID) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::addText(const UUID& menuID) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const Size design = project_->designSize();
+    const Size design = document_.openProject()->designSize();
     TextStyle style;
     style.string = "New Text";
     style.font = "Helvetica Neue";
@@ -139,51 +139,51 @@ void AppModel::addText(const UUID& menuID) {
     const double width = std::ceil(text.measure(10000).width()) + 0.4 * style.size;
     const double height = std::ceil(text.measure(width).height()) + 4;
     const Rect frame{(design.width - width) / 2, design.height / 2, width, height};
-    addAsButton(newElement("Text", ElementKind::text(std::move(style)), frame), *index, std::nullopt);
+    addAsButton("Add Text", newElement("Text", ElementKind::text(std::move(style)), frame), *index, std::nullopt);
 }
 
-void AppModel::addShape(const UUID& menuID) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::addShape(const UUID& menuID) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const Size design = project_->designSize();
+    const Size design = document_.openProject()->designSize();
     const double w = design.width / 4, h = design.height / 6;
     MenuElement shape = newElement("Shape", ElementKind::shape({0, 0, 0, 0.5}, h * 0.125),
                                    {(design.width - w) / 2, (design.height - h) / 2, w, h});
-    edit([&](Project& project) { project.menus.mut()[size_t(*index)].elements.push_back(shape); });
-    setSelection(Selection::of(menuID, {shape.id}));
+    document_.edit("Add Shape", [&](Project& project) { project.menus.mut()[size_t(*index)].elements.push_back(shape); });
+    document_.setSelection(Selection::of(menuID, {shape.id}));
 }
 
-void AppModel::addPreview(const UUID& menuID, const UUID& media) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::addPreview(const UUID& menuID, const UUID& media) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const Size design = project_->designSize();
-    const MediaItem* item = project_->mediaItem(media);
+    const Size design = document_.openProject()->designSize();
+    const MediaItem* item = document_.openProject()->mediaItem(media);
     // A preview shows the source file, so its time counts from the file's start, past the trim.
     const double time = item ? item->trimIn() + previewTime(item) : 0;
     const double w = design.width / 3.5, h = w * 9 / 16;
     MenuElement preview = newElement(item ? item->name : "Preview", ElementKind::preview(media, time, false),
                                      {(design.width - w) / 2, (design.height - h) / 2, w, h});
-    addAsButton(std::move(preview), *index, PlayTarget::media(media));
+    addAsButton("Add Preview", std::move(preview), *index, PlayTarget::media(media));
 }
 
-void AppModel::addPicture(const UUID& menuID, const std::filesystem::path& file) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::addPicture(const UUID& menuID, const std::filesystem::path& file) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
     const QImage picture = MediaProbe::image(file, 4096);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
-    const Size design = project_->designSize();
+    const Size design = document_.openProject()->designSize();
     const double pw = picture.width(), ph = picture.height();
     const double s = std::min({design.width * 0.5 / pw, design.height * 0.5 / ph, 1.0});
     const double w = pw * s, h = ph * s;
     MenuElement element = newElement(file.stem().string(), ElementKind::image(file.string()),
                                      {(design.width - w) / 2, (design.height - h) / 2, w, h});
-    addAsButton(std::move(element), *index, std::nullopt);
+    addAsButton("Add Picture", std::move(element), *index, std::nullopt);
 }
 
-void AppModel::dropMedia(const UUID& menuID, const UUID& media, double x, double y) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::dropMedia(const UUID& menuID, const UUID& media, double x, double y) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const Project before = *project_;
+    const Project before = *document_.openProject();
     const MediaItem* item = before.mediaItem(media);
     if (!item) return;
     const DiscMenu& menu = before.menus[size_t(*index)];
@@ -212,7 +212,7 @@ void AppModel::dropMedia(const UUID& menuID, const UUID& media, double x, double
         problem = buttonProblem(with, {preview.id});
     }
     const bool button = !area && !problem;
-    edit([&](Project& project) {
+    document_.edit("Drop Media", [&](Project& project) {
         DiscMenu& changed = project.menus.mut()[size_t(*index)];
         if (area) {
             std::unordered_set<UUID> earlier;
@@ -228,35 +228,35 @@ void AppModel::dropMedia(const UUID& menuID, const UUID& media, double x, double
         made.target = PlayTarget::media(media);
         changed.buttons.push_back(std::move(made));
     });
-    setSelection(Selection::of(menuID, {preview.id}));
+    document_.setSelection(Selection::of(menuID, {preview.id}));
     const std::string& name = item->name;
     if (area)
-        setStatus(name + " is in the drop area. Tick Button in the Inspector to make it play " + name + ".");
+        document_.setStatus(name + " is in the drop area. Tick Button in the Inspector to make it play " + name + ".");
     else if (problem)
-        setStatus("Added a preview of " + name + ", but not as a button: " + *problem);
+        document_.setStatus("Added a preview of " + name + ", but not as a button: " + *problem);
     else
-        setStatus("Added a preview button for " + name + ".");
+        document_.setStatus("Added a preview button for " + name + ".");
 }
 
-void AppModel::setZoneButton(const UUID& menuID, const UUID& zone, bool on) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::setZoneButton(const UUID& menuID, const UUID& zone, bool on) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     const auto found = std::find_if(menu.elements.begin(), menu.elements.end(),
                                     [&](const MenuElement& e) { return e.zone == zone; });
     if (found == menu.elements.end()) return;
     const MenuElement element = *found;
     if (!on) {
-        edit([&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(*index)], element.id); });
+        document_.edit("Set Zone Button", [&](Project& project) { tamber::takeOutOfButton(project.menus.mut()[size_t(*index)], element.id); });
         return;
     }
     if (menu.button(element.id)) return;
     if (auto problem = buttonProblem(menu, {element.id})) {
-        setStatus(std::move(*problem));
-        prompter_.beep();
+        document_.setStatus(std::move(*problem));
+        document_.prompter().beep();
         return;
     }
-    edit([&](Project& project) {
+    document_.edit("Set Zone Button", [&](Project& project) {
         MenuButton made;
         made.name = element.name;
         made.elementIDs = {element.id};

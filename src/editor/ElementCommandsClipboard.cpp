@@ -1,6 +1,6 @@
 // The element clipboard: copying elements with the buttons they form, pasting fresh copies into
 // any menu of the open project, and duplicating within a menu. The system pasteboard is not used.
-#include "editor/AppModel.h"
+#include "editor/ElementCommands.h"
 #include "layout/Connections.h"
 
 #include <algorithm>
@@ -25,9 +25,9 @@ bool overlaps(const Rect& frame, Size design) {
 
 } // namespace
 
-void AppModel::copyElements(const UUID& menuID, const std::vector<UUID>& ids) {
-    if (!project_) return;
-    const DiscMenu* menu = project_->menu(menuID);
+void ElementCommands::copyElements(const UUID& menuID, const std::vector<UUID>& ids) {
+    if (!document_.openProject()) return;
+    const DiscMenu* menu = document_.openProject()->menu(menuID);
     if (!menu) return;
     ElementClip clip;
     clip.elements = chosen(*menu, ids);
@@ -37,20 +37,20 @@ void AppModel::copyElements(const UUID& menuID, const std::vector<UUID>& ids) {
         if (std::all_of(button.elementIDs.begin(), button.elementIDs.end(), [&](const UUID& id) { return given.contains(id); }))
             clip.buttons.push_back(button);
     const size_t n = clip.elements.size();
-    setClipboard(std::move(clip));
-    setStatus("Copied " + std::to_string(n) + " element" + pluralS(n) + ": choose a menu and press Ctrl+V");
+    document_.setClipboard(std::move(clip));
+    document_.setStatus("Copied " + std::to_string(n) + " element" + pluralS(n) + ": choose a menu and press Ctrl+V");
 }
 
-void AppModel::pasteElements(const UUID& menuID) {
-    if (!clipboard_) return;
-    const auto index = menuIndex(menuID);
+void ElementCommands::pasteElements(const UUID& menuID) {
+    if (!document_.clipboard()) return;
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const ElementClip clip = *clipboard_;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const ElementClip clip = *document_.clipboard();
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     const bool stillThere = std::any_of(clip.elements.begin(), clip.elements.end(),
                                         [&](const MenuElement& e) { return menu.element(e.id) != nullptr; });
     const double offset = stillThere ? 20 : 0;
-    const Size design = project_->designSize();
+    const Size design = document_.openProject()->designSize();
     std::vector<MenuElement> elements = clip.elements;
     for (MenuElement& e : elements) {
         if (overlaps(e.frame, design)) continue;
@@ -58,7 +58,7 @@ void AppModel::pasteElements(const UUID& menuID) {
         e.frame.y = std::max(design.height - e.frame.absHeight(), 0.0) / 2;
     }
     std::vector<UUID> pasted;
-    edit([&](Project& project) {
+    document_.edit("Paste Elements", [&](Project& project) {
         const auto made = insertCopies(project, elements, clip.buttons, size_t(*index), {offset, offset}, {});
         std::unordered_set<UUID> orphans;
         for (const UUID& id : made) {
@@ -81,25 +81,25 @@ void AppModel::pasteElements(const UUID& menuID) {
             if (isPasted && !exists(project, button.target)) button.target = PlayTarget::firstMenu();
         }
     });
-    setSelection(Selection::of(menuID, pasted));
-    setStatus("Pasted " + std::to_string(pasted.size()) + " element" + pluralS(pasted.size()));
+    document_.setSelection(Selection::of(menuID, pasted));
+    document_.setStatus("Pasted " + std::to_string(pasted.size()) + " element" + pluralS(pasted.size()));
 }
 
-void AppModel::duplicateElements(const UUID& menuID, const std::vector<UUID>& ids, bool inPlace) {
-    const auto index = menuIndex(menuID);
+void ElementCommands::duplicateElements(const UUID& menuID, const std::vector<UUID>& ids, Placement placement) {
+    const auto index = document_.menuIndex(menuID);
     if (!index) return;
-    const DiscMenu& menu = project_->menus[size_t(*index)];
+    const DiscMenu& menu = document_.openProject()->menus[size_t(*index)];
     const std::vector<MenuElement> elements = chosen(menu, ids);
     if (elements.empty()) return;
     const std::vector<MenuButton> buttons = menu.buttons;
-    const double offset = inPlace ? 0 : 20;
+    const double offset = placement == Placement::inPlace ? 0 : 20;
     const std::unordered_set<UUID> above(ids.begin(), ids.end());
     std::vector<UUID> made;
-    edit([&](Project& project) {
+    document_.edit("Duplicate Elements", [&](Project& project) {
         made = insertCopies(project, elements, buttons, size_t(*index), {offset, offset}, above);
     });
-    setSelection(Selection::of(menuID, made));
-    setStatus("Duplicated " + std::to_string(elements.size()) + " element" + pluralS(elements.size()));
+    document_.setSelection(Selection::of(menuID, made));
+    document_.setStatus("Duplicated " + std::to_string(elements.size()) + " element" + pluralS(elements.size()));
 }
 
 } // namespace tamber

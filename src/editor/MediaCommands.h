@@ -1,0 +1,75 @@
+#pragma once
+// The disc's structure in the open document: importing, replacing and deleting media, chapters,
+// playlists and First Play. Each operation is one journal step named for what it does.
+// Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp,
+// MediaCommandsChapters.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
+#include "editor/AppModel.h"
+#include "platform/WaitGroup.h"
+#include "platform/WorkPool.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tamber {
+
+class MediaCommands {
+public:
+    explicit MediaCommands(AppModel& document) : document_(document) {}
+
+    static constexpr size_t pictureThreshold = 6; // more pictures than this make a slideshow unasked
+    static const std::set<std::string>& soundExtensions();
+    // Opens, imports or refuses each file by its kind: videos, Photoshop documents, pictures.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // Probes the files on workers, at most one per core, adding each readable one as it finishes.
+    void importVideos(const std::vector<std::filesystem::path>& files);
+    void createSlideshow(const std::string& name, const std::vector<std::filesystem::path>& images, double slideLength,
+                         Transition transition, bool kenBurns, SlideFit fit);
+    // Returns when every import probe started so far has ended (tests, quitting).
+    void waitForImports();
+    // Probes the new file on a worker, then points the video at it in one undo step.
+    void replaceFile(const UUID& media, const std::filesystem::path& file);
+    // Removes the item and repairs every reference to it, in one undo step.
+    void deleteMedia(const UUID& media);
+
+    static constexpr size_t playlistLimit = 20;
+    static constexpr size_t playlistItemLimit = 30;
+    void addPlaylist();
+    void addToPlaylist(const UUID& playlist, const std::vector<UUID>& media);
+    void deletePlaylist(const UUID& playlist);
+    static std::string freePlaylistName(const Project& project);
+
+    // Why the playlist cannot play first; none when it can.
+    std::optional<std::string> firstPlayProblem(const UUID& playlist) const;
+    // True to go ahead; asks before First Play moves away from a named menu, playlist or title.
+    bool confirmFirstPlay(const PlayTarget& target);
+    void setFirstPlay(const UUID& media);
+    void setFirstPlay(const PlayTarget& target);
+
+    // A mark at the time in the file, unless one is within 0.5 s or it is too near either end.
+    void addChapter(const UUID& media, double time);
+    // How automatic chapters are placed, and whether they replace the item's own.
+    struct AutoChapters {
+        enum class Marks { add, replace };
+        enum class Placing { everyInterval, atScenes };
+        Marks marks = Marks::add;
+        Placing placing = Placing::everyInterval;
+    };
+    // Marks every `minutes` inside the kept part, now or moved onto the scene changes found on
+    // a worker; only the newest search is applied.
+    void autoChapters(const UUID& media, double minutes, AutoChapters how);
+    void stopFindingScenes();
+    // Returns when every scene search started so far has ended (tests, quitting).
+    void waitForSceneSearches();
+
+private:
+    AppModel& document_;
+    std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
+    WorkPool replacing_{1};        // probes of replacement files
+    WaitGroup scenes_;             // scene searches, side by side; the newest one counts
+    WorkPool imports_;             // probes of imported videos, one per core
+};
+
+} // namespace tamber

@@ -1,0 +1,64 @@
+#pragma once
+// The menu list, chapter menus, user templates and looks of the open document. Each operation is
+// one journal step named for what it does; a menu id that names no menu does nothing.
+// Defined in MenuCommands.cpp (the menu list), MenuCommandsChapters.cpp (chapter menus) and
+// MenuCommandsTemplates.cpp (user templates).
+#include "editor/AppModel.h"
+#include "layout/ButtonStyleChoice.h"
+#include "platform/WorkPool.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tamber {
+
+struct MenuTemplate;
+struct UserTemplate;
+
+class MenuCommands {
+public:
+    explicit MenuCommands(AppModel& document) : document_(document) {}
+
+    // Adds a menu, or a look's pages and extra menus, and selects the first; false without a project.
+    bool newMenu(const std::string& name, const MenuBackground& background, ButtonStyleChoice buttons,
+                 const MenuTemplate* look, bool extras);
+    // The look's painted background in the assets folder; none (its failure on the status line)
+    // when it cannot be made, or before the project has a folder.
+    std::optional<std::string> templateBackground(const MenuTemplate& look);
+    // Whether the menu's new video background makes a journal step of its own, or belongs to
+    // the step that made the menu.
+    enum class Step { own, partOfLast };
+    // Probes the video on a worker, then makes it the menu's looping background.
+    void setVideoBackground(const UUID& menu, const std::filesystem::path& video, Step step);
+    // Returns when every video background asked for so far is probed (tests, quitting).
+    void waitForVideoBackgrounds();
+    // Deletes the menu with the chapter menus made from it.
+    void deleteMenu(const UUID& menu);
+    static void removeMenus(const std::unordered_set<UUID>& menus, Project& project);
+    // Moves the menus at the positions before the one at destination; the first menu stays first.
+    void moveMenus(const std::set<int>& sources, int destination);
+    // Gives every other menu the menu's look, as one undo step.
+    void useStyleOnAllMenus(const UUID& source);
+
+    // ---- chapter menus (MenuCommandsChapters.cpp)
+    // The videos, in media order, with chapter menus made from the menu.
+    std::vector<UUID> chapterMenuMedia(const UUID& parent) const;
+    // Makes the parent's chapter menus exactly those of the listed qualifying videos.
+    void setChapterMenus(const UUID& parent, const std::vector<UUID>& media);
+    // A chapter menu for one video, with the chapters and main menu it needs, as one undo step.
+    void createChapterMenu(const UUID& media);
+
+    // ---- user templates (MenuCommandsTemplates.cpp)
+    void saveTemplate(const UUID& menu, const std::string& name);
+    bool newMenu(const std::string& name, const UserTemplate& from, ButtonStyleChoice buttons);
+
+private:
+    AppModel& document_;
+    WorkPool menuVideos_{1}; // video backgrounds' probes
+};
+
+} // namespace tamber

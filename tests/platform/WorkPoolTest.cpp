@@ -1,0 +1,50 @@
+// The one worker queue: a pool of width one runs its items in order, one at a time, and
+// cancelling drops what has not started.
+#include "platform/WorkPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <vector>
+
+using namespace tamber;
+
+TEST(WorkPool, WidthOneRunsItemsInOrderOneAtATime) {
+    WorkPool queue(1);
+    std::vector<int> order;
+    std::atomic<int> inside = 0;
+    std::atomic<int> most = 0;
+    for (int i = 0; i < 50; ++i)
+        queue.async([&, i] {
+            most = std::max(most.load(), ++inside);
+            order.push_back(i);
+            --inside;
+        });
+    queue.wait();
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[size_t(i)], i);
+    EXPECT_EQ(most, 1);
+}
+
+TEST(WorkPool, CancelDropsItemsNotYetStarted) {
+    WorkPool queue(1);
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::promise<void> begun;
+    std::atomic<int> ran = 0;
+    queue.async([&] {
+        begun.set_value();
+        gate.wait();
+        ++ran;
+    });
+    for (int i = 0; i < 5; ++i) queue.async([&] { ++ran; });
+    begun.get_future().wait();
+    queue.cancel();
+    release.set_value();
+    queue.wait();
+    EXPECT_EQ(ran, 1);
+    queue.async([&] { ++ran; });
+    queue.wait();
+    EXPECT_EQ(ran, 2);
+}
