@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     Times edit, recovery;
     for (int i = 0; i < 300; ++i) {
-        edit.ms.push_back(milliseconds([&] { model.edit([i](Project& p) { p.menus[50].elements[10].frame.x = 1000 + i; }); }));
+        edit.ms.push_back(milliseconds([&] { model.edit("Move Element", [i](Project& p) { p.menus[50].elements[10].frame.x = 1000 + i; }); }));
         if (i % 10 == 0) {
             recovery.ms.push_back(milliseconds([&] { model.writeRecovery(); }));
             QCoreApplication::processEvents();
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
     }
     std::cout << "edit_best_ms=" << edit.best() << "\nedit_median_ms=" << edit.median()
               << "\nrecovery_best_ms=" << recovery.best() << "\nrecovery_median_ms=" << recovery.median()
-              << "\nrecovery_file=" << model.recoveryURL(*model.projectURL()).string() << "\n";
+              << "\nrecovery_file=" << model.recoveryFile(*model.projectFile()).string() << "\n";
     return 0;
 }

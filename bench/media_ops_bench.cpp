@@ -4,6 +4,8 @@
 //   media_ops_bench duplicate PROJECT        duplicates the project as an HD Blu-ray, returning
 //                                            when the copy is open
 #include "editor/AppModel.h"
+#include "editor/DiscCommands.h"
+#include "editor/MediaCommands.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     if (mode == "import") {
         model.create("Bench", DiscFormat::dvd, TVStandard::pal, false, argv[2]);
         std::vector<std::filesystem::path> files(argv + 3, argv + argc);
-        model.importFiles(files);
+        model.media().importFiles(files);
         settle([&] { return model.importing() == 0; });
         std::cout << model.openProject()->media.size() << " imported\n";
         return 0;
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
         model.open(argv[2]);
         bool finished = false;
         std::optional<std::string> failure;
-        model.duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& error) {
+        model.disc().duplicate(DiscFormat::bluray, TVStandard::pal, false, [&](const std::optional<std::string>& error) {
             finished = true;
             failure = error;
         });
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
             std::cerr << *failure << "\n";
             return 1;
         }
-        std::cout << model.projectURL()->string() << "\n";
+        std::cout << model.projectFile()->string() << "\n";
         return 0;
     }
     std::cerr << "usage: media_ops_bench import FOLDER FILE... | duplicate PROJECT\n";
