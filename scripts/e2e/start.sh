@@ -27,6 +27,6 @@ done
 
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key alt+F4
-status=$(e2e_wait_exit "$TAMBER_PID" 5) || e2e_fail "tamber still runs 5 s after Alt+F4"
-[ "$status" -eq 0 ] || e2e_fail "tamber ended with status $status after Alt+F4"
+e2e_wait_exit "$TAMBER_PID" 5 || e2e_fail "tamber still runs 5 s after Alt+F4"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "tamber ended with status $E2E_STATUS after Alt+F4"
 echo "e2e $E2E_CASE: passed"

@@ -54,7 +54,8 @@ e2e_pixel() { "$E2E_PROBE" at "$1" "$2" "$3"; }
 # The number of pixels that differ between two pictures of one size.
 e2e_compare() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-# Waits up to SECONDS for the process to end; prints its exit status, or fails when it runs on.
+# Waits up to SECONDS for the process (a child of the case) to end and sets E2E_STATUS to its
+# exit status; returns 1 when it runs on.
 e2e_wait_exit() {
   local pid=$1 limit=$2 waited=0
   while kill -0 "$pid" 2>/dev/null; do
@@ -62,7 +63,6 @@ e2e_wait_exit() {
     sleep 0.1
     waited=$((waited + 1))
   done
-  local status=0
-  wait "$pid" || status=$?
-  echo "$status"
+  E2E_STATUS=0
+  wait "$pid" || E2E_STATUS=$?
 }
