@@ -1,4 +1,5 @@
-# The windowed start: `tamber` with no arguments shows exactly one window, "Tamber", 1500 × 940,
+# The windowed start: `tamber` with no arguments shows exactly one window, "Tamber", fitted to the
+# start screen (narrower than the editor's 1500 × 940),
 # that AT-SPI sees as a frame, with the wordmark's red in it; Alt+F4 through the window manager
 # ends the process with status 0.
 source "$E2E_LIB"
@@ -9,8 +10,8 @@ window=$(e2e_wait_window Tamber 10) || true
 count=$(e2e_windows Tamber | wc -l)
 [ "$count" -eq 1 ] || e2e_fail "$count windows named Tamber, wanted one"
 
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$size" = "1500x940" ] || e2e_fail "the main window is $size, wanted 1500x940"
+width=$(e2e_window_width "$window")
+((width < 1300)) || e2e_fail "the main window is $width px wide, wanted the start screen's width"
 
 frame=$(e2e_locate Tamber frame) || e2e_fail "AT-SPI finds no frame named Tamber"
 read -r _ _ width height <<<"$frame"

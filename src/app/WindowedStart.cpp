@@ -1,9 +1,10 @@
 #include "app/WindowedStart.h"
 
-#include "ui/main/MainWindow.h"
+#include "ui/shell/Application.h"
 #include "ui/theme/Theme.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 
@@ -21,9 +22,12 @@ int runWindows(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tamber"));
     QApplication::setApplicationName(QStringLiteral("Tamber"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamber/app/tamber.svg")));
+    ui::Application tamber(app);
+    const QStringList files = QApplication::arguments().mid(1);
+    if (tamber.handOver(files)) return 0;
     ui::installTheme(app);
-    ui::MainWindow window;
-    window.show();
+    tamber.start(files);
     return app.exec();
 }
 

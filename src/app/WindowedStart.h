@@ -6,7 +6,8 @@ namespace tamber::Entry {
 bool haveDisplay();
 
 // Makes the application, installs the theme and shows the main window; returns the status the
-// application quits with (0 when the last window is closed).
+// application quits with (0 when the last window is closed). A copy of Tamber already running
+// takes the files instead, and this one returns 0 at once.
 int runWindows(int argc, char** argv);
 
 } // namespace tamber::Entry

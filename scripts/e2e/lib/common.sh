@@ -66,3 +66,18 @@ e2e_wait_exit() {
   E2E_STATUS=0
   wait "$pid" || E2E_STATUS=$?
 }
+
+# The size of the window WINDOW-ID as "WIDTH HEIGHT", its width alone, its position as "X Y".
+e2e_window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+e2e_window_width() { e2e_window_size "$1" | cut -d' ' -f1; }
+e2e_window_position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'; }
+
+# Evaluates the condition every 0.1 s until it holds; false after SECONDS.
+e2e_wait_for() {
+  local limit=$1 condition=$2 waited=0
+  until eval "$condition"; do
+    ((waited >= limit * 10)) && return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}

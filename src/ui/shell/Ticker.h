@@ -23,12 +23,9 @@ class SecondTicker : public Ticker {
     Q_OBJECT
 
 public:
-    explicit SecondTicker(QObject* parent = nullptr) : Ticker(parent) {
-        timer_.setInterval(1000);
-        connect(&timer_, &QTimer::timeout, this, &Ticker::ticked);
-    }
-    void start() override { timer_.start(); }
-    void stop() override { timer_.stop(); }
+    explicit SecondTicker(QObject* parent = nullptr);
+    void start() override;
+    void stop() override;
 
 private:
     QTimer timer_;

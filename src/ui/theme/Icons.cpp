@@ -17,6 +17,7 @@ namespace {
 // Each name is drawn by icons/NAME.svg: white strokes and fills on a 16-pixel grid, black where
 // a mark is cut out of a filled shape.
 constexpr std::array symbols = {
+    "4k.tv",
     "align.horizontal.center",
     "align.horizontal.left",
     "align.horizontal.right",
