@@ -3,6 +3,7 @@
 #include "editor/AppModel.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
+#include "ui/theme/TamberTitle.h"
 #include "ui/theme/TamberWindowShade.h"
 
 #include <QLabel>
@@ -32,7 +33,11 @@ EditorFrame::EditorFrame(AppModel& model, QWidget* parent) : QWidget(parent), mo
     barRow->addStretch();
     column->addWidget(bar);
 
-    column->addWidget(new TamberWindowShade(this), 1);
+    // The panes of the editor fill this backdrop; until then it carries the wordmark.
+    auto* shade = new TamberWindowShade(this);
+    auto* middle = new QVBoxLayout(shade);
+    middle->addWidget(new TamberTitle(60, 1.0 / 30, shade), 0, Qt::AlignCenter);
+    column->addWidget(shade, 1);
     connect(&model_, &AppModel::projectChanged, this, &EditorFrame::refresh);
     refresh();
 }

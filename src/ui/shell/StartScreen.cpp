@@ -247,6 +247,7 @@ void StartScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     readSummaries();
     startCountdown();
+    name_->setFocus();
     emit naturalSizeChanged(sizeHint());
 }
 
