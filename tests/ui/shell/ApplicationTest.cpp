@@ -84,8 +84,10 @@ protected:
 
 TEST_F(ApplicationTest, WithoutAProjectOnlyThePasteboardCommandsAct) {
     for (const auto& row : ActionsLogic::rows()) {
+        // The start screen's name field has the focus, so Cut works on its text.
         const bool expected = row.command == Command::copy || row.command == Command::paste ||
-                              row.command == Command::selectAll || row.command == Command::quit;
+                              row.command == Command::selectAll || row.command == Command::quit ||
+                              (row.command == Command::cut && ui::MenuBar::textEditing());
         EXPECT_EQ(app->menuBar().action(row.command)->isEnabled(), expected) << row.text;
     }
 }
