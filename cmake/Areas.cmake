@@ -21,9 +21,10 @@ function(tamber_area name)
 endfunction()
 
 # One test program per area: every .cpp in tests/<area>/ (recursively).
-# GUI areas get a main that creates a QGuiApplication on the offscreen platform.
+# GUI areas get a main that creates a QGuiApplication on the offscreen platform; OWN_MAIN areas
+# bring their own (the widget tests make a QApplication).
 function(tamber_tests area)
-  cmake_parse_arguments(T "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
   if(NOT sources)
     return()
@@ -31,9 +32,9 @@ function(tamber_tests area)
   set(exe tamber_${area}_tests)
   string(REPLACE "/" "_" exe ${exe})
   add_executable(${exe} ${sources})
-  if(T_GUI)
+  if(T_GUI AND NOT T_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE tamber_test_main_gui)
-  else()
+  elseif(NOT T_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE tamber_test_main)
   endif()
   target_link_libraries(${exe} PRIVATE tamber_test_support ${T_DEPS} GTest::gtest GTest::gmock)

@@ -20,3 +20,12 @@ if ! printf '%s\n' "$edges" | awk 'NF == 3 {print $2, $1}' | tsort >/dev/null 2>
 fi
 rm -f /tmp/include-graph.$$
 echo "no cycle between folders"
+
+# The windows work through the controllers: src/ui reaches the editor, the preview, the drawing and
+# the records, never the pipeline, the encoders or a disc format.
+stray=$(printf '%s\n' "$edges" | awk 'NF == 3 && $1 == "ui" && $2 !~ /^(editor|preview|render|model)$/ {print "  ui -> " $2}')
+if [ -n "$stray" ]; then
+  echo "src/ui may include only editor, preview, render and model:" >&2
+  echo "$stray" >&2
+  exit 1
+fi

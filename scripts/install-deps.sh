@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
   # libraries
-  qt6-base-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libheif-dev libgtest-dev libgmock-dev
   fontconfig libfontconfig-dev
   # burning: libburn for drives and single-layer images, growisofs for DVD-9, cdrdao and libcdio for the Video CD
   libburn-dev growisofs cdrdao libcdio-dev
@@ -22,6 +22,9 @@ packages=(
   imagemagick python3-psd-tools colord-data icc-profiles-free
   # the fuzz target of the Photoshop reader
   clang libclang-rt-14-dev
+  # the windows' end-to-end runs: a private X server with a window manager, clicks and keys,
+  # controls found by name over AT-SPI, and the desktop file and MIME type checked
+  xvfb xauth xdotool openbox x11-utils python3-pyatspi at-spi2-core desktop-file-utils shared-mime-info
   # a second locale, so number formatting is tested outside "C"
   locales
 )

@@ -1,5 +1,6 @@
 #include "app/Entry.h"
 
+#include "app/WindowedStart.h"
 #include "pipeline/Headless.h"
 
 #include <QGuiApplication>
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     case Choice::Mode::none:
         break;
     }
+    if (haveDisplay()) return runWindows(argc, argv);
+    // Without a display Qt would abort with a core dump (over ssh, say): say how to use the modes.
     std::fputs("usage: tamber --build PROJECT.tamber [--folder] | tamber --check PROJECT.tamber | "
                "tamber --scenes VIDEO MINUTES\n",
                stderr);

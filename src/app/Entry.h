@@ -25,7 +25,8 @@ struct Choice {
 // missing does not apply; anything else is ignored.
 Choice choose(const std::vector<std::string>& args);
 
-// Runs the chosen mode and returns the process's exit status.
+// Runs the chosen mode, or with no mode the windows (the usage line and 64 without a display),
+// and returns the process's exit status.
 int main(int argc, char** argv);
 
 } // namespace tamber::Entry

@@ -190,4 +190,8 @@ void BuildController::addSoundWarnings(std::vector<CheckItem> found) {
     emit changed();
 }
 
+void BuildController::cancel() {
+    if (running_ && ctx_) ctx_->cancel();
+}
+
 } // namespace tamber

@@ -98,6 +98,8 @@ public:
     void build(const Editor& model, OutputChoice output, bool keepWork, std::optional<std::string> burner);
     // Publishes the problem list of the open project and starts the sound-level check.
     void check(const Editor& model);
+    // Cancels the running build: its flag is set and every child process it runs is ended.
+    void cancel();
 
 signals:
     void changed();

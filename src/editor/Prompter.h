@@ -1,5 +1,5 @@
 #pragma once
-// Everything the editor controller asks of the windows: alerts, the open panel, the beep,
+// Everything the editor controller and the windows ask of the person: alerts, file panels, the beep,
 // committing a field being typed in, opening a file in its viewer or a web page in the browser,
 // bringing the main window forward and its edited mark. The windows install the real one; without windows (the command
 // line, tests) a quiet one answers every alert with no button, so nothing is saved, discarded
@@ -10,6 +10,16 @@
 #include <vector>
 
 namespace tamber {
+
+// What a file panel shows and where it opens.
+struct Panel {
+    std::string title;
+    std::string message;
+    std::vector<std::string> filters; // name filters such as "Pictures (*.png *.jpg)"; empty: any file
+    std::filesystem::path folder;     // where it opens; empty: where the last one was
+    std::string name;                 // the name a save panel proposes
+    bool several = false;             // an open panel may return more than one file
+};
 
 class Prompter {
 public:
@@ -25,6 +35,20 @@ public:
     // An open panel for one file with the message; none when cancelled.
     virtual std::optional<std::filesystem::path> chooseFile(const std::string& message) {
         (void)message;
+        return std::nullopt;
+    }
+    // Open panels for files (in the panel's order; empty when cancelled) and for a folder, and a
+    // save panel for a new location.
+    virtual std::vector<std::filesystem::path> openFiles(const Panel& panel) {
+        (void)panel;
+        return {};
+    }
+    virtual std::optional<std::filesystem::path> chooseFolder(const Panel& panel) {
+        (void)panel;
+        return std::nullopt;
+    }
+    virtual std::optional<std::filesystem::path> saveLocation(const Panel& panel) {
+        (void)panel;
         return std::nullopt;
     }
     virtual void beep() {}

@@ -55,6 +55,25 @@ struct ScriptedPrompter : Prompter {
         files.pop_front();
         return file;
     }
+    // The file panels: each takes the next answer of its own script; none left: cancelled.
+    std::deque<std::vector<std::filesystem::path>> choices; // open panels
+    std::deque<std::filesystem::path> folders;              // folder panels
+    std::deque<std::filesystem::path> locations;            // save panels
+    std::vector<Panel> panelsShown;
+    std::vector<std::filesystem::path> openFiles(const Panel& panel) override {
+        return next(panel, choices).value_or(std::vector<std::filesystem::path>{});
+    }
+    std::optional<std::filesystem::path> chooseFolder(const Panel& panel) override { return next(panel, folders); }
+    std::optional<std::filesystem::path> saveLocation(const Panel& panel) override { return next(panel, locations); }
+    template <class T>
+    std::optional<T> next(const Panel& panel, std::deque<T>& script) {
+        panels.push_back(panel.message);
+        panelsShown.push_back(panel);
+        if (script.empty()) return std::nullopt;
+        T answer = std::move(script.front());
+        script.pop_front();
+        return answer;
+    }
     void openFile(const std::filesystem::path& file) override { opened.push_back(file); }
     void openURL(const std::string& address) override { addresses.push_back(address); }
     void bringForward() override { ++forward; }

@@ -1,0 +1,83 @@
+# What every end-to-end case may use; sourced by the case (source "$E2E_LIB").
+# Windows are found by name, controls by accessible name and role over AT-SPI, so cases click
+# by name rather than by guessed pixels.
+set -euo pipefail
+E2E_HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+e2e_fail() {
+  echo "e2e $E2E_CASE: FAILED: $*" >&2
+  exit 1
+}
+
+# Starts build/tamber with the arguments in the background; its pid in TAMBER_PID, its output in
+# the case's folder.
+e2e_start_tamber() {
+  "$TAMBER" "$@" >"$E2E_WORK/tamber.out" 2>"$E2E_WORK/tamber.err" &
+  TAMBER_PID=$!
+}
+
+# Waits up to SECONDS (10) for a visible window named exactly NAME; prints its id.
+e2e_wait_window() {
+  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+# The ids of every visible window named exactly NAME, one a line.
+e2e_windows() {
+  xdotool search --onlyvisible --name "^$1\$" || true
+}
+
+# "x y width height" on screen of the first accessible object named NAME with the AT-SPI ROLE
+# ("frame", "push button", "check box", "text", "slider", ...), waiting up to SECONDS (10).
+e2e_locate() {
+  /usr/bin/python3 "$E2E_HERE/locate.py" "$1" "$2" "${3:-10}"
+}
+
+# Clicks the middle of the control named NAME with ROLE.
+e2e_click() {
+  local x y w h
+  read -r x y w h < <(e2e_locate "$1" "$2") || e2e_fail "no $2 named \"$1\""
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+e2e_type() { xdotool type --delay 20 -- "$1"; }
+e2e_key() { xdotool key --clearmodifiers "$@"; }
+
+# Grabs the window WINDOW-ID into FILE (PNG).
+e2e_grab() { import -window "$1" "$2"; }
+
+# How many pixels of FILE lie within TOLERANCE (2) of R G B.
+e2e_count_near() { "$E2E_PROBE" count "$1" "$2" "$3" "$4" "${5:-2}"; }
+
+# "R G B" of FILE at X Y.
+e2e_pixel() { "$E2E_PROBE" at "$1" "$2" "$3"; }
+
+# The number of pixels that differ between two pictures of one size.
+e2e_compare() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Waits up to SECONDS for the process (a child of the case) to end and sets E2E_STATUS to its
+# exit status; returns 1 when it runs on.
+e2e_wait_exit() {
+  local pid=$1 limit=$2 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    ((waited >= limit * 10)) && return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  E2E_STATUS=0
+  wait "$pid" || E2E_STATUS=$?
+}
+
+# The size of the window WINDOW-ID as "WIDTH HEIGHT", its width alone, its position as "X Y".
+e2e_window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+e2e_window_width() { e2e_window_size "$1" | cut -d' ' -f1; }
+e2e_window_position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'; }
+
+# Evaluates the condition every 0.1 s until it holds; false after SECONDS.
+e2e_wait_for() {
+  local limit=$1 condition=$2 waited=0
+  until eval "$condition"; do
+    ((waited >= limit * 10)) && return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}

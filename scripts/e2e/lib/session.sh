@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Inside the private X server and session bus: starts openbox, waits until it manages the
+# screen, runs the case and stops what it started.
+# Usage (from run.sh): session.sh CASE-SCRIPT
+set -euo pipefail
+openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
+  echo "e2e $E2E_CASE: FAILED: openbox did not start" >&2
+  exit 1
+}
+status=0
+bash "$1" || status=$?
+kill "$openbox_pid" 2>/dev/null || true
+wait "$openbox_pid" 2>/dev/null || true
+exit "$status"

@@ -1,0 +1,38 @@
+# The README's pictures of the windows: the start screen, and the editor on the sample project.
+# scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
+# writes into its own folder and checks the pictures.
+source "$E2E_LIB"
+
+shots="${TAMBER_SHOTS:-$E2E_WORK/shots}"
+mkdir -p "$shots"
+P="$E2E_WORK/Projects"
+mkdir -p "$P/Demo" "$XDG_CONFIG_HOME/Tamber"
+cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo/Demo.tamber"
+cp -r "$E2E_ROOT/samples/Sample" "$P/Sample"
+printf '[General]\nrecentProjects=%s, %s\nlastFolder=%s\n' "$P/Demo/Demo.tamber" "$P/Sample/Sample.tamber" \
+  "$HOME/Videos/Tamber" >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
+
+# A small, sharp copy of the window: flat colours compress well.
+shoot() {
+  import -window "$1" "$E2E_WORK/raw.png"
+  convert "$E2E_WORK/raw.png" -strip -resize '80%' -define png:compression-level=9 "$shots/$2"
+  pngcheck -q "$shots/$2" >/dev/null || e2e_fail "$2 is not a clean PNG"
+  local bytes deviation
+  bytes=$(stat -c %s "$shots/$2")
+  ((bytes < 200000)) || e2e_fail "$2 is $bytes bytes"
+  deviation=$(identify -format '%[fx:standard_deviation]' "$shots/$2")
+  awk -v d="$deviation" 'BEGIN {exit !(d > 0.05)}' || e2e_fail "$2 is nearly one colour ($deviation)"
+}
+
+e2e_start_tamber
+window=$(e2e_wait_window Tamber 10) || e2e_fail "no window named Tamber"
+e2e_click "Stop countdown" "push button"
+sleep 1
+shoot "$window" start-screen.png
+
+e2e_click Demo "push button"
+e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
+sleep 1
+shoot "$window" editor.png
+kill "$TAMBER_PID"
+echo "e2e $E2E_CASE: passed"

@@ -1,0 +1,33 @@
+# The windowed start: `tamber` with no arguments shows exactly one window, "Tamber", fitted to the
+# start screen (narrower than the editor's 1500 × 940),
+# that AT-SPI sees as a frame, with the wordmark's red in it; Alt+F4 through the window manager
+# ends the process with status 0.
+source "$E2E_LIB"
+
+e2e_start_tamber
+window=$(e2e_wait_window Tamber 10) || true
+[ -n "$window" ] || e2e_fail "no window named Tamber within 10 s ($(cat "$E2E_WORK/tamber.err"))"
+count=$(e2e_windows Tamber | wc -l)
+[ "$count" -eq 1 ] || e2e_fail "$count windows named Tamber, wanted one"
+
+width=$(e2e_window_width "$window")
+((width < 1300)) || e2e_fail "the main window is $width px wide, wanted the start screen's width"
+
+frame=$(e2e_locate Tamber frame) || e2e_fail "AT-SPI finds no frame named Tamber"
+read -r _ _ width height <<<"$frame"
+((width > 0 && height > 0)) || e2e_fail "the Tamber frame has no area: $frame"
+
+# Let the first frame reach the screen before grabbing it.
+for _ in $(seq 50); do
+  e2e_grab "$window" "$E2E_WORK/start.png"
+  red=$(e2e_count_near "$E2E_WORK/start.png" 216 57 43 2)
+  ((red >= 200)) && break
+  sleep 0.1
+done
+((red >= 200)) || e2e_fail "the wordmark: $red pixels of the theme's red, wanted at least 200"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+e2e_key alt+F4
+e2e_wait_exit "$TAMBER_PID" 5 || e2e_fail "tamber still runs 5 s after Alt+F4"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "tamber ended with status $E2E_STATUS after Alt+F4"
+echo "e2e $E2E_CASE: passed"

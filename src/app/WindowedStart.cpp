@@ -1,0 +1,34 @@
+#include "app/WindowedStart.h"
+
+#include "ui/shell/Application.h"
+#include "ui/theme/Theme.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdlib>
+
+namespace tamber::Entry {
+
+bool haveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+int runWindows(int argc, char** argv) {
+    ui::ignoreDesktopTheme();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tamber"));
+    QApplication::setApplicationName(QStringLiteral("Tamber"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamber/app/tamber.svg")));
+    ui::Application tamber(app);
+    const QStringList files = QApplication::arguments().mid(1);
+    if (tamber.handOver(files)) return 0;
+    ui::installTheme(app);
+    tamber.start(files);
+    return app.exec();
+}
+
+} // namespace tamber::Entry

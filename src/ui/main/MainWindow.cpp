@@ -1,0 +1,61 @@
+#include "ui/main/MainWindow.h"
+
+#include "editor/AppModel.h"
+#include "ui/main/EditorFrame.h"
+#include "ui/shell/StartScreen.h"
+#include "ui/shell/WindowFit.h"
+#include "ui/theme/TamberWindowShade.h"
+
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace tamber::ui {
+
+MainWindow::MainWindow(AppModel& model, Prompter& prompter, Ticker* ticker, QWidget* parent)
+    : QMainWindow(parent), model_(model), prompter_(prompter), ticker_(ticker) {
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Tamber[*]"));
+    resize(defaultWidth, defaultHeight);
+    // The content changes only once the call that opened or closed the project has returned: the
+    // start screen that asked for it is still running then.
+    connect(&model_, &AppModel::projectChanged, this, &MainWindow::showContent, Qt::QueuedConnection);
+    showContent();
+}
+
+StartScreen* MainWindow::startScreen() const {
+    return centralWidget() ? centralWidget()->findChild<StartScreen*>() : nullptr;
+}
+
+QWidget* MainWindow::editorFrame() const { return qobject_cast<EditorFrame*>(centralWidget()); }
+
+void MainWindow::showContent() {
+    if (model_.openProject()) showEditor();
+    else showStartScreen();
+}
+
+void MainWindow::showStartScreen() {
+    if (startScreen()) return;
+    auto* shade = new TamberWindowShade;
+    auto* column = new QVBoxLayout(shade);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new StartScreen(model_, prompter_, ticker_, shade);
+    column->addWidget(screen, 0, Qt::AlignCenter);
+    connect(screen, &StartScreen::naturalSizeChanged, this, [this](QSize size) {
+        // The window's own parts (the menu bar) come on top of the screen's size.
+        const QSize chrome(0, menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height());
+        WindowFit::startup(size + chrome);
+    });
+    setCentralWidget(shade);
+}
+
+void MainWindow::showEditor() {
+    if (auto* frame = qobject_cast<EditorFrame*>(centralWidget())) {
+        frame->refresh();
+        return;
+    }
+    setCentralWidget(new EditorFrame(model_));
+    setMinimumSize(0, 0);
+    WindowFit::editor();
+}
+
+} // namespace tamber::ui

@@ -1,0 +1,144 @@
+#include "ui/shell/MenuBar.h"
+
+#include "editor/AppModel.h"
+#include "editor/BuildController.h"
+#include "ui/shell/ImportPanels.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tamber::ui {
+
+using ActionsLogic::Command;
+using ActionsLogic::Menu;
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The shortcuts that reach the project even from inside a text field.
+bool projectShortcut(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (Command command : {Command::undo, Command::redo, Command::duplicate})
+        if (pressed == QKeySequence(qs(ActionsLogic::row(command).shortcut))) return true;
+    return false;
+}
+
+} // namespace
+
+MenuBar::MenuBar(QMenuBar& bar, AppModel& model, BuildController& builder, Prompter& prompter, Hooks hooks)
+    : QObject(&bar), model_(model), builder_(builder), prompter_(prompter), hooks_(std::move(hooks)) {
+    const std::map<Menu, QMenu*> menus = {{Menu::file, bar.addMenu(QStringLiteral("&File"))},
+                                          {Menu::edit, bar.addMenu(QStringLiteral("&Edit"))},
+                                          {Menu::disc, bar.addMenu(QStringLiteral("&Disc"))}};
+    for (const ActionsLogic::Row& row : ActionsLogic::rows()) {
+        QMenu* menu = menus.at(row.menu);
+        if (row.ruleBefore) menu->addSeparator();
+        QAction* action = menu->addAction(qs(row.text));
+        if (!row.shortcut.empty()) action->setShortcut(QKeySequence(qs(row.shortcut)));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        if (row.command == Command::quit) action->setMenuRole(QAction::QuitRole);
+        connect(action, &QAction::triggered, this, [this, command = row.command] { run(command); });
+        actions_[row.command] = action;
+    }
+    for (const auto& [menu, widget] : menus) connect(widget, &QMenu::aboutToShow, this, &MenuBar::refresh);
+
+    for (auto changed : {&AppModel::projectChanged, &AppModel::projectURLChanged, &AppModel::selectionChanged,
+                         &AppModel::clipboardChanged})
+        connect(&model_, changed, this, &MenuBar::refresh);
+    connect(qApp, &QApplication::focusChanged, this, &MenuBar::refresh);
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+bool MenuBar::textEditing() {
+    QWidget* focused = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
+           qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused);
+}
+
+ActionsLogic::State MenuBar::state() const {
+    const Selection& selection = model_.selection();
+    return {.hasProject = model_.openProject().has_value(),
+            .textEditing = textEditing(),
+            .canUndo = !model_.history().empty(),
+            .canRedo = !model_.future().empty(),
+            .selectedElements = selection.kind == Selection::Kind::elements ? selection.elements.size() : 0};
+}
+
+void MenuBar::refresh() {
+    const ActionsLogic::State now = state();
+    for (const auto& [command, action] : actions_) action->setEnabled(ActionsLogic::enabled(command, now));
+    actions_.at(Command::undo)->setText(qs(ActionsLogic::undoText("Undo", "")));
+    actions_.at(Command::redo)->setText(qs(ActionsLogic::undoText("Redo", "")));
+}
+
+void MenuBar::sendToField(const char* slot) { QMetaObject::invokeMethod(QApplication::focusWidget(), slot); }
+
+void MenuBar::run(Command command) {
+    refresh();
+    if (!actions_.at(command)->isEnabled()) return;
+    const Selection selection = model_.selection();
+    const bool editing = textEditing();
+    switch (command) {
+    case Command::closeProject: model_.close(); break;
+    case Command::importMedia: ImportPanels::media(model_, prompter_); break;
+    case Command::newSlideshow: ImportPanels::slideshow(model_, prompter_); break;
+    case Command::projectSettings: model_.setSelection(Selection::none()); break;
+    case Command::changeDiscType: model_.setShowChangeType(true); break;
+    case Command::newMenu: model_.setShowNewMenu(true); break;
+    case Command::save: model_.saveProject(); break;
+    case Command::saveAs: ImportPanels::saveAs(model_, prompter_); break;
+    case Command::quit:
+        if (hooks_.quit) hooks_.quit();
+        break;
+    case Command::undo: model_.undo(); break;
+    case Command::redo: model_.redo(); break;
+    case Command::cut: sendToField("cut"); break;
+    case Command::copy:
+        if (editing) sendToField("copy");
+        else if (selection.kind == Selection::Kind::elements) model_.copyElements(selection.id, selection.elements);
+        break;
+    case Command::paste:
+        if (editing) sendToField("paste");
+        else if (const auto menu = selection.menuID()) model_.pasteElements(*menu);
+        break;
+    case Command::duplicate: model_.duplicateElements(selection.id, selection.elements, false); break;
+    case Command::selectAll:
+        if (editing) sendToField("selectAll");
+        else if (const auto& project = model_.openProject())
+            if (auto all = ActionsLogic::selectAll(*project, selection)) model_.setSelection(std::move(*all));
+        break;
+    case Command::previewDisc:
+        model_.requestPreview();
+        if (hooks_.openPreview) hooks_.openPreview();
+        break;
+    case Command::connections: model_.setShowConnections(true); break;
+    case Command::checkProject:
+        model_.setShowBuild(true);
+        builder_.check(model_);
+        break;
+    case Command::buildDisc: model_.setShowBuild(true); break;
+    case Command::makeDiscArt: model_.makeDiscArt(); break;
+    }
+    refresh();
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
+    // A field claims Ctrl+Z and its kin before the menu bar sees them; these three are the project's.
+    if (event->type() == QEvent::ShortcutOverride && textEditing() &&
+        projectShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tamber::ui

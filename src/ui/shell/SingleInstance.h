@@ -1,0 +1,46 @@
+#pragma once
+// One running copy of Tamber per user. The first copy listens on a local socket in the user's
+// runtime folder; a later launch connects, sends its files as absolute paths, one a line, ends
+// the list with an empty line, waits for "ok" and leaves. A socket left behind by a copy that
+// crashed answers nobody and is removed before the next copy listens.
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace tamber {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // "tamber-<uid>" in $XDG_RUNTIME_DIR.
+    static QString defaultPath();
+
+    explicit SingleInstance(QString path = defaultPath(), QObject* parent = nullptr);
+
+    // Sends the files to the copy listening at the path. True once that copy has acknowledged
+    // them; false when none answers within the time.
+    static bool handOver(const QString& path, const QStringList& files, int waitMs = 5000);
+
+    // Listens at the path, for this user only, removing a stale socket first.
+    bool listen();
+    const QString& path() const { return path_; }
+
+signals:
+    // Files a later launch handed over (possibly none: it only asks to come to the front).
+    void received(const QStringList& files);
+
+private:
+    void serve();
+
+    QString path_;
+    QLocalServer server_;
+};
+
+// The paths as absolute paths, taken against the current folder.
+QStringList absolutePaths(const QStringList& arguments);
+// The first path whose extension is exactly "tamber"; empty when there is none.
+QString firstProject(const QStringList& paths);
+
+} // namespace tamber

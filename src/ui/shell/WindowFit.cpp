@@ -1,0 +1,88 @@
+#include "ui/shell/WindowFit.h"
+
+#include "ui/shell/WindowFitLogic.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+namespace tamber::ui::WindowFit {
+
+namespace {
+
+bool showing = false;
+
+const QString frameKey = QStringLiteral("editorFrame");
+
+QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void storeFrame(const QWidget& window) {
+    settings().setValue(frameKey, WindowFitLogic::frameText(window.frameGeometry()));
+}
+
+void centre(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen || onWayland()) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window.frameGeometry().size();
+    window.move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+// Puts the window's whole frame where the saved one was: the title bar's height comes off the size.
+void place(QWidget& window, const QRect& frame) {
+    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    window.resize(frame.size() - decoration);
+    if (!onWayland()) window.move(frame.topLeft());
+}
+
+} // namespace
+
+QWidget* window() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName().startsWith(QLatin1String("main"))) return top;
+    return nullptr;
+}
+
+bool showingStartup() { return showing; }
+
+void startup(QSize size) {
+    if (size.width() <= WindowFitLogic::smallestStartWidth) return;
+    QWidget* main = window();
+    if (!main) return;
+    // A window not yet on screen has no frame of its own yet: its title bar is not counted.
+    if (main->testAttribute(Qt::WA_Mapped) &&
+        WindowFitLogic::storesEditorFrame(showing, main->frameGeometry().width(), size.width()))
+        storeFrame(*main);
+    showing = true;
+    main->setMinimumSize(size);
+    main->resize(size);
+    centre(*main);
+}
+
+void editor() {
+    if (!showing) return;
+    QWidget* main = window();
+    if (!main) return;
+    showing = false;
+    main->setMinimumSize(WindowFitLogic::editorMinimum);
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+    const auto saved = WindowFitLogic::parseFrame(settings().value(frameKey).toString());
+    if (const auto frame = WindowFitLogic::restoredFrame(saved, screens)) {
+        place(*main, *frame);
+        return;
+    }
+    main->resize(WindowFitLogic::editorDefault);
+    centre(*main);
+}
+
+void storeAtQuit() {
+    if (showing) return;
+    if (QWidget* main = window()) storeFrame(*main);
+}
+
+} // namespace tamber::ui::WindowFit

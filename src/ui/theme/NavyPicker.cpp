@@ -1,0 +1,70 @@
+#include "ui/theme/NavyPicker.h"
+
+#include "ui/theme/Fonts.h"
+#include "ui/theme/NavyMenu.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+
+namespace tamber::ui {
+
+NavyPicker::NavyPicker(const QString& label, const QVector<Option>& options, QWidget* parent)
+    : QWidget(parent), button_(new NavyMenu(QString(), false, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (!label.isEmpty()) {
+        label_ = new QLabel(label, this);
+        label_->setFont(themeFont(12));
+        label_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        label_->setBuddy(button_);
+        row->addWidget(label_);
+        button_->setAccessibleName(label);
+    }
+    row->addWidget(button_);
+    row->addStretch(1);
+    setOptions(options);
+}
+
+void NavyPicker::setOptions(const QVector<Option>& options) {
+    options_ = options;
+    QMenu* menu = button_->menu();
+    menu->clear();
+    for (int i = 0; i < options_.size(); ++i) {
+        QAction* item = menu->addAction(options_[i].name);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { choose(i); });
+    }
+    refresh();
+}
+
+void NavyPicker::setSelection(const QVariant& value) {
+    selection_ = value;
+    refresh();
+}
+
+void NavyPicker::choose(int index) {
+    const QVariant value = options_[index].value;
+    const bool changed = value != selection_;
+    selection_ = value;
+    refresh();
+    if (changed) emit selectionChanged(value);
+}
+
+void NavyPicker::refresh() {
+    QString title;
+    bool found = false;
+    const auto items = button_->menu()->actions();
+    for (int i = 0; i < options_.size(); ++i) {
+        const bool chosen = options_[i].value == selection_;
+        items[i]->setChecked(chosen);
+        if (chosen && !found) title = options_[i].name;
+        found = found || chosen;
+    }
+    button_->setText(title);
+    button_->updateGeometry();
+    button_->update();
+}
+
+} // namespace tamber::ui

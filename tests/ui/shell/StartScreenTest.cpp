@@ -1,0 +1,192 @@
+#include "ui/shell/StartScreen.h"
+
+#include "ui/bench/Probes.h"
+#include "ui/bench/ScriptedPrompter.h"
+#include "ui/bench/StallWatch.h"
+#include "ui/shell/StartScreenControls.h"
+#include "ui/shell/Ticker.h"
+#include "ui/theme/Colors.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HandTicker : public ui::Ticker {
+public:
+    void start() override { running = true; }
+    void stop() override { running = false; }
+    void turn() { emit ticked(); }
+    bool running = false;
+};
+
+template <class Button>
+Button* named(QWidget* screen, const QString& name) {
+    for (Button* button : screen->findChildren<Button*>())
+        if (button->accessibleName() == name) return button;
+    return nullptr;
+}
+
+class StartScreenTest : public uitest::EditorTest {
+protected:
+    std::unique_ptr<ui::StartScreen> screen(bool show = true) {
+        auto made = std::make_unique<ui::StartScreen>(*model, prompter, &ticker);
+        if (show) uitest::showWindow(made.get());
+        return made;
+    }
+    QString field(ui::StartScreen& s) { return s.findChild<QLineEdit*>()->text(); }
+    QAbstractButton* lastButton(ui::StartScreen& s) { return named<QAbstractButton>(&s, "Load Last Project"); }
+    HandTicker ticker;
+};
+
+TEST_F(StartScreenTest, FirstLaunchOffersAnSDDVDInPALNamedMyDisc) {
+    auto s = screen();
+    EXPECT_TRUE(named<ui::DiscCard>(s.get(), "SD DVD")->isChecked());
+    EXPECT_FALSE(named<ui::DiscCard>(s.get(), "HD Blu-ray")->isChecked());
+    EXPECT_TRUE(named<ui::ChoiceButton>(s.get(), "576i · PAL (25 fps)")->isChecked());
+    EXPECT_EQ(field(*s), "My Disc");
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    EXPECT_EQ(s->folderPath(), videos + "/Tamber");
+    bool shown = false;
+    for (QLabel* label : s->findChildren<QLabel*>())
+        shown |= label->toolTip() == QString(videos + "/Tamber").replace(QDir::homePath(), "~");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(named<QAbstractButton>(s.get(), "Create SD DVD Project"));
+    EXPECT_EQ(lastButton(*s)->isVisible(), false);
+}
+
+TEST_F(StartScreenTest, FilmOnSDDVDMakesAnNTSCProject) {
+    QSettings("Tamber", "Tamber").setValue("lastFolder", QString::fromStdString(dir.path().string()));
+    auto s = screen();
+    QTest::mouseClick(named<ui::ChoiceButton>(s.get(), "Film 23.976 (Blu-ray)"), Qt::LeftButton);
+    EXPECT_EQ(QSettings("Tamber", "Tamber").value("lastStandard").toString(), "film");
+    QTest::mouseClick(named<QAbstractButton>(s.get(), "Create SD DVD Project"), Qt::LeftButton);
+    const fs::path file = dir / "My Disc" / "My Disc.tamber";
+    ASSERT_TRUE(fs::exists(file));
+    const auto jq = test::run({"jq", "-r", ".standard", file.string()});
+    EXPECT_EQ(jq.out, "ntsc\n");
+}
+
+TEST_F(StartScreenTest, ABlankNameIsRefusedInOrange) {
+    auto s = screen();
+    auto* name = s->findChild<QLineEdit*>();
+    name->setText("   ");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(s->error());
+    EXPECT_EQ(*s->error(), "Give the Project a name.");
+    auto* line = s->findChild<QLabel*>("startError");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), ui::systemOrange);
+    EXPECT_FALSE(model->openProject());
+}
+
+TEST_F(StartScreenTest, ANameAlreadyTakenAsksAndOpenItOpensIt) {
+    QSettings("Tamber", "Tamber").setValue("lastFolder", QString::fromStdString(dir.path().string()));
+    const fs::path x = create("X");
+    model->close();
+    auto s = screen();
+    s->findChild<QLineEdit*>()->setText("X");
+    prompter.answers.push_back(0);
+    s->create();
+    ASSERT_EQ(prompter.alerts.size(), 1u);
+    EXPECT_EQ(prompter.alerts[0].message, "A Project called \"X\" is already in this folder.");
+    EXPECT_EQ(prompter.alerts[0].buttons, (std::vector<std::string>{"Open It", "Cancel"}));
+    EXPECT_EQ(model->projectURL(), x);
+}
+
+TEST_F(StartScreenTest, HDBlurayOffersFivePictures) {
+    auto s = screen();
+    QTest::mouseClick(named<ui::DiscCard>(s.get(), "HD Blu-ray"), Qt::LeftButton);
+    QStringList labels;
+    for (ui::ChoiceButton* choice : s->findChildren<ui::ChoiceButton*>()) labels << choice->text();
+    EXPECT_EQ(labels, (QStringList{"1080i50 · PAL", "1080p25 · PAL", "1080i59.94 · NTSC", "1080p29.97 · NTSC",
+                                   "1080p23.976 · Film"}));
+    EXPECT_TRUE(named<QAbstractButton>(s.get(), "Create HD Blu-ray Project"));
+}
+
+TEST_F(StartScreenTest, RecentRowsCarryTheirSummaryReadOffTheGUIThread) {
+    const fs::path demo = create("Demo");
+    model->close();
+    test::put(dir / "Pipe" / "placeholder", "");
+    const fs::path pipe = dir / "Pipe" / "Pipe.tamber";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QSettings("Tamber", "Tamber").setValue("recentProjects", QStringList{QString::fromStdString(pipe.string()),
+                                                       QString::fromStdString(demo.string())});
+    screen(); // fonts and icons loaded once, so the figure below is the screen's own
+    auto s = screen(false);
+    bool read = false;
+    QObject::connect(s.get(), &ui::StartScreen::summariesRead, [&] { read = true; });
+    const auto stall = uitest::longestStall([&] {
+        uitest::showWindow(s.get());
+        uitest::waitUntil([&] { return read; });
+    });
+    EXPECT_LT(stall.count(), 200);
+    EXPECT_EQ(named<ui::RecentRow>(s.get(), "Demo")->summary(), "SD DVD · 576i · PAL (25 fps) · DVD-5 (4.7 GB)");
+    EXPECT_EQ(named<ui::RecentRow>(s.get(), "Pipe")->summary(), "");
+}
+
+// ---- the countdown
+
+class CountdownTest : public StartScreenTest {
+protected:
+    void SetUp() override {
+        StartScreenTest::SetUp();
+        demo = create("Demo");
+        model->close();
+        // A fresh controller: launchCountdown holds again, as at launch.
+        model = make();
+        model->setStartupLast(demo);
+    }
+    fs::path demo;
+};
+
+TEST_F(CountdownTest, TenSecondsThenTheLastProjectOpens) {
+    auto s = screen();
+    QStringList texts{lastButton(*s)->text()};
+    for (int tick = 1; tick < 10; ++tick) {
+        ticker.turn();
+        texts << lastButton(*s)->text();
+    }
+    EXPECT_EQ(texts.front(), "Load Last Project  (10 s)");
+    EXPECT_EQ(texts[1], "Load Last Project  (9 s)");
+    EXPECT_EQ(texts.back(), "Load Last Project  (1 s)");
+    EXPECT_FALSE(model->openProject());
+    ticker.turn();
+    EXPECT_EQ(model->projectURL(), demo);
+}
+
+TEST_F(CountdownTest, ATypedKeyStopsIt) {
+    auto s = screen();
+    auto* stop = named<QAbstractButton>(s.get(), "Stop countdown");
+    ticker.turn();
+    ticker.turn();
+    EXPECT_TRUE(stop->isVisible());
+    QTest::keyClick(s->findChild<QLineEdit*>(), Qt::Key_S);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(ticker.running);
+    for (int tick = 0; tick < 12; ++tick) ticker.turn();
+    EXPECT_FALSE(model->openProject());
+    EXPECT_EQ(lastButton(*s)->text(), "Load Last Project");
+}
+
+TEST_F(CountdownTest, AfterCloseProjectThereIsNoCountdown) {
+    model->open(demo);
+    model->close();
+    auto s = screen();
+    EXPECT_TRUE(lastButton(*s)->isVisible());
+    EXPECT_EQ(lastButton(*s)->text(), "Load Last Project");
+    EXPECT_FALSE(ticker.running);
+}
+
+} // namespace
+} // namespace tamber
