@@ -1,6 +1,7 @@
 #include "ui/shell/ImportPanels.h"
 
 #include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
 #include "ui/shell/ImportPanelsLogic.h"
 
 namespace tamber::ui::ImportPanels {
@@ -43,7 +44,7 @@ void media(AppModel& model, Prompter& prompter) {
          .filters = filters(Kind::media),
          .several = true});
     if (files.empty()) return;
-    model.importFiles(files);
+    model.media().importFiles(files);
 }
 
 void slideshow(AppModel& model, Prompter& prompter) {
@@ -57,7 +58,7 @@ void slideshow(AppModel& model, Prompter& prompter) {
 
 void saveAs(AppModel& model, Prompter& prompter) {
     const auto& project = model.openProject();
-    const auto& file = model.projectURL();
+    const auto& file = model.projectFile();
     if (!project || !file) return;
     const auto chosen = prompter.saveLocation(
         {.title = "Save As",

@@ -2,6 +2,8 @@
 
 #include "editor/AppModel.h"
 #include "editor/BuildController.h"
+#include "editor/DiscCommands.h"
+#include "editor/ElementCommands.h"
 #include "ui/shell/ImportPanels.h"
 
 #include <QAbstractSpinBox>
@@ -50,8 +52,8 @@ MenuBar::MenuBar(QMenuBar& bar, AppModel& model, BuildController& builder, Promp
     }
     for (const auto& [menu, widget] : menus) connect(widget, &QMenu::aboutToShow, this, &MenuBar::refresh);
 
-    for (auto changed : {&AppModel::projectChanged, &AppModel::projectURLChanged, &AppModel::selectionChanged,
-                         &AppModel::clipboardChanged})
+    for (auto changed : {&AppModel::projectChanged, &AppModel::projectFileChanged, &AppModel::selectionChanged,
+                         &AppModel::clipboardChanged, &AppModel::journalChanged})
         connect(&model_, changed, this, &MenuBar::refresh);
     connect(qApp, &QApplication::focusChanged, this, &MenuBar::refresh);
     qApp->installEventFilter(this);
@@ -68,16 +70,16 @@ ActionsLogic::State MenuBar::state() const {
     const Selection& selection = model_.selection();
     return {.hasProject = model_.openProject().has_value(),
             .textEditing = textEditing(),
-            .canUndo = !model_.history().empty(),
-            .canRedo = !model_.future().empty(),
+            .canUndo = model_.undoName().has_value(),
+            .canRedo = model_.redoName().has_value(),
             .selectedElements = selection.kind == Selection::Kind::elements ? selection.elements.size() : 0};
 }
 
 void MenuBar::refresh() {
     const ActionsLogic::State now = state();
     for (const auto& [command, action] : actions_) action->setEnabled(ActionsLogic::enabled(command, now));
-    actions_.at(Command::undo)->setText(qs(ActionsLogic::undoText("Undo", "")));
-    actions_.at(Command::redo)->setText(qs(ActionsLogic::undoText("Redo", "")));
+    actions_.at(Command::undo)->setText(qs(ActionsLogic::undoText("Undo", model_.undoName().value_or(""))));
+    actions_.at(Command::redo)->setText(qs(ActionsLogic::undoText("Redo", model_.redoName().value_or(""))));
 }
 
 void MenuBar::sendToField(const char* slot) { QMetaObject::invokeMethod(QApplication::focusWidget(), slot); }
@@ -104,13 +106,13 @@ void MenuBar::run(Command command) {
     case Command::cut: sendToField("cut"); break;
     case Command::copy:
         if (editing) sendToField("copy");
-        else if (selection.kind == Selection::Kind::elements) model_.copyElements(selection.id, selection.elements);
+        else if (selection.kind == Selection::Kind::elements) model_.elements().copyElements(selection.id, selection.elements);
         break;
     case Command::paste:
         if (editing) sendToField("paste");
-        else if (const auto menu = selection.menuID()) model_.pasteElements(*menu);
+        else if (const auto menu = selection.menuID()) model_.elements().pasteElements(*menu);
         break;
-    case Command::duplicate: model_.duplicateElements(selection.id, selection.elements, false); break;
+    case Command::duplicate: model_.elements().duplicateElements(selection.id, selection.elements, ElementCommands::Placement::offset); break;
     case Command::selectAll:
         if (editing) sendToField("selectAll");
         else if (const auto& project = model_.openProject())
@@ -126,7 +128,7 @@ void MenuBar::run(Command command) {
         builder_.check(model_);
         break;
     case Command::buildDisc: model_.setShowBuild(true); break;
-    case Command::makeDiscArt: model_.makeDiscArt(); break;
+    case Command::makeDiscArt: model_.disc().makeDiscArt(); break;
     }
     refresh();
 }

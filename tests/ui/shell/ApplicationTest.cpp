@@ -5,6 +5,7 @@
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
+#include "editor/AppModelDetail.h"
 #include "editor/BuildController.h"
 #include "encode/BuildContext.h"
 #include "pipeline/DiscKinds.h"
@@ -96,27 +97,29 @@ TEST_F(ApplicationTest, UndoAndRedoFollowTheJournal) {
     openDemo();
     AppModel& model = app->model();
     EXPECT_FALSE(app->menuBar().action(Command::undo)->isEnabled());
-    model.edit([](Project& p) { p.name = "Changed"; });
+    model.edit("Rename Project", [](Project& p) { p.name = "Changed"; });
     app->menuBar().refresh();
     EXPECT_TRUE(app->menuBar().action(Command::undo)->isEnabled());
+    EXPECT_EQ(app->menuBar().action(Command::undo)->text(), "Undo Rename Project");
     model.undo();
     app->menuBar().refresh();
     EXPECT_TRUE(app->menuBar().action(Command::redo)->isEnabled());
+    EXPECT_EQ(app->menuBar().action(Command::redo)->text(), "Redo Rename Project");
 }
 
 TEST_F(ApplicationTest, InATextFieldUndoAndDuplicateActOnTheProjectAndSelectAllOnTheText) {
     openDemo();
     AppModel& model = app->model();
-    model.edit([](Project& p) { p.name = "One"; });
-    model.edit([](Project& p) { p.name = "Two"; });
+    model.edit("Rename Project", [](Project& p) { p.name = "One"; });
+    model.edit("Rename Project", [](Project& p) { p.name = "Two"; });
     auto* field = new QLineEdit("some text", &app->mainWindow());
     field->show();
     field->setFocus();
     ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == field; }));
 
-    const size_t steps = model.history().size();
+    const size_t steps = AppModelDetail::history(model).size();
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.history().size(), steps - 1);
+    EXPECT_EQ(AppModelDetail::history(model).size(), steps - 1);
 
     const DiscMenu& main = model.openProject()->menus.front();
     const std::vector<UUID> two{main.elements[1].id, main.elements[2].id};
@@ -163,7 +166,7 @@ TEST_F(ApplicationTest, TheMainWindowSwitchesBetweenStartScreenAndEditor) {
     openDemo();
     ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().editorFrame() != nullptr; }));
     EXPECT_FALSE(app->mainWindow().startScreen());
-    app->model().edit([](Project& p) { p.name = "Changed"; });
+    app->model().edit("Rename Project", [](Project& p) { p.name = "Changed"; });
     ASSERT_TRUE(uitest::waitUntil([&] { return !prompter.edited.empty() && prompter.edited.back(); }));
     // The windows' own prompter puts that mark on the main window.
     ui::WidgetPrompter().showEdited(true);
@@ -207,7 +210,7 @@ TEST_F(QuitGuardTest, KeepBuildingKeepsBoth) {
 
 TEST_F(QuitGuardTest, CancellingTheSaveQuestionLeavesTheBuildRunning) {
     const pid_t child = startBuild();
-    app->model().edit([](Project& p) { p.name = "Unsaved"; });
+    app->model().edit("Rename Project", [](Project& p) { p.name = "Unsaved"; });
     prompter.answers = {1, 2}; // Stop and Quit, then Cancel
     app->quit();
     ASSERT_EQ(prompter.alerts.size(), 2u);
@@ -221,7 +224,7 @@ TEST_F(QuitGuardTest, CancellingTheSaveQuestionLeavesTheBuildRunning) {
 
 TEST_F(QuitGuardTest, StopAndQuitThenDontSaveEndsTheChild) {
     const pid_t child = startBuild();
-    app->model().edit([](Project& p) { p.name = "Unsaved"; });
+    app->model().edit("Rename Project", [](Project& p) { p.name = "Unsaved"; });
     prompter.answers = {1, 1}; // Stop and Quit, then Don't Save
     EXPECT_TRUE(app->quitGuard().mayQuit());
     EXPECT_TRUE(builder->ctx()->cancelled());

@@ -14,7 +14,7 @@ protected:
     // Projects/Trip/Trip.tamber.
     fs::path trip() {
         model->create("Trip", DiscFormat::dvd, TVStandard::pal, false, dir / "Projects");
-        return *model->projectURL();
+        return *model->projectFile();
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(ImportPanelsTest, TheTypedNameLosesOnlyATamberExtension) {
         trip();
         prompter.locations.push_back(dir / "Projects" / c.typed);
         ui::ImportPanels::saveAs(*model, prompter);
-        EXPECT_EQ(model->projectURL(), dir / "Projects" / c.folder / (c.folder + ".tamber")) << c.typed;
+        EXPECT_EQ(model->projectFile(), dir / "Projects" / c.folder / (c.folder + ".tamber")) << c.typed;
         EXPECT_TRUE(fs::is_regular_file(dir / "Projects" / c.folder / (c.folder + ".tamber"))) << c.typed;
         model->close();
         fs::remove_all(dir / "Projects");
@@ -51,7 +51,7 @@ TEST_F(ImportPanelsTest, AFailedSaveAsIsToldAndChangesNothing) {
     ASSERT_EQ(prompter.alerts.size(), 1u);
     EXPECT_EQ(prompter.alerts[0].message, "Could not save the Project");
     EXPECT_EQ(prompter.alerts[0].informative, "There is already a \"Taken\" there. Choose another name.");
-    EXPECT_EQ(model->projectURL(), file);
+    EXPECT_EQ(model->projectFile(), file);
 }
 
 TEST_F(ImportPanelsTest, SaveAsOfAProjectNeverSavedDoesNothing) {
