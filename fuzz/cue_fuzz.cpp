@@ -1,6 +1,6 @@
 // Any text given to the Video CD cue sheet reader ends in a sheet or its one sentence: never a
 // crash, an undefined operation or an overflowing time.
-#include "burn/CDBurner.h"
+#include "vcd/CueSheet.h"
 #include "encode/BuildError.h"
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tamber;
     try {
-        CDBurner::parseCueText({reinterpret_cast<const char*>(data), size}, "/discs");
+        VCDAuthor::parseCueText({reinterpret_cast<const char*>(data), size}, "/discs");
     } catch (const BuildError&) {
     }
     return 0;
