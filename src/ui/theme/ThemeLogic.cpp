@@ -93,8 +93,11 @@ QString accessibleValue(double value, double lo, double hi) {
 
 RGBA rgba(const QColor& colour) {
     if (!colour.isValid()) return {1, 1, 1, 1};
-    // Extended components stay as they are: they are sRGB already, only beyond 0…1.
-    const QColor srgb = colour.spec() == QColor::ExtendedRgb ? colour : colour.toRgb();
+    // Extended sRGB keeps components beyond 0…1; within that range plain sRGB is the more exact.
+    const QColor wide = colour.toExtendedRgb();
+    const auto outside = [](float c) { return c < 0 || c > 1; };
+    const bool beyond = outside(wide.redF()) || outside(wide.greenF()) || outside(wide.blueF());
+    const QColor srgb = beyond ? wide : colour.toRgb();
     return {srgb.redF(), srgb.greenF(), srgb.blueF(), srgb.alphaF()};
 }
 

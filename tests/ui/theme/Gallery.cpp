@@ -2,7 +2,7 @@
 
 #include "ui/theme/Colors.h"
 #include "ui/theme/InfoRow.h"
-#include "ui/theme/InspectorSection.h"
+#include "ui/theme/ClosableSection.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/NavyMenu.h"
 #include "ui/theme/NavyPicker.h"

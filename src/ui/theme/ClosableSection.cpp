@@ -1,4 +1,4 @@
-#include "ui/theme/InspectorSection.h"
+#include "ui/theme/ClosableSection.h"
 
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
@@ -142,4 +142,4 @@ void InspectorSection::refresh(bool animated) {
 
 } // namespace tamber::ui
 
-#include "InspectorSection.moc"
+#include "ClosableSection.moc"
