@@ -1,6 +1,7 @@
 // With no mode `tamber` starts its windows, which need a display: without one (over ssh, say) it
 // prints its usage line and exits 64 instead of letting Qt abort with a core dump.
 #include "app/WindowedStart.h"
+#include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +12,6 @@
 
 using namespace tamber;
 
-namespace {
-
-// Sets or clears an environment variable for the scope, restoring it after.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
-
 TEST(WindowedStart, ADisplayIsNamed) {
     const struct {
         std::optional<std::string> x11, wayland;
@@ -42,7 +21,7 @@ TEST(WindowedStart, ADisplayIsNamed) {
         {std::nullopt, "wayland-0", true},  {"", "wayland-0", true},   {":1", "", true},
     };
     for (const auto& c : cases) {
-        ScopedVariable x11("DISPLAY", c.x11), wayland("WAYLAND_DISPLAY", c.wayland);
+        test::ScopedEnv x11("DISPLAY", c.x11), wayland("WAYLAND_DISPLAY", c.wayland);
         EXPECT_EQ(Entry::haveDisplay(), c.have) << c.x11.value_or("(none)") << " " << c.wayland.value_or("(none)");
     }
 }

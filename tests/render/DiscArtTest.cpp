@@ -2,6 +2,7 @@
 #include "render/DiscArt.h"
 
 #include "model/AtomicWrite.h"
+#include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -18,23 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::run;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 Project holiday(DiscFormat format) {
     Project p = Project::newProject("Holiday", format, TVStandard::pal, false);

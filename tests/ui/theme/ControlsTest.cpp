@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,12 +45,6 @@ protected:
     NoClosedSections cleared;
     Gallery gallery;
 };
-
-QRect checkBoxIndicator(QCheckBox* box) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-}
 
 } // namespace
 

@@ -17,9 +17,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace tamber::uitest {
+
+QRect checkBoxIndicator(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
 
 Gallery::Gallery() {
     setWindowTitle(QStringLiteral("Gallery"));

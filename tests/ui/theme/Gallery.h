@@ -44,4 +44,7 @@ public:
     ui::InfoRow* info;
 };
 
+// Where the style draws a check box's box, in the check box's coordinates.
+QRect checkBoxIndicator(QCheckBox* box);
+
 } // namespace tamber::uitest

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,12 +36,6 @@ protected:
 QPoint fillPoint(QWidget* w) { return {4, w->height() / 2}; }
 QPoint topMiddle(QWidget* w) { return {w->width() / 2, 0}; }
 
-QRect indicator(QCheckBox* box) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-}
-
 } // namespace
 
 TEST_F(themeGallery, ControlColours) {
@@ -60,8 +53,8 @@ TEST_F(themeGallery, ControlColours) {
         {"focused field's top edge", gallery.focusedField, topMiddle(gallery.focusedField), tamberBlue},
         {"field's top edge", gallery.field, topMiddle(gallery.field), tamberNavyEdge},
         {"field fill", gallery.field, {gallery.field->width() - 4, gallery.field->height() / 2}, tamberNavy},
-        {"checked box", gallery.checked, indicator(gallery.checked).topLeft() + QPoint(7, 2), tamberBlue},
-        {"unchecked box", gallery.unchecked, indicator(gallery.unchecked).topLeft() + QPoint(7, 7), tamberNavy},
+        {"checked box", gallery.checked, checkBoxIndicator(gallery.checked).topLeft() + QPoint(7, 2), tamberBlue},
+        {"unchecked box", gallery.unchecked, checkBoxIndicator(gallery.unchecked).topLeft() + QPoint(7, 7), tamberNavy},
         {"slider's filled part", gallery.slider, {8, 10}, tamberBlue},
         {"slider's track", gallery.slider, {200, 10}, tamberNavy},
         {"slider's knob", gallery.slider, gallery.slider->knobRect().center().toPoint(), tamberNavy},
@@ -98,7 +91,7 @@ TEST_F(themeGallery, DisabledControlsFade) {
     expectProbes(&gallery, {
         {"disabled slider's filled part", gallery.slider, {8, 10}, over(tamberBlue, 0.4)},
         {"disabled field", gallery.field, {gallery.field->width() - 4, gallery.field->height() / 2}, over(tamberNavy, 0.5)},
-        {"disabled checked box", gallery.checked, indicator(gallery.checked).topLeft() + QPoint(7, 2), over(tamberBlue, 0.4)},
+        {"disabled checked box", gallery.checked, checkBoxIndicator(gallery.checked).topLeft() + QPoint(7, 2), over(tamberBlue, 0.4)},
     });
 }
 
