@@ -3,6 +3,7 @@
 
 #include "editor/DiscCommands.h"
 #include "editor/ElementCommands.h"
+#include "editor/FolderCopy.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "editor/PhotoshopCommands.h"
@@ -267,8 +268,14 @@ void AppModel::create(const std::string& name, DiscFormat format, TVStandard sta
     const fs::path projectFolder = folder / safe;
     const fs::path file = projectFolder / (safe + ".tamber");
     if (fs::exists(file)) throw ProjectExists(safe);
-    if (project_ && !close()) return;
-    fs::create_directories(projectFolder / "Assets");
+    // The folder first, so a place that cannot hold it leaves the open project as it is.
+    std::error_code error;
+    const bool existed = fs::exists(fs::symlink_status(projectFolder, error));
+    makeFolder(projectFolder / "Assets");
+    if (project_ && !close()) {
+        if (!existed) fs::remove_all(projectFolder, error);
+        return;
+    }
     lock_.acquire(file);
     setProjectFile(file);
     resetJournal();

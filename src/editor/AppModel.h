@@ -192,7 +192,11 @@ public:
     void saveProject();
     void saveNow();
     bool close();
-    void saveAs(const std::filesystem::path& folder);
+    // Save As: what can be refused is refused at once (SaveAsError); the Assets are then copied on
+    // a worker and the copy written and opened on the main thread, `done` hearing the error if any.
+    using SaveAsFinished = std::function<void(const std::optional<std::string>& error)>;
+    void saveAs(const std::filesystem::path& folder, SaveAsFinished done = {});
+    bool savingAs() const { return savingAs_; }
 
     // ---- the journal; `step` names the step as the Edit menu shows it ("Move Element")
     void edit(std::string step, const Body& body);
@@ -203,6 +207,9 @@ public:
                 std::source_location where = std::source_location::current()) {
         changeKeyed(std::move(step), keyText(key), where.file_name(), where.line(), body);
     }
+    // A step that lands in parts (the videos of one import, as their probes finish): each part
+    // after the first joins the first's step while no other edit came between.
+    void editInParts(std::string step, const std::string& batch, const Body& body);
     // Whatever the body edits becomes one step.
     void asOneStep(std::string step, const std::function<void()>& body);
     // A drag or a held key: one step now, the project then set directly while it lasts.
@@ -290,6 +297,9 @@ private:
     void setProjectFile(std::optional<std::filesystem::path> file);
     void setLaunchCountdown(bool on);
     void resetJournal();
+    void finishSaveAs(const std::filesystem::path& noted, const std::filesystem::path& folder,
+                      const std::filesystem::path& oldAssets, const std::filesystem::path& newAssets,
+                      const std::string& newName, std::optional<std::string> failure, const SaveAsFinished& done);
     void finishCollect(const std::optional<std::filesystem::path>& noted,
                        const std::vector<std::pair<std::string, std::string>>& copied,
                        const std::vector<std::string>& failed);
@@ -314,6 +324,7 @@ private:
     int importing_ = 0;
     bool collecting_ = false;
     bool collectAgain_ = false;
+    bool savingAs_ = false;
     std::vector<std::filesystem::path> pendingSlides_;
     std::optional<double> duplicating_;
     std::vector<Step> history_;
@@ -328,6 +339,7 @@ private:
     MainThreadMailbox mailbox_;
     WorkPool probes_{1};  // the copy-or-encode facts of an opened project
     WorkPool copies_{1};  // collecting files
+    WorkPool saveAsCopies_{1};  // the Assets a Save As copies
     // Last, so they end their work first, while everything it reaches is still here.
     std::unique_ptr<MenuCommands> menus_;
     std::unique_ptr<ElementCommands> elements_;

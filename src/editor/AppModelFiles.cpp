@@ -34,14 +34,22 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     }
 }
 
-// A copy that keeps the source's modification time, so that it reads as the same file later.
+// A copy that keeps the source's modification time, so that it reads as the same file later. It
+// is written under a hidden part name and renamed into place once whole, so a copy cut short
+// never stands under the name the project will use.
 bool copyKeepingTime(const fs::path& from, const fs::path& to) {
+    const fs::path part = to.parent_path() / ("." + to.filename().string() + ".part");
     std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::none, error);
-    if (error) return false;
-    const auto time = fs::last_write_time(from, error);
-    if (!error) fs::last_write_time(to, time, error);
-    return true;
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        const auto time = fs::last_write_time(from, error);
+        if (!error) fs::last_write_time(part, time, error);
+        error.clear();
+        fs::rename(part, to, error);
+    }
+    if (!error) return true;
+    fs::remove(part, error);
+    return false;
 }
 
 // Where a copy of source goes in folder: its own name, or "name 2.ext", "name 3.ext" … past

@@ -33,6 +33,18 @@ void AppModel::changeKeyed(std::string step, const std::string& key, std::string
     group_ = Group{std::move(groupKey), at};
 }
 
+void AppModel::editInParts(std::string step, const std::string& batch, const Body& body) {
+    if (!project_) return;
+    const Project old = *project_;
+    Project changed = old;
+    body(changed);
+    if (changed == old) return;
+    const std::string key = "parts:" + batch;
+    if (!group_ || group_->key != key) pushUndo(old, std::move(step));
+    assignProject(std::move(changed));
+    group_ = Group{key, now()};
+}
+
 void AppModel::pushUndo(Project snapshot, std::string step) {
     history_.push_back({std::move(snapshot), std::move(step)});
     if (history_.size() > undoLimit) history_.erase(history_.begin());

@@ -1,6 +1,10 @@
 // Save As: a new project folder under a new name with a copy of the project and its Assets,
 // which then becomes the open project; the first project's file stays as it was last saved.
+// The Assets copy, which may be gigabytes, runs on a worker; the copy is written and opened back
+// on the main thread.
 #include "editor/AppModel.h"
+
+#include "editor/FolderCopy.h"
 
 namespace tamber {
 
@@ -19,26 +23,16 @@ bool within(const fs::path& path, const fs::path& folder) {
     return !rest.empty() && *rest.begin() != "..";
 }
 
-// Copies a folder with everything in it, each file keeping its modification time.
-void copyFolder(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path destination = to / entry.path().lexically_relative(from);
-        if (entry.is_directory()) {
-            fs::create_directories(destination);
-            continue;
-        }
-        fs::copy(entry.path(), destination, fs::copy_options::copy_symlinks);
-        if (entry.is_symlink()) continue;
-        fs::last_write_time(destination, fs::last_write_time(entry.path()));
-    }
-}
-
 } // namespace
 
-void AppModel::saveAs(const fs::path& folder) {
-    if (!project_ || !projectFile_) return;
+void AppModel::saveAs(const fs::path& chosen, SaveAsFinished done) {
+    if (!project_ || !projectFile_ || savingAs_) return;
+    // "…/Trip copy/" names the same folder as "…/Trip copy".
+    fs::path folder = chosen;
+    if (folder.filename().empty() && folder.has_parent_path()) folder = folder.parent_path();
     const std::string newName = folder.filename().string();
+    if (newName.empty() || newName == "." || newName == "..")
+        throw SaveAsError("Choose a name for the copy of the Project.");
     const fs::path oldAssets = projectFile_->parent_path() / "Assets";
     // A copy inside the Assets folder would be copied into itself, without end.
     if (within(folder, oldAssets))
@@ -46,14 +40,49 @@ void AppModel::saveAs(const fs::path& folder) {
     std::error_code error;
     if (fs::exists(fs::symlink_status(folder, error)))
         throw SaveAsError("There is already a \"" + newName + "\" there. Choose another name.");
+    try {
+        makeFolder(folder);
+    } catch (const std::exception& failure) {
+        throw SaveAsError(failure.what());
+    }
 
-    fs::create_directories(folder);
+    savingAs_ = true;
+    const fs::path noted = *projectFile_;
     const fs::path newAssets = folder / "Assets";
-    if (fs::exists(oldAssets))
-        copyFolder(oldAssets, newAssets);
-    else
-        fs::create_directories(newAssets);
+    saveAsCopies_.async([this, noted, folder, oldAssets, newAssets, newName, done] {
+        std::optional<std::string> failure;
+        try {
+            std::error_code missing;
+            if (fs::is_directory(oldAssets, missing))
+                copyFolder(oldAssets, newAssets);
+            else
+                makeFolder(newAssets);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        post([this, noted, folder, oldAssets, newAssets, newName, done, failure] {
+            finishSaveAs(noted, folder, oldAssets, newAssets, newName, failure, done);
+        });
+    });
+}
 
+void AppModel::finishSaveAs(const fs::path& noted, const fs::path& folder, const fs::path& oldAssets,
+                            const fs::path& newAssets, const std::string& newName, std::optional<std::string> failure,
+                            const SaveAsFinished& done) {
+    savingAs_ = false;
+    auto finish = [&](std::optional<std::string> error) {
+        if (error) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            setStatus(*error);
+        }
+        if (done) done(error);
+    };
+    if (failure) return finish(failure);
+    // Another project, or none, was opened meanwhile: the copy is not for it.
+    if (projectFile_ != noted || !project_) return finish("The Project was closed before its copy was finished.");
+
+    // What changed while the Assets were copied goes into the copy too.
     Project copy = *project_;
     const std::string oldPrefix = oldAssets.string() + "/";
     copy.mapPaths([&](const std::string& path) {
@@ -67,15 +96,15 @@ void AppModel::saveAs(const fs::path& folder) {
     const fs::path file = folder / (fileName(newName, "Untitled Disc") + ".tamber");
     try {
         write(copy, file);
-    } catch (...) {
-        fs::remove_all(folder, error);
-        throw;
+        const Selection kept = selection_;
+        savedProject_ = project_;
+        open(file);
+        if (kept.kind != Selection::Kind::none) setSelection(kept);
+    } catch (const std::exception& error) {
+        return finish(std::string(error.what()));
     }
-    const Selection kept = selection_;
-    savedProject_ = project_;
-    open(file);
-    if (kept.kind != Selection::Kind::none) setSelection(kept);
     setStatus("Saved as \"" + newName + "\": \"" + oldName + "\" is as it was last saved.");
+    finish(std::nullopt);
 }
 
 } // namespace tamber

@@ -3,55 +3,13 @@
 // sound, then the converted project written into it and opened.
 #include "editor/DiscCommands.h"
 
+#include "editor/FolderCopy.h"
+
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace tamber {
-namespace {
-
-struct CopyPlan {
-    std::vector<fs::directory_entry> entries;
-    std::uintmax_t bytes = 0;
-};
-
-CopyPlan plan(const fs::path& from) {
-    CopyPlan result;
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        result.entries.push_back(entry);
-        if (entry.is_regular_file() && !entry.is_symlink()) result.bytes += entry.file_size();
-    }
-    return result;
-}
-
-// Copies the folder whole, files and folders keeping their modification times, reporting the
-// share of bytes copied after each file. Throws the file system's error.
-void copyAssets(const fs::path& from, const fs::path& to, const std::function<void(double)>& progress) {
-    fs::create_directories(to);
-    const CopyPlan work = plan(from);
-    std::uintmax_t done = 0;
-    std::vector<std::pair<fs::path, fs::file_time_type>> folders{{to, fs::last_write_time(from)}};
-    for (const auto& entry : work.entries) {
-        const fs::path destination = to / entry.path().lexically_relative(from);
-        if (entry.is_symlink()) {
-            fs::copy_symlink(entry.path(), destination);
-            continue;
-        }
-        if (entry.is_directory()) {
-            fs::create_directories(destination);
-            folders.emplace_back(destination, entry.last_write_time());
-            continue;
-        }
-        fs::copy_file(entry.path(), destination);
-        fs::last_write_time(destination, entry.last_write_time());
-        done += entry.file_size();
-        if (work.bytes > 0) progress(double(done) / double(work.bytes));
-    }
-    // Last, since filling a folder touches its time.
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::last_write_time(it->first, it->second);
-}
-
-} // namespace
 
 void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<bool> progressive, Finished done) {
     if (!document_.openProject() || !document_.projectFile()) return;
@@ -64,7 +22,7 @@ void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<b
     for (int n = 2; fs::exists(fs::symlink_status(projectFolder.parent_path() / newName)); ++n)
         newName = base + " " + std::to_string(n);
     const fs::path folder = projectFolder.parent_path() / newName;
-    fs::create_directories(folder);
+    makeFolder(folder);
 
     const Project saved = *document_.openProject();
     const fs::path oldAssets = projectFolder / "Assets";
@@ -76,14 +34,14 @@ void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<b
         try {
             std::error_code missing;
             if (fs::is_directory(oldAssets, missing))
-                copyAssets(oldAssets, newAssets, [this](double share) {
+                copyFolder(oldAssets, newAssets, [this](double share) {
                     document_.post([this, share] {
                         if (!document_.duplicating()) return;
                         document_.setDuplicating(share);
                     });
                 });
             else
-                fs::create_directories(newAssets);
+                makeFolder(newAssets);
         } catch (const std::exception& error) {
             failure = error.what();
             std::error_code ignored;

@@ -93,12 +93,15 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
     if (files.empty()) return;
     document_.setImporting(document_.importing() + int(files.size()));
     const auto noted = document_.projectFile();
+    // One import is one undo step, however many probes it waits for.
+    const std::string step = files.size() == 1 ? "Import Video" : "Import Videos";
+    const std::string batch = UUID::random().text();
     for (const fs::path& file : files) {
         // The pool runs one probe per core: a drop of hundreds of files must not start hundreds
         // of ffprobes at once. Results still land as the probes finish.
-        imports_.async([this, file, noted] {
+        imports_.async([this, file, noted, step, batch] {
             const auto info = MediaProbe::info(file);
-            document_.post([this, file, noted, info] {
+            document_.post([this, file, noted, info, step, batch] {
                 document_.setImporting(document_.importing() - 1);
                 if (document_.projectFile() != noted || !document_.openProject()) return;
                 const std::string fileName = file.filename().string();
@@ -115,7 +118,7 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
                 item.info = *info;
                 item.endAction = PlayTarget::lastMenu();
                 const UUID id = item.id;
-                document_.edit("Import Video", [&](Project& p) { p.media.push_back(item); });
+                document_.editInParts(step, batch, [&](Project& p) { p.media.push_back(item); });
                 document_.setSelection(Selection::media(id));
                 if (document_.openProject()->collectMedia) document_.collectFiles();
                 document_.setStatus(already ? fileName + " was already in the Media list: it is there twice now (remove one if "

@@ -49,6 +49,26 @@ TEST_F(CollectTest, ThreeFilesOfOneNameGetNumberedInOneStep) {
     EXPECT_EQ(model->openProject()->media[0].path, items[0].path);
 }
 
+// Each copy is written under a hidden part name and renamed when whole: a copy that fails leaves
+// nothing under the name the project would use, and a finished run leaves no part file.
+TEST_F(CollectTest, CopiesGoThroughAPartFile) {
+    create("Trip");
+    put(dir / "a" / "clip.mp4", "video a");
+    put(dir / "b" / "film.mp4", "video b");
+    const fs::path media = dir / "Trip" / "Assets" / "Media";
+    // Something standing where the part file of film.mp4 goes makes that one copy fail.
+    fs::create_directories(media / ".film.mp4.part" / "in the way");
+    model->edit("Test Edit", [&](Project& p) {
+        p.media = {video("a", dir / "a" / "clip.mp4"), video("b", dir / "b" / "film.mp4")};
+    });
+    collect();
+    EXPECT_EQ(model->openProject()->media[0].path, (media / "clip.mp4").string());
+    EXPECT_EQ(model->openProject()->media[1].path, (dir / "b" / "film.mp4").string());
+    EXPECT_FALSE(fs::exists(media / "film.mp4"));
+    EXPECT_FALSE(fs::exists(media / ".clip.mp4.part"));
+    EXPECT_EQ(model->status(), "Copied 1 file into the Project folder; could not copy film.mp4");
+}
+
 TEST_F(CollectTest, OnePictureUsedThriceIsCopiedOnce) {
     create("Trip");
     const fs::path picture = dir / "out" / "bg.png";
@@ -220,6 +240,13 @@ protected:
         model->saveNow();
         saved = readFile(file);
     }
+    // Save As and waits for its copy to be written and opened; the error it reports, if any.
+    std::optional<std::string> saveAs(const fs::path& folder) {
+        std::optional<std::string> reported;
+        model->saveAs(folder, [&](const std::optional<std::string>& error) { reported = error; });
+        EXPECT_TRUE(settle([&] { return !model->savingAs(); }));
+        return reported;
+    }
     fs::path file, assets;
     UUID menu;
     std::string saved;
@@ -229,7 +256,7 @@ TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
     model->edit("Test Edit", [](Project& p) { p.twoPass = false; });  // unsaved: goes into the copy only
     model->setSelection(Selection::menu(menu));
     const fs::path copy = dir / "Trip copy";
-    model->saveAs(copy);
+    EXPECT_EQ(saveAs(copy), std::nullopt);
 
     if (haveTool("diff")) {
         const auto diff = run({"diff", "-r", assets.string(), (copy / "Assets").string()});
@@ -257,7 +284,7 @@ TEST_F(SaveAsTest, CopiesAssetsRewritesPathsAndOpensTheCopy) {
 
 TEST_F(SaveAsTest, AnOwnLabelStays) {
     model->edit("Test Edit", [](Project& p) { p.discLabel = "MY_DISC"; });
-    model->saveAs(dir / "Second");
+    saveAs(dir / "Second");
     EXPECT_EQ(model->openProject()->discLabel, "MY_DISC");
 }
 
@@ -285,6 +312,60 @@ TEST_F(SaveAsTest, RefusesTakenNamesAndPlacesInsideAssets) {
     }
     EXPECT_FALSE(fs::exists(assets / "Copy"));
     EXPECT_FALSE(fs::exists(assets / "Media" / "deeper"));
+}
+
+// A folder chosen with a closing "/" names the copy after the folder; links inside Assets stay
+// links (one to a folder is not copied as an empty folder) and folders keep their times.
+TEST_F(SaveAsTest, TrailingSlashLinksAndFolderTimes) {
+    fs::create_directories(assets / "Shots" / "raw");
+    put(assets / "Shots" / "raw" / "a.png", "a");
+    fs::create_directory_symlink("Shots/raw", assets / "Raw link");
+    fs::create_symlink("bg.png", assets / "bg link.png");
+    const auto old = fs::last_write_time(assets / "Shots") - std::chrono::hours(48);
+    fs::last_write_time(assets / "Shots", old);
+
+    EXPECT_EQ(saveAs(fs::path((dir / "Trip two").string() + "/")), std::nullopt);
+    const fs::path copy = dir / "Trip two" / "Assets";
+    EXPECT_EQ(model->projectFile(), dir / "Trip two" / "Trip two.tamber");
+    EXPECT_EQ(model->openProject()->name, "Trip two");
+    ASSERT_TRUE(fs::is_symlink(copy / "Raw link"));
+    EXPECT_EQ(fs::read_symlink(copy / "Raw link"), "Shots/raw");
+    ASSERT_TRUE(fs::is_symlink(copy / "bg link.png"));
+    EXPECT_EQ(fs::last_write_time(copy / "Shots"), old);
+}
+
+// What the file system refuses reaches the user as one sentence naming the folder, never as
+// the library's "filesystem error: …" text; nothing is left behind.
+TEST_F(SaveAsTest, FileSystemErrorsAreSentences) {
+    put(dir / "plain file", "not a folder");
+    try {
+        model->saveAs(dir / "plain file" / "Copy");
+        ADD_FAILURE() << "no error";
+    } catch (const AppModel::SaveAsError& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Copy\": Not a directory.");
+    }
+    EXPECT_EQ(model->projectFile(), file);
+    try {
+        model->create("New", DiscFormat::dvd, TVStandard::pal, false, dir / "plain file");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Assets\": Not a directory.");
+    }
+    EXPECT_EQ(model->projectFile(), file);
+}
+
+// The Assets copy runs off the main thread: Save As returns before it is made, and an edit made
+// meanwhile goes into the copy.
+TEST_F(SaveAsTest, TheCopyIsMadeOnAWorker) {
+    std::optional<std::string> reported = "not yet";
+    model->saveAs(dir / "Later", [&](const std::optional<std::string>& error) { reported = error; });
+    EXPECT_TRUE(model->savingAs());
+    EXPECT_EQ(model->projectFile(), file);
+    model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
+    ASSERT_TRUE(settle([&] { return !model->savingAs(); }));
+    EXPECT_EQ(reported, std::nullopt);
+    EXPECT_EQ(model->projectFile(), dir / "Later" / "Later.tamber");
+    EXPECT_FALSE(model->openProject()->twoPass);
 }
 
 } // namespace

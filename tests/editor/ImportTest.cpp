@@ -192,6 +192,23 @@ TEST_F(ImportTest, Videos) {
     EXPECT_FALSE(model->openProject());
 }
 
+// Three videos landing as their probes finish are one step to undo, named for the batch; a
+// later import is a step of its own.
+TEST_F(ImportTest, ManyVideosAreOneUndoStep) {
+    if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    model->media().importFiles({clip("a.mp4"), clip("b.mp4"), clip("c.mp4")});
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(project().media.size(), 3u);
+    EXPECT_EQ(model->undoName(), "Import Videos");
+    model->media().importFiles({clip("d.mp4")});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model->undoName(), "Import Video");
+    model->undo();
+    EXPECT_EQ(project().media.size(), 3u);
+    model->undo();
+    EXPECT_TRUE(project().media.empty());
+}
+
 // Counts the ffprobes running at once through a wrapper put in front of the real one.
 TEST_F(ImportTest, NeverMoreProbesThanCores) {
     if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";

@@ -68,7 +68,9 @@ void saveAs(AppModel& model, Prompter& prompter) {
          .name = ImportPanelsLogic::proposedName(project->name)});
     if (!chosen) return;
     try {
-        model.saveAs(ImportPanelsLogic::newProjectFolder(*chosen));
+        model.saveAs(ImportPanelsLogic::newProjectFolder(*chosen), [&prompter](const std::optional<std::string>& error) {
+            if (error) prompter.alert("Could not save the Project", *error, {"OK"});
+        });
     } catch (const std::exception& error) {
         prompter.alert("Could not save the Project", error.what(), {"OK"});
     }

@@ -36,6 +36,7 @@ TEST_F(ImportPanelsTest, TheTypedNameLosesOnlyATamberExtension) {
         trip();
         prompter.locations.push_back(dir / "Projects" / c.typed);
         ui::ImportPanels::saveAs(*model, prompter);
+        ASSERT_TRUE(settle([&] { return !model->savingAs(); }));
         EXPECT_EQ(model->projectFile(), dir / "Projects" / c.folder / (c.folder + ".tamber")) << c.typed;
         EXPECT_TRUE(fs::is_regular_file(dir / "Projects" / c.folder / (c.folder + ".tamber"))) << c.typed;
         model->close();
