@@ -33,6 +33,14 @@ std::int64_t sizeOf(const BuildContext& ctx, const fs::path& image) {
     return ec ? 0 : std::int64_t(bytes);
 }
 
+// A field is one line of one column: a tab or a line break in a project name or a tool's message
+// would otherwise split the row.
+std::string oneField(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 } // namespace
 
 std::string BurnLog::burnLogRow(const BuildContext& ctx, const fs::path& image, std::chrono::system_clock::time_point start,
@@ -51,7 +59,7 @@ std::string BurnLog::burnLogRow(const BuildContext& ctx, const fs::path& image, 
         std::to_string(elapsed / 60) + " min " + std::to_string(elapsed % 60) + " s",
     };
     std::string row;
-    for (const std::string& field : fields) row += (row.empty() ? "" : "\t") + field;
+    for (const std::string& field : fields) row += (row.empty() ? "" : "\t") + oneField(field);
     return row;
 }
 

@@ -2,6 +2,7 @@
 #include "vcd/CDSector.h"
 
 #include "vcd/CueSheet.h"
+#include "encode/ReportText.h"
 #include "platform/FileReader.h"
 
 #include <algorithm>
@@ -19,6 +20,40 @@ constexpr std::int64_t payloadBytes = CDSector::form2Bytes;
 // Whole sectors at a time, so the check's memory stays the same whatever the image's size.
 constexpr std::size_t chunkSectors = 1024;
 constexpr std::array<std::uint8_t, 12> syncMark{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
+// Where the primary volume descriptor's volume size sits in the raw image: sector 16, after the
+// 24 bytes of sync, header and subheader of a Mode 2 Form 1 sector, at byte 80 of the descriptor.
+constexpr std::int64_t volumeSizeAt = 16 * std::int64_t(sectorBytes) + 24 + 80;
+
+// The sectors the image's file system says the disc holds; none when sector 16 holds no volume
+// descriptor.
+std::optional<std::int64_t> volumeSectors(FileReader& bin) {
+    std::vector<std::uint8_t> head(88);
+    if (bin.read(volumeSizeAt - 80, head) != head.size()) return std::nullopt;
+    static constexpr std::array<std::uint8_t, 6> descriptor{1, 'C', 'D', '0', '0', '1'};
+    if (!std::equal(descriptor.begin(), descriptor.end(), head.begin())) return std::nullopt;
+    return std::int64_t(head[80]) | std::int64_t(head[81]) << 8 | std::int64_t(head[82]) << 16 |
+           std::int64_t(head[83]) << 24;
+}
+
+// A cut-off or padded image: its size against the file system's volume size and the tracks the
+// cue sheet places in it.
+void checkLength(const VCDAuthor::Cue& sheet, FileReader& bin, std::int64_t sectors, Report& report) {
+    if (const auto counted = volumeSectors(bin)) {
+        if (*counted != sectors)
+            report.problems.push_back("The Video CD image holds " + DiscReport::grouped(sectors) +
+                                      " sectors, but its file system counts " +
+                                      DiscReport::grouped(*counted) + ".");
+    } else if (sectors > 16) {
+        report.problems.push_back("The Video CD image has no file system.");
+    }
+    for (const auto& track : sheet.tracks)
+        if (track.index1 >= sectors) {
+            report.problems.push_back("The Video CD image ends before its track " + std::to_string(track.number) +
+                                      " begins.");
+            return;
+        }
+}
 
 } // namespace
 
@@ -50,6 +85,7 @@ void vcd(const fs::path& cue, Report& report) {
     }
     if (unmarked > 0)
         report.problems.push_back(std::to_string(unmarked) + " sectors of the Video CD image have no sync mark.");
+    checkLength(*sheet, *bin, size / std::int64_t(sectorBytes), report);
     report.notes.push_back("Video CD: " + std::to_string(sheet->tracks.size()) + " tracks, " +
                            std::to_string(size / std::int64_t(sectorBytes)) + " sectors");
 }

@@ -1,6 +1,7 @@
 // `tamber --build` and `--check` on a Video CD project, and the check of images that were cut
 // short, point at a missing bin, or were never built.
 #include "app/CommandLineSupport.h"
+#include "encode/ReportText.h"
 #include "model/ProjectFile.h"
 #include "pipeline/VCDSample.h"
 
@@ -60,6 +61,15 @@ TEST(VideoCDCommand, BuildThenCheckThenDamage) {
     const std::string whole = test::readFile(bin);
     test::writeFile(bin, whole.substr(0, whole.size() - 100));
     expectCheckFails(*project, "The Video CD image does not end on a whole sector.");
+
+    // Cut or padded by whole sectors: the file system's size gives it away.
+    const std::size_t sectors = whole.size() / 2352;
+    test::writeFile(bin, whole.substr(0, 1000 * 2352));
+    expectCheckFails(*project, "The Video CD image holds 1,000 sectors, but its file system counts " +
+                                   DiscReport::grouped(std::int64_t(sectors)) + ".");
+    test::writeFile(bin, whole + whole.substr(0, 2 * 2352));
+    expectCheckFails(*project, "The Video CD image holds " + DiscReport::grouped(std::int64_t(sectors) + 2) +
+                                   " sectors, but its file system counts " + DiscReport::grouped(std::int64_t(sectors)) + ".");
 
     test::writeFile(bin, whole);
     fs::rename(bin, disc / "elsewhere.bin");

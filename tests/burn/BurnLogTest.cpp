@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tamber;
 namespace fs = std::filesystem;
 
@@ -59,4 +61,12 @@ TEST(BurnLog, Row) {
     t.ctx.burnedOn = Burner{"stdio:/x", "Writer", true, true, false, "Blank DVD+R"};
     row = BurnLog::burnLogRow(t.ctx, t.dir / "Gone.iso", start, start + std::chrono::milliseconds(59'900), "Failed: x");
     EXPECT_EQ(row.substr(row.find('\t')), "\tTrip\tVideo CD\tGone.iso (1 MB)\tWriter\tBlank DVD+R\tFailed: x\t0 min 59 s");
+
+    // Tabs and line breaks in a name or a message stay inside their field: one row of eight.
+    Context odd(named("Trip\tto\nRome\r", DiscFormat::vcd));
+    row = BurnLog::burnLogRow(odd.ctx, odd.dir / "Gone.iso", start, start, "Failed:\nno disc");
+    EXPECT_EQ(row.find('\n'), std::string::npos);
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7);
+    EXPECT_NE(row.find("\tTrip to Rome \t"), std::string::npos);
+    EXPECT_NE(row.find("\tFailed: no disc\t"), std::string::npos);
 }

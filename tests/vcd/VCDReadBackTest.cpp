@@ -27,6 +27,19 @@ std::string sectors(int n, std::vector<int> unmarked = {}) {
 const std::string twoTracks = "FILE \"Trip.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
                               "  TRACK 02 MODE2/2352\n    INDEX 00 00:04:00\n    INDEX 01 00:06:00\n";
 
+// The same with track 2 at sector 1, so that small images hold both tracks.
+const std::string shortTracks = "FILE \"Trip.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                                "  TRACK 02 MODE2/2352\n    INDEX 01 00:00:01\n";
+
+// n whole sectors whose sector 16 holds a volume descriptor counting `counted` sectors.
+std::string withFileSystem(int n, std::uint32_t counted) {
+    std::string bin = sectors(n);
+    const std::size_t at = 16 * 2352 + 24;
+    bin.replace(at, 6, std::string("\x01" "CD001", 6));
+    for (int i = 0; i < 4; ++i) bin[at + 80 + std::size_t(i)] = char(counted >> (8 * i));
+    return bin;
+}
+
 DiscCheck::Report check(const fs::path& cue) {
     DiscCheck::Report report;
     DiscCheck::vcd(cue, report);
@@ -43,14 +56,23 @@ TEST(VCDCheck, Images) {
         std::vector<std::string> problems;
         std::vector<std::string> notes;
     } cases[] = {
-        {"whole", twoTracks, sectors(3), {}, {"Video CD: 2 tracks, 3 sectors"}},
-        {"cut by 100 bytes", twoTracks, sectors(3).substr(0, 3 * 2352 - 100),
+        {"whole", shortTracks, sectors(3), {}, {"Video CD: 2 tracks, 3 sectors"}},
+        {"cut by 100 bytes", shortTracks, sectors(3).substr(0, 3 * 2352 - 100),
          {"The Video CD image does not end on a whole sector."}, {"Video CD: 2 tracks, 2 sectors"}},
-        {"a partial sector is still tested", twoTracks, sectors(3, {2}).substr(0, 2 * 2352 + 100),
+        {"a partial sector is still tested", shortTracks, sectors(3, {2}).substr(0, 2 * 2352 + 100),
          {"The Video CD image does not end on a whole sector.", "1 sectors of the Video CD image have no sync mark."},
          {"Video CD: 2 tracks, 2 sectors"}},
-        {"two sectors without their mark", twoTracks, sectors(4, {0, 3}),
+        {"two sectors without their mark", shortTracks, sectors(4, {0, 3}),
          {"2 sectors of the Video CD image have no sync mark."}, {"Video CD: 2 tracks, 4 sectors"}},
+        {"the file system's size", shortTracks, withFileSystem(20, 20), {}, {"Video CD: 2 tracks, 20 sectors"}},
+        {"cut to whole sectors", shortTracks, withFileSystem(20, 2249),
+         {"The Video CD image holds 20 sectors, but its file system counts 2,249."}, {"Video CD: 2 tracks, 20 sectors"}},
+        {"padded", shortTracks, withFileSystem(20, 17) + sectors(2),
+         {"The Video CD image holds 22 sectors, but its file system counts 17."}, {"Video CD: 2 tracks, 22 sectors"}},
+        {"no file system", shortTracks, sectors(20), {"The Video CD image has no file system."},
+         {"Video CD: 2 tracks, 20 sectors"}},
+        {"a track beyond the end", twoTracks, sectors(3), {"The Video CD image ends before its track 2 begins."},
+         {"Video CD: 2 tracks, 3 sectors"}},
         {"a missing bin", twoTracks, std::nullopt, {"The Video CD image cannot be read."}, {}},
         {"a cue sheet without tracks", "FILE \"Trip.bin\" BINARY\n", sectors(1), {"The Video CD image cannot be read."}, {}},
     };
