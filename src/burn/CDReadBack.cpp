@@ -21,9 +21,17 @@ namespace fs = std::filesystem;
 constexpr std::int64_t sectorBytes = CDSector::sectorBytes;
 // What a Mode 2 read gives of each sector: the subheader onwards, sync and header left out.
 constexpr std::int64_t blockBytes = 2336;
-// Compared of each block: the subheader and the data after it, without the last eight bytes,
-// whose error-detection code a form-2 sector need not carry and a drive may fill in itself.
-constexpr std::int64_t comparedBytes = 2328;
+// Compared of each block: all of a form-1 sector (subheader, data, error codes); of a form-2
+// (MPEG) sector the subheader and every data byte, leaving out only its last four, whose
+// error-detection code a form-2 sector need not carry and a drive may fill in itself.
+constexpr std::int64_t form1Compared = blockBytes;
+constexpr std::int64_t form2Compared = 8 + CDSector::form2Bytes;
+// The submode byte of the subheader (its third) marks a form-2 sector.
+constexpr std::uint8_t form2Submode = 0x20;
+
+std::int64_t comparedBytes(const char* block) {
+    return (std::uint8_t(block[2]) & form2Submode) ? form2Compared : form1Compared;
+}
 // Sectors per read: well within what one command of any drive carries.
 constexpr std::int64_t slice = 16;
 
@@ -72,7 +80,7 @@ std::optional<int> firstMismatch(const std::string& driveId, const fs::path& bin
             for (std::int64_t i = 0; i < n; ++i) {
                 const char* theirs = got.data() + i * blockBytes;
                 const char* ours = wanted.data() + i * sectorBytes + 16;
-                if (!std::equal(theirs, theirs + comparedBytes, ours)) return failed;
+                if (!std::equal(theirs, theirs + comparedBytes(ours), ours)) return failed;
             }
             verified += n;
             checked += n;

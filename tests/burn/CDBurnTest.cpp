@@ -134,9 +134,10 @@ struct StandInCdrdao {
     std::string argv() const { return test::readFile(bin / "argv"); }
 };
 
-// Changes one byte of the written disc at the sector, inside what a Mode 2 read gives.
-std::string spoil(int sector) {
-    return "printf 'Z' | dd of=\"$disc\" bs=1 seek=" + std::to_string(sector * 2352 + 16 + 8 + 100) +
+// Changes one byte of the written disc at the sector, `at` bytes into what a Mode 2 read gives
+// (the 8-byte subheader, then the data).
+std::string spoil(int sector, int at = 8 + 100) {
+    return "printf 'Z' | dd of=\"$disc\" bs=1 seek=" + std::to_string(sector * 2352 + 16 + at) +
            " conv=notrunc 2>/dev/null\n";
 }
 
@@ -245,6 +246,13 @@ TEST(CDBurner, FailuresAndDifferences) {
          "The Video CD was written but does not read back the same as the image (track 1). Try another blank CD-R; "
          "the image is kept."},
         {"a byte changed in track 2's pre-gap, which is not read back", spoil(400), 0, ""},
+        {"the last data byte of an MPEG sector changed", spoil(600, 8 + 2323), 0,
+         "The Video CD was written but does not read back the same as the image (track 2). Try another blank CD-R; "
+         "the image is kept."},
+        {"an MPEG sector's optional error code changed, which a drive may fill in", spoil(600, 8 + 2325), 0, ""},
+        {"a byte of a file-system sector's error codes changed", spoil(20, 8 + 2048 + 100), 0,
+         "The Video CD was written but does not read back the same as the image (track 1). Try another blank CD-R; "
+         "the image is kept."},
         {"the disc ends early", "truncate -s 2000000 \"$disc\"\n", 0,
          "The Video CD was written but does not read back the same as the image (track 2). Try another blank CD-R; "
          "the image is kept."},
