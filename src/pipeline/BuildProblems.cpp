@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t blurayHighlightBytes = 16'777'216;
 constexpr double shortestChapterMenuItem = 300;
+constexpr double shortestVideoCDTrack = 4;  // seconds
 
 std::string q(const std::string& text) { return "\"" + text + "\""; }
 
@@ -199,6 +200,13 @@ private:
             error("A Video CD made by Tamber can hold 32 videos; this Project has " + std::to_string(count) +
                   ". Join some, or make two discs.");
         }
+        // cdrdao refuses a track under four seconds, and the burn would then blame the blank disc.
+        for (const MediaItem& item : disc_.media)
+            if (item.duration() > 0 && item.duration() < shortestVideoCDTrack)
+                add(true,
+                    q(item.name) + " lasts " + fixed(item.duration(), 1) +
+                        " s; a Video CD track must last at least 4 seconds to be burned. Lengthen it or leave it out.",
+                    CheckItem::Fix::media(item.id));
         if (disc_.menus.size() > 31)
             error("A Video CD made by Tamber can hold 31 menu pages; this Project has " +
                   std::to_string(disc_.menus.size()) + ".");

@@ -313,6 +313,19 @@ TEST(BuildProblems, VideoCDLimits) {
     EXPECT_TRUE(has(vcd(2, 0, 251),
                     "A Video CD can hold 500 chapters in all (counting each video's start); this Project has 502."));
     EXPECT_FALSE(has(vcd(2, 0, 250), "A Video CD can hold 500 chapters in all (counting each video's start); this Project has 500."));
+    // A track under four seconds is refused before building, since no burner writes it.
+    Fixture shortTrack(DiscFormat::vcd);
+    shortTrack.video("Intro", 3.5);
+    shortTrack.video("Film", 4);
+    auto shortOnes = shortTrack.problems();
+    const CheckItem* refused =
+        find(shortOnes, "\"Intro\" lasts 3.5 s; a Video CD track must last at least 4 seconds to be burned. Lengthen it "
+                        "or leave it out.");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->error);
+    EXPECT_EQ(std::count_if(shortOnes.begin(), shortOnes.end(),
+                            [](const CheckItem& item) { return item.text.find("lasts") != std::string::npos; }),
+              1);
     auto menus = vcd(1, 32, 1);
     EXPECT_TRUE(has(menus, "A Video CD made by Tamber can hold 31 menu pages; this Project has 32."));
     EXPECT_TRUE(has(menus, "Video CD menus are still pictures chosen with the remote's number keys (1, 2, 3\u2026); "

@@ -29,7 +29,7 @@ inline std::optional<Project> vcdSample(const std::filesystem::path& folder, TVS
     p.menus = CowList<DiscMenu>();
     p.playlists = CowList<Playlist>();
     MediaItem items[2];
-    const double lengths[2] = {3, secondLength};
+    const double lengths[2] = {4, secondLength};  // 4 s: the shortest track a burner writes
     for (int i = 0; i < 2; ++i) {
         const auto file = folder / "Assets" / ("clip" + std::to_string(i + 1) + ".mp4");
         if (!makeClip(file, lengths[i])) return std::nullopt;
