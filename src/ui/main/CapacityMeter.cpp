@@ -87,15 +87,19 @@ QRectF CapacityMeter::trackRect() const { return QRectF(0, height() - barHeight,
 void CapacityMeter::refresh() {
     const auto& project = model_.openProject();
     const auto plan = model_.plan().plan();
-    if (project && plan) {
-        shown_ = ToolbarLogic::meter(*project, plan->estimatedBytes, plan->videoRate, plan->summary,
-                                     fileSizeText(plan->estimatedBytes));
-    } else if (!project) {
-        shown_.reset();
-    }
-    // With a project but no plan yet, the last one shown stands until the editor's arrives.
     setVisible(project.has_value());
+    if (project && plan)
+        return display(ToolbarLogic::meter(*project, plan->estimatedBytes, plan->videoRate, plan->summary,
+                                           fileSizeText(plan->estimatedBytes)));
+    // With a project but no plan yet, the last one shown stands until the editor's arrives.
+    if (!project) shown_.reset();
     setToolTip(shown_ ? shown_->help : QString());
+    update();
+}
+
+void CapacityMeter::display(const ToolbarLogic::Meter& reading) {
+    shown_ = reading;
+    setToolTip(reading.help);
     update();
 }
 

@@ -22,6 +22,8 @@ public:
 
     explicit CapacityMeter(AppModel& model, QWidget* parent = nullptr);
 
+    // Shows a reading of the plan on the project's disc.
+    void display(const ToolbarLogic::Meter& reading);
     // What it shows now; none while there is no project or no plan yet.
     const std::optional<ToolbarLogic::Meter>& shown() const { return shown_; }
     // The label line as assistive tools read it.

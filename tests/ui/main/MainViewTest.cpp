@@ -2,6 +2,8 @@
 
 #include "editor/BuildController.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Fixtures.h"
+#include "ui/main/CapacityMeter.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
@@ -219,6 +221,29 @@ TEST_F(MainViewTest, TheFramePassesTheAccessibilityAudit) {
     auto v = view();
     EXPECT_EQ(uitest::auditAccessibility(v.get()).join("\n").toStdString(), "");
     uitest::saveShot(v.get(), "main-view");
+}
+
+TEST_F(MainViewTest, OpeningDemoWithASlowProbeNeverHoldsTheWindow) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    const uitest::SlowTools slow(std::chrono::seconds(3));
+    std::unique_ptr<ui::MainView> v;
+    // Opening the document is the controller's own (its Part's figures); the window's part is
+    // building itself over it and drawing the meter while the probes wait.
+    model->open(demo);
+    const auto showing = uitest::longestStall([&] { v = view(); });
+    const auto drawing = uitest::longestStall([&] {
+        for (int i = 0; i < 20; ++i) {
+            v->toolbar()->meter()->repaint();
+            QCoreApplication::processEvents();
+        }
+    });
+    EXPECT_LT(showing.count(), 200);
+    EXPECT_LT(drawing.count(), 200);
+    EXPECT_EQ(v->toolbar()->badgeName(), "Demo");
+    EXPECT_EQ(v->toolbar()->badgeLine(), "SD DVD · 576i · PAL (25 fps) · 16:9 Widescreen");
+    ASSERT_TRUE(uitest::waitUntil([&] { return v->toolbar()->meter()->shown().has_value(); }));
+    EXPECT_EQ(uitest::auditAccessibility(v.get()).join("\n").toStdString(), "");
+    uitest::saveShot(v.get(), "main-view-demo");
 }
 
 } // namespace
