@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace tamber::ui {
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 size_t slot(Sheet which) { return size_t(which); }
 
 // What a sheet shows until its content arrives: its title and Cancel.
-QWidget* placeholder(Sheet which, AppModel& model) {
+QWidget* placeholder(Sheet which, const std::function<void()>& dismiss) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
@@ -26,15 +28,7 @@ QWidget* placeholder(Sheet which, AppModel& model) {
     column->addSpacing(60);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, content);
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, content, [&model, which] {
-        switch (which) {
-        case Sheet::build: return model.setShowBuild(false);
-        case Sheet::newMenu: return model.setShowNewMenu(false);
-        case Sheet::slideshowImport: return model.setShowSlideshowImport(false);
-        case Sheet::changeType: return model.setShowChangeType(false);
-        case Sheet::connections: return model.setShowConnections(false);
-        }
-    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, content, dismiss);
     column->addWidget(buttons);
     content->setMinimumWidth(420);
     return content;
@@ -102,7 +96,7 @@ void SheetHost::open(Sheet which) {
     dialog->setWindowTitle(title(which));
     dialog->setWindowModality(Qt::WindowModal);
     QWidget* content = EditorPanes::sheet(which, model_, builder_);
-    if (!content) content = placeholder(which, model_);
+    if (!content) content = placeholder(which, [this, which] { setFlag(which, false); });
     auto* fill = new QVBoxLayout(dialog);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(content);
