@@ -7,6 +7,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "editor/PhotoshopCommands.h"
+#include "editor/PlanKeeper.h"
 
 #include "encode/Passthrough.h"
 #include "model/FileCheck.h"
@@ -65,6 +66,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       playback_(new Playback(this)),
       lastSave_(now_()),
       mailbox_(this),
+      plan_(std::make_unique<PlanKeeper>(*this)),
       menus_(std::make_unique<MenuCommands>(*this)),
       elements_(std::make_unique<ElementCommands>(*this)),
       media_(std::make_unique<MediaCommands>(*this)),
@@ -314,7 +316,11 @@ void AppModel::open(const fs::path& file) {
     setSelection(first ? Selection::menu(first->id) : Selection::none());
 
     offerRecovery(file);
-    probes_.async([loaded] { Passthrough::prepare(loaded); });
+    // The plan counts copied videos once their stream facts are in.
+    probes_.async([this, loaded] {
+        Passthrough::prepare(loaded);
+        post([this] { plan_->refresh(); });
+    });
     setLaunchCountdown(false);
     addRecent(file);
 

@@ -54,6 +54,7 @@ class ElementCommands;
 class MediaCommands;
 class PhotoshopCommands;
 class DiscCommands;
+class PlanKeeper;
 
 class AppModel : public QObject, public BuildController::Editor {
     Q_OBJECT
@@ -104,6 +105,8 @@ public:
     MediaCommands& media() { return *media_; }
     PhotoshopCommands& photoshop() { return *photoshop_; }
     DiscCommands& disc() { return *disc_; }
+    // The open project's bit-rate plan, made off the main thread after every change.
+    PlanKeeper& plan() { return *plan_; }
 
     // ---- BuildController::Editor
     std::optional<Project> project() const override { return project_; }
@@ -340,6 +343,7 @@ private:
     WorkPool probes_{1};  // the copy-or-encode facts of an opened project
     WorkPool copies_{1};  // collecting files
     WorkPool saveAsCopies_{1};  // the Assets a Save As copies
+    std::unique_ptr<PlanKeeper> plan_;
     // Last, so they end their work first, while everything it reaches is still here.
     std::unique_ptr<MenuCommands> menus_;
     std::unique_ptr<ElementCommands> elements_;

@@ -36,7 +36,9 @@ struct BitratePlan {
     static BitratePlan measured(const Project& project, BuildContext* ctx);
 
     // The plan without probing, reused while the project is equal and no new stream facts or
-    // busyness values have arrived. Safe from any thread.
+    // busyness values have arrived. Safe from any thread, but it may read what is known of the
+    // media files: the editor makes it on a worker once per change of the project and announces
+    // it (editor/PlanKeeper.h), and views draw that last known plan, never calling this.
     static std::shared_ptr<const BitratePlan> current(const Project& project);
 
 private:

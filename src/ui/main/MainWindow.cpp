@@ -1,7 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "editor/AppModel.h"
-#include "ui/main/EditorFrame.h"
+#include "ui/main/MainView.h"
 #include "ui/shell/StartScreen.h"
 #include "ui/shell/WindowFit.h"
 #include "ui/theme/TamberWindowShade.h"
@@ -11,8 +11,8 @@
 
 namespace tamber::ui {
 
-MainWindow::MainWindow(AppModel& model, Prompter& prompter, Ticker* ticker, QWidget* parent)
-    : QMainWindow(parent), model_(model), prompter_(prompter), ticker_(ticker) {
+MainWindow::MainWindow(AppModel& model, Prompter& prompter, Editor editor, Ticker* ticker, QWidget* parent)
+    : QMainWindow(parent), model_(model), prompter_(prompter), editor_(std::move(editor)), ticker_(ticker) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tamber[*]"));
     resize(defaultWidth, defaultHeight);
@@ -26,7 +26,7 @@ StartScreen* MainWindow::startScreen() const {
     return centralWidget() ? centralWidget()->findChild<StartScreen*>() : nullptr;
 }
 
-QWidget* MainWindow::editorFrame() const { return qobject_cast<EditorFrame*>(centralWidget()); }
+MainView* MainWindow::mainView() const { return qobject_cast<MainView*>(centralWidget()); }
 
 void MainWindow::showContent() {
     if (model_.openProject()) showEditor();
@@ -49,11 +49,8 @@ void MainWindow::showStartScreen() {
 }
 
 void MainWindow::showEditor() {
-    if (auto* frame = qobject_cast<EditorFrame*>(centralWidget())) {
-        frame->refresh();
-        return;
-    }
-    setCentralWidget(new EditorFrame(model_));
+    if (mainView()) return;
+    setCentralWidget(new MainView(model_, editor_.builder, editor_.openPreview));
     setMinimumSize(0, 0);
     WindowFit::editor();
 }

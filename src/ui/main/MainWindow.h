@@ -4,13 +4,17 @@
 // which is how code that needs the main window finds it.
 #include <QMainWindow>
 
+#include <functional>
+
 namespace tamber {
 class AppModel;
+class BuildController;
 class Prompter;
 }
 
 namespace tamber::ui {
 
+class MainView;
 class StartScreen;
 class Ticker;
 
@@ -20,13 +24,20 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr int defaultWidth = 1500, defaultHeight = 940;
 
+    // What the editor needs besides the document: the build controller its Build sheet drives,
+    // and the way to bring up the preview window.
+    struct Editor {
+        BuildController& builder;
+        std::function<void()> openPreview;
+    };
+
     // The ticker drives the start screen's countdown (none: a one-second timer).
-    MainWindow(AppModel& model, Prompter& prompter, Ticker* ticker = nullptr, QWidget* parent = nullptr);
+    MainWindow(AppModel& model, Prompter& prompter, Editor editor, Ticker* ticker = nullptr, QWidget* parent = nullptr);
 
     // The start screen while it is shown, else none.
     StartScreen* startScreen() const;
     // The editor while a project is open, else none.
-    QWidget* editorFrame() const;
+    MainView* mainView() const;
 
 private:
     void showContent();
@@ -35,6 +46,7 @@ private:
 
     AppModel& model_;
     Prompter& prompter_;
+    Editor editor_;
     Ticker* ticker_;
 };
 

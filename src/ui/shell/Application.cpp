@@ -53,7 +53,8 @@ void Application::start(const QStringList& arguments) {
     instance_->listen();
     launchFile_ = firstProject(absolutePaths(arguments)).toStdString();
 
-    main_ = std::make_unique<MainWindow>(*model_, *prompter_, setup_.ticker);
+    main_ = std::make_unique<MainWindow>(*model_, *prompter_,
+                                         MainWindow::Editor{*builder_, [this] { openPreview(); }}, setup_.ticker);
     menuBar_ = new MenuBar(*main_->menuBar(), *model_, *builder_, *prompter_,
                            {.openPreview = [this] { openPreview(); }, .quit = [this] { quit(); }});
     app_.installEventFilter(this);

@@ -164,7 +164,7 @@ TEST_F(ApplicationTest, TheMainWindowSwitchesBetweenStartScreenAndEditor) {
     EXPECT_EQ(app->mainWindow().windowTitle(), "Tamber[*]");
     EXPECT_TRUE(app->mainWindow().startScreen());
     openDemo();
-    ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().editorFrame() != nullptr; }));
+    ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().mainView() != nullptr; }));
     EXPECT_FALSE(app->mainWindow().startScreen());
     app->model().edit("Rename Project", [](Project& p) { p.name = "Changed"; });
     ASSERT_TRUE(uitest::waitUntil([&] { return !prompter.edited.empty() && prompter.edited.back(); }));
@@ -178,7 +178,7 @@ TEST_F(ApplicationTest, TheMainWindowSwitchesBetweenStartScreenAndEditor) {
 TEST_F(ApplicationTest, TheWindowsPassTheAccessibilityAudit) {
     EXPECT_EQ(uitest::auditAccessibility(&app->mainWindow()).join('\n').toStdString(), "");
     openDemo();
-    ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().editorFrame() != nullptr; }));
+    ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().mainView() != nullptr; }));
     EXPECT_EQ(uitest::auditAccessibility(&app->mainWindow()).join('\n').toStdString(), "");
 }
 

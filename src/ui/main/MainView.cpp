@@ -1,0 +1,201 @@
+#include "ui/main/MainView.h"
+
+#include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
+#include "ui/main/ColumnFit.h"
+#include "ui/main/EditorPanes.h"
+#include "ui/main/EditorSettings.h"
+#include "ui/main/InfoBar.h"
+#include "ui/main/InspectorPane.h"
+#include "ui/main/MainViewLogic.h"
+#include "ui/main/SaveProjectButton.h"
+#include "ui/main/SheetHost.h"
+#include "ui/main/SplitHandle.h"
+#include "ui/main/Toolbar.h"
+#include "ui/theme/Pane.h"
+#include "ui/widgets/FileDrops.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tamber::ui {
+
+namespace {
+
+using namespace MainViewLogic;
+
+// Stands where a pane has not arrived yet.
+QWidget* placeholder(const QString& title) { return new Pane(title, nullptr); }
+
+QWidget* orPlaceholder(QWidget* pane, const QString& title) { return pane ? pane : placeholder(title); }
+
+constexpr int dividerWidth = 1;
+
+} // namespace
+
+MainView::MainView(AppModel& model, BuildController& builder, std::function<void()> openPreview, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("mainView"));
+    setMinimumSize(MainViewLogic::minimumWidth, MainViewLogic::minimumHeight);
+    setAcceptDrops(true);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    toolbar_ = new Toolbar(model_, std::move(openPreview), this);
+    stack->addWidget(toolbar_);
+    watch(toolbar_, InfoArea::toolbar);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(sideInset, rowGap, sideInset, bottomInset);
+    body->setSpacing(rowGap);
+    stack->addLayout(body, 1);
+
+    columns_ = new QWidget(this);
+    columns_->setObjectName(QStringLiteral("columns"));
+    columns_->installEventFilter(this);
+    body->addWidget(columns_, 1);
+
+    left_ = new QWidget(columns_);
+    auto* leftStack = new QVBoxLayout(left_);
+    leftStack->setContentsMargins(0, 0, 0, 0);
+    leftStack->setSpacing(saveGap);
+    save_ = new SaveProjectButton(model_, left_);
+    leftStack->addWidget(save_, 0, Qt::AlignHCenter);
+    lists_ = new QSplitter(Qt::Vertical, left_);
+    lists_->setChildrenCollapsible(false);
+    lists_->setHandleWidth(6);
+    leftStack->addWidget(lists_, 1);
+    setMediaPane(orPlaceholder(EditorPanes::mediaPane(model_), QStringLiteral("Media")));
+    setMenusPane(orPlaceholder(EditorPanes::menusPane(model_), QStringLiteral("Menus & Playlists")));
+
+    handle_ = new SplitHandle(columns_);
+    connect(handle_, &SplitHandle::changed, this, &MainView::handleMoved);
+    connect(handle_, &SplitHandle::ended, this, [this] { dragStart_.reset(); });
+    connect(handle_, &SplitHandle::doubleClicked, this, [this] {
+        EditorSettings::setTimelineHeight(0);
+        layoutColumns();
+    });
+    setViewer(orPlaceholder(EditorPanes::viewer(model_), QStringLiteral("Viewer")));
+    setTimeline(orPlaceholder(EditorPanes::timeline(model_), QStringLiteral("Timeline")));
+
+    inspector_ = new InspectorPane(model_, columns_);
+    for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::elements,
+                                 Selection::Kind::photoshop, Selection::Kind::playlist, Selection::Kind::none})
+        inspector_->setPage(kind, EditorPanes::inspector);
+    watch(inspector_, InfoArea::inspector);
+
+    infoBar_ = new InfoBar(model_, {}, this);
+    body->addWidget(infoBar_);
+
+    sheets_ = new SheetHost(model_, builder, this);
+    connect(this, &MainView::filesDropped, this,
+            [this](const std::vector<std::filesystem::path>& files) { model_.media().importFiles(files); });
+    // Names and Photoshop files change the side columns' widths.
+    connect(&model_, &AppModel::projectChanged, this, &MainView::layoutColumns);
+}
+
+void MainView::setMediaPane(QWidget* pane) {
+    pane->setMinimumHeight(mediaMinimum);
+    putInLists(0, pane);
+    media_ = place(media_, pane, InfoArea::media);
+}
+
+void MainView::setMenusPane(QWidget* pane) {
+    pane->setMinimumHeight(menusMinimum);
+    putInLists(1, pane);
+    menus_ = place(menus_, pane, InfoArea::menus);
+}
+
+void MainView::putInLists(int index, QWidget* pane) {
+    if (index < lists_->count()) lists_->replaceWidget(index, pane);
+    else lists_->insertWidget(index, pane);
+    // The media list takes the larger share of the column.
+    lists_->setStretchFactor(index, index == 0 ? 3 : 2);
+}
+
+void MainView::setViewer(QWidget* pane) {
+    viewer_ = place(viewer_, pane, InfoArea::viewer);
+    viewer_->setParent(columns_);
+    viewer_->show();
+    layoutColumns();
+}
+
+void MainView::setTimeline(QWidget* pane) {
+    timeline_ = place(timeline_, pane, InfoArea::timeline);
+    timeline_->setParent(columns_);
+    timeline_->show();
+    layoutColumns();
+}
+
+QWidget* MainView::place(QWidget* old, QWidget* pane, InfoArea area) {
+    if (old) {
+        regions_.erase(old);
+        old->hide();
+        old->deleteLater();
+    }
+    watch(pane, area);
+    return pane;
+}
+
+void MainView::watch(QWidget* region, InfoArea area) {
+    regions_[region] = area;
+    region->installEventFilter(this);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == columns_ && event->type() == QEvent::Resize) layoutColumns();
+    if (event->type() == QEvent::Enter) {
+        // Entering a region tells the model once; leaving it changes nothing.
+        const auto region = regions_.find(watched);
+        if (region != regions_.end() && model_.infoArea() != region->second) model_.setInfoArea(region->second);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainView::layoutColumns() {
+    if (!columns_ || !inspector_ || !viewer_ || !timeline_) return;
+    const double W = columns_->width(), H = columns_->height();
+    const auto& project = model_.openProject();
+    const int L = int(leftWidth(W, ColumnFit::mediaDetails(project), ColumnFit::media(project)));
+    const int I = int(inspectorWidth(W, ColumnFit::inspector(project)));
+    const int T = int(timelineHeight(H, EditorSettings::timelineHeight()));
+    const int centreX = L + dividerWidth;
+    const int centreW = std::max(int(W) - L - I - 2 * dividerWidth, 0);
+    const int viewerH = std::max(int(H) - T - handleHeight, 0);
+
+    left_->setGeometry(0, 0, L, int(H));
+    save_->setFixedWidth(int(std::lround(0.8 * L)));
+    viewer_->setGeometry(centreX, 0, centreW, viewerH);
+    handle_->setGeometry(centreX, viewerH, centreW, handleHeight);
+    timeline_->setGeometry(centreX, viewerH + handleHeight, centreW, T);
+    inspector_->setGeometry(int(W) - I, 0, I, int(H));
+}
+
+void MainView::handleMoved(double dy) {
+    const double H = columns_->height();
+    if (!dragStart_) dragStart_ = timelineHeight(H, EditorSettings::timelineHeight());
+    EditorSettings::setTimelineHeight(draggedHeight(H, *dragStart_, dy));
+    layoutColumns();
+}
+
+void MainView::dragEnterEvent(QDragEnterEvent* event) {
+    if (offersFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainView::dragMoveEvent(QDragMoveEvent* event) {
+    if (offersFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainView::dropEvent(QDropEvent* event) {
+    if (!offersFiles(event->mimeData())) return;
+    event->acceptProposedAction();
+    emit filesDropped(droppedFiles(event->mimeData()->urls()));
+}
+
+} // namespace tamber::ui

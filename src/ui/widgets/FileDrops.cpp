@@ -1,0 +1,19 @@
+#include "ui/widgets/FileDrops.h"
+
+#include "model/NameOrder.h"
+
+#include <QMimeData>
+
+namespace tamber::ui {
+
+bool offersFiles(const QMimeData* data) { return data && data->hasUrls(); }
+
+std::vector<std::filesystem::path> droppedFiles(const QList<QUrl>& urls) {
+    std::vector<std::filesystem::path> files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+    sortByName(files, [](const std::filesystem::path& file) { return file.filename().string(); });
+    return files;
+}
+
+} // namespace tamber::ui
