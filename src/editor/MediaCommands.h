@@ -1,7 +1,7 @@
 #pragma once
 // The disc's structure in the open document: importing, replacing and deleting media, chapters,
 // playlists and First Play. Each operation is one journal step named for what it does.
-// Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp,
+// Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp, MediaCommandsMove.cpp,
 // MediaCommandsChapters.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
 #include "editor/AppModel.h"
 #include "platform/WaitGroup.h"
@@ -31,6 +31,9 @@ public:
     void waitForImports();
     // Probes the new file on a worker, then points the video at it in one undo step.
     void replaceFile(const UUID& media, const std::filesystem::path& file);
+    // Puts the items at the positions, in their order, in front of the item at the destination
+    // (editor/ListMoves.h); one undo step, and none when the order stays as it was.
+    void moveMedia(const std::set<int>& sources, int destination);
     // Removes the item and repairs every reference to it, in one undo step.
     void deleteMedia(const UUID& media);
 

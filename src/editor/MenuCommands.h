@@ -1,7 +1,7 @@
 #pragma once
 // The menu list, chapter menus, user templates and looks of the open document. Each operation is
 // one journal step named for what it does; a menu id that names no menu does nothing.
-// Defined in MenuCommands.cpp (the menu list), MenuCommandsChapters.cpp (chapter menus) and
+// Defined in MenuCommands.cpp (the menu list), MenuCommandsDuplicate.cpp, MenuCommandsChapters.cpp (chapter menus) and
 // MenuCommandsTemplates.cpp (user templates).
 #include "editor/AppModel.h"
 #include "layout/ButtonStyleChoice.h"
@@ -41,6 +41,8 @@ public:
     static void removeMenus(const std::unordered_set<UUID>& menus, Project& project);
     // Moves the menus at the positions before the one at destination; the first menu stays first.
     void moveMenus(const std::set<int>& sources, int destination);
+    // Appends a copy of the menu that stands on its own (editor/MenuDuplicate.h) and selects it.
+    void duplicateMenu(const UUID& menu);
     // Gives every other menu the menu's look, as one undo step.
     void useStyleOnAllMenus(const UUID& source);
 

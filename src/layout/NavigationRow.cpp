@@ -3,6 +3,7 @@
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
 
+#include "media/FrameGrabPool.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
 #include "media/PictureFile.h"
@@ -40,9 +41,13 @@ QImage backgroundPicture(const MenuBackground& background) {
                       std::to_string(thumbnailSize);
     ImageCache& cache = ImageCache::shared();
     if (QImage hit = cache.find(key); !hit.isNull()) return hit;
-    QImage frame = MediaProbe::frame(video->path, video->start, thumbnailSize, false);
-    if (!frame.isNull()) cache.insert(key, frame, ImageCache::cost(frame));
-    return frame;
+    return FrameGrabPool::shared().run(key, [key, path = video->path, at = video->start] {
+        ImageCache& store = ImageCache::shared();
+        if (QImage hit = store.find(key); !hit.isNull()) return hit;
+        QImage frame = MediaProbe::frame(path, at, thumbnailSize, false);
+        if (!frame.isNull()) store.insert(key, frame, ImageCache::cost(frame));
+        return frame;
+    });
 }
 
 struct Edge {
