@@ -49,6 +49,7 @@ constexpr std::array symbols = {
     "eject",
     "exclamationmark.triangle.fill",
     "externaldrive.badge.exclamationmark",
+    "film",
     "film.stack",
     "flame.fill",
     "folder",
