@@ -54,8 +54,10 @@ void MediaListModel::refresh() {
     used_ = shown_ ? shown_->usedMediaIDs() : std::unordered_set<UUID>{};
     std::vector<RowKey> keys;
     std::unordered_set<UUID> live;
+    numbers_.clear();
     if (shown_) {
         for (const MediaItem& item : shown_->media) {
+            numbers_[item.id] = int(numbers_.size()) + 1;
             keys.push_back({mediaRow, item.id});
             live.insert(item.id);
             std::string key = item.id.text() + item.path;
@@ -195,7 +197,8 @@ MediaListModel::Row MediaListModel::row(int at) const {
     Row row;
     row.kind = kindAt(at);
     if (const MediaItem* item = itemAt(at)) {
-        row.title = QString::number(at + 1) + ". " + qText(item->name);
+        // Numbered by the project, not by the row: while rows move the two differ for a moment.
+        row.title = QString::number(numbers_.at(item->id)) + ". " + qText(item->name);
         row.missing = AppModel::missingFiles(*item) > 0;
         row.facts = facts(*item);
         row.placeholder = item->kind == MediaKind::slideshow ? "photo.stack" : "film";

@@ -93,6 +93,7 @@ private:
     AppModel& model_;
     std::optional<Project> shown_;
     std::unordered_set<UUID> used_;
+    std::unordered_map<UUID, int> numbers_;  // each item's number, by the project shown (not by row)
     std::vector<CheckItem> problems_;
     std::unordered_map<UUID, Thumb> thumbs_;
     MainThreadMailbox mailbox_;
