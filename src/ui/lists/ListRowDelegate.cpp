@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace tamber::ui {
 
 namespace {
@@ -123,7 +125,10 @@ void paintMediaRow(QPainter& painter, const QRect& rect, const MediaListModel::R
         painter.restore();
         painter.setFont(shareFont());
         painter.setPen(line.red ? tamberRed : secondaryText);
-        painter.drawText(shareTextBox(line, rect), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(line.text));
+        // A narrow column keeps the start of the line: the size and the share.
+        QRect box = shareTextBox(line, rect);
+        box.setRight(std::min(box.right(), rect.right() - 4));
+        elided(painter, box, QString::fromStdString(line.text));
     }
     if (line.icon != DiscShareRules::ProblemIcon::none) {
         const bool error = line.icon == DiscShareRules::ProblemIcon::error;
