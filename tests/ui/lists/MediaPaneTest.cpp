@@ -9,6 +9,8 @@
 #include "ui/theme/Colors.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPushButton>
@@ -379,6 +381,53 @@ TEST_F(ListsTest, BothPanesPassTheAccessibilityAudit) {
     for (auto* button : menus->findChildren<QToolButton*>()) names << button->accessibleName();
     EXPECT_EQ(names, (QStringList{"New Playlist", "New Menu"}));
     saveShot(window.get(), "left-column");
+}
+
+} // namespace
+} // namespace tamber::uitest
+
+namespace tamber::uitest {
+namespace {
+
+QAction* entry(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST_F(ListsTest, ClicksSelectAndStartTheItemFromTheBeginning) {
+    makeProject({"A", "B", "C"});
+    showPanes();
+    ui::RowsView& list = media->list();
+    model->setPlayhead(12.5);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowRect(list, 1).center());
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
+    EXPECT_EQ(model->playhead(), 0);
+    // The arrow keys walk the rows and the selection follows.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[2].id));
+}
+
+TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {
+    makeProject({"Intro", "Walk"});
+    showPanes();
+    std::unique_ptr<QMenu> menu(media->contextMenu(0));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(texts, (QStringList{"Make First Play", "Create Chapter Menu from this Video", QString::fromUtf8("Replace File\u2026"),
+                                  "-", "Remove from Project"}));
+    const auto before = steps();
+    entry(menu.get(), QString::fromUtf8("Replace File\u2026"))->trigger();  // cancelled: nothing happens
+    ASSERT_FALSE(prompter.panels.empty());
+    EXPECT_EQ(prompter.panels.back(), "Choose the file to use for \"Intro\" instead of Intro.mp4. Its chapters, In and "
+                                      "Out, sound tracks, subtitles and buttons stay.");
+    EXPECT_EQ(steps(), before);
+    entry(menu.get(), "Remove from Project")->trigger();
+    EXPECT_EQ(names(), "Walk");
+    model->undo();
+    EXPECT_EQ(names(), "IntroWalk");
 }
 
 } // namespace
