@@ -16,7 +16,8 @@ std::string oneDecimal(double value) {
     return std::string(buffer, end);
 }
 
-const char* const rateHelp = "The disc's bits are shared by how busy each video is: this one is encoded at this bit rate.";
+const char* const rateHelp =
+    "The disc's bits are shared by how busy each video is: this one is encoded at this bit rate.";
 const char* const copiedHelp = "Its picture is copied as it is (not re-encoded).";
 const char* const plainHelp = "About how much of the disc this takes.";
 

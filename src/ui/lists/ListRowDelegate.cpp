@@ -92,8 +92,8 @@ void paintMediaRow(QPainter& painter, const QRect& rect, const MediaListModel::R
     painter.setFont(titleFont());
     painter.setPen(row.missing ? tamberRed : QColor(Qt::white));
     const int right = rect.right() - (row.missing ? 64 : 8);
-    elided(painter, QRect(rect.left() + textLeft, rect.top() + (photoshop ? 7 : titleTop), right - rect.left() - textLeft, 16),
-           row.title);
+    const int textWidth = right - rect.left() - textLeft;
+    elided(painter, QRect(rect.left() + textLeft, rect.top() + (photoshop ? 7 : titleTop), textWidth, 16), row.title);
     if (photoshop) {
         painter.setFont(factFont(false));
         painter.setPen(secondaryText);
@@ -158,7 +158,8 @@ void paintMenuRow(QPainter& painter, const QRect& rect, const MenuListModel::Row
     if (!row.handle.isEmpty()) {
         const QRect handle = handleBox(rect);
         const int side = row.handle == "pin.fill" ? 10 : 13;
-        paintSymbol(painter, row.handle, QRectF(handle.center().x() - side / 2.0, handle.center().y() - side / 2.0, side, side),
+        const QRectF symbol(handle.center().x() - side / 2.0, handle.center().y() - side / 2.0, side, side);
+        paintSymbol(painter, row.handle, symbol,
                     secondaryText);
     }
 }
@@ -248,7 +249,8 @@ QString ListRowDelegate::helpAt(const QModelIndex& index, const QRect& rect, con
 
 bool ListRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString help = helpAt(index, option.rect, event->pos());
     if (help.isEmpty()) {
         QToolTip::hideText();

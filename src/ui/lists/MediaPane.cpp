@@ -15,6 +15,7 @@
 #include "ui/theme/Pane.h"
 #include "ui/widgets/FileDrops.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,9 @@
 namespace tamber::ui {
 
 namespace {
+
+// What removes something from the project is marked with the theme's red bin.
+void destructive(QAction* action) { action->setIcon(symbolIcon("trash", tamberRed)); }
 
 // The outline drawn over the whole pane while files hover over it.
 class DropOutline : public QWidget {
@@ -111,7 +115,8 @@ MediaPane::MediaPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
         if (rows_->itemAt(index.row()) && model_.playhead() != 0) model_.setPlayhead(0);
     });
     connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (const PhotoshopFile* file = rows_->photoshopAt(index.row())) model_.photoshop().makeMenuFromPhotoshop(file->id);
+        if (const PhotoshopFile* file = rows_->photoshopAt(index.row()))
+            model_.photoshop().makeMenuFromPhotoshop(file->id);
     });
     list_->contextMenu = [this](int row, const QPoint& global) {
         if (QMenu* menu = contextMenu(row)) {
@@ -198,11 +203,13 @@ QMenu* MediaPane::contextMenu(int row) {
                 const std::string message = "Choose the file to use for \"" + item.name + "\" instead of " +
                                             std::filesystem::path(item.path).filename().string() +
                                             ". Its chapters, In and Out, sound tracks, subtitles and buttons stay.";
-                if (auto file = ImportPanels::video(model_.prompter(), message)) model_.media().replaceFile(item.id, *file);
+                if (auto file = ImportPanels::video(model_.prompter(), message))
+                    model_.media().replaceFile(item.id, *file);
             });
         }
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Remove from Project"), this, [this, id = item.id] { model_.media().deleteMedia(id); });
+        destructive(menu->addAction(QStringLiteral("Remove from Project"), this,
+                                    [this, id = item.id] { model_.media().deleteMedia(id); }));
         return menu;
     }
     if (const PhotoshopFile* file = rows_->photoshopAt(row)) {
@@ -210,8 +217,8 @@ QMenu* MediaPane::contextMenu(int row) {
         menu->addAction(QStringLiteral("Make Menu"), this,
                         [this, id = file->id] { model_.photoshop().makeMenuFromPhotoshop(id); });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Remove from Project"), this,
-                        [this, id = file->id] { model_.photoshop().deletePhotoshop(id); });
+        destructive(menu->addAction(QStringLiteral("Remove from Project"), this,
+                        [this, id = file->id] { model_.photoshop().deletePhotoshop(id); }));
         return menu;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include "ui/theme/Icons.h"
 #include "ui/theme/Pane.h"
 
+#include <QAction>
 #include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,9 @@
 namespace tamber::ui {
 
 namespace {
+
+// What removes something from the project is marked with the theme's red bin.
+void destructive(QAction* action) { action->setIcon(symbolIcon("trash", tamberRed)); }
 
 QToolButton* iconButton(const QString& symbol, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -107,7 +111,7 @@ QMenu* MenusPane::contextMenu(int row) {
         });
         menu->addAction(QStringLiteral("Duplicate"), this, [this, id] { model_.menus().duplicateMenu(id); });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Delete Menu"), this, [this, id] { model_.menus().deleteMenu(id); });
+        destructive(menu->addAction(QStringLiteral("Delete Menu"), this, [this, id] { model_.menus().deleteMenu(id); }));
         return menu;
     }
     if (const Playlist* found = rows_->playlistAt(row)) {
@@ -123,7 +127,8 @@ QMenu* MenusPane::contextMenu(int row) {
             if (model_.media().confirmFirstPlay(target) && model_.openProject()) model_.media().setFirstPlay(target);
         });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Delete Playlist"), this, [this, id] { model_.media().deletePlaylist(id); });
+        destructive(menu->addAction(QStringLiteral("Delete Playlist"), this,
+                                    [this, id] { model_.media().deletePlaylist(id); }));
         return menu;
     }
     return nullptr;

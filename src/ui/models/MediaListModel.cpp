@@ -176,7 +176,8 @@ std::vector<MediaListModel::Fact> MediaListModel::facts(const MediaItem& item) c
     if (item.kind == MediaKind::slideshow) {
         line.push_back({QString::number(item.slideshow ? item.slideshow->slides.size() : 0) + " slides", {}, false, {}});
     } else {
-        line.push_back({QString::number(item.info.width) + QChar(0x00D7) + QString::number(item.info.height), {}, false, {}});
+        const QString size = QString::number(item.info.width) + QChar(0x00D7) + QString::number(item.info.height);
+        line.push_back({size, {}, false, {}});
     }
     const auto chapters = item.chapterTimes();
     if (chapters.size() >= 2) line.push_back({QString::number(chapters.size()) + " ch", {}, false, {}});
