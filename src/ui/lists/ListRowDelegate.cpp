@@ -159,8 +159,7 @@ void paintMenuRow(QPainter& painter, const QRect& rect, const MenuListModel::Row
         const QRect handle = handleBox(rect);
         const int side = row.handle == "pin.fill" ? 10 : 13;
         const QRectF symbol(handle.center().x() - side / 2.0, handle.center().y() - side / 2.0, side, side);
-        paintSymbol(painter, row.handle, symbol,
-                    secondaryText);
+        paintSymbol(painter, row.handle, symbol, secondaryText);
     }
 }
 
