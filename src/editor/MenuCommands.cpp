@@ -83,6 +83,9 @@ void MenuCommands::setVideoBackground(const UUID& menu, const fs::path& video, S
         // A probe that read no length (or a nonsense one) counts as no probe at all.
         const bool known = info && std::isfinite(info->duration) && info->duration > 0;
         const double length = std::min(known ? info->duration : unprobedLength, longestLoop);
+        // Laying out the navigation row reads the background's first frame; grabbing it here
+        // leaves the GUI thread only a cache hit.
+        MenuLayout::backgroundPicture(MenuBackground::video(video.string(), 0, length));
         document_.post([this, menu, video, step, noted, length] {
             document_.setImporting(document_.importing() - 1);
             if (document_.projectFile() != noted) return;

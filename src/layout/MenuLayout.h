@@ -65,6 +65,10 @@ void addNavButton(DiscMenu& menu, const std::string& label, const PlayTarget& ta
 // The y of the row's centre: the middle of a bar painted across the lower part of the
 // background picture, or 0.86 of the height.
 double navCentre(const MenuBackground& background, Size design);
+// The picture a background shows near its start, at most 320 pixels wide, from the shared picture
+// cache; null for a colour or a picture that cannot be had. A video's frame is grabbed on a miss, so
+// the first call for a video belongs on a worker.
+QImage backgroundPicture(const MenuBackground& background);
 
 // A bar across the lower half of a picture, as fractions of its height.
 struct Bar {
