@@ -75,7 +75,10 @@ struct Bar {
     double top = 0, bottom = 0;
 };
 std::optional<Bar> bar(const QImage& picture);
-// A picture file read with its longer side at most 320 pixels; null when it cannot be read.
+// The longer side of the pictures the navigation row's placement reads.
+inline constexpr int thumbnailSize = 320;
+// A picture file read with its longer side at most `thumbnailSize`, from the shared picture cache;
+// null when it cannot be read.
 QImage thumbnail(const std::filesystem::path& file);
 
 } // namespace tamber::MenuLayout

@@ -18,7 +18,6 @@ namespace tamber::MenuLayout {
 namespace {
 
 constexpr double defaultCentre = 0.86;
-constexpr int thumbnailSize = 320;
 constexpr int sampleWidth = 96;
 constexpr int sampleHeight = 120;
 
