@@ -20,15 +20,15 @@ SelectionSync::SelectionSync(AppModel& model, QAbstractItemView& view, Rows rows
     connect(view_.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (showing_ || !current.isValid() || !view_.hasFocus()) return;
-                const Selection wanted = rows_.selectionAt(current.row());
-                if (wanted.kind != Selection::Kind::none && rows_.rowFor(model_.selection()) != current.row())
-                    model_.setSelection(wanted);
+                const auto wanted = rows_.selectionAt(current.row());
+                if (wanted && wanted->kind != Selection::Kind::none && rows_.rowFor(model_.selection()) != current.row())
+                    model_.setSelection(*wanted);
             });
     show();
 }
 
 void SelectionSync::clicked(int row) {
-    model_.setSelection(rows_.selectionAt(row));
+    if (auto wanted = rows_.selectionAt(row)) model_.setSelection(*wanted);
     show();
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 
@@ -21,7 +22,7 @@ class SelectionSync : public QObject {
     Q_OBJECT
 public:
     struct Rows {
-        std::function<Selection(int row)> selectionAt;  // none for rows that select nothing
+        std::function<std::optional<Selection>(int row)> selectionAt;  // none: the row takes no click
         std::function<int(const Selection&)> rowFor;     // -1 when no row shows the selection
     };
 

@@ -156,10 +156,11 @@ const PhotoshopFile* MediaListModel::photoshopAt(int row) const {
     return nullptr;
 }
 
-Selection MediaListModel::selectionAt(int row) const {
+std::optional<Selection> MediaListModel::selectionAt(int row) const {
     if (const MediaItem* item = itemAt(row)) return Selection::media(item->id);
     if (const PhotoshopFile* file = photoshopAt(row)) return Selection::photoshop(file->id);
-    return Selection::none();
+    if (kindAt(row) == blankRow) return Selection::none();
+    return std::nullopt;
 }
 
 int MediaListModel::rowFor(const Selection& selection) const {

@@ -67,8 +67,9 @@ public:
     int mediaCount() const;
     const MediaItem* itemAt(int row) const;
     const PhotoshopFile* photoshopAt(int row) const;
-    // The selection a click on the row makes, and the row that shows a selection (-1: none).
-    Selection selectionAt(int row) const;
+    // The selection a click on the row makes (none, the project, for the blank row; nothing at
+    // all for the heading), and the row that shows a selection (-1: none).
+    std::optional<Selection> selectionAt(int row) const;
     int rowFor(const Selection& selection) const;
     // The media id a "tamber-media:" text names; none for any other text.
     static std::optional<UUID> payloadMedia(const QString& text);

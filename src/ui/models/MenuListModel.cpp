@@ -63,10 +63,11 @@ const Playlist* MenuListModel::playlistAt(int row) const {
     return nullptr;
 }
 
-Selection MenuListModel::selectionAt(int row) const {
+std::optional<Selection> MenuListModel::selectionAt(int row) const {
     if (const DiscMenu* menu = menuAt(row)) return Selection::menu(menu->id);
     if (const Playlist* playlist = playlistAt(row)) return Selection::playlist(playlist->id);
-    return Selection::none();
+    if (kindAt(row) == blankRow) return Selection::none();
+    return std::nullopt;
 }
 
 int MenuListModel::rowFor(const Selection& selection) const {

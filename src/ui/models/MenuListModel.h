@@ -50,7 +50,9 @@ public:
     int menuCount() const;
     const DiscMenu* menuAt(int row) const;
     const Playlist* playlistAt(int row) const;
-    Selection selectionAt(int row) const;
+    // The selection a click on the row makes: none (the project) for the blank row; nothing
+    // at all for the header.
+    std::optional<Selection> selectionAt(int row) const;
     int rowFor(const Selection& selection) const;
     // Whether the project has neither menus nor playlists (the pane shows its note instead).
     bool empty() const;

@@ -291,8 +291,10 @@ TEST_F(ListsTest, PhotoshopRowsCountLayersAndMenus) {
     EXPECT_EQ(rows.row(2).facts.front().text, QString::fromUtf8("Photoshop \u00b7 1 layer"));
     EXPECT_EQ(rows.row(3).facts.front().text, QString::fromUtf8("Photoshop \u00b7 3 layers \u00b7 1 menu"));
     EXPECT_EQ(rows.kindAt(4), ui::MediaListModel::blankRow);
-    // The blank row fills the rest, and a click on it shows the project.
+    // The heading takes no click; the blank row fills the rest, and a click on it shows the project.
     model->setSelection(Selection::photoshop(one.id));
+    QTest::mouseClick(media->list().viewport(), Qt::LeftButton, {}, rowRect(media->list(), 1).center());
+    EXPECT_EQ(model->selection(), Selection::photoshop(one.id));
     EXPECT_GE(rowRect(media->list(), 4).height(), 24);
     QTest::mouseClick(media->list().viewport(), Qt::LeftButton, {}, rowRect(media->list(), 4).center());
     EXPECT_EQ(model->selection(), Selection::none());
