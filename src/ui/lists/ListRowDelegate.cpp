@@ -91,7 +91,7 @@ void paintMediaRow(QPainter& painter, const QRect& rect, const MediaListModel::R
     paintThumb(painter, thumbBox(rect), row.thumb, row.placeholder, secondaryText);
     painter.setFont(titleFont());
     painter.setPen(row.missing ? tamberRed : QColor(Qt::white));
-    const int right = rect.right() - (row.missing ? 64 : 8);
+    const int right = rect.right() - (row.missing ? ListRowDelegate::findWidth + 16 : 8);
     const int textWidth = right - rect.left() - textLeft;
     elided(painter, QRect(rect.left() + textLeft, rect.top() + (photoshop ? 7 : titleTop), textWidth, 16), row.title);
     if (photoshop) {
@@ -101,12 +101,12 @@ void paintMediaRow(QPainter& painter, const QRect& rect, const MediaListModel::R
                row.facts.empty() ? QString() : row.facts.front().text);
         return;
     }
+    // Only whole facts: a badge cut in half reads as another word.
     for (const auto& [box, fact] : factBoxes(row, rect)) {
-        if (box.left() >= right) break;
+        if (box.right() > right) break;
         painter.setFont(factFont(fact->bold));
         painter.setPen(fact->colour.isValid() ? fact->colour : secondaryText);
-        painter.drawText(box.intersected(QRect(box.left(), box.top(), right - box.left(), box.height())),
-                         Qt::AlignLeft | Qt::AlignVCenter, fact->text);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fact->text);
     }
     if (!row.share) return;
     const auto& line = *row.share;

@@ -22,6 +22,7 @@ public:
     static constexpr int thumbWidth = 64;
     static constexpr int thumbHeight = 36;
     static constexpr int inset = 8;
+    static constexpr int findWidth = 64;  // the "Find…" button at the right of a row with missing files
 
     // blankHeight: the height the list leaves for its blank row.
     explicit ListRowDelegate(std::function<int()> blankHeight, QObject* parent = nullptr);

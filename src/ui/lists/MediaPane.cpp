@@ -166,6 +166,7 @@ void MediaPane::placeFindButtons() {
             button->setToolTip(QStringLiteral(
                 "The file was moved or renamed: find it again (other missing files in the same folder are found too)"));
             button->setFont(themeFont(11));
+            button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 4px; }"));
             connect(button, &QPushButton::clicked, this, [this, id = item->id] {
                 if (const MediaItem* found = model_.openProject() ? model_.openProject()->mediaItem(id) : nullptr) {
                     const MediaItem copy = *found;
@@ -174,7 +175,7 @@ void MediaPane::placeFindButtons() {
             });
         }
         const QRect rect = list_->visualRect(rows_->index(row, 0));
-        const QSize size(54, 22);
+        const QSize size(ListRowDelegate::findWidth, 22);
         button->setGeometry(rect.right() - 8 - size.width(), rect.center().y() - size.height() / 2, size.width(),
                             size.height());
         button->show();

@@ -240,16 +240,8 @@ TEST_F(ListsTest, RowsShowTheirFactsAndBadges) {
     EXPECT_FALSE(factsOf(0).contains("FIRST PLAY"));
 
     // C is played by nothing: the badge and its help, under the pointer.
-    const auto row2 = media->rows().row(2);
     ASSERT_TRUE(factsOf(2).contains("NOT ON DISC"));
     ui::RowsView& list = media->list();
-    QPoint badge;
-    int x = rowRect(list, 2).left() + 80;
-    QFontMetrics normal(list.font());
-    for (const auto& fact : row2.facts) {
-        if (fact.text == "NOT ON DISC") badge = QPoint(x + 4, rowRect(list, 2).top() + 30);
-        x += QFontMetrics(QFont()).horizontalAdvance(fact.text);
-    }
     bool found = false;
     for (int probe = rowRect(list, 2).left() + 80; probe < rowRect(list, 2).right() && !found; probe += 2) {
         const QString help =
