@@ -3,6 +3,14 @@
 # order B, C, A, D.
 source "$E2E_LIB"
 
+for tool in ffmpeg jq; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    [ "${CI:-}" = "true" ] && e2e_fail "missing $tool"
+    echo "e2e $E2E_CASE: SKIPPED: missing $tool" >&2
+    exit 77
+  fi
+done
+
 P="$E2E_WORK/Four"
 mkdir -p "$P/Media"
 items='[]'
@@ -48,7 +56,6 @@ e2e_wait_for 10 "[ \"\$(jq -r '[.media[].name]|join(\",\")' '$P/Four.tamber')\" 
   e2e_fail "the saved order is $(jq -r '[.media[].name]|join(",")' "$P/Four.tamber"), wanted B,C,A,D"
 e2e_locate "1. B" "list item" >/dev/null || e2e_fail "after the move no row is named \"1. B\""
 e2e_grab "$window" "$E2E_WORK/left-column.png"
-cp "$E2E_WORK/left-column.png" "${TMPDIR:-/tmp}/left-column-e2e.png" 2>/dev/null || true
 
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"
