@@ -2,6 +2,8 @@
 // callbacks have been handed the picture; later requests for the key join its waiters.
 #include "media/FrameGrabPool.h"
 
+#include "media/ImageCache.h"
+
 #include <algorithm>
 #include <future>
 
@@ -47,6 +49,9 @@ std::size_t FrameGrabPool::defaultWidth() {
 }
 
 FrameGrabPool& FrameGrabPool::shared() {
+    // The grabs store into the picture cache: made first, it is destroyed after the pool has
+    // let its last grab finish at exit.
+    ImageCache::shared();
     static FrameGrabPool pool;
     return pool;
 }
