@@ -73,6 +73,7 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     // 2, 3. The problems
     column->addWidget(SheetParts::heading(QStringLiteral("CHECK PROJECT")));
     auto* box = new QScrollArea(this);
+    box->setFocusPolicy(Qt::NoFocus); // its lines take the focus, and it follows them
     box->setFixedHeight(120);
     box->setFixedWidth(width - 44);
     box->setWidgetResizable(true);
@@ -175,6 +176,7 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     logToggle_->setArrowType(Qt::RightArrow);
     logToggle_->setAutoRaise(true);
     logToggle_->setFont(themeFont(12));
+    logToggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; color: white; }"));
     column->addWidget(logToggle_);
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
@@ -182,7 +184,7 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     log_->setMaximumBlockCount(int(Logic::logLines));
     log_->setFixedHeight(140);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(10);
     log_->setFont(mono);

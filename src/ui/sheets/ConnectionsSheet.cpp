@@ -86,6 +86,8 @@ ConnectionsSheet::ConnectionsSheet(AppModel& model, QWidget* parent) : QWidget(p
     column->addWidget(problemsOnly_);
 
     scroll_ = new QScrollArea(this);
+
+    scroll_->setFocusPolicy(Qt::NoFocus); // its lines take the focus, and it follows them
     scroll_->setMinimumHeight(360);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

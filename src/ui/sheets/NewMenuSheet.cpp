@@ -66,6 +66,7 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     // The looks
     column->addWidget(SheetParts::heading(QStringLiteral("TEMPLATE")));
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // its lines take the focus, and it follows them
     scroll->setFixedSize(width - 44, 260);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

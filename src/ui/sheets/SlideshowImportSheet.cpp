@@ -40,6 +40,8 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     column->addWidget(count_);
 
     strip_ = new QScrollArea(this);
+
+    strip_->setFocusPolicy(Qt::NoFocus); // its lines take the focus, and it follows them
     strip_->setFixedSize(width - 44, 56 + 12);
     strip_->setFrameShape(QFrame::NoFrame);
     strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
