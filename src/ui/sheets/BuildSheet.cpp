@@ -80,10 +80,13 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setFrameShape(QFrame::NoFrame);
-    box->setStyleSheet(QStringLiteral("QScrollArea { background: rgb(31, 31, 31); border-radius: 6px; }"));
     problems_ = new QWidget;
     problems_->setObjectName(QStringLiteral("problems"));
-    problems_->setStyleSheet(QStringLiteral("#problems { background: rgb(31, 31, 31); }"));
+    // Filled through the palette: a style sheet would take the colours of the texts inside.
+    QPalette grey = problems_->palette();
+    grey.setColor(QPalette::Window, QColor(31, 31, 31));
+    problems_->setPalette(grey);
+    problems_->setAutoFillBackground(true);
     problemRows_ = new QVBoxLayout(problems_);
     problemRows_->setContentsMargins(6, 6, 6, 6);
     problemRows_->setSpacing(4);

@@ -44,6 +44,22 @@ protected:
     }
 };
 
+// A group's box: white at 4 % on rounded corners, painted (a style sheet here would take the
+// colours of the labels inside).
+class GroupBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 10));
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
 QLabel* part(QWidget* line, const QString& text, double pixels, QFont::Weight weight, const QColor& colour) {
     QLabel* made = SheetParts::label(text, pixels, weight, colour, line);
     made->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -155,10 +171,7 @@ void ConnectionsSheet::fill() {
 }
 
 QWidget* ConnectionsSheet::makeGroup(const ConnectionGroup& group) {
-    auto* box = new QWidget(content_);
-    box->setObjectName(QStringLiteral("group"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#group { background: rgba(255, 255, 255, 10); border-radius: 6px; }"));
+    auto* box = new GroupBox(content_);
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(8, 8, 8, 8);
     lines->setSpacing(3);
@@ -195,7 +208,12 @@ QWidget* ConnectionsSheet::makeGroup(const ConnectionGroup& group) {
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->row()->addWidget(arrow);
         line->row()->addWidget(part(line, text(row.target), 12, QFont::Medium, row.problem ? tamberRed : QColor(Qt::white)));
-        if (row.problem) line->row()->addWidget(part(line, text(*row.problem), 11, QFont::Normal, tamberRed));
+        if (row.problem) {
+            // The problem gives way at the box's edge rather than widen the list.
+            QLabel* problem = part(line, text(*row.problem), 11, QFont::Normal, tamberRed);
+            problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            line->row()->addWidget(problem, 1);
+        }
         line->row()->addStretch(1);
         connect(line, &QAbstractButton::clicked, this, [this, select = row.select] { choose(select); });
         lines->addWidget(line);

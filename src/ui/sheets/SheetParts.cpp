@@ -30,6 +30,8 @@ void setColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    // Inside a button a label would otherwise take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 void setSymbol(QLabel* label, const QString& symbol, int pixels, const QColor& tint) {
