@@ -114,7 +114,7 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     well_ = new QPushButton(colourRow_);
     well_->setAccessibleName(QStringLiteral("Colour"));
     well_->setAutoDefault(false);
-    well_->setFixedSize(44, 22);
+    well_->setFixedSize(44, 26);
     colourLine->addWidget(well_);
     colourLine->addStretch(1);
     backgroundColumn->addWidget(colourRow_);
@@ -148,13 +148,18 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     // Buttons for the media
     column->addWidget(SheetParts::heading(QStringLiteral("BUTTONS FOR THE MEDIA")));
     auto* radios = new QButtonGroup(this);
+    auto* radioBox = new QWidget(this);
+    auto* radioColumn = new QVBoxLayout(radioBox);
+    radioColumn->setContentsMargins(0, 0, 0, 0);
+    radioColumn->setSpacing(4);
+    column->addWidget(radioBox);
     for (ButtonStyleChoice choice : {ButtonStyleChoice::none, ButtonStyleChoice::text, ButtonStyleChoice::preview}) {
         const std::string_view text = choice.label();
-        auto* radio = new QRadioButton(QString::fromUtf8(text.data(), qsizetype(text.size())), this);
+        auto* radio = new QRadioButton(QString::fromUtf8(text.data(), qsizetype(text.size())), radioBox);
         radio->setAccessibleName(radio->text());
         radios->addButton(radio, int(choice.value));
         styles_[int(choice.value)] = radio;
-        column->addWidget(radio);
+        radioColumn->addWidget(radio);
         connect(radio, &QRadioButton::toggled, this, [this, choice](bool on) {
             if (!on) return;
             style_ = choice;
