@@ -1,0 +1,96 @@
+// The five sheets in the editor window's frame, over the sample project whose tools answer slowly.
+#include "editor/AppModel.h"
+#include "editor/PictureLoads.h"
+#include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Fixtures.h"
+#include "ui/bench/Probes.h"
+#include "ui/bench/ScriptedPrompter.h"
+#include "ui/bench/StallWatch.h"
+#include "ui/main/MainView.h"
+#include "ui/main/SheetHost.h"
+#include "ui/sheets/BuildSheet.h"
+#include "ui/sheets/NewMenuSheet.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SheetsInFrameTest : public uitest::EditorTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        PictureLoads::waitForAll();
+        QCoreApplication::processEvents();
+        if (cacheWas) setenv("XDG_CACHE_HOME", cacheWas->c_str(), 1);
+        else unsetenv("XDG_CACHE_HOME");
+    }
+    void SetUp() override {
+        EditorTest::SetUp();
+        if (const char* was = std::getenv("XDG_CACHE_HOME")) cacheWas = was;
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    }
+    void show() {
+        view = std::make_unique<ui::MainView>(*model, builder, [] {});
+        view->resize(1500, 940);
+        uitest::showWindow(view.get());
+    }
+    std::optional<std::string> cacheWas;
+    BuildController builder;
+    std::unique_ptr<ui::MainView> view;
+};
+
+TEST_F(SheetsInFrameTest, SlowToolsNeverHoldTheBuildSheetOrNewMenu) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    const uitest::SlowTools slow(std::chrono::seconds(3));
+    model->open(demo);
+    show();
+    const auto build = uitest::longestStall([&] {
+        model->setShowBuild(true);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    });
+    EXPECT_LT(build.count(), 200);
+    QDialog* sheet = view->sheets()->sheet(ui::Sheet::build);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->findChild<ui::BuildSheet*>());
+    model->setShowBuild(false);
+
+    const auto menu = uitest::longestStall([&] {
+        model->setShowNewMenu(true);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    });
+    EXPECT_LT(menu.count(), 200);
+    ASSERT_TRUE(view->sheets()->sheet(ui::Sheet::newMenu)->findChild<ui::NewMenuSheet*>());
+    model->setShowNewMenu(false);
+}
+
+TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    show();
+    const std::vector<std::pair<ui::Sheet, std::function<void(bool)>>> sheets{
+        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }},
+        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }},
+        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }},
+        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }},
+        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }},
+    };
+    for (const auto& [which, set] : sheets) {
+        SCOPED_TRACE(ui::SheetHost::title(which).toStdString());
+        set(true);
+        QDialog* dialog = view->sheets()->sheet(which);
+        ASSERT_TRUE(dialog);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(uitest::auditAccessibility(dialog).join("\n").toStdString(), "");
+        uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
+        set(false);
+    }
+}
+
+} // namespace
+} // namespace tamber
