@@ -152,6 +152,11 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     auto* radioColumn = new QVBoxLayout(radioBox);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     radioColumn->setSpacing(4);
+    // The round marks on navy, so they stand out of the dark ground.
+    QPalette marks = radioBox->palette();
+    marks.setColor(QPalette::Base, tamberNavy);
+    marks.setColor(QPalette::Text, Qt::white);
+    radioBox->setPalette(marks);
     column->addWidget(radioBox);
     for (ButtonStyleChoice choice : {ButtonStyleChoice::none, ButtonStyleChoice::text, ButtonStyleChoice::preview}) {
         const std::string_view text = choice.label();
