@@ -211,7 +211,8 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
         return marked ? std::optional<int>(int(marked->value)) : std::nullopt;
     }());
     connect(output_, &Segments::chosen, this, [this](int index) {
-        store("outputChoice", QString::fromUtf8(OutputChoice::rawValues()[size_t(index)].data()));
+        const std::string_view raw = OutputChoice::rawValues()[size_t(index)];
+        store("outputChoice", QString::fromUtf8(raw.data(), qsizetype(raw.size())));
         output_->setMarked(index);
         scheduleRefresh();
     });

@@ -316,6 +316,24 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     EXPECT_TRUE(s->logView()->isVisible());
     EXPECT_TRUE(s->logView()->isReadOnly());
     uitest::saveShot(s, "build-sheet");
+
+    // Without a file manager on the bus the folder that holds the result opens.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        QTest::mouseClick(s->revealButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return prompter.opened.size() == 2; }));
+        EXPECT_EQ(prompter.opened[1], builder->resultPath()->parent_path());
+    }
+
+    // "Burn Log" shows on "Burn to Disc" once earlier burns left their log.
+    const fs::path burnLog = *model->buildFolder() / "Burn Log.txt";
+    test::writeFile(burnLog, "burned\n");
+    QTest::mouseClick(s->outputControl()->segment(0), Qt::LeftButton);
+    s->refreshNow();
+    EXPECT_TRUE(s->burnLogButton()->isVisible());
+    prompter.opened.clear();
+    QTest::mouseClick(s->burnLogButton(), Qt::LeftButton);
+    ASSERT_EQ(prompter.opened.size(), 1u);
+    EXPECT_EQ(prompter.opened[0], burnLog);
 }
 
 } // namespace

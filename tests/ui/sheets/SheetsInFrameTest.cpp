@@ -12,9 +12,15 @@
 #include "ui/sheets/NewMenuSheet.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <unistd.h>
 
 namespace tamber {
 namespace {
@@ -90,6 +96,53 @@ TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
         uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
         set(false);
     }
+}
+
+TEST_F(SheetsInFrameTest, DemoWithoutItsMediaIsRefused) {
+    const fs::path folder = dir / "Bare";
+    fs::create_directories(folder);
+    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
+    model->open(folder / "Demo.tamber");
+    show();
+    model->setShowBuild(true);
+    auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checks().empty(); }));
+    sheet->refreshNow();
+    EXPECT_FALSE(sheet->buildButton()->isEnabled());
+    QLabel* icon = sheet->problemList()->findChild<QLabel*>("problemIcon");
+    ASSERT_TRUE(icon);
+    // The octagon's middle, in the theme's red.
+    uitest::expectProbes(icon, {{"error icon", icon, icon->rect().center() - QPoint(0, 4), QColor(216, 57, 43)}});
+}
+
+TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")).setValue("outputChoice", "folder");
+    model->open(demo);
+    show();
+    model->setShowBuild(true);
+    auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet->buildButton()->isEnabled(); }));
+    QTest::mouseClick(sheet->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(builder.running());
+    const std::string pid = std::to_string(::getpid());
+    auto encoders = [&] { return test::run({"pgrep", "-P", pid, "ffmpeg"}).out; };
+    ASSERT_TRUE(uitest::waitUntil([&] { return !encoders().empty() || !builder.running(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(builder.running()) << "the build ended before an encoder ran";
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.running(); }, std::chrono::seconds(30)));
+    sheet->refreshNow();
+    EXPECT_EQ(sheet->resultLabel()->text(), "The build was cancelled.");
+    EXPECT_GT(uitest::countNear(uitest::grabbed(sheet->resultLabel()), QColor(216, 57, 43)), 20);
+    // When the build has ended no encoder of it runs; the sound-level check, which each
+    // opening and each build start, may still be reading a sound, and ends on its own.
+    std::istringstream left(test::run({"pgrep", "-a", "-P", pid, "ffmpeg"}).out);
+    for (std::string line; std::getline(left, line);)
+        EXPECT_NE(line.find("-f wav pipe:1"), std::string::npos) << "an encoder left running: " << line;
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checkingSound(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(encoders(), "");
 }
 
 } // namespace
