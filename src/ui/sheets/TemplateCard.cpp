@@ -4,6 +4,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -15,10 +16,38 @@ namespace {
 constexpr int nameHeight = 16;
 constexpr int gap = 4;
 
+// A card reads as a button that is selected while its look is the chosen one.
+class CardAccessible : public QAccessibleWidget {
+public:
+    explicit CardAccessible(TemplateCard* card) : QAccessibleWidget(card, QAccessible::PushButton) {}
+    TemplateCard* card() const { return static_cast<TemplateCard*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = card()->isChosen();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) card()->click();
+    }
+};
+
+QAccessibleInterface* cardFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tamber::ui::TemplateCard") && object && object->isWidgetType())
+        return new CardAccessible(static_cast<TemplateCard*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 TemplateCard::TemplateCard(std::optional<std::string> key, const QString& name, QWidget* parent)
     : QAbstractButton(parent), key_(std::move(key)), name_(name) {
+    static const bool installed = [] {
+        QAccessible::installFactory(cardFactory);
+        return true;
+    }();
+    (void)installed;
     setCheckable(true);
     setAccessibleName(name + QStringLiteral(" template"));
     setFont(themeFont(11));
@@ -46,7 +75,14 @@ void TemplateCard::setColour(const QColor& colour) {
     update();
 }
 
-void TemplateCard::setChosen(bool chosen) { setChecked(chosen); }
+void TemplateCard::setChosen(bool chosen) {
+    if (chosen == isChecked()) return;
+    setChecked(chosen);
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 QRectF TemplateCard::pictureRect() const { return QRectF(1.5, 1.5, width() - 3, (width() - 3) * 9.0 / 16.0); }
 

@@ -14,6 +14,7 @@ class QTimer;
 namespace tamber::ui {
 
 class TemplateCard : public QAbstractButton {
+    Q_OBJECT
 public:
     // `key`: none for the plain look.
     TemplateCard(std::optional<std::string> key, const QString& name, QWidget* parent = nullptr);

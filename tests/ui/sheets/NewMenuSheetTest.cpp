@@ -12,6 +12,7 @@
 #include "ui/sheets/Segments.h"
 #include "ui/sheets/TemplateCard.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLabel>
@@ -119,6 +120,9 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     EXPECT_EQ(s->chosenKey(), look->key());
     EXPECT_TRUE(look->isChosen());
     EXPECT_FALSE(s->cards()[0]->isChosen());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(look)->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(s->cards()[0])->state().selected);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(look)->text(QAccessible::Name), look->accessibleName());
     EXPECT_TRUE(s->styleButton(ButtonStyleChoice::preview)->isChecked());
     EXPECT_FALSE(s->backgroundSection()->isVisible());
     EXPECT_TRUE(s->extrasBox()->isVisible());
