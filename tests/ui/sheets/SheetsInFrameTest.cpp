@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,23 @@ TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
         uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
         set(false);
     }
+}
+
+TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {
+    create("Tall");
+    show();
+    model->setShowBuild(true);
+    QDialog* dialog = view->sheets()->sheet(ui::Sheet::build);
+    auto* sheet = dialog->findChild<ui::BuildSheet*>();
+    QCoreApplication::processEvents();
+    const QSize closed = dialog->size();
+    EXPECT_EQ(closed.width(), 640);
+    sheet->logToggle()->click();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog->height(), closed.height() + 140);
+    sheet->logToggle()->click();
+    EXPECT_TRUE(uitest::waitUntil([&] { return dialog->size() == closed; }, std::chrono::seconds(2)))
+        << dialog->height() << " " << closed.height();
 }
 
 TEST_F(SheetsInFrameTest, DemoWithoutItsMediaIsRefused) {
