@@ -121,5 +121,19 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
     EXPECT_FALSE(model->showChangeType());
 }
 
+TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
+    const fs::path original = create("Copied");
+    auto sheet = open();
+    const auto stall = uitest::longestStall([&] {
+        QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !model->showChangeType(); }));
+    });
+    EXPECT_LT(stall.count(), 200);
+    ASSERT_TRUE(model->projectFile());
+    EXPECT_NE(*model->projectFile(), original);
+    EXPECT_EQ(model->openProject()->format, DiscFormat::bluray);
+    EXPECT_TRUE(fs::exists(original));
+}
+
 } // namespace
 } // namespace tamber

@@ -204,6 +204,19 @@ TEST_F(NewMenuSheetTest, CardsAreDrawnAndTheirBackgroundsKept) {
     EXPECT_NE(fs::last_write_time(cut), first.at(cut.filename().string()));
 }
 
+TEST(TemplateCards, AFourByThreeDesignGivesNarrowCards) {
+    test::TempDir cache;
+    Project p = Project::newProject("Narrow", DiscFormat::dvd, TVStandard::pal, false);
+    p.aspect = AspectRatio::standard;
+    ASSERT_EQ(p.designSize().width, 768);
+    const auto look = TemplateCards::builtIn().front();
+    const QImage card = TemplateCards::draw(look.id, p, "Main Menu", cache.path());
+    EXPECT_EQ(card.size(), QSize(240, 180));
+    const fs::path background = cache / ("Template " + look.name + " 4x3.png");
+    EXPECT_EQ(QImageReader(QString::fromStdString(background.string())).size(), QSize(1440, 1080));
+    EXPECT_TRUE(TemplateCards::draw("no such look", p, "Main Menu", cache.path()).isNull());
+}
+
 TEST_F(NewMenuSheetTest, AClosedSheetStoresNothingMore) {
     create("Closing", DiscFormat::bluray);
     const fs::path caches = dir / "cache";
