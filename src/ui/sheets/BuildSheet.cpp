@@ -204,6 +204,8 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     close_ = SheetParts::button(QStringLiteral("Close"));
     build_ = SheetParts::button(QStringLiteral("Build"));
     build_->setDefault(true);
+    // Stopping a build is destructive: its title is red.
+    cancel_->setStyleSheet(QStringLiteral(".QPushButton { color: %1; }").arg(QColor(255, 105, 97).name()));
     for (QPushButton* b : {cancel_, close_, build_}) buttons->addWidget(b);
 
     output_->setMarked([]() -> std::optional<int> {
