@@ -331,8 +331,10 @@ void BuildSheet::refreshNow() {
     checkAgain_->setEnabled(!running);
     cancel_->setVisible(running);
     close_->setVisible(!running);
-    build_->setText(Logic::buildTitle(raw));
-    build_->setAccessibleName(build_->text());
+    // "&" would mark a mnemonic: doubled, it shows as itself.
+    const QString title = Logic::buildTitle(raw);
+    build_->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    build_->setAccessibleName(title);
     build_->setEnabled(Logic::buildEnabled(running, Logic::hasError(builder_.checks()), spaceShort));
 }
 

@@ -141,7 +141,6 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     extrasLine->setContentsMargins(0, 0, 0, 0);
     extrasLine->addWidget(extras_, 0, Qt::AlignTop);
     QLabel* extrasText = SheetParts::wrapped(extras_->accessibleName(), 12, Qt::white, extrasRow);
-    extrasText->setBuddy(extras_);
     extrasLine->addWidget(extrasText, 1);
     column->addWidget(extrasRow);
 
@@ -152,11 +151,13 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     auto* radioColumn = new QVBoxLayout(radioBox);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     radioColumn->setSpacing(4);
-    // The round marks on navy, so they stand out of the dark ground.
-    QPalette marks = radioBox->palette();
-    marks.setColor(QPalette::Base, tamberNavy);
-    marks.setColor(QPalette::Text, Qt::white);
-    radioBox->setPalette(marks);
+    // The round marks in the theme's navy and blue, like its check boxes.
+    radioBox->setStyleSheet(
+        QStringLiteral("QRadioButton { color: white; spacing: 6px; }"
+                       "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px; border: 1px solid %1; "
+                       "background: %2; }"
+                       "QRadioButton::indicator:checked { border: 4px solid %3; width: 6px; height: 6px; border-radius: 7px; background: white; }")
+            .arg(tamberNavyEdge.name(), tamberNavy.name(), tamberBlue.name()));
     column->addWidget(radioBox);
     for (ButtonStyleChoice choice : {ButtonStyleChoice::none, ButtonStyleChoice::text, ButtonStyleChoice::preview}) {
         const std::string_view text = choice.label();

@@ -146,10 +146,12 @@ TEST_F(BuildSheetTest, InjectedBurners) {
             EXPECT_EQ(burner->message()->text(), c.message);
             EXPECT_EQ(burner->message()->palette().color(QPalette::WindowText), c.colour);
         }
-        EXPECT_EQ(s->buildButton()->text(), "Build & Burn");
+        EXPECT_EQ(s->buildButton()->accessibleName(), "Build & Burn");
+        EXPECT_EQ(s->buildButton()->text(), "Build && Burn"); // shown with its ampersand
         EXPECT_TRUE(s->buildButton()->isEnabled());
         // Showing a drive chooses nothing: the stored one stays until a row is picked.
         EXPECT_EQ(settings().value("burner").toString().toStdString(), c.stored);
+        uitest::saveShot(s, "build-sheet-burner-" + std::to_string(&c - cases.data()));
         sheet.reset();
     }
     // Picking a row stores it at once.
@@ -181,7 +183,7 @@ TEST_F(BuildSheetTest, NoDrivesAndStoredOutputs) {
     s = open();
     EXPECT_EQ(s->outputControl()->marked(), std::nullopt);
     EXPECT_FALSE(s->burnerChoice()->isVisible());
-    EXPECT_EQ(s->buildButton()->text(), "Build");
+    EXPECT_EQ(s->buildButton()->accessibleName(), "Build");
 
     // The segment, the keep box: written the moment they change.
     QTest::mouseClick(s->outputControl()->segment(2), Qt::LeftButton);
@@ -274,6 +276,8 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
     EXPECT_EQ(s->percentLabel()->text(), "50 %");
     EXPECT_FALSE(s->checkAgainButton()->isEnabled());
     EXPECT_FALSE(s->buildButton()->isEnabled());
+    s->logToggle()->click();
+    uitest::saveShot(s, "build-sheet-running");
 
     // Escape is no way out while the build runs; the sheet opened again shows it running.
     QTest::keyClick(s, Qt::Key_Escape);

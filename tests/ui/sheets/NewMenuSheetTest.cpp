@@ -128,6 +128,7 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     EXPECT_TRUE(s->extrasBox()->isVisible());
     EXPECT_TRUE(s->createButton()->isEnabled());
     EXPECT_TRUE(uitest::auditAccessibility(s).isEmpty()) << uitest::auditAccessibility(s).join("\n").toStdString();
+    uitest::saveShot(s, "new-menu-sheet-look");
     QTest::mouseClick(s->cards()[0], Qt::LeftButton);
     EXPECT_EQ(s->style(), ButtonStyleChoice::preview); // the plain card leaves the choice alone
     EXPECT_TRUE(s->backgroundSection()->isVisible());
