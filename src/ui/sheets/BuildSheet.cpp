@@ -245,7 +245,10 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
         });
 
     connect(&builder_, &BuildController::changed, this, &BuildSheet::scheduleRefresh);
-    connect(&model_, &AppModel::projectChanged, this, &BuildSheet::scheduleRefresh);
+    connect(&model_, &AppModel::projectChanged, this, [this] {
+        estimated_.reset();
+        scheduleRefresh();
+    });
 
     // Every opening checks the project again and asks for a fresh drive list.
     builder_.check(model_);
@@ -257,6 +260,7 @@ BuildSheet::~BuildSheet() = default;
 
 void BuildSheet::setEstimateSource(EstimateSource source) {
     estimate_ = std::move(source);
+    estimated_.reset();
     refreshNow();
 }
 
@@ -293,7 +297,12 @@ void BuildSheet::refreshNow() {
     burnerBlock_->setVisible(Logic::burning(raw));
     burner_->refresh();
 
-    const auto estimate = estimate_(Logic::output(raw));
+    if (!estimated_ || estimatedFor_ != raw || estimatedWhileRunning_ != builder_.running()) {
+        estimated_ = estimate_(Logic::output(raw));
+        estimatedFor_ = raw;
+        estimatedWhileRunning_ = builder_.running();
+    }
+    const auto& estimate = *estimated_;
     estimateRow_->setVisible(estimate.has_value());
     bool spaceShort = false;
     if (estimate) {

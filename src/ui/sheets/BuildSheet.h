@@ -82,6 +82,11 @@ private:
     BuildController& builder_;
     EstimateSource estimate_;
     bool refreshPending_ = false;
+    // The estimate is worked out again only when the project, the output or the running state
+    // changes, not for every line a build logs.
+    std::optional<std::optional<BuildEstimate>> estimated_;
+    std::string estimatedFor_;
+    bool estimatedWhileRunning_ = false;
     std::vector<UUID> shownChecks_;
     bool shownChecking_ = false;
     const void* shownLogOf_ = nullptr; // the build whose log lines are shown
