@@ -57,9 +57,15 @@ void BurnerChoice::refresh() {
     picker_->setVisible(!drives.empty());
 
     QVector<NavyPicker::Option> rows;
-    for (const Burner& drive : drives)
+    QStringList texts;
+    for (const Burner& drive : drives) {
         rows.push_back({QString::fromStdString(drive.id), QString::fromStdString(Logic::driveRow(drive, kind))});
-    picker_->setOptions(rows);
+        texts << rows.back().value.toString() << rows.back().name;
+    }
+    if (texts != shownRows_) {
+        picker_->setOptions(rows);
+        shownRows_ = texts;
+    }
     const auto shown = Logic::shownDrive(drives, burnerID_(), kind);
     picker_->setSelection(shown ? QVariant(QString::fromStdString(drives[*shown].id)) : QVariant());
 

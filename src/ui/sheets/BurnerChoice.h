@@ -2,6 +2,7 @@
 // The burner block of the build sheet: the drives in a pop-up, each saying what disc is in it or
 // that it cannot burn the project's kind of disc, "Look Again", and one line about the drive
 // shown. The chosen drive's id is the caller's (the stored "burner"); choosing a row hands it on.
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,7 @@ private:
     NavyPicker* picker_;
     QPushButton* lookAgain_;
     QLabel* message_;
+    QStringList shownRows_; // the pop-up's rows as last set, so an open pop-up is not rebuilt
 };
 
 } // namespace tamber::ui

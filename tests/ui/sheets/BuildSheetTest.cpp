@@ -161,6 +161,10 @@ TEST_F(BuildSheetTest, InjectedBurners) {
     ui::BuildSheet* s = open();
     ASSERT_TRUE(waitUntil([&] { return builder->drives().size() == 2; }));
     s->refreshNow();
+    // Redrawing (a build's every log line) leaves an open pop-up's rows alone.
+    const auto rows = s->burnerChoice()->picker()->button()->menu()->actions();
+    for (int i = 0; i < 3; ++i) s->refreshNow();
+    EXPECT_EQ(s->burnerChoice()->picker()->button()->menu()->actions(), rows);
     s->burnerChoice()->picker()->button()->menu()->actions()[1]->trigger();
     EXPECT_EQ(settings().value("burner").toString(), "dvd0");
     s->refreshNow();
