@@ -43,6 +43,7 @@ constexpr std::array symbols = {
     "chevron.right",
     "chevron.up.chevron.down",
     "chevron.up",
+    "clock",
     "clock.arrow.circlepath",
     "distribute.horizontal.center",
     "distribute.vertical.center",
