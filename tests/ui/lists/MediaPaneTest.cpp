@@ -422,6 +422,13 @@ TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {
     EXPECT_EQ(names(), "Walk");
     model->undo();
     EXPECT_EQ(names(), "IntroWalk");
+
+    std::unique_ptr<QMenu> second(media->contextMenu(1));
+    entry(second.get(), "Make First Play")->trigger();
+    EXPECT_EQ(model->openProject()->firstPlay, PlayTarget::media(model->openProject()->media[1].id));
+    QStringList facts;
+    for (const auto& fact : media->rows().row(1).facts) facts << fact.text;
+    EXPECT_TRUE(facts.contains("FIRST PLAY"));
 }
 
 } // namespace
