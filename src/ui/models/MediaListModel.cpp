@@ -5,7 +5,6 @@
 #include "media/ImageCache.h"
 #include "media/MediaThumbnail.h"
 #include "model/FormatTime.h"
-#include "pipeline/BuildProblems.h"
 #include "ui/theme/Colors.h"
 
 #include <QMimeData>
@@ -89,7 +88,6 @@ void MediaListModel::refresh() {
     // A row that went takes its waiting picture with it: the grab is dropped unless it runs.
     std::erase_if(thumbs_, [&](const auto& entry) { return !live.contains(entry.first); });
     setKeys(keys);
-    refreshProblems();
 }
 
 void MediaListModel::requestThumbnail(const UUID& id, const std::string& key,
@@ -108,22 +106,6 @@ void MediaListModel::requestThumbnail(const UUID& id, const std::string& key,
             found->second.ticket.reset();
             const int at = rowOf({mediaRow, id}) >= 0 ? rowOf({mediaRow, id}) : rowOf({photoshopRow, id});
             if (at >= 0) emit dataChanged(index(at), index(at));
-        });
-    });
-}
-
-void MediaListModel::refreshProblems() {
-    if (!shown_) {
-        problems_.clear();
-        return;
-    }
-    problemsWorker_.cancel();
-    problemsWorker_.async([post = mailbox_.poster(), this, project = *shown_] {
-        auto problems = BuildProblems::currentProblems(project);
-        post([this, project, problems = std::move(problems)]() mutable {
-            if (!shown_ || !(*shown_ == project)) return;
-            problems_ = std::move(problems);
-            if (mediaCount() > 0) emit dataChanged(index(0), index(mediaCount() - 1));
         });
     });
 }
@@ -206,7 +188,8 @@ MediaListModel::Row MediaListModel::row(int at) const {
         row.placeholder = item->kind == MediaKind::slideshow ? "photo.stack" : "film";
         if (auto found = thumbs_.find(item->id); found != thumbs_.end()) row.thumb = found->second.picture;
         const auto plan = model_.plan().plan();
-        row.share = DiscShareRules::line(*item, used_.contains(item->id), shown_->discSize, plan.get(), problems_);
+        row.share = DiscShareRules::line(*item, used_.contains(item->id), shown_->discSize, plan.get(),
+                                         model_.plan().problems());
     } else if (const PhotoshopFile* file = photoshopAt(at)) {
         row.title = qText(file->name);
         QString line = "Photoshop \u00b7 " + counted(file->placeable().size(), "layer");

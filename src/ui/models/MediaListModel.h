@@ -2,13 +2,11 @@
 // The rows of the media list: one per media item in disc order, the "PHOTOSHOP FILES" heading
 // and one row per imported Photoshop file when there are any, and the blank row at the end. It
 // keeps no project data of its own beyond the copy it last showed; the pictures of the rows come
-// from the frame-grab pool and the disc shares from the last known plan and problem list.
+// from the frame-grab pool and the disc shares from the plan keeper's last plan and problem list.
 #include "media/FrameGrabPool.h"
 #include "model/Project.h"
 #include "model/Selection.h"
 #include "platform/MainThread.h"
-#include "platform/WorkPool.h"
-#include "pipeline/CheckItem.h"
 #include "ui/lists/DiscShareRules.h"
 #include "ui/models/KeyedRows.h"
 
@@ -88,17 +86,14 @@ private:
     };
     void requestThumbnail(const UUID& id, const std::string& key, const std::function<FrameGrabPool::Ticket(
                                                                         FrameGrabPool::Done)>& start);
-    void refreshProblems();
     std::vector<Fact> facts(const MediaItem& item) const;
 
     AppModel& model_;
     std::optional<Project> shown_;
     std::unordered_set<UUID> used_;
     std::unordered_map<UUID, int> numbers_;  // each item's number, by the project shown (not by row)
-    std::vector<CheckItem> problems_;
     std::unordered_map<UUID, Thumb> thumbs_;
     MainThreadMailbox mailbox_;
-    WorkPool problemsWorker_{1};  // the problem list reads files: never on the GUI thread
 };
 
 } // namespace tamber::ui
