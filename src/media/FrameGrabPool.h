@@ -56,7 +56,8 @@ public:
     // and calls `done` with its picture on the pool's thread.
     Ticket request(const std::string& key, Work work, Done done);
     // The same, waiting for the picture. Called from one of the pool's own jobs it runs the work
-    // in place, so a job never waits for a slot it holds.
+    // in place, so a job never waits for a slot it holds; a job must not wait for other threads
+    // that ask the pool (they could wait for the slot the job holds).
     QImage run(const std::string& key, Work work);
 
     // How many runs have started since the pool was made (tests).
