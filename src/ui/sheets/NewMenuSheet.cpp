@@ -206,7 +206,7 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
 
     loadMine();
     refresh();
-    if (const auto& project = model_.openProject()) {
+    if (model_.openProject()) {
         // Read once: later edits of the name do not draw the cards again.
         cardTitle_ = name_->text().isEmpty() ? std::string("Main Menu") : name_->text().toStdString();
         drawNextCard();
