@@ -4,6 +4,7 @@
 #include "editor/PlanKeeper.h"
 #include "media/ImageCache.h"
 #include "media/MediaThumbnail.h"
+#include "model/Coding.h"
 #include "model/FormatTime.h"
 #include "ui/theme/Colors.h"
 
@@ -71,8 +72,10 @@ void MediaListModel::refresh() {
             for (const PhotoshopFile& file : *files) {
                 keys.push_back({photoshopRow, file.id});
                 live.insert(file.id);
+                // Any change of the record looks for its picture again.
+                const std::string key = std::to_string(std::hash<std::string>()(encodeValue(file).dump()));
                 const auto path = photoshopPicture(file);
-                requestThumbnail(file.id, path.value_or(""), [path](FrameGrabPool::Done done) {
+                requestThumbnail(file.id, key, [path](FrameGrabPool::Done done) {
                     if (!path) {
                         done(QImage());
                         return FrameGrabPool::Ticket();
