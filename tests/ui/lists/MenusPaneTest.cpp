@@ -7,6 +7,7 @@
 #include "ui/lists/MenuThumbnails.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -203,6 +204,34 @@ TEST_F(MenusTest, PicturesRenderOnceAfterEditsStopAndComeBackFromTheCache) {
     ui::MenusPane second(*model);
     EXPECT_FALSE(second.rows().thumbnails().picture(b).isNull());
     EXPECT_EQ(ui::MenuThumbnails::renders(), before + 1);
+}
+
+} // namespace
+} // namespace tamber::uitest
+
+namespace tamber::uitest {
+namespace {
+
+TEST_F(ListsTest, PlaylistsWithoutMenusAndAnEmptyList) {
+    makeProject({"A"});
+    model->edit("Test Edit", [](Project& p) {
+        p.menus = {};
+        p.playlists = {Playlist{UUID::random(), "Evening", {}, PlayTarget::lastMenu()}};
+    });
+    showPanes();
+    auto& rows = menus->rows();
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.row(0).title, "PLAYLISTS");
+    EXPECT_FALSE(rows.row(0).spaceAbove);
+    EXPECT_TRUE(menus->list().isVisible());
+    model->edit("Test Edit", [](Project& p) { p.playlists = {}; });
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_FALSE(menus->list().isVisible());
+    QLabel* note = nullptr;
+    for (QLabel* label : menus->findChildren<QLabel*>())
+        if (label->text() == "No menus yet. The disc will play the Media straight through.") note = label;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
 }
 
 } // namespace
