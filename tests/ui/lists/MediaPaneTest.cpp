@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -429,6 +430,31 @@ TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {
     QStringList facts;
     for (const auto& fact : media->rows().row(1).facts) facts << fact.text;
     EXPECT_TRUE(facts.contains("FIRST PLAY"));
+}
+
+} // namespace
+} // namespace tamber::uitest
+
+namespace tamber::uitest {
+namespace {
+
+TEST_F(ListsTest, AnEmptyProjectShowsTheDropNoteAndOnePhotoshopFileTheList) {
+    create("Empty");
+    showPanes();
+    EXPECT_EQ(media->rows().rowCount(), 0);
+    EXPECT_FALSE(media->list().isVisible());
+    bool noted = false;
+    for (QLabel* label : media->findChildren<QLabel*>())
+        noted |= label->isVisible() &&
+                 label->text() == "Drop videos, pictures or Photoshop files here, or click Import Media.";
+    EXPECT_TRUE(noted);
+    model->edit("Test Edit", [](Project& p) { p.photoshop = CowList<PhotoshopFile>{PhotoshopFile{}}; });
+    EXPECT_TRUE(media->list().isVisible());
+    ASSERT_EQ(media->rows().rowCount(), 3);
+    EXPECT_EQ(media->rows().row(0).title, "PHOTOSHOP FILES");
+    EXPECT_FALSE(media->rows().row(0).spaceAbove);
+    EXPECT_EQ(media->rows().kindAt(1), ui::MediaListModel::photoshopRow);
+    EXPECT_EQ(media->rows().kindAt(2), ui::MediaListModel::blankRow);
 }
 
 } // namespace
