@@ -8,6 +8,8 @@ mkdir -p "$shots"
 P="$E2E_WORK/Projects"
 mkdir -p "$P/Demo" "$XDG_CONFIG_HOME/Tamber"
 cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo/Demo.tamber"
+# The editor's picture shows the sample with its media, as a user's project would.
+bash "$E2E_ROOT/samples/make-media.sh" "$P/Demo"
 cp -r "$E2E_ROOT/samples/Sample" "$P/Sample"
 printf '[General]\nrecentProjects=%s, %s\nlastFolder=%s\n' "$P/Demo/Demo.tamber" "$P/Sample/Sample.tamber" \
   "$HOME/Videos/Tamber" >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
