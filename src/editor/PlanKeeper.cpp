@@ -3,6 +3,8 @@
 #include "editor/AppModel.h"
 #include "pipeline/BuildProblems.h"
 
+#include <algorithm>
+
 namespace tamber {
 
 PlanKeeper::PlanKeeper(AppModel& model, QObject* parent) : QObject(parent), model_(model), mailbox_(this) {
@@ -13,6 +15,15 @@ PlanKeeper::PlanKeeper(AppModel& model, QObject* parent) : QObject(parent), mode
 PlanKeeper::~PlanKeeper() {
     mailbox_.close();
     worker_.cancel();
+}
+
+void PlanKeeper::measureLater(const MediaItem& item) {
+    const auto& project = model_.openProject();
+    if (!project || project->format == DiscFormat::vcd || project->videoBitrate || item.kind != MediaKind::video) return;
+    const auto videos = std::count_if(project->media.begin(), project->media.end(),
+                                      [](const MediaItem& m) { return m.kind == MediaKind::video; });
+    if (videos < 2 || !measuring_.insert(Busyness::key(item)).second) return;
+    sampler_.measureLater(item, [this, post = mailbox_.poster()] { post([this] { refresh(); }); });
 }
 
 void PlanKeeper::refresh() {

@@ -4,6 +4,7 @@
 // every change of the project (and again when new stream facts arrive), and announced with
 // planChanged on the main thread; until then the last known ones stand, so a view that draws
 // them never waits.
+#include "encode/Busyness.h"
 #include "pipeline/BitratePlan.h"
 #include "pipeline/CheckItem.h"
 #include "platform/MainThread.h"
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tamber {
@@ -33,6 +36,10 @@ public:
     const std::vector<CheckItem>& problems() const { return problems_; }
     // Makes the plan of the open project again.
     void refresh();
+    // Has the video's busyness measured in the background when the plan would share the video
+    // budget by it (a DVD, Blu-ray or HD DVD project with no fixed rate and more than one video),
+    // once per file state and trim; the plan is made again when the value is in.
+    void measureLater(const MediaItem& item);
 
 signals:
     void planChanged();
@@ -42,8 +49,10 @@ private:
     std::shared_ptr<const BitratePlan> plan_;
     std::vector<CheckItem> problems_;
     std::uint64_t asked_ = 0;  // the latest making asked for; older results are dropped
+    std::unordered_set<std::string> measuring_;  // busyness keys already asked for
     MainThreadMailbox mailbox_;
     WorkPool worker_{1};
+    Busyness::Sampler sampler_;  // last: ended first, before the mailbox it posts to
 };
 
 } // namespace tamber

@@ -119,10 +119,11 @@ Sampler::~Sampler() {
     queue_.wait();
 }
 
-void Sampler::measureLater(const MediaItem& item) {
+void Sampler::measureLater(const MediaItem& item, std::function<void()> measured) {
     if (item.kind != MediaKind::video || cached(item)) return;
-    queue_.async([this, item] {
-        if (!children_.stopped()) measure(item, &children_);
+    queue_.async([this, item, measured = std::move(measured)] {
+        if (children_.stopped()) return;
+        if (measure(item, &children_) && measured) measured();
     });
 }
 

@@ -4,6 +4,7 @@
 // small MPEG-2 pictures at a fixed quality; the bytes made per second of samples are the value.
 // Values are kept for the life of the process under a key of file stamp, trim and length.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -60,8 +61,9 @@ public:
     Sampler(const Sampler&) = delete;
     Sampler& operator=(const Sampler&) = delete;
 
-    // Queues a measurement when a video has no value yet.
-    void measureLater(const MediaItem& item);
+    // Queues a measurement when a video has no value yet; `measured` runs on the worker once a
+    // value has been stored.
+    void measureLater(const MediaItem& item, std::function<void()> measured = {});
 
 private:
     ChildGroup children_;

@@ -65,6 +65,8 @@ void MediaListModel::refresh() {
             requestThumbnail(item.id, key, [item](FrameGrabPool::Done done) {
                 return mediaThumbnailLater(item, thumbnailSize, std::move(done));
             });
+            // The share the row shows comes from rates the videos' busyness sets.
+            model_.plan().measureLater(item);
         }
         const auto& files = shown_->photoshop;
         if (files && !files->empty()) {

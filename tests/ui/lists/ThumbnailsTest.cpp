@@ -5,6 +5,7 @@
 
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
+#include "encode/Busyness.h"
 #include "media/FrameGrabPool.h"
 #include "ui/lists/ListRowDelegate.h"
 #include "ui/theme/Colors.h"
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -56,7 +58,8 @@ TEST_F(ListsTest, SixtyClipsNeverRunMoreGrabsThanThePoolIsWide) {
     std::thread sampler([&] {
         const std::string me = std::to_string(getpid());
         while (sampling) {
-            const int count = std::atoi(test::run({"pgrep", "-c", "-x", "-P", me, "ffmpeg"}).out.c_str());
+            // Frame grabs only: the busyness sampler may run its one test encode beside them.
+            const int count = std::atoi(test::run({"pgrep", "-c", "-P", me, "-f", "ffmpeg .*image2pipe"}).out.c_str());
             most = std::max(most.load(), count);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
@@ -144,6 +147,30 @@ TEST_F(ListsTest, ShareBarsTurnRedWhenThePlanDoesNotFit) {
         EXPECT_TRUE(colorNear(barColour(row), ui::tamberRed));
         EXPECT_TRUE(media->rows().row(row).share->red);
     }
+}
+
+// The rows have the videos' busyness measured, so the plan shares the budget by it, and the
+// plan is made again once the values are in; a Video CD, whose rate is fixed, measures nothing.
+TEST_F(ListsTest, RowsHaveTheVideosBusynessMeasured) {
+    if (!test::haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    makeProject({"Calm", "Busy"}, true);
+    const auto measured = [&] {
+        return std::all_of(model->openProject()->media.begin(), model->openProject()->media.end(),
+                           [](const MediaItem& item) { return Busyness::cached(item).has_value(); });
+    };
+    // Nothing else changes the project meanwhile: a plan announced once both values are in
+    // was made again because they came in.
+    bool planWithValues = false;
+    QObject::connect(&model->plan(), &PlanKeeper::planChanged, [&] { planWithValues = planWithValues || measured(); });
+    showPanes();
+    ASSERT_TRUE(waitUntil(measured, std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil([&] { return planWithValues; }, std::chrono::seconds(10)));
+
+    create("Video CD", DiscFormat::vcd);
+    const fs::path clip = lavfiClip(dir.path(), "vcd.mp4", 1.5);
+    model->edit("Test Edit", [&](Project& p) { p.media = {lettered("One", clip.string(), 1.5), lettered("Two", clip.string(), 1.5)}; });
+    QTest::qWait(1500);
+    EXPECT_FALSE(Busyness::cached(model->openProject()->media.front()));
 }
 
 } // namespace

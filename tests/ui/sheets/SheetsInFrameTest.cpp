@@ -155,11 +155,13 @@ TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
     EXPECT_EQ(sheet->resultLabel()->text(), "The build was cancelled.");
     EXPECT_GT(uitest::countNear(uitest::grabbed(sheet->resultLabel()), QColor(216, 57, 43)), 20);
     // When the build has ended no encoder of it runs; the sound-level check, which each
-    // opening and each build start, may still be reading a sound, and the lists may still be
-    // grabbing a picture (one frame to a pipe); both end on their own.
+    // opening and each build start, may still be reading a sound, the lists may still be
+    // grabbing a picture (one frame to a pipe) and the busyness sampler may still be encoding its
+    // samples to a pipe; all end on their own.
     std::istringstream left(test::run({"pgrep", "-a", "-P", pid, "ffmpeg"}).out);
     for (std::string line; std::getline(left, line);)
-        EXPECT_TRUE(line.find("-f wav pipe:1") != std::string::npos || line.find("image2pipe") != std::string::npos)
+        EXPECT_TRUE(line.find("-f wav pipe:1") != std::string::npos || line.find("image2pipe") != std::string::npos ||
+                    line.find("-f mpeg2video pipe:1") != std::string::npos)
             << "an encoder left running: " << line;
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checkingSound(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(uitest::waitUntil([&] { return encoders().empty(); }, std::chrono::seconds(30))) << encoders();
