@@ -1,0 +1,20 @@
+#pragma once
+// The one process-wide "pause the viewer" call: the disc preview emits pauseAll each time it
+// comes on screen, and every player of the editor's viewer pauses.
+#include <QObject>
+
+namespace tamber::ui {
+
+class PauseSignal : public QObject {
+    Q_OBJECT
+public:
+    static PauseSignal& shared() {
+        static PauseSignal signal;
+        return signal;
+    }
+
+signals:
+    void pauseAll();
+};
+
+} // namespace tamber::ui
