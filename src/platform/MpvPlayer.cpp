@@ -180,6 +180,7 @@ void MpvPlayer::load(const Load& request) {
     // A sound stream chosen for the file before stays with mpv unless put back.
     set("aid", "auto");
     wantedStream_.reset();
+    pendingSeek_.reset();
     loadedCurrent_ = false;
     position_ = NAN;
     hasFile_ = true;
@@ -211,8 +212,17 @@ void MpvPlayer::setPaused(bool paused) { set("pause", paused ? "yes" : "no"); }
 
 void MpvPlayer::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
-    const std::string at = shortest(seconds);
     ++seeks_;
+    // mpv refuses a seek while the file is still opening: it is made once the file has loaded.
+    if (hasFile_ && !loadedCurrent_) {
+        pendingSeek_ = seconds;
+        return;
+    }
+    seekNow(seconds);
+}
+
+void MpvPlayer::seekNow(double seconds) {
+    const std::string at = shortest(seconds);
     command({"seek", at.c_str(), "absolute+exact"});
 }
 
@@ -285,6 +295,7 @@ void MpvPlayer::handle(const mpv_event& event) {
         if (current_ < 0 || starting_ != current_) return;
         loadedCurrent_ = true;
         applySoundStream();
+        if (pendingSeek_) seekNow(*std::exchange(pendingSeek_, std::nullopt));
         return;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);

@@ -71,6 +71,7 @@ private:
     void applySoundStream();
     void set(const char* name, const std::string& value);
     void command(std::initializer_list<const char*> args);
+    void seekNow(double seconds);
     void startPictures();
     void newFile();
     void reportTime();
@@ -85,6 +86,7 @@ private:
     bool hasFile_ = false;
     double position_ = 0;
     std::optional<int> wantedStream_;
+    std::optional<double> pendingSeek_;  // asked for while the file was opening
     double volume_ = 1;
     int seeks_ = 0;
 

@@ -8,10 +8,7 @@ namespace tamber::ui {
 class PauseSignal : public QObject {
     Q_OBJECT
 public:
-    static PauseSignal& shared() {
-        static PauseSignal signal;
-        return signal;
-    }
+    static PauseSignal& shared();
 
 signals:
     void pauseAll();
