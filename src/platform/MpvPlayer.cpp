@@ -30,6 +30,7 @@ const char* roleName(MpvPlayer::Role role) {
     case MpvPlayer::Role::background: return "background";
     case MpvPlayer::Role::music: return "music";
     case MpvPlayer::Role::sound: return "sound";
+    case MpvPlayer::Role::viewer: return "viewer";
     }
     return "title";
 }
@@ -53,7 +54,10 @@ bool MpvPlayer::started() {
     const std::pair<const char*, std::string> options[] = {
         {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
         {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", pictureSize_.isEmpty() ? "null" : "libmpv"},
-        {"terminal", "no"}, {"audio-display", "no"}};
+        {"terminal", "no"}, {"audio-display", "no"},
+        // Subtitles and messages are ours to draw: mpv draws neither into the picture.
+        {"sub-auto", "no"}, {"sid", "no"}, {"osd-level", "0"},
+        {"keepaspect", role_ == Role::viewer ? "yes" : "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
     if (!audioOutput_.empty()) mpv_set_option_string(mpv_, "ao", audioOutput_.c_str());
     // Music and a separate sound file have no picture worth decoding.

@@ -28,7 +28,9 @@ class MpvPictures;
 class MpvPlayer final : public QObject, public Player {
     Q_OBJECT
 public:
-    enum class Role { title, background, music, sound };
+    // The disc's title and background stretch their picture over the view, as a player fills the
+    // screen; the editor's viewer keeps the file's shape.
+    enum class Role { title, background, music, sound, viewer };
 
     // `audioOutput` names mpv's sound output ("null" plays silently); empty lets mpv choose.
     // The title's player throws std::runtime_error with a sentence when libmpv cannot start;

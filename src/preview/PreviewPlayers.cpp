@@ -16,7 +16,7 @@ DiscSimulator::Players forSimulator(const std::string& audioOutput) {
 }
 
 std::unique_ptr<Player> forViewer(const std::string& audioOutput) {
-    return std::make_unique<MpvPlayer>(MpvPlayer::Role::background, audioOutput);
+    return std::make_unique<MpvPlayer>(MpvPlayer::Role::viewer, audioOutput);
 }
 
 QObject* pictures(Player* player) { return dynamic_cast<MpvPlayer*>(player); }

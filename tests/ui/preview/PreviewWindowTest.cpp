@@ -217,6 +217,8 @@ TEST_F(PreviewWindowTest, DemoLightsItsButtonsAndPlaysTheTitle) {
     model->edit("Colour", [](Project& p) { p.menus.at(0).highlightColor = RGBA{0, 1, 0, 1}; });
     QTest::mouseClick(w->remote()->button("Eject & Reinsert"), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return uitest::colorNear(at(*w, intro), QColor(0, 255, 0)); }));
+    const int stills = w->discScreen()->stillsDrawn();
+    ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > stills; }));
     EXPECT_EQ(uitest::auditAccessibility(w.get()).join("\n").toStdString(), "");
     uitest::saveShot(w.get(), "preview-demo");
 }
