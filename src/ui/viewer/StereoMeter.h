@@ -2,7 +2,7 @@
 // A stereo level meter: two bars (left, right) and a dB scale showing the measured sound at the
 // time its source gives, redrawn at most 30 times a second while shown. MeterFor fetches the
 // envelope of one sound file for it; without an envelope it is dimmed and says it is measuring.
-#include "analysis/AudioEnvelope.h"
+#include "editor/ViewerMedia.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -116,6 +116,9 @@ TEST_F(ViewerPaneTest, TheFirstMenuShowsReadOnlyAndAClickSelectsIt) {
     for (auto* box : p->accessory()->findChildren<QCheckBox*>()) toggles << box->text();
     EXPECT_EQ(toggles, (QStringList{"Buttons", "Highlight", "Safe Area", "Remote"}));
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
+    auto* edited = p->shown()->findChild<ui::MenuView*>();
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(uitest::waitUntil([&] { return edited->drawn() > 0; }));
     uitest::saveShot(p.get(), "viewer-menu");
 }
 
