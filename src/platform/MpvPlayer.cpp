@@ -38,7 +38,10 @@ const char* roleName(MpvPlayer::Role role) {
 } // namespace
 
 MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
-    : QObject(parent), role_(role), audioOutput_(audioOutput) {
+    : MpvPlayer(role, audioOutput, QSize(), parent) {}
+
+MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent)
+    : QObject(parent), role_(role), audioOutput_(audioOutput), pictureSize_(pictureSizeFor(pictureSize)) {
     position_ = NAN;
     // Every preview plays a title, so a libmpv that cannot start is said at once; the other
     // roles start their handle only when a menu or title first needs it.

@@ -36,6 +36,8 @@ public:
     // The title's player throws std::runtime_error with a sentence when libmpv cannot start;
     // the others start on their first file and, failing that, play nothing.
     explicit MpvPlayer(Role role, const std::string& audioOutput = {}, QObject* parent = nullptr);
+    // One that draws pictures of that size from its start (see setPictureSize).
+    MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
     void load(const Load& request) override;

@@ -6,17 +6,17 @@
 
 namespace tamber::PreviewPlayers {
 
-DiscSimulator::Players forSimulator(const std::string& audioOutput) {
+DiscSimulator::Players forSimulator(const std::string& audioOutput, QSize pictureSize) {
     DiscSimulator::Players players;
-    players.title = std::make_unique<MpvPlayer>(MpvPlayer::Role::title, audioOutput);
-    players.background = std::make_unique<MpvPlayer>(MpvPlayer::Role::background, audioOutput);
+    players.title = std::make_unique<MpvPlayer>(MpvPlayer::Role::title, audioOutput, pictureSize);
+    players.background = std::make_unique<MpvPlayer>(MpvPlayer::Role::background, audioOutput, pictureSize);
     players.music = std::make_unique<MpvPlayer>(MpvPlayer::Role::music, audioOutput);
     players.sound = std::make_unique<MpvPlayer>(MpvPlayer::Role::sound, audioOutput);
     return players;
 }
 
-std::unique_ptr<Player> forViewer(const std::string& audioOutput) {
-    return std::make_unique<MpvPlayer>(MpvPlayer::Role::viewer, audioOutput);
+std::unique_ptr<Player> forViewer(const std::string& audioOutput, QSize pictureSize) {
+    return std::make_unique<MpvPlayer>(MpvPlayer::Role::viewer, audioOutput, pictureSize);
 }
 
 QObject* pictures(Player* player) { return dynamic_cast<MpvPlayer*>(player); }

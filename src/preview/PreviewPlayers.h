@@ -4,6 +4,8 @@
 // carries a player's frames (none for a player that draws none).
 #include "preview/DiscSimulator.h"
 
+#include <QSize>
+
 #include <memory>
 #include <string>
 
@@ -11,14 +13,14 @@ class QObject;
 
 namespace tamber::PreviewPlayers {
 
-// The title, background, music and sound players; the title's and the background's pictures are
-// drawn once a surface asks for them. `audioOutput` names mpv's sound output ("null" plays
+// The title, background, music and sound players; the title and the background draw pictures of
+// `pictureSize` from the start (a surface then asks for its own size). `audioOutput` names mpv's sound output ("null" plays
 // silently; empty lets mpv choose). Throws std::runtime_error with a sentence when libmpv cannot
 // start.
-DiscSimulator::Players forSimulator(const std::string& audioOutput = {});
+DiscSimulator::Players forSimulator(const std::string& audioOutput, QSize pictureSize);
 
 // One player with pictures for the editor's viewer.
-std::unique_ptr<Player> forViewer(const std::string& audioOutput = {});
+std::unique_ptr<Player> forViewer(const std::string& audioOutput, QSize pictureSize);
 
 // The object whose `picture(QImage)` signal carries the player's frames, or none.
 QObject* pictures(Player* player);

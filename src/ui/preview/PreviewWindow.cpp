@@ -100,19 +100,15 @@ void PreviewWindow::restart() {
     const auto& project = model_.openProject();
     if (!project) return follow();
     DiscSimulator::Players players;
+    const QSize pictures = screen_->size().isEmpty() ? QSize(640, 360) : screen_->size();
     try {
-        players = players_ ? players_() : PreviewPlayers::forSimulator(PreviewPlayers::audioOutput());
+        players = players_ ? players_() : PreviewPlayers::forSimulator(PreviewPlayers::audioOutput(), pictures);
     } catch (const std::runtime_error& error) {
         empty_->setText(QString::fromUtf8(error.what()));
         return follow();
     }
     QObject* title = PreviewPlayers::pictures(players.title.get());
     QObject* background = PreviewPlayers::pictures(players.background.get());
-    // Both draw pictures from the start, so the first title and background already show.
-    for (QObject* pictures : {title, background})
-        if (pictures)
-            QMetaObject::invokeMethod(pictures, "setPictureSize",
-                                      Q_ARG(QSize, screen_->size().isEmpty() ? QSize(640, 360) : screen_->size()));
     sim_ = std::make_unique<DiscSimulator>(*project, std::move(players), time_);
     if (!standIn_) commands_ = std::make_unique<SimulatorCommands>(sim_.get());
     const Size design = project->designSize();

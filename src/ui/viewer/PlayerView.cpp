@@ -19,7 +19,7 @@
 namespace tamber::ui {
 
 PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain, QWidget* parent)
-    : QWidget(parent), model_(model), file_(std::move(file)), player_(PreviewPlayers::forViewer(PreviewPlayers::audioOutput())),
+    : QWidget(parent), model_(model), file_(std::move(file)), player_(PreviewPlayers::forViewer(PreviewPlayers::audioOutput(), QSize(640, 360))),
       surface_(new VideoSurface(this)), play_(new QToolButton(this)), time_(new QLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +39,6 @@ PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain,
     column->addLayout(row);
     connect(play_, &QToolButton::clicked, this, [this] { togglePlaying(); });
 
-    // The surface asks for pictures before the first file, so the handle starts drawing them.
     surface_->setSource(PreviewPlayers::pictures(player_.get()));
     player_->timeChanged = [this](double time) { heard(time); };
     player_->finished = [this] {

@@ -2,6 +2,7 @@
 // libmpv (silent) with pixel probes on the lit buttons.
 #include "ui/preview/PreviewWindow.h"
 
+#include "editor/MediaCommands.h"
 #include "preview/PreviewPlayers.h"
 #include "preview/SimulatorFakes.h"
 #include "render/MenuRenderer.h"
@@ -236,6 +237,53 @@ TEST_F(PreviewWindowTest, ATitleWhoseFileIsMissingPlaysBlackWithTheSimulatorsMes
     EXPECT_TRUE(uitest::colorNear(picture.pixelColor(picture.width() / 2, picture.height() / 2), Qt::black));
     EXPECT_EQ(w->statusMessage(), QString::fromStdString(sim->message()));
     EXPECT_FALSE(w->statusMessage().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, ThePopUpMenuFollowsTheMouseAndAClickActs) {
+    create("HD", DiscFormat::bluray);
+    model->media().importVideos({uitest::lavfiClip(dir.path(), "clip.mp4", 2)});
+    model->media().waitForImports();
+    ASSERT_TRUE(settle([&] { return !model->openProject()->media.empty(); }));
+    model->edit("Pop-up", [](Project& project) {
+        project.popUpMenu = true;
+        Chapter middle;
+        middle.name = "Middle";
+        middle.time = 1;
+        project.media[0].chapters.push_back(middle);
+    });
+    auto w = window();
+    w->resize(1000, 600);
+    uitest::showWindow(w.get());
+    auto* counting = countOn(*w);
+    DiscSimulator* sim = w->simulator();
+    sim->perform(PlayTarget::media(sim->project().media.at(0).id));
+    sim->popUpKey();
+    ASSERT_TRUE(sim->popUp());
+    const auto cells = w->discScreen()->popUpCells();
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(sim->popUpSelected(), 0);
+    // Without menus the accent is the theme's red, which is not light: white words on it.
+    const QImage picture = uitest::grabbed(w->discScreen());
+    EXPECT_TRUE(uitest::colorNear(picture.pixelColor(cells[0].topLeft().toPoint() + QPoint(4, int(cells[0].height() / 2))),
+                                  QColor(216, 57, 43)));
+    QTest::mouseMove(w->discScreen(), cells[1].center().toPoint());
+    EXPECT_EQ(sim->popUpSelected(), 1);
+    EXPECT_TRUE(counting->calls.empty());
+    QTest::mouseClick(w->discScreen(), Qt::LeftButton, Qt::NoModifier, cells[1].center().toPoint());
+    EXPECT_EQ(counting->calls, std::vector<std::string>{"popUpEnter"});
+    uitest::saveShot(w.get(), "preview-popup");
+}
+
+TEST_F(PreviewWindowTest, OpeningDemoNeverHoldsTheWindowWhileItsPicturesAreDrawn) {
+    model->open(uitest::demoProject(dir.path()));
+    const uitest::SlowTools slow(std::chrono::seconds(3));
+    auto w = window(false);
+    const auto opening = uitest::longestStall([&] {
+        w->show();
+        uitest::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    });
+    EXPECT_LT(opening.count(), 200);
+    ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > 0; }, std::chrono::seconds(30)));
 }
 
 } // namespace

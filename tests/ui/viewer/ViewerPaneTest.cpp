@@ -141,6 +141,25 @@ TEST_F(ViewerPaneTest, AVideoWithSoundHasA62PixelMeterLitAtTheTimeShown) {
     uitest::saveShot(p.get(), "viewer-video");
 }
 
+TEST_F(ViewerPaneTest, AMenuWithMusicHasItsMeterEvenWithALoopLengthThatIsNotANumber) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    const fs::path tone = demo.parent_path() / "Assets/Media/Tone.wav";
+    model->edit("Music", [&](Project& project) {
+        project.menus.at(0).music = tone.string();
+        project.menus.at(0).loopLength = NAN;
+    });
+    model->setSelection(Selection::menu(model->openProject()->menus.at(0).id));
+    auto p = pane();
+    auto* menu = p->shown()->findChild<ui::MenuView*>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->meter()->isVisible());
+    EXPECT_EQ(menu->meter()->width(), 62);
+    ASSERT_TRUE(uitest::waitUntil([&] { return menu->meter()->envelope().has_value(); }));
+    // The meter's clock runs over 30 s and the tone fills all of it: the bars are lit.
+    EXPECT_GT(greenPixels(menu->meter()), 20);
+}
+
 TEST_F(ViewerPaneTest, AVideoWithoutSoundHasNoMeterColumn) {
     create("Silent");
     const auto ids = import({silentClip("silent.mp4")});
