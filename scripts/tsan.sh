@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the model and platform test programs with ThreadSanitizer in a folder of their own
 # (build-tsan) and runs the tests that share values across threads: the copy-on-write list,
-# the child-process waits, the font look-ups and the answers gathered from parallel probes. A
+# the child-process waits, the font look-ups, the answers gathered from parallel probes and the
+# pictures libmpv draws on a thread of our own. A
 # race found fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,4 @@ export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
 # ThreadSanitizer needs the classic address-space layout, which some kernels randomise beyond.
 run() { setarch "$(uname -m)" -R "$@"; }
 run build-tsan/tests/tamber_model_tests --gtest_filter='CowList*'
-run build-tsan/tests/tamber_platform_tests --gtest_filter='ChildProcess*:FontResolver.LookUpsFromManyThreadsAtOnce:ParallelFor*'
+run build-tsan/tests/tamber_platform_tests --gtest_filter='ChildProcess*:FontResolver.LookUpsFromManyThreadsAtOnce:ParallelFor*:MpvPictures*'
