@@ -118,6 +118,7 @@ void DiscScreen::follow() {
         ++litRequest_;
         hovered_.reset();
     }
+    popUpCount_ = sim_ && sim_->popUp() ? sim_->popUpEntries().size() : 0;
     setAccessibleDescription(describe());
     surface_->update();
 }
@@ -136,6 +137,7 @@ void DiscScreen::followMenu(const DiscMenu& menu) {
                 still_ = picture;
                 ++stillsDrawn_;
                 surface_->update();
+                emit drawn();
             });
     }
     // The lit picture is drawn from the menu's colours and marks as well as the lit button, so
@@ -153,6 +155,7 @@ void DiscScreen::followMenu(const DiscMenu& menu) {
                 lit_ = picture;
                 ++litDrawn_;
                 surface_->update();
+                emit drawn();
             });
     }
 }
@@ -215,7 +218,7 @@ std::optional<UUID> DiscScreen::buttonAt(QPointF at) const {
 std::vector<QRectF> DiscScreen::popUpCells() const {
     std::vector<QRectF> cells;
     if (!sim_ || !sim_->popUp()) return cells;
-    const std::size_t n = const_cast<DiscSimulator*>(sim_.data())->popUpEntries().size();
+    const std::size_t n = popUpCount_;
     const double x = width() / 1920.0;
     const int rows = int((n + 3) / 4);
     const double gridHeight = rows * 56 * x + std::max(0, rows - 1) * 12 * x;

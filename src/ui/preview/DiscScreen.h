@@ -52,6 +52,10 @@ public:
     int stillsDrawn() const { return stillsDrawn_; }
     int litDrawn() const { return litDrawn_; }
 
+signals:
+    // A menu picture or a lit picture has just been put up.
+    void drawn();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<SlideshowRenderer> slides_;
     std::optional<Slideshow> slidesFor_;
     std::optional<UUID> hovered_;
+    std::size_t popUpCount_ = 0; // entries of the open pop-up menu
 };
 
 } // namespace tamber::ui

@@ -27,16 +27,15 @@ public:
     // this surface's size whenever it changes.
     void setSource(QObject* source);
     QObject* source() const { return source_; }
-    // Shows this picture until the next (an empty one shows black).
-public slots:
-    void setFrame(const QImage& frame);
-
-public:
     const QImage& frame() const { return frame_; }
     // Pictures shown since the surface was made.
     int framesShown() const { return framesShown_; }
     // Drawn over the picture at each paint.
     void setOverlay(Overlay overlay);
+
+public slots:
+    // Shows this picture until the next (an empty one shows black).
+    void setFrame(const QImage& frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

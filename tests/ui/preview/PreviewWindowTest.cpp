@@ -201,8 +201,13 @@ TEST_F(PreviewWindowTest, DemoLightsItsButtonsAndPlaysTheTitle) {
     ASSERT_TRUE(uitest::waitUntil([&] { return uitest::colorNear(at(*w, walk), yellow); }));
     EXPECT_FALSE(uitest::colorNear(at(*w, intro), yellow));
 
+    // The activate colour shows only until the button acts (0.25 s): looked at as it arrives.
+    bool sawRed = false;
+    QObject::connect(w->discScreen(), &ui::DiscScreen::drawn, w.get(), [&] {
+        sawRed = sawRed || uitest::colorNear(at(*w, walk), red);
+    });
     QTest::keyClick(w->discScreen(), Qt::Key_Return);
-    ASSERT_TRUE(uitest::waitUntil([&] { return uitest::colorNear(at(*w, walk), red); }));
+    ASSERT_TRUE(uitest::waitUntil([&] { return sawRed; }));
     ASSERT_TRUE(uitest::waitUntil([&] { return w->statusMessage() == "Walk — chapter 2"; }));
     // The title's video reaches the picture.
     ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->surface()->framesShown() > 0; }));
