@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,13 @@ protected:
     void SetUp() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "config").string()));
         model = make();
+    }
+    // The settings go back to the program's folder, so tests after this one never write into a
+    // scratch folder that is gone.
+    void TearDown() override {
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : QString::fromLocal8Bit(config));
     }
 
     std::unique_ptr<AppModel> make() {

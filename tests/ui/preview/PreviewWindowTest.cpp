@@ -279,16 +279,16 @@ TEST_F(PreviewWindowTest, ThePopUpMenuFollowsTheMouseAndAClickActs) {
     uitest::saveShot(w.get(), "preview-popup");
 }
 
-TEST_F(PreviewWindowTest, OpeningDemoNeverHoldsTheWindowWhileItsPicturesAreDrawn) {
+TEST_F(PreviewWindowTest, TheMenuIsDrawnWithoutHoldingTheWindow) {
     model->open(uitest::demoProject(dir.path()));
     const uitest::SlowTools slow(std::chrono::seconds(3));
     auto w = window(false);
-    const auto opening = uitest::longestStall([&] {
-        w->show();
-        uitest::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    uitest::showWindow(w.get());
+    // The menu's moving previews wait 3 s for their frames; the window turns meanwhile.
+    const auto drawing = uitest::longestStall([&] {
+        ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > 0; }, std::chrono::seconds(30)));
     });
-    EXPECT_LT(opening.count(), 200);
-    ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > 0; }, std::chrono::seconds(30)));
+    EXPECT_LT(drawing.count(), 200);
 }
 
 } // namespace

@@ -70,14 +70,13 @@ TEST_F(PlayerViewTest, PlaybackDrawsMovingPicturesAndMovesThePlayhead) {
     ASSERT_TRUE(uitest::waitUntil([&] { return model->playhead() >= 1.0; }, std::chrono::seconds(20)));
     ASSERT_TRUE(uitest::waitUntil([&] { return !view->surface()->frame().isNull(); }));
     const QImage first = view->surface()->frame().copy();
+    // Each time the playhead moves, it is where the player is.
     double worst = 0;
-    ASSERT_TRUE(uitest::waitUntil(
-        [&] {
-            const double at = timePos(mpv(*view));
-            if (std::isfinite(at) && at < 3.5) worst = std::max(worst, std::abs(at - model->playhead()));
-            return model->playhead() >= 2.0;
-        },
-        std::chrono::seconds(20)));
+    QObject::connect(&model->playback(), &Playback::timeChanged, view.get(), [&] {
+        const double at = timePos(mpv(*view));
+        if (std::isfinite(at) && at < 3.5) worst = std::max(worst, std::abs(at - model->playhead()));
+    });
+    ASSERT_TRUE(uitest::waitUntil([&] { return model->playhead() >= 2.0; }, std::chrono::seconds(20)));
     const QImage second = view->surface()->frame().copy();
     EXPECT_GT(colourSpread(first), 0.1);
     EXPECT_GT(colourSpread(second), 0.1);
