@@ -41,6 +41,8 @@ protected:
     }
     std::unique_ptr<ui::ViewerPane> pane() {
         auto made = std::make_unique<ui::ViewerPane>(*model);
+        // Bare keys answer in the editor's window only.
+        made->setObjectName(QStringLiteral("main"));
         made->resize(800, 560);
         uitest::showWindow(made.get());
         return made;
@@ -271,6 +273,9 @@ TEST_F(SlideshowViewerTest, SelectingPlaysFromTheStartAndSpacePauses) {
     EXPECT_FALSE(viewer->surface()->frame().isNull());
     // A 1024 × 576 design draws at its own size.
     EXPECT_EQ(viewer->surface()->frame().size(), QSize(1024, 576));
+    // Away from the play button, so the space bar reaches the viewer's bare key, not a button.
+    viewer->playButton()->clearFocus();
+    p->setFocus();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.get(), Qt::Key_Space);
     EXPECT_FALSE(viewer->playing());
     EXPECT_EQ(viewer->playButton()->accessibleName(), "Play");
