@@ -67,7 +67,7 @@ SlideshowViewer::SlideshowViewer(AppModel& model, const MediaItem& item, QWidget
                                  return true;
                              }}});
     frames_.setInterval(int(SlideshowLogic::frameInterval * 1000));
-    connect(&frames_, &QTimer::timeout, this, &SlideshowViewer::tick);
+    connect(&frames_, &QTimer::timeout, this, &SlideshowViewer::draw);
     // While paused the frame follows the playhead (scrubbing the timeline shows it).
     connect(&model_.playback(), &Playback::timeChanged, this, [this] {
         if (!playing_) draw();
@@ -108,8 +108,6 @@ void SlideshowViewer::toggle() {
     showState();
     draw();
 }
-
-void SlideshowViewer::tick() { draw(); }
 
 void SlideshowViewer::draw() {
     const double t = playing_ ? startHead_ + (now() - startedAt_) : model_.playhead();

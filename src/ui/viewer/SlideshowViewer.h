@@ -58,7 +58,6 @@ protected:
 private:
     SlideshowRenderer& renderer();
     void draw();
-    void tick();
     void showState();
     double now() const;
 
