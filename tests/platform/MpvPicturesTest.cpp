@@ -98,5 +98,19 @@ TEST_F(MpvPicturesTest, TheTimeIsToldAtMost25TimesASecondAndNeverNotANumber) {
     EXPECT_LE(told.size(), std::size_t(25 * seconds + 2));
 }
 
+// mpv refuses a seek while a file opens; the player makes it once the file has loaded.
+TEST_F(MpvPicturesTest, ASeekAskedForWhileTheFileOpensLandsOnceItHasLoaded) {
+    MpvPlayer player(MpvPlayer::Role::viewer, "null");
+    Player::Load load(clip);
+    load.paused = true;
+    player.load(load);
+    player.seek(2.0);
+    EXPECT_EQ(player.seeks(), 1);
+    ASSERT_TRUE(turnUntil([&] {
+        const std::string at = player.property("time-pos");
+        return !at.empty() && std::abs(std::stod(at) - 2.0) < 0.04;
+    }));
+}
+
 } // namespace
 } // namespace tamber
