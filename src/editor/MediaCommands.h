@@ -4,10 +4,12 @@
 // Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp,
 // MediaCommandsChapters.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
 #include "editor/AppModel.h"
+#include "platform/ChildGroup.h"
 #include "platform/WaitGroup.h"
 #include "platform/WorkPool.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +20,8 @@ namespace tamber {
 class MediaCommands {
 public:
     explicit MediaCommands(AppModel& document) : document_(document) {}
+    // Ends a scene search's ffmpeg before waiting for its thread.
+    ~MediaCommands();
 
     static constexpr size_t pictureThreshold = 6; // more pictures than this make a slideshow unasked
     static const std::set<std::string>& soundExtensions();
@@ -67,6 +71,7 @@ public:
 private:
     AppModel& document_;
     std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
+    std::shared_ptr<ChildGroup> sceneChildren_; // its ffmpeg, ended when it is stopped or replaced
     WorkPool replacing_{1};        // probes of replacement files
     WaitGroup scenes_;             // scene searches, side by side; the newest one counts
     WorkPool imports_;             // probes of imported videos, one per core

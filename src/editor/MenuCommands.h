@@ -29,6 +29,11 @@ public:
     // The look's painted background in the assets folder; none (its failure on the status line)
     // when it cannot be made, or before the project has a folder.
     std::optional<std::string> templateBackground(const MenuTemplate& look);
+    // Paints the looks' backgrounds for the project's shape on a worker, so that making a menu
+    // from a look only writes its file. The New Menu sheet asks as it opens.
+    void prepareLooks();
+    // Returns when the looks asked for so far are painted (tests, quitting).
+    void waitForLooks();
     // Whether the menu's new video background makes a journal step of its own, or belongs to
     // the step that made the menu.
     enum class Step { own, partOfLast };
@@ -59,6 +64,7 @@ public:
 private:
     AppModel& document_;
     WorkPool menuVideos_{1}; // video backgrounds' probes
+    WorkPool looks_{1};      // the looks' backgrounds, painted ahead
 };
 
 } // namespace tamber

@@ -6,12 +6,12 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -101,12 +101,11 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "config").string()));
         model = make();
     }
-    // The settings go back to the program's folder, so tests after this one never write into a
-    // scratch folder that is gone.
+    // Later tests of the program read and write the settings where Qt looks by default.
     void TearDown() override {
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : QString::fromLocal8Bit(config));
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const std::string folder = config && *config ? config : std::string(std::getenv("HOME")) + "/.config";
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder));
     }
 
     std::unique_ptr<AppModel> make() {
