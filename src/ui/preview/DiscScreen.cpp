@@ -7,6 +7,7 @@
 #include "render/MenuRenderer.h"
 #include "render/SlideshowRenderer.h"
 #include "ui/preview/PreviewCommands.h"
+#include "ui/preview/PreviewLogic.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/TamberTitle.h"
@@ -310,7 +311,7 @@ void DiscScreen::paintSubtitles(QPainter& p, const QRect& area) {
     const QFontMetricsF metrics(font);
     const double lineHeight = metrics.height();
     const double block = lines.size() * lineHeight + (lines.size() - 1) * 2.0;
-    const double margin = (look.lift + 0.085) * H;
+    const double margin = PreviewLogic::subtitleMargin(look.lift, H);
     double y = look.top ? area.top() + margin : area.top() + H - margin - block;
     const double left = area.left() + 0.07 * W, width = W - 0.14 * W;
     p.setRenderHint(QPainter::Antialiasing);
@@ -342,7 +343,7 @@ void DiscScreen::paintPopUp(QPainter& p, const QRect& area) {
     const auto cells = popUpCells();
     const Project& project = sim_->project();
     const QColor accent = project.menus.empty() ? tamberRed : rgba(project.menus.front().highlightColor);
-    const bool light = 0.2126 * accent.redF() + 0.7152 * accent.greenF() + 0.0722 * accent.blueF() > 0.6;
+    const bool light = PreviewLogic::lightAccent(accent.redF(), accent.greenF(), accent.blueF());
     const double x = area.width() / 1920.0;
     QFont font = themeFont(std::max(1.0, 26 * x), QFont::Bold);
     p.setFont(font);

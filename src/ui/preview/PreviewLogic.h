@@ -42,6 +42,15 @@ inline QSize content(Size design, std::optional<QSizeF> visibleFrame, double tit
     return {int(std::lround(p.width() + besidePicture)), int(std::lround(p.height() + underPicture))};
 }
 
+// Subtitles keep this far from the picture's bottom edge (its top edge for top subtitles): their
+// lift plus 0.085 of the height.
+inline double subtitleMargin(double lift, double height) { return (lift + 0.085) * height; }
+
+// The pop-up menu's accent counts as light, so the lit entry's words turn near-black, when its
+// luminance (sRGB weights) passes 0.6.
+inline double luminance(double r, double g, double b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+inline bool lightAccent(double r, double g, double b) { return luminance(r, g, b) > 0.6; }
+
 // What a key does on the preview. The text is compared in lower case, so Shift+A is "a".
 enum class Key { up, down, left, right, enter, menu, pause, audio, subtitle, popUp, back, forward, number };
 struct KeyAction {

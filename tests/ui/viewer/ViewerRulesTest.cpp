@@ -130,6 +130,14 @@ TEST(PreviewLogic, WindowFitsThePictureToTheScreen) {
     EXPECT_EQ(PreviewLogic::available(QSizeF(1920, 1080)), QSizeF(1336, 918));
 }
 
+TEST(PreviewLogic, SubtitlesAndThePopUpAccent) {
+    EXPECT_NEAR(PreviewLogic::subtitleMargin(0.1, 1), 0.185, 1e-12);
+    EXPECT_NEAR(PreviewLogic::subtitleMargin(0, 576), 0.085 * 576, 1e-9);
+    EXPECT_NEAR(PreviewLogic::luminance(216 / 255.0, 57 / 255.0, 43 / 255.0), 0.352, 0.001);
+    EXPECT_FALSE(PreviewLogic::lightAccent(216 / 255.0, 57 / 255.0, 43 / 255.0));
+    EXPECT_TRUE(PreviewLogic::lightAccent(1, 0.83, 0.1));
+}
+
 TEST(PreviewLogic, KeyTable) {
     using K = PreviewLogic::Key;
     const struct {
