@@ -30,10 +30,17 @@ public:
         setText(label);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        // Keys keep their shape however short the window: the remote clips at its foot instead.
+        if (shape != Shape::capsule) setFixedSize(sizeHint());
+        else setFixedHeight(26);
     }
     void setSymbol(const QString& symbol) {
         symbol_ = symbol;
         update();
+    }
+    void setText(const QString& text) {
+        QAbstractButton::setText(text);
+        if (shape_ == Shape::capsule) setMinimumWidth(sizeHint().width());
     }
     QSize sizeHint() const override {
         switch (shape_) {
@@ -112,6 +119,8 @@ RemoteKey* round(QWidget* parent, const QString& symbol, const QString& name) {
 RemoteControl::RemoteControl(std::function<PreviewCommands*()> commands, std::function<void()> restart, QWidget* parent)
     : QWidget(parent), commands_(std::move(commands)) {
     setFixedWidth(fixedWidth);
+    // A short window cuts the remote's foot rather than growing to hold all of it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     const auto send = [this](auto action) {
         return [this, action] {
             if (PreviewCommands* commands = commands_ ? commands_() : nullptr) action(*commands);
