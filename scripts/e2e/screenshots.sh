@@ -1,4 +1,5 @@
-# The README's pictures of the windows: the start screen, and the editor on the sample project.
+# The README's pictures of the windows: the start screen, the editor on the sample project and its
+# disc preview.
 # scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
 # writes into its own folder and checks the pictures.
 source "$E2E_LIB"
@@ -36,5 +37,10 @@ e2e_click Demo "push button"
 e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
 sleep 1
 shoot "$window" editor.png
+
+e2e_key ctrl+alt+p
+preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"
+sleep 2
+shoot "$preview" preview.png
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"

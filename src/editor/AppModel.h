@@ -167,6 +167,8 @@ public:
     Prompter& prompter() const { return prompter_; }
     // Runs the work on the main thread later, unless the controller is gone by then; any thread.
     void post(std::function<void()> work) const { mailbox_.post(std::move(work)); }
+    // The same posting for workers that may outlive the controller: their work is dropped then.
+    MainThreadMailbox::Post poster() const { return mailbox_.poster(); }
 
     // ---- the document's state
     bool hasUnsavedChanges() const;

@@ -1,10 +1,12 @@
 #include "platform/MpvPlayer.h"
 
 #include "model/Numbers.h"
+#include "platform/MpvPictures.h"
 
 #include <mpv/client.h>
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <clocale>
 #include <cmath>
@@ -15,6 +17,8 @@ namespace tamber {
 namespace {
 
 constexpr std::uint64_t timeReply = 1;
+// The time is told at most 25 times a second.
+constexpr std::chrono::milliseconds tellEvery{40};
 
 // libmpv refuses to start unless numbers are read and written the C way; Qt set the user's
 // locale when the application started, so it is put back for numbers before each handle.
@@ -26,6 +30,7 @@ const char* roleName(MpvPlayer::Role role) {
     case MpvPlayer::Role::background: return "background";
     case MpvPlayer::Role::music: return "music";
     case MpvPlayer::Role::sound: return "sound";
+    case MpvPlayer::Role::viewer: return "viewer";
     }
     return "title";
 }
@@ -33,7 +38,10 @@ const char* roleName(MpvPlayer::Role role) {
 } // namespace
 
 MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
-    : QObject(parent), role_(role), audioOutput_(audioOutput) {
+    : MpvPlayer(role, audioOutput, QSize(), parent) {}
+
+MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent)
+    : QObject(parent), role_(role), audioOutput_(audioOutput), pictureSize_(pictureSizeFor(pictureSize)) {
     position_ = NAN;
     // Every preview plays a title, so a libmpv that cannot start is said at once; the other
     // roles start their handle only when a menu or title first needs it.
@@ -48,8 +56,11 @@ bool MpvPlayer::started() {
     if (!mpv_) return false;
     const std::pair<const char*, std::string> options[] = {
         {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
-        {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", "null"},
-        {"terminal", "no"}, {"audio-display", "no"}};
+        {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", pictureSize_.isEmpty() ? "null" : "libmpv"},
+        {"terminal", "no"}, {"audio-display", "no"},
+        // Subtitles and messages are ours to draw: mpv draws neither into the picture.
+        {"sub-auto", "no"}, {"sid", "no"}, {"osd-level", "0"},
+        {"keepaspect", role_ == Role::viewer ? "yes" : "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
     if (!audioOutput_.empty()) mpv_set_option_string(mpv_, "ao", audioOutput_.c_str());
     // Music and a separate sound file have no picture worth decoding.
@@ -60,6 +71,7 @@ bool MpvPlayer::started() {
         mpv_ = nullptr;
         return false;
     }
+    if (!pictureSize_.isEmpty()) startPictures();
     mpv_observe_property(mpv_, timeReply, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(
         mpv_,
@@ -68,13 +80,84 @@ bool MpvPlayer::started() {
         },
         this);
     set("mute", muted_ ? "yes" : "no");
+    set("volume", shortest(volume_ * 100));
     return true;
+}
+
+void MpvPlayer::startPictures() {
+    pictures_ = std::make_unique<MpvPictures>(mpv_, [this](QImage frame, QSize size, std::uint64_t generation) {
+        // On the drawing thread: only hop over; the main thread drops what is out of date.
+        QMetaObject::invokeMethod(
+            this,
+            [this, frame = std::move(frame), size, generation] {
+                if (size != pictureSize_ || generation != generation_) return;
+                emit picture(frame);
+            },
+            Qt::QueuedConnection);
+    });
+    pictures_->setSize(pictureSize_);
+    pictures_->setGeneration(generation_);
+}
+
+QSize MpvPlayer::pictureSizeFor(QSize wanted) {
+    if (wanted.isEmpty() || wanted.width() <= maxPictureWidth) return wanted;
+    const int height = std::max(1, int(std::lround(double(wanted.height()) * maxPictureWidth / wanted.width())));
+    return {maxPictureWidth, height};
+}
+
+void MpvPlayer::setPictureSize(QSize size) {
+    size = pictureSizeFor(size);
+    if (size.isEmpty() || size == pictureSize_) return;
+    const bool first = pictureSize_.isEmpty();
+    pictureSize_ = size;
+    if (!first) {
+        if (pictures_) pictures_->setSize(size);
+        return;
+    }
+    // The output is chosen when the handle starts: one already started on the null output
+    // starts again.
+    if (!mpv_) return;
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    current_ = -1;
+    loadedCurrent_ = false;
+    hasFile_ = false;
+    position_ = NAN;
+    started();
+}
+
+void MpvPlayer::newFile() {
+    ++generation_;
+    if (pictures_) pictures_->setGeneration(generation_);
+    if (!pictureSize_.isEmpty()) emit picture(QImage());
+}
+
+void MpvPlayer::reportTime() {
+    if (!timeChanged || !std::isfinite(position_)) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTold_ >= tellEvery) {
+        lastTold_ = now;
+        timeChanged(position_);
+        return;
+    }
+    // Too soon after the last: the newest time is told once the limit allows, so a seek while
+    // paused is never lost.
+    if (tellLater_) return;
+    tellLater_ = true;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(tellEvery - (now - lastTold_));
+    QTimer::singleShot(std::max<std::chrono::milliseconds::rep>(1, wait.count()), this, [this] {
+        tellLater_ = false;
+        reportTime();
+    });
 }
 
 MpvPlayer::~MpvPlayer() {
     if (!mpv_) return;
     // After this returns libmpv calls no more; events already posted die with this object.
     mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    // The render context goes before its handle.
+    pictures_.reset();
     mpv_terminate_destroy(mpv_);
 }
 
@@ -104,9 +187,11 @@ void MpvPlayer::load(const Load& request) {
     // A sound stream chosen for the file before stays with mpv unless put back.
     set("aid", "auto");
     wantedStream_.reset();
+    pendingSeek_.reset();
     loadedCurrent_ = false;
     position_ = NAN;
     hasFile_ = true;
+    newFile();
     const std::string file = request.file.string();
     const char* argv[] = {"loadfile", file.c_str(), "replace", nullptr};
     mpv_node result;
@@ -126,6 +211,7 @@ void MpvPlayer::unload() {
     hasFile_ = false;
     position_ = NAN;
     wantedStream_.reset();
+    newFile();
     command({"stop"});
 }
 
@@ -133,6 +219,16 @@ void MpvPlayer::setPaused(bool paused) { set("pause", paused ? "yes" : "no"); }
 
 void MpvPlayer::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
+    ++seeks_;
+    // mpv refuses a seek while the file is still opening: it is made once the file has loaded.
+    if (hasFile_ && !loadedCurrent_) {
+        pendingSeek_ = seconds;
+        return;
+    }
+    seekNow(seconds);
+}
+
+void MpvPlayer::seekNow(double seconds) {
     const std::string at = shortest(seconds);
     command({"seek", at.c_str(), "absolute+exact"});
 }
@@ -140,6 +236,12 @@ void MpvPlayer::seek(double seconds) {
 void MpvPlayer::setMuted(bool muted) {
     muted_ = muted;
     set("mute", muted ? "yes" : "no");
+}
+
+void MpvPlayer::setVolume(double volume) {
+    if (!std::isfinite(volume)) return;
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    set("volume", shortest(volume_ * 100));
 }
 
 void MpvPlayer::setSoundStream(int stream) {
@@ -189,6 +291,7 @@ void MpvPlayer::handle(const mpv_event& event) {
         const auto* change = static_cast<const mpv_event_property*>(event.data);
         if (event.reply_userdata != timeReply || !hasFile_) return;
         position_ = change->format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(change->data) : NAN;
+        reportTime();
         return;
     }
     case MPV_EVENT_START_FILE:
@@ -199,6 +302,7 @@ void MpvPlayer::handle(const mpv_event& event) {
         if (current_ < 0 || starting_ != current_) return;
         loadedCurrent_ = true;
         applySoundStream();
+        if (pendingSeek_) seekNow(*std::exchange(pendingSeek_, std::nullopt));
         return;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);

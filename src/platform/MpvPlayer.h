@@ -1,15 +1,20 @@
 #pragma once
 // A Player on libmpv: one mpv handle per role, without configuration files, scripts, key
-// bindings or on-screen controls, idle between files and seeking exactly. No window until the
-// preview window brings the render API: pictures go to the null output.
+// bindings or on-screen controls, idle between files and seeking exactly. Pictures go to the
+// null output until a view asks for them with setPictureSize: the handle then draws through
+// libmpv's software renderer, off the main thread, and `picture` hands each frame over.
 //
 // Events arrive through libmpv's wakeup callback, which posts to the thread that made the
 // player (the main thread); there they are drained without waiting. Main thread only.
 #include "platform/Player.h"
 
+#include <QImage>
 #include <QObject>
+#include <QSize>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,15 +23,21 @@ struct mpv_event;
 
 namespace tamber {
 
+class MpvPictures;
+
 class MpvPlayer final : public QObject, public Player {
     Q_OBJECT
 public:
-    enum class Role { title, background, music, sound };
+    // The disc's title and background stretch their picture over the view, as a player fills the
+    // screen; the editor's viewer keeps the file's shape.
+    enum class Role { title, background, music, sound, viewer };
 
     // `audioOutput` names mpv's sound output ("null" plays silently); empty lets mpv choose.
     // The title's player throws std::runtime_error with a sentence when libmpv cannot start;
     // the others start on their first file and, failing that, play nothing.
     explicit MpvPlayer(Role role, const std::string& audioOutput = {}, QObject* parent = nullptr);
+    // One that draws pictures of that size from its start (see setPictureSize).
+    MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
     void load(const Load& request) override;
@@ -34,12 +45,28 @@ public:
     void setPaused(bool paused) override;
     void seek(double seconds) override;
     void setMuted(bool muted) override;
+    void setVolume(double volume) override;
     void setSoundStream(int stream) override;
     double position() const override { return position_; }
     bool hasFile() const override { return hasFile_; }
 
     // A property as mpv reports it ("2" for aid), or empty when it has none now.
     std::string property(const char* name) const;
+    // How many seeks the player was asked for.
+    int seeks() const { return seeks_; }
+
+    // The size of the pictures wanted from now on (at most maxPictureWidth wide: a larger size
+    // is scaled down); the first non-empty size switches the handle to drawing pictures, which
+    // should happen before the first file is loaded, as a handle already started begins anew.
+    Q_INVOKABLE void setPictureSize(QSize size);
+    static constexpr int maxPictureWidth = 1280;
+    // The width and height a wanted size is drawn at.
+    static QSize pictureSizeFor(QSize wanted);
+
+signals:
+    // A frame of the file now loaded at the size now wanted (frames drawn for an older size or
+    // file never arrive); an empty picture when a new file starts or the player empties.
+    void picture(const QImage& frame);
 
 private:
     bool started();
@@ -48,6 +75,10 @@ private:
     void applySoundStream();
     void set(const char* name, const std::string& value);
     void command(std::initializer_list<const char*> args);
+    void seekNow(double seconds);
+    void startPictures();
+    void newFile();
+    void reportTime();
 
     Role role_;
     std::string audioOutput_;
@@ -59,6 +90,16 @@ private:
     bool hasFile_ = false;
     double position_ = 0;
     std::optional<int> wantedStream_;
+    std::optional<double> pendingSeek_;  // asked for while the file was opening
+    double volume_ = 1;
+    int seeks_ = 0;
+
+    QSize pictureSize_;
+    std::uint64_t generation_ = 0;
+    std::unique_ptr<MpvPictures> pictures_;
+
+    std::chrono::steady_clock::time_point lastTold_{};
+    bool tellLater_ = false;  // a time held back by the rate limit, told when the limit allows
 };
 
 } // namespace tamber

@@ -1,7 +1,10 @@
 #pragma once
-// One media player as the disc preview drives it: one file at a time, played from a start to an
-// optional end, looped between two points or as a whole, paused, sought, muted, with one of the
-// file's sound streams chosen. MpvPlayer is the real one; tests drive fakes.
+// One media player as the disc preview and the editor's viewer drive it: one file at a time,
+// played from a start to an optional end, looped between two points or as a whole, paused,
+// sought, muted or turned down, with one of the file's sound streams chosen, telling the time as
+// it plays. MpvPlayer is the real one; tests drive fakes.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +35,8 @@ public:
     // Moves to a time of the file, exactly.
     virtual void seek(double seconds) = 0;
     virtual void setMuted(bool muted) = 0;
+    // Loudness of the sound, 0 (silent) … 1 (as recorded).
+    virtual void setVolume(double volume) = 0;
     // The sound stream at this position among the file's sound streams (0 the first), once the
     // file has loaded and only when it has that many.
     virtual void setSoundStream(int stream) = 0;
@@ -42,6 +47,16 @@ public:
     // Called once when the file last loaded plays to its end (never for one replaced, emptied or
     // unplayable).
     std::function<void()> finished;
+    // Called with the playing time in seconds of the file as it moves, at most 25 times a second;
+    // never with a time that is not finite.
+    std::function<void(double)> timeChanged;
+
+    // The volume that plays a sound raised or lowered by `gain` dB: 10^(gain / 20), never above 1.
+    // A gain that is not a number plays as recorded.
+    static double volumeFor(double gain) {
+        if (std::isnan(gain)) return 1;
+        return std::min(std::pow(10.0, gain / 20), 1.0);
+    }
 };
 
 } // namespace tamber

@@ -76,11 +76,6 @@ void DiscSimulator::insertDisc() {
 
 void DiscSimulator::perform(const PlayTarget& target, std::optional<UUID> from) {
     using K = PlayTarget::Kind;
-    const auto stop = [this] {
-        stopAll();
-        publish(screen_, Screen::stopped());
-        publish(message_, std::string(stoppedMessage));
-    };
     switch (target.kind) {
     case K::menu:
         if (project_.menu(target.id)) showMenu(target.id);
@@ -210,12 +205,7 @@ void DiscSimulator::startTimeout(const DiscMenu& menu) {
 void DiscSimulator::play(const UUID& id, int chapter, std::optional<double> at) {
     stopAll();
     const MediaItem* item = project_.mediaItem(id);
-    if (!item) {
-        stopAll();
-        publish(screen_, Screen::stopped());
-        publish(message_, std::string(stoppedMessage));
-        return;
-    }
+    if (!item) return stop();
     const std::vector<double> starts = item->chapterTimes();
     const double t = at ? *at : (chapter >= 0 && std::size_t(chapter) < starts.size() ? starts[chapter] : 0);
     publish(screen_, Screen::media(id));
@@ -320,6 +310,12 @@ void DiscSimulator::stopAll() {
     timeoutTimer_.reset();
     if (slideTimer_) time_.cancel(*slideTimer_);
     slideTimer_.reset();
+}
+
+void DiscSimulator::stop() {
+    stopAll();
+    publish(screen_, Screen::stopped());
+    publish(message_, std::string(stoppedMessage));
 }
 
 void DiscSimulator::saveResume() {

@@ -78,6 +78,8 @@ public:
     void showMenu(const UUID& id);
     void play(const UUID& id, int chapter, std::optional<double> at = std::nullopt);
     void stopAll();
+    // The remote's Stop: everything stops and the stopped screen says how to carry on.
+    void stop();
     void saveResume();
     void togglePause();
 

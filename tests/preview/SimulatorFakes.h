@@ -17,6 +17,7 @@ public:
     std::optional<Load> loaded;
     bool paused = false;
     bool muted = false;
+    double volume = 1;
     std::optional<int> stream;
     double at = NAN;
     int loads = 0;
@@ -36,10 +37,16 @@ public:
     void setPaused(bool p) override { paused = p; }
     void seek(double seconds) override { at = seconds; }
     void setMuted(bool m) override { muted = m; }
+    void setVolume(double v) override { volume = v; }
     void setSoundStream(int s) override { stream = s; }
     double position() const override { return at; }
     bool hasFile() const override { return loaded.has_value(); }
 
+    // The file reports its time as it plays.
+    void tell(double seconds) {
+        at = seconds;
+        if (timeChanged) timeChanged(seconds);
+    }
     // The file plays to its end.
     void end() {
         if (finished) finished();

@@ -11,6 +11,7 @@
 #include "pipeline/DiscKinds.h"
 #include "platform/ChildProcess.h"
 #include "ui/main/MainWindow.h"
+#include "ui/preview/PreviewLogic.h"
 #include "ui/preview/PreviewWindow.h"
 #include "ui/shell/MenuBar.h"
 #include "ui/shell/StartScreen.h"
@@ -157,7 +158,11 @@ TEST_F(ApplicationTest, PreviewDiscTwiceRaisesTheRequestTwiceWithOneWindow) {
     EXPECT_EQ(windows, 1);
     ASSERT_TRUE(app->previewWindow());
     EXPECT_EQ(app->previewWindow()->windowTitle(), "Preview Disc");
-    EXPECT_EQ(app->previewWindow()->size(), QSize(1100, 760));
+    // Sized to the screen for the disc's shape, never below its minimum.
+    const QSize fitted = ui::PreviewLogic::content(app->model().openProject()->designSize(),
+                                                   QSizeF(app->previewWindow()->screen()->availableGeometry().size()), 0)
+                             .expandedTo(app->previewWindow()->minimumSize());
+    EXPECT_EQ(app->previewWindow()->size(), fitted);
 }
 
 TEST_F(ApplicationTest, TheMainWindowSwitchesBetweenStartScreenAndEditor) {

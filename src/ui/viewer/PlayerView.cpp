@@ -1,0 +1,103 @@
+#include "ui/viewer/PlayerView.h"
+
+#include "editor/AppModel.h"
+#include "model/FormatTime.h"
+#include "preview/PreviewPlayers.h"
+#include "ui/theme/Colors.h"
+#include "ui/theme/Fonts.h"
+#include "ui/theme/Icons.h"
+#include "ui/viewer/PauseSignal.h"
+#include "ui/widgets/VideoSurface.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tamber::ui {
+
+PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain, QWidget* parent)
+    : QWidget(parent), model_(model), file_(std::move(file)), player_(PreviewPlayers::forViewer(PreviewPlayers::audioOutput(), QSize(640, 360))),
+      surface_(new VideoSurface(this)), play_(new QToolButton(this)), time_(new QLabel(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(surface_, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(6);
+    play_->setAutoRaise(true);
+    play_->setFixedSize(30, 22);
+    play_->setIconSize(QSize(14, 14));
+    time_->setFont(themeFont(11));
+    time_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,140);"));
+    row->addWidget(play_);
+    row->addWidget(time_);
+    row->addStretch(1);
+    column->addLayout(row);
+    connect(play_, &QToolButton::clicked, this, [this] { togglePlaying(); });
+
+    surface_->setSource(PreviewPlayers::pictures(player_.get()));
+    player_->timeChanged = [this](double time) { heard(time); };
+    player_->finished = [this] {
+        // At the end the file is held at its last frame, paused, as a player does.
+        playing_ = false;
+        Player::Load again(file_, reported_);
+        again.paused = true;
+        player_->load(again);
+        showState();
+    };
+    const double playhead = model_.playhead();
+    Player::Load load(file_, playhead > 0 && std::isfinite(playhead) ? playhead : 0);
+    load.paused = true;
+    player_->load(load);
+    reported_ = load.start;
+    player_->setVolume(Player::volumeFor(gain));
+
+    connect(&model_.playback(), &Playback::timeChanged, this, &PlayerView::followPlayhead);
+    // Held through this view: once it is gone the player is too, and the connection with it.
+    connect(&PauseSignal::shared(), &PauseSignal::pauseAll, this, [this] { setPlaying(false); });
+    showState();
+}
+
+PlayerView::~PlayerView() {
+    if (!player_) return;
+    player_->timeChanged = nullptr;
+    player_->finished = nullptr;
+    player_->setPaused(true);
+}
+
+void PlayerView::setGain(double gain) { player_->setVolume(Player::volumeFor(gain)); }
+
+void PlayerView::setPlaying(bool playing) {
+    playing_ = playing;
+    player_->setPaused(!playing);
+    showState();
+}
+
+void PlayerView::heard(double time) {
+    if (!std::isfinite(time)) return;
+    reported_ = time;
+    if (std::abs(time - model_.playhead()) > writeBeyond) model_.setPlayhead(time);
+    showState();
+}
+
+void PlayerView::followPlayhead() {
+    const double playhead = model_.playhead();
+    if (!std::isfinite(playhead) || std::abs(playhead - reported_) <= seekBeyond) return;
+    reported_ = playhead;
+    player_->seek(playhead);
+    showState();
+}
+
+void PlayerView::showState() {
+    const QString name = playing_ ? QStringLiteral("Pause") : QStringLiteral("Play");
+    play_->setIcon(symbolIcon(playing_ ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
+    play_->setToolTip(name);
+    play_->setAccessibleName(name);
+    time_->setText(QString::fromStdString(formatTime(model_.playhead())));
+}
+
+} // namespace tamber::ui

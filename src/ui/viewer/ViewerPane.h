@@ -1,0 +1,56 @@
+#pragma once
+// The centre pane of the editor window: whatever the selection names. A selected menu shows as
+// the disc draws it with the add bar under it (and its music's meter beside it); a video plays in
+// the player (or shows still frames); a slideshow plays live; otherwise the first menu shows
+// read-only, one click selecting it, or a one-line hint. Four toggles in the header switch the
+// canvas overlays while a menu is selected.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QStackedLayout;
+
+namespace tamber {
+class AppModel;
+}
+
+namespace tamber::ui {
+
+class Pane;
+
+class ViewerPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewerPane(AppModel& model, QWidget* parent = nullptr);
+
+    // The pane's title as shown ("Viewer", "Viewer — Intro").
+    QString title() const;
+    // What fills the pane now (a MenuView, VideoViewer, SlideshowViewer, the hint or nothing).
+    QWidget* shown() const { return shown_; }
+    // The key of what is shown: another key builds the content anew.
+    const QString& shownKey() const { return shownKey_; }
+    QWidget* accessory() const { return accessory_; }
+
+    bool showButtons() const;
+    bool showHighlight() const;
+    bool showSafeArea() const;
+    bool showRemote() const;
+
+private:
+    void refresh();
+    void show(const QString& key, QWidget* content);
+
+    AppModel& model_;
+    Pane* pane_;
+    QWidget* body_;
+    QWidget* accessory_;
+    QCheckBox* buttons_;
+    QCheckBox* highlight_;
+    QCheckBox* safeArea_;
+    QCheckBox* remote_;
+    QPointer<QWidget> shown_;
+    QString shownKey_;
+};
+
+} // namespace tamber::ui
