@@ -141,6 +141,15 @@ private:
 
 } // namespace
 
+std::optional<fs::path> cacheEntry(const EncodeJob& job, const BuildContext& ctx) {
+    if (!ctx.cache) return std::nullopt;
+    std::vector<std::string> material = job.arguments();
+    if (job.twoPass) material.push_back("two passes");
+    const auto key = EncodeCache::key(material, job, ctx.work);
+    if (!key) return std::nullopt;
+    return *ctx.cache / (*key + job.output.extension().string());
+}
+
 int filterThreads(int cores, int running) { return std::max(1, cores / std::max(1, running)); }
 
 std::vector<size_t> startOrder(const std::vector<LabelledJob>& jobs) {
@@ -163,20 +172,15 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
     const std::vector<std::string> arguments = job.arguments(filterThreads);
 
     // An earlier build's result.
-    std::optional<fs::path> entry;
-    if (ctx.cache) {
-        std::vector<std::string> material = job.arguments();
-        if (job.twoPass) material.push_back("two passes");
-        if (auto key = EncodeCache::key(material, job, ctx.work)) {
-            entry = *ctx.cache / (*key + job.output.extension().string());
-            ctx.useKey(*key);
-            std::error_code ec;
-            if (fs::is_regular_file(*entry, ec)) {
-                EncodeCache::clone(*entry, job.output);
-                ctx.log(label + ": reused from an earlier build (nothing changed)");
-                tell(1.0);
-                return;
-            }
+    const std::optional<fs::path> entry = cacheEntry(job, ctx);
+    if (entry) {
+        ctx.useKey(entry->stem().string());
+        std::error_code ec;
+        if (fs::is_regular_file(*entry, ec)) {
+            EncodeCache::clone(*entry, job.output);
+            ctx.log(label + ": reused from an earlier build (nothing changed)");
+            tell(1.0);
+            return;
         }
     }
 
