@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds that only do the work that is left, each beside its peer, in one run:
-#  1. A 30-title, 10-menu DVD rebuilt with every encode cached (`tamber --build`, image made)
-#     against dvdauthor + genisoimage on MPEG-2 files of the same titles and menus. Also the
-#     ffprobe and ffmpeg runs of the rebuild (stand-ins on TAMBER_TOOLS count them).
-#     Targets: ratio <= 2, no ffprobe run.
+#  1. A 30-title, 10-menu DVD (text-button menus) rebuilt with every encode cached (`tamber
+#     --build`, image made) against dvdauthor + genisoimage on MPEG-2 files of the same titles
+#     and menus. Also the ffprobe and ffmpeg runs of the rebuild (stand-ins on TAMBER_TOOLS count
+#     them). Targets: ratio <= 2, no ffprobe run. With CHAPTER_MENUS=1 six of the menus are
+#     chapter menus with a picture of every chapter instead (each rebuild draws them again).
 #  2. A 10-minute Blu-ray title whose picture is kept, built from an empty cache, against
 #     ffmpeg's copy to m2ts plus genisoimage's UDF image of it; and the Build folder's peak size
 #     (sampled every 0.1 s, hard links counted once) against the finished disc folder, for a
@@ -69,12 +70,16 @@ if [ ! -s "$bdclip" ]; then
 fi
 
 # ---- 1. the DVD rebuild
-dvd="$scratch/dvd"
-rm -rf "$dvd" && mkdir -p "$dvd"
-clips=()
-for i in $(seq 1 "$titles"); do clips+=("$dvdsrc/title$i.mp4"); done
-"$bench" dvd "$dvd/Rebuild.tamber" "$menus" "${clips[@]}"
-echo "first DVD build (fills the encode cache)..." >&2
+menukind=dvd
+[ "${CHAPTER_MENUS:-0}" = 1 ] && menukind=chapters
+dvd="$scratch/$menukind"
+if [ ! -s "$dvd/Rebuild.tamber" ]; then
+  mkdir -p "$dvd"
+  clips=()
+  for i in $(seq 1 "$titles"); do clips+=("$dvdsrc/title$i.mp4"); done
+  "$bench" "$menukind" "$dvd/Rebuild.tamber" "$menus" "${clips[@]}"
+fi
+echo "first DVD build (fills the encode cache when it is empty)..." >&2
 TAMBER_TOOLS="$tools" "$tamber" --build "$dvd/Rebuild.tamber" > "$scratch/dvd-first.log" 2>&1
 
 theirs_dvd() {
@@ -156,13 +161,13 @@ done
 grep -q "original picture kept" "$scratch/bd-build.log" || echo "warning: the Blu-ray title was not kept" >&2
 read -r _ folder_peak folder_disc <<< "$(ours_bd --folder)"
 
-LC_ALL=C awk -v cores="$(nproc)" -v dr="$(median "${dvd_ratios[@]}")" -v do="$(median "${dvd_ours[@]}")" \
-  -v dt="$(median "${dvd_theirs[@]}")" -v probes="$dvd_probes" -v encodes="$dvd_encodes" \
+LC_ALL=C awk -v cores="$(nproc)" -v dratio="$(median "${dvd_ratios[@]}")" -v dours="$(median "${dvd_ours[@]}")" \
+  -v dtheirs="$(median "${dvd_theirs[@]}")" -v probes="$dvd_probes" -v encodes="$dvd_encodes" \
   -v br="$(median "${bd_ratios[@]}")" -v bo="$(median "${bd_ours[@]}")" -v bt="$(median "${bd_theirs[@]}")" \
-  -v fp="$folder_peak" -v fd="$folder_disc" -v ip="$image_peak" -v id="$image_disc" -v titles="$titles" -v menus="$menus" 'BEGIN {
+  -v fp="$folder_peak" -v fd="$folder_disc" -v ip="$image_peak" -v id="$image_disc" -v titles="$titles" -v menus="$menus" -v mk="$menukind" 'BEGIN {
   printf "machine: %d cores\n", cores
-  printf "DVD rebuild, %d titles and %d menus, all cached: tamber %.2f s, dvdauthor + genisoimage %.2f s\n", titles, menus, do / 1e9, dt / 1e9
-  printf "  ratio (median of 3 pairs): %.2f (target <= 2)\n", dr
+  printf "DVD rebuild, %d titles and %d menus (" mk "), all cached: tamber %.2f s, dvdauthor + genisoimage %.2f s\n", titles, menus, dours / 1e9, dtheirs / 1e9
+  printf "  ratio (median of 3 pairs): %.2f (target <= 2)\n", dratio
   printf "  ffprobe runs in the last rebuild: %d (target 0); ffmpeg runs: %d\n", probes, encodes
   printf "Blu-ray, 10-minute kept title: tamber %.2f s, ffmpeg copy to m2ts + genisoimage UDF %.2f s\n", bo / 1e9, bt / 1e9
   printf "  ratio (median of 3 pairs): %.2f (target <= 1.5)\n", br
