@@ -75,6 +75,8 @@ public:
                 failure_ = std::make_exception_ptr(std::system_error(errno, std::generic_category(), fifo_.string()));
                 return;
             }
+            // A larger pipe lets ffmpeg hand over its output in fewer, longer writes.
+            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
             try {
                 job.outputFilter(fd, job.output);
             } catch (...) {
