@@ -123,12 +123,11 @@ void finishMenu(const Fixed& f, BuildContext& ctx, std::size_t j) {
         const fs::path sup = ctx.work / ("menu" + std::to_string(j + 1) + ".sup");
         writeFile(sup, graphics(menu, f.project, f.objects, f.rateCode, raw.firstPTS));
         mux(encoded, sup, stream, f.project, {videoPID, audioPID}, ctx, "Adding the buttons to " + menu.name);
-        M2TS::setStreamType(stream, graphicsPID, 0x91);
         streams.push_back(f.graphics);
     } else {
         moveReplacing(encoded, stream);
     }
-    M2TS::compact(stream, f.project.muxRate());
+    // Compacted as it was written.
     const M2TSInfo info = M2TS::scan(stream);
     const std::int64_t start45 = info.firstPTS / 2, end45 = info.lastPTS / 2 + f.frame45;
     writeClip(f, clip, info, streams, start45, end45);
@@ -199,13 +198,11 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
             mux(aside, sup, stream, project, pids, ctx, "Adding the pop-up menu to " + item.name);
             std::error_code ignored;
             fs::remove(aside, ignored);
-            M2TS::setStreamType(stream, graphicsPID, 0x91);
             streams.push_back(f.graphics);
         }
     }
 
-    // Compacted and scanned; clip information, chapter marks and the playlist.
-    M2TS::compact(stream, project.muxRate());
+    // Compacted as it was written; scanned; clip information, chapter marks and the playlist.
     const M2TSInfo info = M2TS::scan(stream);
     const std::int64_t start45 = info.firstPTS / 2, end45 = info.lastPTS / 2 + frame45;
     writeClip(f, clip, info, streams, start45, end45);
@@ -266,6 +263,8 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
                                          ctx.work, still),
                         "Making menu " + menu.name});
     }
+
+    for (LabelledJob& job : jobs) writeCompacted(job.job, project.muxRate());
 
     const std::size_t titles = project.media.size();
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus",

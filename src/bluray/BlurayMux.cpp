@@ -1,5 +1,6 @@
 #include "bluray/BlurayMuxDetail.h"
 
+#include "bluray/M2TS.h"
 #include "encode/BlurayStreamIDs.h"
 #include "encode/EncodeRunner.h"
 
@@ -24,9 +25,20 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
     return job;
 }
 
+void writeCompacted(EncodeJob& job, std::int64_t muxRate, bool graphics) {
+    std::optional<std::pair<int, std::uint8_t>> streamType;
+    if (graphics) streamType = std::pair<int, std::uint8_t>{BlurayStreamID::buttons(0), 0x91};
+    job.outputFilter = [muxRate, streamType](int input, const std::filesystem::path& output) {
+        M2TS::compactStream(input, output, muxRate, streamType);
+    };
+    job.cacheExtra += graphics ? " compacted, interactive graphics" : " compacted";
+}
+
 void mux(const std::filesystem::path& clip, const std::filesystem::path& graphics, const std::filesystem::path& output,
          const Project& project, const std::vector<int>& pids, BuildContext& ctx, const std::string& label) {
-    Encoder::run(muxJob(clip, graphics, output, project, pids), ctx, label, [](double) {});
+    EncodeJob job = muxJob(clip, graphics, output, project, pids);
+    writeCompacted(job, project.muxRate(), true);
+    Encoder::run(job, ctx, label, [](double) {});
 }
 
 } // namespace tamber::BlurayAuthor

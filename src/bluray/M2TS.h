@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tamber {
@@ -39,6 +41,13 @@ M2TSInfo scan(const std::filesystem::path& file);
 // their arrival times spaced for the multiplex rate (bit/s). The file is replaced only once the
 // new one is complete and on the disc: a failure leaves it as it was.
 void compact(const std::filesystem::path& file, std::int64_t muxRate);
+
+// The same as compact for a stream as it is written: reads the packets from `input` (a pipe from
+// the multiplexer) to its end and writes `file` anew, so the null packets never reach the disk.
+// With `streamType` (a PID and its type) it also does what setStreamType does, in the same pass.
+// A failure removes the file; std::system_error for the system's, BuildError for a broken stream.
+void compactStream(int input, const std::filesystem::path& file, std::int64_t muxRate,
+                   const std::optional<std::pair<int, std::uint8_t>>& streamType = std::nullopt);
 
 // Declares the stream on that PID with the new stream type in every programme map table, each
 // table's CRC repaired. Replaces the file the same safe way as compact.

@@ -1,6 +1,7 @@
 #include "bluray/M2TS.h"
 #include "bluray/M2TSFile.h"
 #include "bluray/M2TSPackets.h"
+#include "bluray/M2TSStreamTypePatch.h"
 #include "encode/BuildError.h"
 
 #include <memory>
@@ -60,45 +61,35 @@ bool patchSection(Bytes& s, int pid, std::uint8_t type) {
     return true;
 }
 
-struct Patcher {
-    int pid;
-    std::uint8_t type;
-    std::optional<int> pmtPID;
-    int patched = 0;
-
-    // Patches every whole programme map of the block in place; returns how many bytes of it are
-    // done, the rest starting with a map that goes on past the block. A map still pending that
-    // starts before `cutBefore` will not be whole (the stream or the carried-over room ends).
-    size_t block(std::uint8_t* block, size_t size, size_t cutBefore) {
-        std::vector<Piece> pieces;
-        Bytes section;
-        for (size_t at = 0; at + packetSize <= size; at += packetSize) {
-            std::uint8_t* p = block + at;
-            if (!synced(p) || !unitStart(p)) continue;
-            const size_t payload = payloadStart(p);
-            if (payload == 0) continue;
-            const size_t start = sectionStart(p, payload);
-            if (!headerInside(start)) continue;
-            if (!pmtPID) {
-                if (M2TSPackets::pid(p) == 0) pmtPID = patFirstPMT(p + start);
-                continue;
-            }
-            if (M2TSPackets::pid(p) != *pmtPID || p[start] != 0x02) continue;
-            const Gathered gathered = gather(block, size, at, *pmtPID, pieces, section);
-            if (gathered == Gathered::pending && at >= cutBefore) return at;
-            if (gathered != Gathered::whole || !patchSection(section, pid, type)) continue;
-            const std::uint8_t* from = section.data();
-            for (const Piece& piece : pieces) {
-                std::copy(from, from + piece.size, piece.at);
-                from += piece.size;
-            }
-            ++patched;
-        }
-        return size;
-    }
-};
-
 } // namespace
+
+size_t StreamTypePatch::block(std::uint8_t* block, size_t size, size_t cutBefore) {
+    std::vector<Piece> pieces;
+    Bytes section;
+    for (size_t at = 0; at + packetSize <= size; at += packetSize) {
+        std::uint8_t* p = block + at;
+        if (!synced(p) || !unitStart(p)) continue;
+        const size_t payload = payloadStart(p);
+        if (payload == 0) continue;
+        const size_t start = sectionStart(p, payload);
+        if (!headerInside(start)) continue;
+        if (!pmtPID) {
+            if (M2TSPackets::pid(p) == 0) pmtPID = patFirstPMT(p + start);
+            continue;
+        }
+        if (M2TSPackets::pid(p) != *pmtPID || p[start] != 0x02) continue;
+        const Gathered gathered = gather(block, size, at, *pmtPID, pieces, section);
+        if (gathered == Gathered::pending && at >= cutBefore) return at;
+        if (gathered != Gathered::whole || !patchSection(section, pid, type)) continue;
+        const std::uint8_t* from = section.data();
+        for (const Piece& piece : pieces) {
+            std::copy(from, from + piece.size, piece.at);
+            from += piece.size;
+        }
+        ++patched;
+    }
+    return size;
+}
 
 // Every block goes to the new file, patched or not, so the old clip stays whole until the swap.
 // A map cut by the block's end is carried over to the front of the next block.
@@ -107,7 +98,7 @@ void setStreamType(const std::filesystem::path& file, int pid, std::uint8_t type
     M2TSRewrite rewrite(file, "streamtype");
 
     const auto chunk = std::make_unique<std::uint8_t[]>(2 * chunkBytes);
-    Patcher patcher{pid, type, std::nullopt};
+    StreamTypePatch patcher{pid, type, std::nullopt};
     size_t carried = 0;
     while (true) {
         const size_t read = rewrite.read(chunk.get() + carried, chunkBytes);

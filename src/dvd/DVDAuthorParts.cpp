@@ -2,12 +2,14 @@
 
 #include "encode/BuildError.h"
 #include "encode/EncoderTarget.h"
+#include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/PartJoin.h"
 #include "encode/Repeatable.h"
 #include "media/JsonFields.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace tamber::DVDAuthor {
@@ -30,6 +32,40 @@ std::string titleFile(std::size_t media, const std::string& rest) {
     return "title" + std::to_string(media + 1) + rest;
 }
 
+// The joined multiplex of a title. With every part's key known, it is keyed by those keys
+// instead of by the joined picture's bytes, which need not be made to look it up (and which a
+// long title has too many of to hash).
+EncodeJob joinedTitleJob(const PartedTitle& title, const BuildContext& ctx) {
+    const MediaItem& item = ctx.project.media[title.media];
+    const Project own = ctx.project.forTitle(item);
+    EncodeJob job = Encoder::joinedJob(item, own, title.joined, title.whole.job.output, ctx.work, Subtitles::StreamWriter{});
+    if (title.partKeys.empty()) return job;
+    job.unhashedInput = title.joined.string();
+    job.cacheExtra += " joined parts";
+    for (std::size_t k = 0; k < title.parts.size(); ++k)
+        job.cacheExtra += " " + title.partKeys[k] + "@" + std::to_string(title.parts[k].firstFrame);
+    return job;
+}
+
+bool inCache(const EncodeJob& job, const BuildContext& ctx) {
+    if (job.prepare) job.prepare();
+    const auto entry = Encoder::cacheEntry(job, ctx);
+    std::error_code ec;
+    return entry && std::filesystem::is_regular_file(*entry, ec);
+}
+
+// Each part's key; none when one of them cannot be cached.
+std::vector<std::string> partKeys(const std::vector<LabelledJob>& parts, const BuildContext& ctx) {
+    std::vector<std::string> keys;
+    for (const LabelledJob& part : parts) {
+        if (part.job.prepare) part.job.prepare();
+        const auto entry = Encoder::cacheEntry(part.job, ctx);
+        if (!entry) return {};
+        keys.push_back(entry->stem().string());
+    }
+    return keys;
+}
+
 } // namespace
 
 std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::vector<std::optional<std::size_t>>& titleOf,
@@ -49,7 +85,8 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
     std::vector<PartedTitle> titles;
     std::vector<LabelledJob> run;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        if (parts[j].empty()) {
+        // Whole when it is not split, or when an earlier build found its parts would not join.
+        if (parts[j].empty() || inCache(jobs[j].job, ctx)) {
             run.push_back(std::move(jobs[j]));
             continue;
         }
@@ -63,13 +100,17 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
         title.peakRate = optionValue(jobs[j].job.format, "-maxrate");
         title.joined = ctx.work / titleFile(m, "-joined.m2v");
         const std::string count = std::to_string(parts[j].size());
+        std::vector<LabelledJob> partJobs;
         for (std::size_t k = 0; k < parts[j].size(); ++k) {
             const auto file = ctx.work / titleFile(m, "-part" + std::to_string(k + 1) + ".m2v");
             title.files.push_back(file);
-            run.push_back({Encoder::partJob(jobs[j].job, item, own, parts[j][k], laterPartBuffer, file),
-                           "Encoding " + item.name + " (part " + std::to_string(k + 1) + " of " + count + ")"});
+            partJobs.push_back({Encoder::partJob(jobs[j].job, item, own, parts[j][k], laterPartBuffer, file),
+                                "Encoding " + item.name + " (part " + std::to_string(k + 1) + " of " + count + ")"});
         }
         title.whole = std::move(jobs[j]);
+        title.partKeys = partKeys(partJobs, ctx);
+        title.reused = !title.partKeys.empty() && inCache(joinedTitleJob(title, ctx), ctx);
+        if (!title.reused) std::move(partJobs.begin(), partJobs.end(), std::back_inserter(run));
         titles.push_back(std::move(title));
     }
     jobs = std::move(run);
@@ -81,6 +122,10 @@ std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, Bu
     for (const PartedTitle& title : titles) {
         if (ctx.cancelled()) throw BuildError::cancelled();
         const MediaItem& item = ctx.project.media[title.media];
+        if (title.reused) {
+            jobs.push_back({joinedTitleJob(title, ctx), "Joining " + item.name});
+            continue;
+        }
         const Project own = ctx.project.forTitle(item);
         const double fps = Encoder::target(own, item).fps;
         const std::filesystem::path& joined = title.joined;
@@ -114,8 +159,7 @@ std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, Bu
             continue;
         }
         ctx.log(item.name + ": encoded in " + std::to_string(title.parts.size()) + " parts side by side, joined");
-        jobs.push_back({Encoder::joinedJob(item, own, joined, title.whole.job.output, ctx.work, Subtitles::StreamWriter{}),
-                        "Joining " + item.name});
+        jobs.push_back({joinedTitleJob(title, ctx), "Joining " + item.name});
     }
     return jobs;
 }

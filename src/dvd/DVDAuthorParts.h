@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tamber::DVDAuthor {
@@ -22,16 +23,20 @@ struct PartedTitle {
     std::filesystem::path joined;             // the joined picture, until the multiplex has used it
     std::int64_t bufferSize = 0;              // bits
     std::int64_t peakRate = 0;                // bit/s
+    std::vector<std::string> partKeys;        // the parts' encode-cache keys; empty when one has none
+    bool reused = false;                      // its joined multiplex is in the cache: no part is made
 };
 
 // Replaces the jobs of titles worth splitting with the jobs of their parts. `titleOf` holds, for
 // each job, the project title it re-encodes when it may be split. A reproducible build keeps
-// every title whole.
+// every title whole. A title whose joined multiplex an earlier build cached gets no part jobs,
+// and one that an earlier build had to encode whole after all stays whole.
 std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::vector<std::optional<std::size_t>>& titleOf,
                                      const BuildContext& ctx, const Encoder::PartRules& rules);
 
 // The jobs that finish the split titles once their parts are made: each title's parts joined and
 // multiplexed, or the title encoded whole when its joined picture would empty a player's buffer.
+// The multiplex is cached under its parts' keys, so a rebuild with nothing changed reuses it.
 std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, BuildContext& ctx);
 
 } // namespace tamber::DVDAuthor

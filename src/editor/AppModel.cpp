@@ -10,6 +10,7 @@
 #include "editor/PlanKeeper.h"
 
 #include "encode/Passthrough.h"
+#include "media/ProbeAnswers.h"
 #include "model/FileCheck.h"
 #include "model/FileName.h"
 #include "model/ProjectFile.h"
@@ -97,6 +98,8 @@ void AppModel::assignProject(std::optional<Project> project) {
 void AppModel::setProject(std::optional<Project> project) { assignProject(std::move(project)); }
 
 void AppModel::setProjectFile(std::optional<fs::path> file) {
+    // Probe answers go with the project, so a reopened project probes only what changed.
+    ProbeAnswers::keepIn(file ? std::optional(file->parent_path() / "Build") : std::nullopt);
     if (publish(projectFile_, std::move(file))) emit projectFileChanged();
 }
 

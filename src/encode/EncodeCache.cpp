@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -75,16 +77,41 @@ bool feedContents(Digest& digest, const fs::path& file) {
     return !in.bad() && read == size;
 }
 
-// Copies with the source's modification time and makes the copy durable before it is renamed.
-void copyDurably(const fs::path& from, const fs::path& to) {
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    fs::last_write_time(to, fs::last_write_time(from));
-    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw fs::filesystem_error("Cannot open the copy", to, std::error_code(errno, std::generic_category()));
+void syncFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fs::filesystem_error("Cannot open the file", file, std::error_code(errno, std::generic_category()));
     const int synced = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (synced != 0) throw fs::filesystem_error("Cannot write the copy", to, std::error_code(error, std::generic_category()));
+    if (synced != 0) throw fs::filesystem_error("Cannot write the file", file, std::error_code(error, std::generic_category()));
+}
+
+// A copy that shares the file's blocks (reflink) where the file system can make one.
+bool reflink(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool cloned = out >= 0 && ::ioctl(out, FICLONE, in) == 0;
+    if (out >= 0 && ::close(out) != 0) cloned = false;
+    ::close(in);
+    if (!cloned) {
+        if (out >= 0) ::unlink(to.c_str());
+        return false;
+    }
+    std::error_code ignored;
+    fs::last_write_time(to, fs::last_write_time(from, ignored), ignored);
+    return true;
+}
+
+// `to` made the same file as `from` without copying its bytes where the file system allows:
+// shared blocks, else a second name for the file. Files are never written in place once
+// finished (the runner removes an output before ffmpeg writes it anew), so a shared name cannot
+// change the entry behind the cache's back.
+bool share(const fs::path& from, const fs::path& to) {
+    if (reflink(from, to)) return true;
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    return !ec;
 }
 
 } // namespace
@@ -128,6 +155,7 @@ std::optional<std::string> key(const std::vector<std::string>& arguments, const 
 void clone(const fs::path& entry, const fs::path& destination) {
     std::error_code ignored;
     fs::remove(destination, ignored);
+    if (share(entry, destination)) return;
     fs::copy_file(entry, destination);
     fs::last_write_time(destination, fs::last_write_time(entry));
 }
@@ -139,7 +167,13 @@ void store(const fs::path& output, const fs::path& entry) {
     fs::remove(partial, ignored);
     try {
         fs::create_directories(entry.parent_path());
-        copyDurably(output, partial);
+        // On the disk before it is named an entry, so a crash never leaves a short one.
+        syncFile(output);
+        if (!share(output, partial)) {
+            fs::copy_file(output, partial, fs::copy_options::overwrite_existing);
+            fs::last_write_time(partial, fs::last_write_time(output));
+            syncFile(partial);
+        }
         fs::remove(entry, ignored);
         fs::rename(partial, entry);
     } catch (...) {

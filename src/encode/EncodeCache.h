@@ -27,11 +27,14 @@ std::optional<std::string> key(const std::vector<std::string>& arguments, const 
 // named with it too).
 std::string sha256(std::string_view bytes);
 
-// Copies a cache entry to the destination, replacing it. Throws the file system's error.
+// Makes the destination a copy of a cache entry, replacing it: a reflink or a hard link where
+// the file system allows one, else a copy. Throws the file system's error.
 void clone(const std::filesystem::path& entry, const std::filesystem::path& destination);
 
-// Puts a copy of a finished output into the cache through a ".part" file, so a partial entry
-// never carries the final name. Throws the file system's error and leaves no ".part" behind.
+// Puts a finished output into the cache through a ".part" file, so a partial entry never carries
+// the final name: the output is flushed to the disk and then shared by reflink or hard link, and
+// only copied where the file system allows neither. Throws the file system's error and leaves no
+// ".part" behind.
 void store(const std::filesystem::path& output, const std::filesystem::path& entry);
 
 } // namespace tamber::EncodeCache

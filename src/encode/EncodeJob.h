@@ -33,6 +33,9 @@ struct EncodeJob {
     std::function<void()> prepare;
     // Runs only when the encode really runs (no cache entry); may throw.
     std::function<void(BuildContext&)> prepareOnMiss;
+    // When set, ffmpeg's output goes through a pipe to this instead of straight to `output`: it
+    // reads ffmpeg's bytes from the descriptor to their end and writes `output`; may throw.
+    std::function<void(int, const std::filesystem::path&)> outputFilter;
     // An input the cache key leaves out (a file the job makes itself, described by cacheExtra).
     std::optional<std::string> unhashedInput;
     bool twoPass = false;

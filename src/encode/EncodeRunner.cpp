@@ -5,6 +5,10 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "encode/BuildError.h"
 #include "encode/EncodeCache.h"
@@ -56,11 +60,68 @@ std::optional<double> progressOf(std::string_view line, double duration) {
     return std::clamp(*microseconds / 1'000'000 / duration, 0.0, 1.0);
 }
 
+// A job's output on its way through the job's filter: ffmpeg writes into a named pipe in the
+// work folder, and a thread hands what it reads to the filter.
+class OutputPipe {
+public:
+    OutputPipe(const EncodeJob& job, const fs::path& work)
+        : fifo_(work / ("." + job.output.filename().string() + ".pipe")) {
+        ::unlink(fifo_.c_str());
+        if (::mkfifo(fifo_.c_str(), 0600) != 0)
+            throw std::system_error(errno, std::generic_category(), "Could not make a pipe for " + job.output.filename().string());
+        reader_ = std::thread([this, &job] {
+            const int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                failure_ = std::make_exception_ptr(std::system_error(errno, std::generic_category(), fifo_.string()));
+                return;
+            }
+            // A larger pipe lets ffmpeg hand over its output in fewer, longer writes.
+            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+            try {
+                job.outputFilter(fd, job.output);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            ::close(fd);
+        });
+    }
+    OutputPipe(const OutputPipe&) = delete;
+    OutputPipe& operator=(const OutputPipe&) = delete;
+    ~OutputPipe() { finish(); }
+
+    const fs::path& path() const { return fifo_; }
+
+    // Once ffmpeg has ended: a reader still waiting for a writer (ffmpeg never opened the pipe)
+    // is let go with an empty stream, then the thread ends and the pipe goes. The filter's
+    // failure, if any.
+    std::exception_ptr finish() {
+        if (reader_.joinable()) {
+            const int wake = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (wake >= 0) ::close(wake);
+            reader_.join();
+            ::unlink(fifo_.c_str());
+        }
+        return failure_;
+    }
+
+private:
+    fs::path fifo_;
+    std::thread reader_;
+    std::exception_ptr failure_;
+};
+
 // Runs ffmpeg for a job with a complete argument list and waits for it.
-void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, BuildContext& ctx,
+void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContext& ctx,
            const std::string& label, const Report& report) {
     // Show what runs.
     ctx.log(displayed(arguments));
+
+    // The output through the job's filter, when it has one.
+    std::optional<OutputPipe> pipe;
+    if (job.outputFilter) {
+        pipe.emplace(job, ctx.work);
+        arguments.back() = pipe->path().string();
+    }
 
     // Launch, registered with the build so that a cancel ends it.
     auto child = std::make_shared<ChildProcess>(Tools::executable("ffmpeg"), arguments);
@@ -93,9 +154,18 @@ void spawn(const std::vector<std::string>& arguments, const EncodeJob& job, Buil
     const int status = child->waitForExit();
     readers.wait();
     ctx.finished(*child);
+    const std::exception_ptr filterFailure = pipe ? pipe->finish() : nullptr;
 
-    // Judge the run.
+    // Judge the run; a filter that failed ended ffmpeg's writing, so its reason comes first.
     if (ctx.cancelled()) throw BuildError::cancelled();
+    if (filterFailure) {
+        try {
+            std::rethrow_exception(filterFailure);
+        } catch (const std::system_error& e) {
+            throw BuildError::tool("Could not write " + job.output.filename().string() + " while making " + label +
+                                   ": " + e.code().message());
+        }
+    }
     if (status != 0) {
         const std::string text = repairUtf8(errors);
         if (!text.empty()) ctx.log(text);
@@ -141,6 +211,15 @@ private:
 
 } // namespace
 
+std::optional<fs::path> cacheEntry(const EncodeJob& job, const BuildContext& ctx) {
+    if (!ctx.cache) return std::nullopt;
+    std::vector<std::string> material = job.arguments();
+    if (job.twoPass) material.push_back("two passes");
+    const auto key = EncodeCache::key(material, job, ctx.work);
+    if (!key) return std::nullopt;
+    return *ctx.cache / (*key + job.output.extension().string());
+}
+
 int filterThreads(int cores, int running) { return std::max(1, cores / std::max(1, running)); }
 
 std::vector<size_t> startOrder(const std::vector<LabelledJob>& jobs) {
@@ -163,25 +242,24 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
     const std::vector<std::string> arguments = job.arguments(filterThreads);
 
     // An earlier build's result.
-    std::optional<fs::path> entry;
-    if (ctx.cache) {
-        std::vector<std::string> material = job.arguments();
-        if (job.twoPass) material.push_back("two passes");
-        if (auto key = EncodeCache::key(material, job, ctx.work)) {
-            entry = *ctx.cache / (*key + job.output.extension().string());
-            ctx.useKey(*key);
-            std::error_code ec;
-            if (fs::is_regular_file(*entry, ec)) {
-                EncodeCache::clone(*entry, job.output);
-                ctx.log(label + ": reused from an earlier build (nothing changed)");
-                tell(1.0);
-                return;
-            }
+    const std::optional<fs::path> entry = cacheEntry(job, ctx);
+    if (entry) {
+        ctx.useKey(entry->stem().string());
+        std::error_code ec;
+        if (fs::is_regular_file(*entry, ec)) {
+            EncodeCache::clone(*entry, job.output);
+            ctx.log(label + ": reused from an earlier build (nothing changed)");
+            tell(1.0);
+            return;
         }
     }
 
     // Preparation that only a real encode needs.
     if (job.prepareOnMiss) job.prepareOnMiss(ctx);
+
+    // A new file, never written through a link to a cache entry an earlier build left here.
+    std::error_code stale;
+    fs::remove(job.output, stale);
 
     // One pass, or two with a pass log that never outlives the job.
     auto withOutput = [&](std::vector<std::string> list) {

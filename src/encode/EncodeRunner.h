@@ -2,7 +2,9 @@
 // Runs the encodes of a build: each job's ffmpeg command line, reuse of an earlier build's result
 // through the encode cache, several jobs at once with progress weighted by length, the first
 // failure stopping the rest, and cancellation ending every child.
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ void runAll(const std::vector<LabelledJob>& jobs, BuildContext& ctx, int width, 
 // `filterThreads` above 0 gives its filter graph that many threads.
 void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, const Report& report = {},
          int filterThreads = 0);
+
+// The cache entry that holds the job's result once it has run, whether or not it is there yet;
+// none when the build keeps no cache or the job's result must not be cached. The job's own
+// `prepare` must have run, as it may make the files the key reads.
+std::optional<std::filesystem::path> cacheEntry(const EncodeJob& job, const BuildContext& ctx);
 
 // The filter-graph threads of each of `running` encodes side by side on `cores` cores: an even
 // share, at least 1, so that parallel encodes do not ask for more threads than the machine has.

@@ -1,11 +1,9 @@
 #include "encode/Passthrough.h"
+#include "encode/PassthroughDetail.h"
 
-#include "media/ToolInput.h"
 #include "media/FileStamp.h"
 #include "media/MediaProbe.h"
-#include "media/Tools.h"
 #include "platform/ParallelFor.h"
-#include "model/Utf8.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,14 +32,6 @@ std::string keyOf(const std::string& path) {
     return EncodeCache::fileStamp(path).value_or(path);
 }
 
-// The picture packets of the first 60 s.
-std::string packetListing(const std::string& path) {
-    auto run = Tools::run(Tools::executable("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+60",
-                                                  "-show_entries", "packet=pts_time,flags", "-of", "csv=p=0",
-                                                  toolInput(path)});
-    return repairUtf8(run.out);
-}
-
 std::optional<StreamFacts> cached(const std::string& key) {
     Cache& c = cache();
     std::lock_guard guard(c.lock);
@@ -64,7 +54,7 @@ std::optional<StreamFacts> probe(const std::string& path) {
         f->vbvBits = headers.vbvBits;
         f->peakBitRate = headers.peak;
     }
-    f->maxGOP = keyFrameGap(packetListing(path));
+    f->maxGOP = keyFrameGap(MediaProbe::packetListing(path).value_or(""));
     return f;
 }
 
@@ -85,6 +75,12 @@ std::optional<StreamFacts> facts(const std::string& path) {
     c.facts[key] = *probed;
     c.generation += 1;
     return probed;
+}
+
+void forgetFacts() {
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    c.facts.clear();
 }
 
 std::int64_t generation() {

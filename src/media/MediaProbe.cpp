@@ -1,4 +1,5 @@
 #include "media/MediaProbe.h"
+#include "media/MediaProbeDetail.h"
 #include "media/ToolInput.h"
 
 #include <QMimeDatabase>
@@ -15,6 +16,7 @@
 #include "media/FileStamp.h"
 #include "media/JsonFields.h"
 #include "media/PictureFile.h"
+#include "media/ProbeAnswers.h"
 #include "media/Tools.h"
 
 namespace tamber::MediaProbe {
@@ -69,21 +71,93 @@ bool isPlainFile(const fs::path& path) {
 
 } // namespace
 
-std::optional<json> describe(const fs::path& path) {
-    const std::string key = EncodeCache::fileStamp(path).value_or(path.string());
+namespace {
+
+// The picture packets of the first video stream, one "time,flags" line each, as the copy-or-encode
+// decision reads them: the packets ffprobe listed, which are those of the first 60 s.
+std::string listingOf(const json& description, const json& packets) {
+    std::optional<std::int64_t> picture;
+    for (const json& stream : JsonFields::objects(description, "streams")) {
+        if (JsonFields::text(stream, "codec_type") != "video") continue;
+        picture = JsonFields::integer(stream, "index");
+        break;
+    }
+    std::string listing;
+    if (!picture || !packets.is_array()) return listing;
+    for (const json& packet : packets) {
+        if (!packet.is_object() || JsonFields::integer(packet, "stream_index") != picture) continue;
+        listing += JsonFields::text(packet, "pts_time").value_or("N/A") + "," +
+                   JsonFields::text(packet, "flags").value_or("") + "\n";
+    }
+    return listing;
+}
+
+// One ffprobe run tells everything the editor and a build ask of a file: its streams and format,
+// and the key packets of its first minute. The answer is the description with the listing.
+std::optional<json> probeOnce(const fs::path& path) {
+    auto result = Tools::probe(Tools::executable("ffprobe"),
+                               {"-v", "error", "-print_format", "json", "-show_streams", "-show_format",
+                                "-show_entries", "packet=stream_index,pts_time,flags", "-read_intervals", "%+60",
+                                toolInput(path)});
+    if (result.status != 0) return std::nullopt;
+    auto answer = parseObject(result.out);
+    if (!answer) return std::nullopt;
+    json packets = json::array();
+    if (auto listed = answer->find("packets"); listed != answer->end()) {
+        packets = std::move(*listed);
+        answer->erase("packets");
+    }
+    std::string listing = listingOf(*answer, packets);
+    return json{{"description", std::move(*answer)}, {"packets", std::move(listing)}};
+}
+
+bool wellFormed(const json& answer) {
+    auto description = answer.find("description");
+    auto packets = answer.find("packets");
+    return description != answer.end() && description->is_object() && packets != answer.end() && packets->is_string();
+}
+
+// The answer for the file: from this process's memory, from the Build folder, or probed now.
+std::optional<json> answer(const fs::path& path) {
+    const std::optional<std::string> stamp = EncodeCache::fileStamp(path);
+    const std::string key = stamp.value_or(path.string());
     {
         std::lock_guard lock(describedLock);
         if (auto hit = described.find(key); hit != described.end()) return hit->second;
     }
-    if (!isPlainFile(path)) return std::nullopt;
-    auto result = Tools::probe(Tools::executable("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
-                                                       "-show_format", toolInput(path)});
-    if (result.status != 0) return std::nullopt;
-    auto description = parseObject(result.out);
-    if (!description) return std::nullopt;
+    std::optional<json> found;
+    if (stamp) {
+        found = ProbeAnswers::find(*stamp);
+        if (found && !wellFormed(*found)) found.reset();
+    }
+    if (!found) {
+        if (!isPlainFile(path)) return std::nullopt;
+        found = probeOnce(path);
+        if (!found) return std::nullopt;
+        if (stamp) ProbeAnswers::keep(*stamp, *found);
+    }
     std::lock_guard lock(describedLock);
-    described[key] = *description;
-    return description;
+    described[key] = *found;
+    return found;
+}
+
+} // namespace
+
+std::optional<json> describe(const fs::path& path) {
+    auto found = answer(path);
+    if (!found) return std::nullopt;
+    return (*found)["description"];
+}
+
+std::optional<std::string> packetListing(const fs::path& path) {
+    auto found = answer(path);
+    if (!found) return std::nullopt;
+    return (*found)["packets"].get<std::string>();
+}
+
+void forgetAnswers() {
+    std::lock_guard lock(describedLock);
+    described.clear();
 }
 
 namespace {

@@ -21,7 +21,14 @@ extern const std::set<std::string> audioExtensions;  // offered when adding a so
 
 // ffprobe's description of the file (streams and format), kept per file stamp for the life of
 // the process. Failures are not kept, so the next call tries again.
+// One ffprobe run gives both this and packetListing; its answer is also kept in the project's
+// Build folder (ProbeAnswers.h), so a later run of the program asks ffprobe again only for a
+// file that has changed.
 std::optional<nlohmann::json> describe(const std::filesystem::path& path);
+
+// The packets of the file's first video stream in its first 60 s, a "time,flags" line each ("K"
+// in the flags marking a key packet), from the same probe as describe; none when that fails.
+std::optional<std::string> packetListing(const std::filesystem::path& path);
 
 // The facts of the file's picture stream (cover art does not count) and of its first sound
 // stream; none without a picture stream.

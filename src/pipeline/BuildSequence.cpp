@@ -4,6 +4,7 @@
 #include "encode/BuildError.h"
 #include "encode/Passthrough.h"
 #include "media/MediaProbe.h"
+#include "media/ProbeAnswers.h"
 #include "model/AtomicWrite.h"
 #include "model/Numbers.h"
 #include "pipeline/BitratePlan.h"
@@ -190,7 +191,9 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.project.format);
     if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
-    // Before anything is touched; only the kinds' own encoders read the videos.
+    // Before anything is touched; only the kinds' own encoders read the videos. What ffprobe
+    // said of a file stays in the Build folder for the next build.
+    ProbeAnswers::keepIn(ctx.work.parent_path());
     refuseChangedVideos(ctx.project);
     return run(ctx, *kind, options, front);
 }

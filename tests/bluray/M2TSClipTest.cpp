@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
+#include <unistd.h>
 #include <sstream>
 
 namespace tamber {
@@ -154,6 +157,65 @@ TEST(M2TSClip, SetStreamTypeRewritesEveryPMT) {
     M2TS::setStreamType(file, 0x1100, 0x81);
     EXPECT_TRUE(readFile(file) == original);
     EXPECT_EQ(decodeErrors(file), "");
+}
+
+// Compacting a clip as the multiplexer writes it (through a pipe, in pieces that cut packets)
+// gives the bytes of compacting, and declaring a stream type, once it is written; a file left
+// under the name as a second name of another file (a cache entry) is replaced, never written
+// through.
+TEST(M2TSClip, CompactingAsWrittenGivesTheBytesOfCompactingAfter) {
+    REQUIRE_CLIP(clip);
+    struct Case {
+        std::optional<std::pair<int, std::uint8_t>> streamType;
+        size_t piece;
+    } cases[] = {{std::nullopt, 1000}, {std::nullopt, 1 << 20}, {std::pair<int, std::uint8_t>{0x1100, 0x80}, 777}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto after = copyOfClip(*clip, dir / "after.m2ts");
+        M2TS::compact(after, 48'000'000);
+        if (c.streamType) M2TS::setStreamType(after, c.streamType->first, c.streamType->second);
+
+        const std::string padded = readFile(*clip);
+        const auto written = dir / "00001.m2ts";
+        writeFile(dir / "entry.m2ts", "a cache entry");
+        std::filesystem::create_hard_link(dir / "entry.m2ts", written);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread muxer([&] {
+            for (size_t at = 0; at < padded.size(); at += c.piece) {
+                const size_t n = std::min(c.piece, padded.size() - at);
+                for (size_t done = 0; done < n;) {
+                    const ssize_t w = ::write(ends[1], padded.data() + at + done, n - done);
+                    if (w <= 0) break;
+                    done += size_t(w);
+                }
+            }
+            ::close(ends[1]);
+        });
+        M2TS::compactStream(ends[0], written, 48'000'000, c.streamType);
+        muxer.join();
+        ::close(ends[0]);
+        EXPECT_TRUE(readFile(written) == readFile(after)) << c.piece;
+        EXPECT_EQ(readFile(dir / "entry.m2ts"), "a cache entry") << c.piece;
+    }
+}
+
+// A stream cut inside a packet is refused, and no half-written clip stays.
+TEST(M2TSClip, CompactingAsWrittenRefusesACutPacket) {
+    TempDir dir;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string cut(192 * 3 + 100, '\x47');
+    ASSERT_EQ(::write(ends[1], cut.data(), cut.size()), ssize_t(cut.size()));
+    ::close(ends[1]);
+    try {
+        M2TS::compactStream(ends[0], dir / "00001.m2ts", 48'000'000);
+        ADD_FAILURE() << "a cut packet was taken";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "00001.m2ts is not a 192-byte packet stream.");
+    }
+    ::close(ends[0]);
+    EXPECT_FALSE(std::filesystem::exists(dir / "00001.m2ts"));
 }
 
 } // namespace

@@ -126,6 +126,63 @@ TEST(EncodeRunner, FiveJobsAtWidthThreeThenAllFromTheCache) {
     EXPECT_EQ(entries, 5);
 }
 
+// A finished encode goes into the cache as a second name of the output (or shared blocks where the
+// file system makes them), never as a second copy; a later encode to the same output writes a
+// new file, so the entry keeps the bytes it was stored with.
+TEST(EncodeRunner, TheCacheSharesTheOutputAndALaterEncodeNeverWritesThroughIt) {
+    TempDir dir;
+    const fs::path work = dir / "Work";
+    LabelledJob first = pictureJob(dir / "title1.mpg", "Title 1", 1);
+    Reports reports;
+    auto ctx = reports.context(work);
+    ctx->cache = work / "Encoded";
+    Encoder::run(first.job, *ctx, first.label);
+    const auto entry = Encoder::cacheEntry(first.job, *ctx);
+    ASSERT_TRUE(entry && fs::exists(*entry));
+    const std::string stored = test::readFile(*entry);
+    EXPECT_TRUE(stored == test::readFile(first.job.output));
+    // ext4 and tmpfs have no shared blocks: there the entry is the output's second name.
+    EXPECT_EQ(fs::hard_link_count(*entry), 2u);
+
+    LabelledJob second = pictureJob(dir / "title1.mpg", "Title 1", 2);
+    Encoder::run(second.job, *ctx, second.label);
+    EXPECT_FALSE(test::readFile(second.job.output) == stored);
+    EXPECT_TRUE(test::readFile(*entry) == stored) << "the encode wrote through the cache entry";
+}
+
+// A job with an output filter: ffmpeg writes into a pipe, the filter writes the output, and the
+// pipe goes; the filter's failure is the job's.
+TEST(EncodeRunner, OutputFilterWritesTheOutput) {
+    TempDir dir;
+    const fs::path work = dir / "Work";
+    fs::create_directories(work);
+    LabelledJob job = pictureJob(dir / "title1.mpg", "Title 1", 1);
+    std::size_t read = 0;
+    job.job.outputFilter = [&read](int fd, const fs::path& output) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) read += std::size_t(n);
+        test::writeFile(output, "filtered");
+    };
+    Reports reports;
+    auto ctx = reports.context(work);
+    Encoder::run(job.job, *ctx, job.label);
+    EXPECT_GT(read, 1000u);
+    EXPECT_EQ(test::readFile(job.job.output), "filtered");
+    EXPECT_TRUE(fs::is_empty(work));
+
+    job.job.outputFilter = [](int, const fs::path&) {
+        throw std::system_error(ENOSPC, std::generic_category(), "title1.mpg");
+    };
+    try {
+        Encoder::run(job.job, *ctx, job.label);
+        ADD_FAILURE() << "the filter's failure was lost";
+    } catch (const BuildError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not write title1.mpg while making Title 1: " +
+                                             std::error_code(ENOSPC, std::generic_category()).message());
+    }
+    EXPECT_TRUE(fs::is_empty(work));
+}
+
 TEST(EncodeRunner, CancelEndsEveryChild) {
     TempDir dir;
     Reports reports;

@@ -1,12 +1,16 @@
-// The probes a build makes before its first encode: side by side, each file once, the verdicts in
-// item order, and a file edited since probed anew. A stand-in ffprobe on TAMBER_TOOLS prints the
-// description a media file holds, counts its runs and can wait until another file's probe has
-// begun, which only probes running at once get past.
+// The probes a build makes before its first encode: side by side, each file once with one ffprobe
+// run, the verdicts in item order, a file edited since probed anew, and the answers kept in the
+// Build folder so that a later run of the program probes no unchanged file. A stand-in ffprobe on
+// TAMBER_TOOLS prints the description a media file holds, counts its runs and can wait until
+// another file's probe has begun, which only probes running at once get past.
 #include "pipeline/BitratePlan.h"
 #include "pipeline/BuildSequenceDetail.h"
 
 #include "encode/BuildError.h"
 #include "encode/Passthrough.h"
+#include "encode/PassthroughDetail.h"
+#include "media/MediaProbeDetail.h"
+#include "media/ProbeAnswers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +28,24 @@ namespace {
 
 const std::string withSound =
     R"({"streams":[{"codec_type":"video","codec_name":"h264","width":320,"height":240,"avg_frame_rate":"25/1",)"
-    R"("r_frame_rate":"25/1","pix_fmt":"yuv420p"},{"codec_type":"audio","codec_name":"aac","sample_rate":"48000",)"
+    R"("r_frame_rate":"25/1","pix_fmt":"yuv420p","index":0},{"codec_type":"audio","codec_name":"aac","sample_rate":"48000",)"
     R"("channels":2}],"format":{"duration":"6.000000"}})";
 const std::string silent =
     R"({"streams":[{"codec_type":"video","codec_name":"h264","width":320,"height":240,"avg_frame_rate":"25/1",)"
     R"("r_frame_rate":"25/1","pix_fmt":"yuv420p"}],"format":{"duration":"6.000000"}})";
 const std::string broken = "this is no video";
 
-// The description probe prints the file; the packet listing two key frames. A file with a
-// "NAME.await" beside it holds its probe until the probe of the file named there has begun (10 s
-// at most) and leaves "NAME.met" when it has.
+// A probe prints the file, which holds the description and the key packets of its first minute.
+// A file with a "NAME.await" beside it holds its probe until the probe of the file named there
+// has begun (10 s at most) and leaves "NAME.met" when it has. Any other kind of run is counted as
+// "other".
 const char* const fakeProbe = R"(#!/bin/sh
 for last; do :; done
 file=${last#file:}
 here=$(dirname "$0")
 case " $* " in
-*" -show_format "*)
-  echo "describe $file" >> "$here/runs"
+*" -show_format -show_entries packet=stream_index,pts_time,flags "*)
+  echo "probe $file" >> "$here/runs"
   : > "$file.started"
   if [ -f "$file.await" ]; then
     partner=$(cat "$file.await")
@@ -51,8 +56,7 @@ case " $* " in
   cat "$file"
   ;;
 *)
-  echo "packets $file" >> "$here/runs"
-  printf '0.000000,K__\n0.480000,K__\n'
+  echo "other $file" >> "$here/runs"
   ;;
 esac
 )";
@@ -64,7 +68,10 @@ protected:
         fs::permissions(tools / "ffprobe", fs::perms::owner_all);
         setenv("TAMBER_TOOLS", tools.path().c_str(), 1);
     }
-    void TearDown() override { unsetenv("TAMBER_TOOLS"); }
+    void TearDown() override {
+        unsetenv("TAMBER_TOOLS");
+        ProbeAnswers::keepIn(std::nullopt);
+    }
 
     fs::path media(const std::string& name, const std::string& description) {
         const fs::path file = dir / name;
@@ -89,7 +96,7 @@ protected:
         return p;
     }
 
-    // How many times the stand-in ran for the file, by kind of run ("describe" or "packets").
+    // How many times the stand-in ran for the file, by kind of run ("probe" or "other").
     int runs(const std::string& kind, const fs::path& file) const {
         std::istringstream lines(fs::exists(tools / "runs") ? test::readFile(tools / "runs") : "");
         int count = 0;
@@ -137,8 +144,8 @@ TEST_F(BuildSequenceProbes, TheFirstFailingItemIsNamedHoweverTheProbesFinish) {
     }
 }
 
-// Before the first encode every video file is described once and scanned for key frames once,
-// however many items use it: the plan's copy-or-encode probe finds the facts the check made.
+// Before the first encode every video file is probed once, by one ffprobe run that also lists its
+// key packets, however many items use it: the plan's copy-or-encode probe finds the facts the check made.
 TEST_F(BuildSequenceProbes, EachFileIsProbedOncePerBuild) {
     const fs::path a = media("a.mp4", withSound), b = media("b.mp4", silent);
     MediaItem again = video("A again", a);
@@ -151,8 +158,8 @@ TEST_F(BuildSequenceProbes, EachFileIsProbedOncePerBuild) {
     const BitratePlan plan = BitratePlan::measured(p, nullptr);
     EXPECT_FALSE(plan.summary.empty());
     for (const fs::path& file : {a, b}) {
-        EXPECT_EQ(runs("describe", file), 1) << file;
-        EXPECT_EQ(runs("packets", file), 1) << file;
+        EXPECT_EQ(runs("probe", file), 1) << file;
+        EXPECT_EQ(runs("other", file), 0) << file;
         EXPECT_TRUE(Passthrough::cachedFacts(file.string())) << file;
     }
 
@@ -160,8 +167,8 @@ TEST_F(BuildSequenceProbes, EachFileIsProbedOncePerBuild) {
     EXPECT_EQ(refusal(p), "");
     BitratePlan::measured(p, nullptr);
     for (const fs::path& file : {a, b}) {
-        EXPECT_EQ(runs("describe", file), 1) << file;
-        EXPECT_EQ(runs("packets", file), 1) << file;
+        EXPECT_EQ(runs("probe", file), 1) << file;
+        EXPECT_EQ(runs("other", file), 0) << file;
     }
 }
 
@@ -186,10 +193,59 @@ TEST_F(BuildSequenceProbes, AnEditedFileIsProbedAgain) {
                 : "\"B\": " + b.filename().string() + " has no sound, but the Project expects some. Import the file again.";
         EXPECT_EQ(refusal(p), expected) << c.what;
         BitratePlan::measured(p, nullptr);
-        EXPECT_EQ(runs("describe", a), 1) << c.what;
-        EXPECT_EQ(runs("packets", a), 1) << c.what;
-        EXPECT_EQ(runs("describe", b), 2) << c.what;
-        EXPECT_EQ(runs("packets", b), 2) << c.what;
+        EXPECT_EQ(runs("probe", a), 1) << c.what;
+        EXPECT_EQ(runs("probe", b), 2) << c.what;
+        EXPECT_EQ(runs("other", a) + runs("other", b), 0) << c.what;
         EXPECT_TRUE(Passthrough::cachedFacts(b.string())) << c.what;
     }
+}
+
+// A later run of the program (the memory of this one forgotten) finds the answers in the Build
+// folder and starts no ffprobe for a file that has not changed; a file touched since, and an
+// answer file that no longer reads, are probed again. The key packets come from the same run:
+// a two-second gap between key packets is what the copy-or-encode facts hold.
+TEST_F(BuildSequenceProbes, ALaterRunProbesOnlyChangedFiles) {
+    const std::string keyed = withSound.substr(0, withSound.size() - 1) +
+                              R"(,"packets":[{"stream_index":0,"pts_time":"0.000000","flags":"K_"},)"
+                              R"({"stream_index":1,"pts_time":"0.010000","flags":"K_"},)"
+                              R"({"stream_index":0,"pts_time":"1.000000","flags":"__"},)"
+                              R"({"stream_index":0,"pts_time":"2.000000","flags":"K_"},)"
+                              R"({"stream_index":0,"pts_time":"2.500000","flags":"__"}]})";
+    const fs::path a = media("a-later.mp4", keyed), b = media("b-later.mp4", keyed), c = media("c-later.mp4", keyed);
+    const Project p = disc({video("A", a), video("B", b), video("C", c)});
+    TempDir build;
+    ProbeAnswers::keepIn(build.path());
+    auto aNewRun = [&] {
+        MediaProbe::forgetAnswers();
+        Passthrough::forgetFacts();
+        EXPECT_EQ(refusal(p), "");
+        BitratePlan::measured(p, nullptr);
+    };
+
+    aNewRun();
+    for (const fs::path& file : {a, b, c}) {
+        EXPECT_EQ(runs("probe", file), 1) << file;
+        ASSERT_TRUE(Passthrough::cachedFacts(file.string())) << file;
+        EXPECT_DOUBLE_EQ(Passthrough::cachedFacts(file.string())->maxGOP, 2) << file;
+    }
+    std::vector<fs::path> answers;
+    for (const auto& entry : fs::directory_iterator(build / ".probes")) answers.push_back(entry.path());
+    EXPECT_EQ(answers.size(), 3u);
+    for (const fs::path& answer : answers) EXPECT_EQ(answer.extension(), ".json") << answer;
+
+    aNewRun();
+    for (const fs::path& file : {a, b, c}) {
+        EXPECT_EQ(runs("probe", file), 1) << file << ": probed again though unchanged";
+        ASSERT_TRUE(Passthrough::cachedFacts(file.string())) << file;
+        EXPECT_DOUBLE_EQ(Passthrough::cachedFacts(file.string())->maxGOP, 2) << file;
+    }
+
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::seconds(5));
+    for (const fs::path& answer : answers)
+        if (test::readFile(answer).find(c.string()) != std::string::npos) test::writeFile(answer, "{\"stamp\": 1");
+    aNewRun();
+    EXPECT_EQ(runs("probe", a), 1);
+    EXPECT_EQ(runs("probe", b), 2);
+    EXPECT_EQ(runs("probe", c), 2);
+    EXPECT_EQ(runs("other", a) + runs("other", b) + runs("other", c), 0);
 }
