@@ -4,6 +4,10 @@
 
 #include "model/FileCheck.h"
 
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
 namespace tamber::test {
 namespace {
 
@@ -337,19 +341,22 @@ TEST_F(SaveAsTest, TrailingSlashLinksAndFolderTimes) {
 // What the file system refuses reaches the user as one sentence naming the folder, never as
 // the library's "filesystem error: …" text; nothing is left behind.
 TEST_F(SaveAsTest, FileSystemErrorsAreSentences) {
+    // The reason is the system's own, in the user's language ("Ist kein Verzeichnis").
+    std::string reason = std::generic_category().message(ENOTDIR);
+    reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
     put(dir / "plain file", "not a folder");
     try {
         model->saveAs(dir / "plain file" / "Copy");
         ADD_FAILURE() << "no error";
     } catch (const AppModel::SaveAsError& error) {
-        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Copy\": Not a directory.");
+        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Copy\": " + reason + ".");
     }
     EXPECT_EQ(model->projectFile(), file);
     try {
         model->create("New", DiscFormat::dvd, TVStandard::pal, false, dir / "plain file");
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
-        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Assets\": Not a directory.");
+        EXPECT_EQ(std::string(error.what()), "Could not make the folder \"Assets\": " + reason + ".");
     }
     EXPECT_EQ(model->projectFile(), file);
 }

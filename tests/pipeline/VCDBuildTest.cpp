@@ -15,7 +15,7 @@
 #include <mutex>
 #include <regex>
 #include <sstream>
-#include <cstdio>
+#include <charconv>
 
 using namespace tamber;
 namespace fs = std::filesystem;
@@ -95,13 +95,17 @@ std::optional<double> keyPictureFrom(const fs::path& mpeg, long pos) {
                               "packet=pts_time,pos,flags", "-of", "csv=p=0", mpeg.string()});
     std::optional<double> first;
     std::istringstream lines(r.out);
+    // "pts,pos,flags", read without the locale (a German one would want decimal commas).
     for (std::string line; std::getline(lines, line);) {
+        const size_t comma = line.find(','), second = line.find(',', comma + 1);
+        if (comma == std::string::npos || second == std::string::npos) continue;
         double pts = 0;
         long at = 0;
-        char flags[8] = {};
-        if (std::sscanf(line.c_str(), "%lf,%ld,%7s", &pts, &at, flags) != 3) continue;
+        if (std::from_chars(line.data(), line.data() + comma, pts).ec != std::errc() ||
+            std::from_chars(line.data() + comma + 1, line.data() + second, at).ec != std::errc())
+            continue;
         if (!first) first = pts;
-        if (at >= pos && flags[0] == 'K') return pts - *first;
+        if (at >= pos && line.compare(second + 1, 1, "K") == 0) return pts - *first;
     }
     return std::nullopt;
 }

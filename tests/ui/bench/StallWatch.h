@@ -7,7 +7,8 @@
 namespace tamber::uitest {
 
 // Runs the block on the GUI thread and returns the longest gap between two turns of its event
-// loop, the block's own time included when it never lets the loop turn.
+// loop, the block's own time included when it never lets the loop turn. Time the thread spent
+// runnable but waiting for a processor (another process's load) is left out where Linux says.
 std::chrono::milliseconds longestStall(const std::function<void()>& block);
 
 // Turns the event loop until the condition holds or the limit passes; false on the limit.
