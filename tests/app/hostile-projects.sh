@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Hostile variants of the sample project, built and checked by the real `tamber` for every disc
+# kind: each is refused with one sentence and its exit status, or builds a disc that passes its
+# check. None may hang (every run is time-bounded), crash, write outside the project's "Build"
+# folder, or take more than its share of memory.
+# Usage: tests/app/hostile-projects.sh TAMBER [CASE-NAME-PATTERN]
+set -euo pipefail
+tamber="${1:?usage: hostile-projects.sh TAMBER [PATTERN]}"
+only="${2:-}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+for tool in jq ffmpeg /usr/bin/time timeout; do
+  command -v "$tool" >/dev/null || { echo "hostile: SKIPPED: missing $tool" >&2; exit 77; }
+done
+work="$(mktemp -d "${TMPDIR:-/tmp}/tamber-hostile.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+if locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then export LC_ALL=de_DE.UTF-8; fi
+unset DISPLAY WAYLAND_DISPLAY
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$HOME"
+
+bash "$root/samples/make-media.sh" "$work/media" >/dev/null
+failures=0
+fail() {
+  echo "hostile $1: FAILED: $2" >&2
+  failures=$((failures + 1))
+}
+
+# The sample as a project of KIND in a folder of its own, its media hard-linked in.
+project_of() { # kind name -> path of the project file
+  local kind=$1 name=$2 folder="$work/cases/$2"
+  mkdir -p "$folder"
+  cp -al "$work/media/Assets" "$folder/Assets"
+  local size
+  case "$kind" in
+  vcd) size=cd80 ;; dvd | hdDVD) size=dvd5 ;; bluray) size=bd25 ;; uhdBluray) size=bd66 ;;
+  esac
+  jq --arg kind "$kind" --arg size "$size" '.format = $kind | .discSize = $size' \
+    "$root/samples/Demo/Demo.tamber" >"$folder/Demo.tamber"
+  echo "$folder/Demo.tamber"
+}
+
+# Runs `tamber ARGS` bounded in time; sets STATUS, OUT (its output), SECONDS_TAKEN and PEAK_KB.
+run_bounded() { # limit-seconds args...
+  local limit=$1
+  shift
+  STATUS=0
+  /usr/bin/time -f '%e %M' -o "$work/time" timeout -k 5 "$limit" "$tamber" "$@" >"$work/out" 2>"$work/err" </dev/null ||
+    STATUS=$?
+  OUT="$(cat "$work/out" "$work/err")"
+  read -r SECONDS_TAKEN PEAK_KB < <(tail -n 1 "$work/time") || true
+  if [ "${SECONDS_TAKEN:-}" = "" ] || ! [[ "$SECONDS_TAKEN" =~ ^[0-9.]+$ ]]; then SECONDS_TAKEN=0 PEAK_KB=0; fi
+}
+
+# One case: NAME KIND MODE (build or check) STATUS SENTENCE SECONDS MEGABYTES, then the jq filter
+# that makes the project hostile on standard input (empty: the project as it is). SENTENCE is a
+# fixed text the output must hold.
+case_() {
+  local name=$1 kind=$2 mode=$3 want=$4 sentence=$5 seconds=$6 megabytes=$7 filter
+  filter="$(cat)"
+  local before=$failures
+  [ -z "$only" ] || [[ "$name" == $only ]] || return 0
+  local file
+  file="$(project_of "$kind" "$name")"
+  if [ -n "$filter" ]; then
+    jq "$filter" "$file" >"$file.new" && mv "$file.new" "$file"
+  fi
+  local folder stamp
+  folder="$(dirname "$file")"
+  touch "$work/stamp"
+  sleep 0.01
+  run_bounded 120 "--$mode" "$file"
+  if [ "$STATUS" -ge 124 ]; then
+    fail "$name" "status $STATUS (a hang, a signal or an abort): $(tail -n 3 <<<"$OUT")"
+    return
+  fi
+  [ "$STATUS" = "$want" ] || fail "$name" "exit status $STATUS, not $want: $(tail -n 5 <<<"$OUT")"
+  [ -z "$sentence" ] || grep -qF -- "$sentence" <<<"$OUT" || fail "$name" "no \"$sentence\" in: $(head -n 5 <<<"$OUT")"
+  awk -v t="$SECONDS_TAKEN" -v most="$seconds" 'BEGIN { exit !(t <= most) }' ||
+    fail "$name" "took $SECONDS_TAKEN s, more than $seconds s"
+  [ "$PEAK_KB" -le $((megabytes * 1024)) ] || fail "$name" "peaked at $((PEAK_KB / 1024)) MB, more than $megabytes MB"
+  stray="$(find "$folder" -newer "$work/stamp" ! -path "$folder/Build" ! -path "$folder/Build/*" ! -path "$folder" | head -n 3)"
+  [ -z "$stray" ] || fail "$name" "wrote outside Build: $stray"
+  if grep -qE 'terminate called|Aborted|core dumped|runtime error:|Sanitizer' <<<"$OUT"; then
+    fail "$name" "crashed or a sanitizer spoke: $(grep -m1 -E 'terminate|Aborted|core|runtime error|Sanitizer' <<<"$OUT")"
+  fi
+  [ "$failures" != "$before" ] || echo "hostile $name: ok ($SECONDS_TAKEN s, $((PEAK_KB / 1024)) MB)"
+}
+
+# 10,000 buttons, each a copy of the last one's element at its own small place.
+many_buttons='
+  def uid($n; $p): "\($p)000000-0000-4000-8000-" + ("000000000000" + ($n | tostring))[-12:];
+  .menus[0].elements[-1] as $e | .menus[0].buttons[-1] as $b |
+  .menus[0].elements += [range(10000) as $i | $e + {id: uid($i; "EE"), name: "E\($i)",
+                          frame: [[($i % 90) * 10, (($i / 90 | floor) % 50) * 10], [8, 8]]}] |
+  .menus[0].buttons += [range(10000) as $i | ($b | del(.up, .down, .left, .right)) +
+                          {id: uid($i; "BB"), name: "B\($i)", elementIDs: [uid($i; "EE")]}]'
+
+for kind in dvd vcd hdDVD bluray uhdBluray; do
+  case_ "buttons-10000-$kind" "$kind" build 2 '" has 10003 buttons; the most a ' 2 200 <<<"$many_buttons"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "hostile: $failures failed; files kept in $work" >&2
+  trap - EXIT
+  exit 1
+fi
+echo "hostile: all passed"
