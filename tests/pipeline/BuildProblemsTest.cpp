@@ -532,6 +532,31 @@ TEST(BuildProblems, ButtonSpacing) {
     EXPECT_TRUE(has(items, "Buttons \"Three\" and \"Four\" on \"Main\" overlap; their highlights may show together."));
 }
 
+// Many buttons piled on one spot: within the count every close pair is a note, but a reader
+// gets the first ten and one line counting the rest; over the count the menu is refused on its
+// count alone, without a note per pair (10,000 buttons once took 21 GB of notes).
+TEST(BuildProblems, ManyButtonsGiveFewNotes) {
+    auto notes = [](int count) {
+        Fixture f;  // a 4:3 DVD: 36 buttons at most
+        MediaItem& v = f.video("Holiday");
+        DiscMenu& m = f.menu("Main");
+        for (int i = 0; i < count; ++i) f.button(m, "B" + std::to_string(i), PlayTarget::media(v.id), {200, 200, 100, 40});
+        std::vector<std::string> menuNotes;
+        for (const auto& item : f.problems())
+            if (item.text.find("\"Main\"") != std::string::npos || item.text.starts_with("\u2026"))
+                menuNotes.push_back(item.text);
+        return menuNotes;
+    };
+    const auto within = notes(30);  // 435 overlapping pairs
+    ASSERT_EQ(within.size(), 11u);
+    EXPECT_EQ(within[0], "Buttons \"B0\" and \"B1\" on \"Main\" overlap; their highlights may show together.");
+    EXPECT_EQ(within[10], "\u2026 and 425 more.");
+
+    const auto over = notes(10'000);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0], "Menu \"Main\" has 10000 buttons; the most a SD DVD menu can have is 36.");
+}
+
 TEST(BuildProblems, ActionSafeArea) {
     Fixture f;
     MediaItem& v = f.video("Holiday");
