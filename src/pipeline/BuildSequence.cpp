@@ -11,6 +11,7 @@
 #include "pipeline/DiscCheckDetail.h"
 #include "pipeline/DiscReportDetail.h"
 #include "pipeline/Housekeeping.h"
+#include "pipeline/PreviousResults.h"
 #include "platform/ParallelFor.h"
 #include "udf/UDFError.h"
 #include "udf/UDFImageWriter.h"
@@ -68,15 +69,15 @@ private:
     int fd_ = -1;
 };
 
-void removePreviousResults(const BuildContext& ctx, const fs::path& buildFolder) {
-    Housekeeping::removeOwned(ctx.output, buildFolder);
-    Housekeeping::removeOldImage(ctx.project, buildFolder);
-    Housekeeping::removeOwned(Housekeeping::reportFile(ctx.output), buildFolder);
-}
-
-void refuseWithoutRoom(const Project& disc, const fs::path& buildFolder, OutputChoice output) {
-    const BuildEstimate estimate(disc, buildFolder, output);
-    if (estimate.freeBytes && *estimate.freeBytes < estimate.needBytes) throw BuildError::refused(estimate.text());
+// Refuses a build the disk has no room for. The previous results, set aside, give up their room
+// only when the build cannot fit without it: otherwise they stay until it has succeeded.
+void refuseWithoutRoom(BuildContext& ctx, PreviousResults& previous, const fs::path& buildFolder,
+                       OutputChoice output) {
+    const BuildEstimate estimate(ctx.project, buildFolder, output);
+    if (!estimate.freeBytes || *estimate.freeBytes >= estimate.needBytes) return;
+    if (*estimate.freeBytes + previous.bytes() < estimate.needBytes) throw BuildError::refused(estimate.text());
+    ctx.log("The previous disc is removed to make room for the new one.");
+    previous.drop();
 }
 
 // The rates every title is encoded at, kept in the context and logged (with the shared rates,
@@ -200,15 +201,13 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
 
     const FolderLock held(buildFolder);
     throwIfCancelled(ctx);
-    // The previous results go before free space is measured: a rebuild that fits in the room
-    // they take must not be refused.
     Housekeeping::removePartialImages(buildFolder);
-    removePreviousResults(ctx, buildFolder);
-    refuseWithoutRoom(ctx.project, buildFolder, options.output);
+    PreviousResults previous(ctx.project, ctx.output, buildFolder);
 
     Result result;
     Housekeeping::Reached reached = Housekeeping::Reached::start;
     try {
+        refuseWithoutRoom(ctx, previous, buildFolder, options.output);
         makeFolder(ctx.work);
         if (ctx.cache) makeFolder(*ctx.cache);
         makeFolder(ctx.output);
@@ -242,8 +241,10 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
         }
     } catch (const std::exception& error) {
         Housekeeping::cleanUp(error, ctx, reached);
+        previous.restore();
         throw;
     }
+    previous.drop();
     result.layerBreak = result.made.layerBreak;
     tidyWorkFolder(ctx, options);
     return result;
