@@ -1,5 +1,6 @@
 #include "model/Coding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,8 +113,12 @@ void decodeValue(const Json& j, PlayTarget& t, const CodingPath& at) {
         return *it;
     };
     if (t.hasID()) decodeValue(part("_0"), t.id, here.child("_0"));
-    if (t.kind == PlayTarget::Kind::chapter) decodeValue(part("_1"), t.number, here.child("_1"));
-    else if (t.hasNumber()) decodeValue(part("_0"), t.number, here.child("_0"));
+    if (t.kind == PlayTarget::Kind::chapter) {
+        decodeValue(part("_1"), t.number, here.child("_1"));
+        // No disc holds more chapters than this, and "chapter n + 1" must still be a number: a
+        // stored position outside names a chapter the build then refuses in words.
+        t.number = std::clamp(t.number, 0, PlayTarget::lastChapterPosition);
+    } else if (t.hasNumber()) decodeValue(part("_0"), t.number, here.child("_0"));
 }
 
 } // namespace tamber

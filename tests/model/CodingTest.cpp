@@ -282,6 +282,19 @@ TEST(Coding, IntegersAreWholeNumbers) {
     EXPECT_EQ(fromJson<MediaInfo>(j).fileSize, 9'000'000'000'000LL);
 }
 
+// A chapter position no disc can reach is kept just within what "chapter n + 1" can print (2^31 − 1
+// once printed as chapter −2147483648), and a negative one means the first chapter.
+TEST(Coding, ChapterPositionsAreKeptInRange) {
+    const UUID id = UUID::random();
+    auto loaded = [&](Json number) {
+        return fromJson<PlayTarget>(Json{{"chapter", {{"_0", id.text()}, {"_1", number}}}}).number;
+    };
+    EXPECT_EQ(loaded(2), 2);
+    EXPECT_EQ(loaded(2147483647), PlayTarget::lastChapterPosition);
+    EXPECT_EQ(loaded(-2147483648LL), 0);
+    EXPECT_EQ(loaded(-5), 0);
+}
+
 TEST(Coding, PlayTargetForms) {
     UUID id = UUID::random();
     EXPECT_EQ(toJson(PlayTarget::firstMenu()), Json::parse(R"({"firstMenu":{}})"));
