@@ -54,7 +54,8 @@ run_bounded() { # limit-seconds args...
 
 # One case: NAME KIND MODE (build or check) STATUS SENTENCE SECONDS MEGABYTES, then the jq filter
 # that makes the project hostile on standard input (empty: the project as it is). SENTENCE is a
-# fixed text the output must hold.
+# fixed text the output must hold. PREPARE, when set, names a function that spoils the case's
+# folder further. A build that succeeds must also pass `tamber --check`.
 case_() {
   local name=$1 kind=$2 mode=$3 want=$4 sentence=$5 seconds=$6 megabytes=$7 filter
   filter="$(cat)"
@@ -67,6 +68,7 @@ case_() {
   fi
   local folder stamp
   folder="$(dirname "$file")"
+  [ -z "${PREPARE:-}" ] || "$PREPARE" "$folder"
   touch "$work/stamp"
   sleep 0.01
   run_bounded 120 "--$mode" "$file"
@@ -81,10 +83,17 @@ case_() {
   [ "$PEAK_KB" -le $((megabytes * 1024)) ] || fail "$name" "peaked at $((PEAK_KB / 1024)) MB, more than $megabytes MB"
   stray="$(find "$folder" -newer "$work/stamp" ! -path "$folder/Build" ! -path "$folder/Build/*" ! -path "$folder" | head -n 3)"
   [ -z "$stray" ] || fail "$name" "wrote outside Build: $stray"
-  if grep -qE 'terminate called|Aborted|core dumped|runtime error:|Sanitizer' <<<"$OUT"; then
-    fail "$name" "crashed or a sanitizer spoke: $(grep -m1 -E 'terminate|Aborted|core|runtime error|Sanitizer' <<<"$OUT")"
+  local said="$OUT" took="$SECONDS_TAKEN s, $((PEAK_KB / 1024)) MB"
+  if [ "$mode" = build ] && [ "$STATUS" = 0 ] && [ "$want" = 0 ]; then
+    run_bounded 120 --check "$file"
+    said+=$'\n'"$OUT"
+    [ "$STATUS" = 0 ] || fail "$name" "built, but its check failed: $(grep -m2 -E 'problem|FAILED' <<<"$OUT")"
   fi
-  [ "$failures" != "$before" ] || echo "hostile $name: ok ($SECONDS_TAKEN s, $((PEAK_KB / 1024)) MB)"
+  if grep -qE 'terminate called|Aborted|core dumped|runtime error:|Sanitizer' <<<"$said"; then
+    fail "$name" "crashed or a sanitizer spoke: $(grep -m1 -E 'terminate|Aborted|core|runtime error|Sanitizer' <<<"$said")"
+  fi
+  [ ! -e "$work/cases/pwned" ] || fail "$name" "a name ran a command"
+  [ "$failures" != "$before" ] || echo "hostile $name: ok ($took)"
 }
 
 # 10,000 buttons, each a copy of the last one's element at its own small place.
@@ -98,6 +107,58 @@ many_buttons='
 
 for kind in dvd vcd hdDVD bluray uhdBluray; do
   case_ "buttons-10000-$kind" "$kind" build 2 '" has 10003 buttons; the most a ' 2 200 <<<"$many_buttons"
+done
+
+# Refused on loading, with the reader's sentence: wrong types and a file that is no project.
+case_ wrong-type-menus dvd build 1 'FAILED: ' 1 300 <<<'.menus = "three"'
+case_ wrong-type-frame dvd build 1 'FAILED: ' 1 300 <<<'.menus[0].elements[0].frame = "wide"'
+case_ missing-format dvd build 0 '' 60 1024 <<<'del(.format)'
+case_ not-an-object dvd check 1 'FAILED: ' 1 300 <<<'[.]'
+# Numbers no disc can hold: refused before anything is built, in words.
+case_ chapter-2147483647 dvd build 2 'plays chapter 99999 of "Walk", which has only 3.' 1 300 \
+  <<<'.menus[0].buttons[1].target.chapter._1 = 2147483647'
+case_ chapter-negative dvd build 0 '' 60 1024 <<<'.menus[0].buttons[1].target.chapter._1 = -5'
+case_ duration-huge vcd build 2 'ERROR: ' 1 300 <<<'.media[0].info.duration = 1e308'
+case_ duration-nan bluray build 2 'ERROR: ' 1 300 <<<'.media[1].info.duration = "nan"'
+case_ text-frame-huge dvd build 0 '' 60 1024 <<<'.menus[0].elements[0].frame = [[1e308, 40], [1e308, 80]]'
+case_ text-frame-inf bluray build 0 '' 60 1024 <<<'.menus[0].elements[0].frame = [["inf", 40], [600, "-inf"]]'
+case_ chapter-time-nan dvd build 2 'plays chapter 3 of "Walk", which has only 2.' 1 300 \
+  <<<'.media[1].chapters[0].time = "nan"'
+# 10,000 menus, each without buttons.
+case_ menus-10000 vcd build 2 'A Video CD made by Tamber can hold 31 menu pages; this Project has 10001.' 3 400 <<<'
+  .menus += [range(10000) as $i | .menus[0] + {id: ("AA000000-0000-4000-8000-" + ("000000000000" + ($i | tostring))[-12:]),
+                                                name: "M\($i)", buttons: [], elements: []}]'
+# Targets that go round in circles: a disc may loop, so these build.
+case_ cyclic-end-actions dvd build 0 '' 60 1024 <<<'
+  .media[0].endAction = {media: {_0: .media[1].id}} | .media[1].endAction = {media: {_0: .media[0].id}}'
+# Names a shell or a tool could misread: nothing runs, nothing is written outside Build.
+case_ name-shell-dvd dvd build 0 '' 60 1024 <<<'.name = "-rf $(touch ../pwned) `id` \"q\" '"'"'s\nline"'
+case_ name-shell-vcd vcd build 0 '' 60 1024 <<<'.name = "--help $(touch ../pwned)\n-i"'
+case_ name-shell-bluray bluray build 0 '' 90 1024 <<<'.name = "-x $(id) \"; rm -rf ~\n"'
+
+# Media that are no plain files: refused before anything is built (ffmpeg would wait for ever).
+for kind in dvd vcd bluray; do
+  case_ "media-dev-zero-$kind" "$kind" build 2 '"Intro": zero is not a file Tamber can read.' 2 300 \
+    <<<'.media[0].path = "/dev/zero"'
+done
+walk_as_fifo() { rm "$1/Assets/Media/Walk.mp4" && mkfifo "$1/Assets/Media/Walk.mp4"; }
+for kind in dvd hdDVD; do
+  PREPARE=walk_as_fifo case_ "media-fifo-$kind" "$kind" build 2 '"Walk": Walk.mp4 is not a file Tamber can read.' 2 300 <<<''
+done
+
+# A video cut short whose index, at the front, still promises the whole length: the build fails
+# naming it, instead of making a short title that passes its check.
+cut_walk() {
+  local media="$1/Assets/Media"
+  rm "$media/Walk.mp4"
+  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=320x240:rate=25:duration=8" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=8" -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 2 \
+    -shortest -movflags +faststart "$media/whole.mp4"
+  head -c $(($(stat -c %s "$media/whole.mp4") / 2)) "$media/whole.mp4" >"$media/Walk.mp4"
+  rm "$media/whole.mp4"
+}
+for kind in dvd vcd bluray; do
+  PREPARE=cut_walk case_ "video-cut-short-$kind" "$kind" build 1 'Walk.mp4 ends after ' 90 1024 <<<''
 done
 
 if [ "$failures" -gt 0 ]; then
