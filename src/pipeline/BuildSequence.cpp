@@ -178,6 +178,36 @@ void refuseChangedVideos(const Project& disc) {
     }
 }
 
+// Sound files that are there but that ffmpeg cannot read as sound (a picture renamed, a damaged
+// file, a pipe): refused before anything is encoded, in our words, instead of failing minutes into
+// the build with ffmpeg's. A music file that is missing is only a warning of the pre-build check
+// (the menu or slideshow is then silent) and is left to it.
+void refuseUnreadableSounds(const Project& disc) {
+    struct Use {
+        std::string file;
+        std::string where;  // "\"Walk\": sound track Tone.wav", "Menu \"Main\": its music Song.mp3"
+    };
+    std::vector<Use> uses;
+    auto add = [&](const std::string& file, const std::string& where) {
+        std::error_code ec;
+        if (!file.empty() && fs::exists(file, ec)) uses.push_back({file, where + " " + fs::path(file).filename().string()});
+    };
+    for (const MediaItem& item : disc.media) {
+        for (const SoundTrack& track : item.soundTracks)
+            if (track.path) add(*track.path, "\"" + item.name + "\": sound track");
+        if (item.slideshow && item.slideshow->music) add(*item.slideshow->music, "\"" + item.name + "\": its music");
+    }
+    for (const DiscMenu& menu : disc.menus)
+        if (menu.music) add(*menu.music, "Menu \"" + menu.name + "\": its music");
+
+    const auto streams = answersInOrder<std::vector<std::string>>(
+        uses.size(), probeLanes(), [&](std::size_t i) { return MediaProbe::soundStreams(uses[i].file); });
+    for (std::size_t i = 0; i < uses.size(); ++i)
+        if (streams[i].empty())
+            throw BuildError::refused(uses[i].where +
+                                      " is not sound Tamber can read. Choose another file, or convert it first.");
+}
+
 std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
                                       std::function<void(const std::string&)> log,
                                       std::function<void(const std::string&, double)> progress) {
@@ -193,6 +223,7 @@ Result run(BuildContext& ctx, const Options& options, const Front& front) {
     if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
     // Before anything is touched; only the kinds' own encoders read the videos.
     refuseChangedVideos(ctx.project);
+    refuseUnreadableSounds(ctx.project);
     return run(ctx, *kind, options, front);
 }
 

@@ -12,4 +12,8 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
 // side by side, with the copy-or-encode facts the bit-rate plan asks for next.
 void refuseChangedVideos(const Project& disc);
 
+// Throws BuildError `refused`, naming the first sound track, slideshow music or menu music file
+// that is there but is no sound ffmpeg can read.
+void refuseUnreadableSounds(const Project& disc);
+
 } // namespace tamber::BuildSequence

@@ -146,6 +146,19 @@ for kind in dvd hdDVD; do
   PREPARE=walk_as_fifo case_ "media-fifo-$kind" "$kind" build 2 '"Walk": Walk.mp4 is not a file Tamber can read.' 2 300 <<<''
 done
 
+# Sound files ffmpeg cannot read as sound: refused before encoding, in our words.
+bad_sound() { echo "not sound at all" >"$1/Assets/Media/Bad.wav"; }
+PREPARE=bad_sound case_ sound-track-unreadable dvd build 2 \
+  '"Intro": sound track Bad.wav is not sound Tamber can read. Choose another file, or convert it first.' 5 300 <<<'
+  .media[0].soundTracks = [{id: "5D0C0A3E-7C61-4F3B-9A55-2B1C7E0F6A11", language: "de",
+                            path: "/home/ann/Videos/Demo/Assets/Media/Bad.wav"}]'
+case_ menu-music-picture bluray build 2 \
+  'Menu "Main Menu": its music One.png is not sound Tamber can read. Choose another file, or convert it first.' 5 300 \
+  <<<'.menus[0].music = "/home/ann/Videos/Demo/Assets/Pictures/One.png"'
+music_fifo() { mkfifo "$1/Assets/Media/Song.mp3"; }
+PREPARE=music_fifo case_ menu-music-fifo vcd build 2 'Menu "Main Menu": its music Song.mp3 is not sound Tamber can read.' 5 300 \
+  <<<'.menus[0].music = "/home/ann/Videos/Demo/Assets/Media/Song.mp3"'
+
 # A video cut short whose index, at the front, still promises the whole length: the build fails
 # naming it, instead of making a short title that passes its check.
 cut_walk() {
