@@ -71,13 +71,20 @@ Json encodeValue(const Rect& r) {
                         Json::array({encodeReal(r.width), encodeReal(r.height)})});
 }
 
+// Far beyond any picture a disc shows (4K is 3840 wide), and small enough that sums and products
+// of a few such numbers, and their conversion to whole pixels, stay in range. Infinities and NaN
+// keep their round trip; whoever draws them skips them.
+constexpr double farthestCoordinate = 1e6;
+
+double withinReach(double v) { return std::isfinite(v) ? std::clamp(v, -farthestCoordinate, farthestCoordinate) : v; }
+
 void decodeValue(const Json& j, Rect& r, const CodingPath& at) {
     auto isPair = [](const Json& p) { return p.is_array() && p.size() == 2; };
     if (!isPair(j) || !isPair(j[0]) || !isPair(j[1])) failType(at, "a rectangle");
-    r.x = decodeReal(j[0][0], at);
-    r.y = decodeReal(j[0][1], at);
-    r.width = decodeReal(j[1][0], at);
-    r.height = decodeReal(j[1][1], at);
+    r.x = withinReach(decodeReal(j[0][0], at));
+    r.y = withinReach(decodeReal(j[0][1], at));
+    r.width = withinReach(decodeReal(j[1][0], at));
+    r.height = withinReach(decodeReal(j[1][1], at));
 }
 
 // ---- the play target: {"chapter": {"_0": "<UUID>", "_1": 2}}

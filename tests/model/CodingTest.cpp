@@ -249,6 +249,10 @@ TEST(Coding, Rectangles) {
     EXPECT_EQ(Rect::null().united({5, 5, 0, 0}), (Rect{5, 5, 0, 0}));
     EXPECT_EQ((Rect{0, 0, 10, 10}).united({20, 0, 0, 0}), (Rect{0, 0, 20, 10}));
     EXPECT_EQ(Rect::null().maxX(), inf);
+    // A finite coordinate no picture reaches is kept within a million (1e308 once overflowed the
+    // conversion to whole pixels); infinities keep their round trip.
+    EXPECT_EQ(fromJson<Rect>(Json::parse(R"([[1e308, -1e308], [1e300, 5]])")), (Rect{1e6, -1e6, 1e6, 5}));
+    EXPECT_EQ(fromJson<Rect>(Json::parse(R"([["inf", 0], [1, "-inf"]])")).x, inf);
 }
 
 TEST(Coding, NonFiniteRealsAreStrings) {
