@@ -69,6 +69,15 @@ private:
     int fd_ = -1;
 };
 
+// Refuses at once a build of a project another build is making, before the videos are probed
+// (which can take a while): a refusal that needs no probe comes without waiting. A build folder
+// that is not there has no build in it.
+void refuseWhileAnotherBuilds(const fs::path& buildFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(buildFolder, ec)) return;
+    const FolderLock asked(buildFolder);
+}
+
 // Refuses a build the disk has no room for. The previous results, set aside, give up their room
 // only when the build cannot fit without it: otherwise they stay until it has succeeded.
 void refuseWithoutRoom(BuildContext& ctx, PreviousResults& previous, const fs::path& buildFolder,
@@ -221,6 +230,7 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.project.format);
     if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
+    refuseWhileAnotherBuilds(ctx.work.parent_path());
     // Before anything is touched; only the kinds' own encoders read the videos.
     refuseChangedVideos(ctx.project);
     refuseUnreadableSounds(ctx.project);

@@ -58,6 +58,11 @@ run_bounded() { # limit-seconds args...
 # folder further. A build that succeeds must also pass `tamber --check`.
 case_() {
   local name=$1 kind=$2 mode=$3 want=$4 sentence=$5 seconds=$6 megabytes=$7 filter
+  # Under the sanitizers (scripts/sanitize.sh) our code runs a few times slower in more memory.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    seconds=$((seconds * 5))
+    megabytes=$((megabytes * 4))
+  fi
   filter="$(cat)"
   local before=$failures
   [ -z "$only" ] || [[ "$name" == $only ]] || return 0

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -202,4 +206,33 @@ TEST(BuildSequence, APreviousDiscSetAsideByAKilledBuildComesBack) {
     EXPECT_THROW(BuildSequence::run(*ctx, kind, {.output = OutputChoice::folder}, {}), BuildError);
     EXPECT_EQ(test::readFile(build / "Trip" / "VIDEO_TS" / "VTS_01_1.VOB"), "the last good title");
     EXPECT_FALSE(fs::exists(build / ".Trip.previous"));
+}
+
+// A build of a project another build is making is refused before any video is probed: the
+// refusal needs no probe, so it comes at once (here the video would be refused too, later).
+TEST(BuildSequence, AnotherBuildIsRefusedBeforeTheVideosAreProbed) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    fs::create_directories(build);
+    const int held = ::open(build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Project p = Context::project(DiscFormat::dvd);
+    MediaItem video;
+    video.name = "Holiday";
+    video.path = (dir / "Holiday.mp4").string();
+    test::writeFile(video.path, "no video at all");
+    video.info.duration = 60;
+    p.media.push_back(video);
+    const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+    try {
+        BuildSequence::run(*ctx, {.output = OutputChoice::folder}, {});
+        ADD_FAILURE();
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(e.isRefused());
+        EXPECT_EQ(std::string(e.what()), "Another build is already running in " + build.string() +
+                                             ". Wait for it to finish, or stop it, and build again.");
+    }
+    ::close(held);
 }
