@@ -179,6 +179,30 @@ for kind in dvd vcd bluray; do
   PREPARE=cut_walk case_ "video-cut-short-$kind" "$kind" build 1 'Walk.mp4 ends after ' 90 1024 <<<''
 done
 
+# A rebuild that fails part-way (its menu picture cannot be written) leaves the previous disc
+# folder, report and image byte for byte as they were, and says which file and why.
+results_of() { (cd "$1/Build" && find . -path ./Work -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+failed_rebuild() { # kind
+  local name="failed-rebuild-$1" file folder before=$failures
+  [ -z "$only" ] || [[ "$name" == $only ]] || return 0
+  file="$(project_of "$1" "$name")"
+  folder="$(dirname "$file")"
+  run_bounded 300 --build "$file"
+  [ "$STATUS" = 0 ] || { fail "$name" "the first build failed: $(tail -n 3 <<<"$OUT")"; return; }
+  local results
+  results="$(results_of "$folder")"
+  rm -f "$folder"/Build/Work/menu-*.png
+  mkdir -p "$folder/Build/Work/menu-F805F4FC.png/in the way"
+  run_bounded 300 --build "$file"
+  [ "$STATUS" = 1 ] || fail "$name" "the spoiled rebuild ended with $STATUS, not 1: $(tail -n 3 <<<"$OUT")"
+  grep -qF 'FAILED: Could not write "menu-F805F4FC.png": ' <<<"$OUT" ||
+    fail "$name" "the failure does not name the file and the reason: $(tail -n 2 <<<"$OUT")"
+  [ "$(results_of "$folder")" = "$results" ] || fail "$name" "the previous results changed"
+  [ -z "$(find "$folder/Build" -maxdepth 1 -name '.*previous')" ] || fail "$name" "a set-aside was left behind"
+  [ "$failures" != "$before" ] || echo "hostile $name: ok"
+}
+for kind in dvd vcd bluray; do failed_rebuild "$kind"; done
+
 if [ "$failures" -gt 0 ]; then
   echo "hostile: $failures failed; files kept in $work" >&2
   trap - EXIT
