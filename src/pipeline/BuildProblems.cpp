@@ -30,6 +30,8 @@ constexpr double shortestChapterMenuItem = 300;
 constexpr double shortestVideoCDTrack = 4;  // seconds
 // Notes of one rule about one menu shown one by one; the rest are counted in one more line.
 constexpr size_t mostAlike = 10;
+// The same for the notes about all menus together (thousands of menus would each add theirs).
+constexpr size_t mostOfAllMenus = 50;
 
 // 4812 as "4,812", as the list reads in every language the program speaks.
 std::string grouped(size_t n) {
@@ -69,7 +71,9 @@ public:
         fonts();
         if (disc_.format == DiscFormat::dvd)
             for (const MediaItem& item : disc_.media) dvdStreams(item);
+        const size_t menusMark = items_.size();
         for (const DiscMenu& menu : disc_.menus) this->menu(menu);
+        capAlike(menusMark, mostOfAllMenus);
         chapterTargets();
         closing();
         return std::move(items_);
@@ -294,9 +298,9 @@ private:
 
     // The notes added since `mark`, when there are more than a reader takes in, as the first few
     // and one line counting the rest (an error when any of the rest is one).
-    void capAlike(size_t mark) {
-        if (items_.size() - mark <= mostAlike + 1) return;
-        const auto rest = items_.begin() + std::ptrdiff_t(mark + mostAlike);
+    void capAlike(size_t mark, size_t most = mostAlike) {
+        if (items_.size() - mark <= most + 1) return;
+        const auto rest = items_.begin() + std::ptrdiff_t(mark + most);
         const bool anyError = std::any_of(rest, items_.end(), [](const CheckItem& item) { return item.error; });
         const size_t more = size_t(items_.end() - rest);
         items_.erase(rest, items_.end());

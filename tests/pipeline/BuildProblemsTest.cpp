@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sys/stat.h>
 
@@ -555,6 +556,19 @@ TEST(BuildProblems, ManyButtonsGiveFewNotes) {
     const auto over = notes(10'000);
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0], "Menu \"Main\" has 10000 buttons; the most a SD DVD menu can have is 36.");
+}
+
+// Thousands of menus each with a note of their own: fifty, then one line counting the rest.
+TEST(BuildProblems, ManyMenusGiveFewNotes) {
+    Fixture f;
+    f.video("Holiday");
+    for (int i = 0; i < 3000; ++i) f.menu("M" + std::to_string(i));
+    const auto items = f.problems();
+    const auto trapped = std::count_if(items.begin(), items.end(), [](const CheckItem& item) {
+        return item.text.ends_with("has no buttons and no timeout: viewers cannot leave it.");
+    });
+    EXPECT_EQ(trapped, 50);
+    EXPECT_TRUE(has(items, "\u2026 and 2,950 more."));
 }
 
 TEST(BuildProblems, ActionSafeArea) {
