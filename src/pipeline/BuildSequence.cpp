@@ -184,6 +184,12 @@ void refuseChangedVideos(const Project& disc) {
         if (!item.info.audio.empty() && info->audio.empty())
             throw BuildError::refused("\"" + item.name + "\": " + file +
                                       " has no sound, but the Project expects some. Import the file again.");
+        // A file replaced by a shorter one, or cut short where the probe can tell: the title
+        // would end early, so it is refused now rather than after its encode.
+        if (info->duration > 0 && info->duration + 1 < item.trimOut())
+            throw BuildError::refused("\"" + item.name + "\": " + file + " now lasts " + fixed(info->duration, 1) +
+                                      " s, but the Project plays it to " + fixed(item.trimOut(), 1) +
+                                      " s. Import the file again.");
     }
 }
 

@@ -179,6 +179,16 @@ for kind in dvd vcd bluray; do
   PREPARE=cut_walk case_ "video-cut-short-$kind" "$kind" build 1 'Walk.mp4 ends after ' 90 1024 <<<''
 done
 
+# A video replaced by a shorter one that the probe reads whole: refused before anything is encoded.
+short_walk() {
+  rm "$1/Assets/Media/Walk.mp4"
+  ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=320x240:rate=25:duration=4" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=4" -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 2 \
+    -shortest "$1/Assets/Media/Walk.mp4"
+}
+PREPARE=short_walk case_ video-shorter-now dvd build 2 \
+  '"Walk": Walk.mp4 now lasts 4.0 s, but the Project plays it to 8.0 s. Import the file again.' 5 300 <<<''
+
 # A rebuild that fails part-way (its menu picture cannot be written) leaves the previous disc
 # folder, report and image byte for byte as they were, and says which file and why.
 results_of() { (cd "$1/Build" && find . -path ./Work -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
