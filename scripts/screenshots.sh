@@ -6,4 +6,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export TAMBER_SHOTS="$root/docs/screenshots"
 mkdir -p "$TAMBER_SHOTS"
 bash "$root/scripts/e2e/run.sh" screenshots
+bash "$root/scripts/e2e/run.sh" build-sheet
 ls -l "$TAMBER_SHOTS"

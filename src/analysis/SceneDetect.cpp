@@ -76,7 +76,7 @@ std::vector<Cut> cutsIn(std::string_view pictures, double from) {
     return found;
 }
 
-std::vector<Cut> cuts(const std::filesystem::path& file, double from, double to) {
+std::vector<Cut> cuts(const std::filesystem::path& file, double from, double to, ProcessRegistry* children) {
     if (!std::isfinite(from) || !std::isfinite(to)) return {};
     const std::string key = fileKey(file) + "|" + shortest(from) + "|" + shortest(to);
     {
@@ -90,7 +90,8 @@ std::vector<Cut> cuts(const std::filesystem::path& file, double from, double to)
     const Tools::Result run = Tools::run(Tools::executable("ffmpeg"),
                                          {"-hide_banner", "-nostdin", "-loglevel", "error", "-ss", shortest(from), "-i",
                                           toolInput(file), "-t", shortest(std::max(to - from, 1.0)), "-an", "-sn",
-                                          "-vf", filter, "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+                                          "-vf", filter, "-pix_fmt", "gray", "-f", "rawvideo", "-"},
+                                         std::nullopt, children);
     if (run.out.size() < 3 * pictureBytes) return {};
     std::vector<Cut> found = cutsIn(run.out, from);
     // A run that failed or was cut short answers this caller, but the next one tries again.

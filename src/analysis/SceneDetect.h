@@ -2,6 +2,8 @@
 // Scene cuts of a stretch of video and the chapter times chosen from them. The editor's automatic
 // chapters and `tamber --scenes` both ask for the cuts of a range and then pass the same range,
 // with a chapter interval, to chapterTimes.
+#include "platform/ProcessRegistry.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -15,8 +17,9 @@ struct Cut {
 
 // The cuts between `from` and `to` seconds, in time order. Runs ffmpeg and blocks: call it off the
 // main thread. A file that cannot be read, a failing tool or fewer than three pictures give none.
-// A finished run is kept per file state and range for the life of the process.
-std::vector<Cut> cuts(const std::filesystem::path& file, double from, double to);
+// A finished run is kept per file state and range for the life of the process. `children`, when
+// given, can end the search's ffmpeg (a stopped search gives what it found so far, never kept).
+std::vector<Cut> cuts(const std::filesystem::path& file, double from, double to, ProcessRegistry* children = nullptr);
 
 // Chapter times every `interval` seconds from `start`, each moved onto the strongest nearby cut;
 // none in the last five seconds before `end`, none at `start`, none without a positive interval.

@@ -138,7 +138,9 @@ void AppModel::setShowBuild(bool shown) {
 }
 
 void AppModel::setShowNewMenu(bool shown) {
-    if (publish(panels_.showNewMenu, shown)) emit showNewMenuChanged();
+    if (!publish(panels_.showNewMenu, shown)) return;
+    if (shown) menus().prepareLooks();
+    emit showNewMenuChanged();
 }
 
 void AppModel::setShowSlideshowImport(bool shown) {

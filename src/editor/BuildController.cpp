@@ -194,4 +194,10 @@ void BuildController::cancel() {
     if (running_ && ctx_) ctx_->cancel();
 }
 
+std::optional<BuildEstimate> BuildController::estimate(const Editor& model, OutputChoice output) {
+    const auto project = model.project();
+    if (!project) return std::nullopt;
+    return BuildEstimate(*project, model.buildFolder(), output);
+}
+
 } // namespace tamber

@@ -21,6 +21,7 @@
 #include "burn/BurnImage.h"
 #include "burn/Burners.h"
 #include "model/Project.h"
+#include "pipeline/BuildEstimate.h"
 #include "pipeline/CheckItem.h"
 #include "pipeline/DiscKinds.h"
 #include "pipeline/OutputChoice.h"
@@ -100,6 +101,9 @@ public:
     void check(const Editor& model);
     // Cancels the running build: its flag is set and every child process it runs is ended.
     void cancel();
+    // How long a build of the open project to the output takes and the room it needs, from the
+    // memoised plan (no probing); none without a project.
+    static std::optional<BuildEstimate> estimate(const Editor& model, OutputChoice output);
 
 signals:
     void changed();

@@ -1,5 +1,8 @@
 #include "editor/FolderCopy.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -81,6 +84,12 @@ void copyFolder(const fs::path& from, const fs::path& to, const std::function<vo
         }
     } catch (const fs::filesystem_error& error) {
         throw std::runtime_error(fileSystemSentence(error, "copy", current));
+    }
+    // The copy reaches the disk here, on the caller's worker. Left to the next small write that
+    // syncs (the project file, the settings), the whole copy would be flushed on the GUI thread.
+    if (const int folder = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
     }
 }
 

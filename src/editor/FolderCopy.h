@@ -8,7 +8,7 @@
 namespace tamber {
 
 // Copies the folder `from` whole into `to` (made if missing): links stay links, files and folders
-// keep their modification times. `progress` hears the share of bytes copied after each file.
+// keep their modification times, and the copy is on the disk when it returns. `progress` hears the share of bytes copied after each file.
 // Throws std::runtime_error with a sentence naming the file that could not be copied.
 void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to,
                 const std::function<void(double)>& progress = {});

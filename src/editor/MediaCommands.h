@@ -1,13 +1,15 @@
 #pragma once
 // The disc's structure in the open document: importing, replacing and deleting media, chapters,
 // playlists and First Play. Each operation is one journal step named for what it does.
-// Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp,
+// Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp, MediaCommandsMove.cpp,
 // MediaCommandsChapters.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
 #include "editor/AppModel.h"
+#include "platform/ChildGroup.h"
 #include "platform/WaitGroup.h"
 #include "platform/WorkPool.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +20,8 @@ namespace tamber {
 class MediaCommands {
 public:
     explicit MediaCommands(AppModel& document) : document_(document) {}
+    // Ends a scene search's ffmpeg before waiting for its thread.
+    ~MediaCommands();
 
     static constexpr size_t pictureThreshold = 6; // more pictures than this make a slideshow unasked
     static const std::set<std::string>& soundExtensions();
@@ -31,6 +35,9 @@ public:
     void waitForImports();
     // Probes the new file on a worker, then points the video at it in one undo step.
     void replaceFile(const UUID& media, const std::filesystem::path& file);
+    // Puts the items at the positions, in their order, in front of the item at the destination
+    // (editor/ListMoves.h); one undo step, and none when the order stays as it was.
+    void moveMedia(const std::set<int>& sources, int destination);
     // Removes the item and repairs every reference to it, in one undo step.
     void deleteMedia(const UUID& media);
 
@@ -67,6 +74,7 @@ public:
 private:
     AppModel& document_;
     std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
+    std::shared_ptr<ChildGroup> sceneChildren_; // its ffmpeg, ended when it is stopped or replaced
     WorkPool replacing_{1};        // probes of replacement files
     WaitGroup scenes_;             // scene searches, side by side; the newest one counts
     WorkPool imports_;             // probes of imported videos, one per core

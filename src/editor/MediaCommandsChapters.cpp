@@ -109,12 +109,14 @@ void MediaCommands::autoChapters(const UUID& media, double minutes, AutoChapters
     }
     const UUID run = UUID::random();
     sceneRun_ = run;
+    if (sceneChildren_) sceneChildren_->stop();
+    sceneChildren_ = std::make_shared<ChildGroup>();
     document_.setFindingScenes(media);
     const std::string name = item.name;
     document_.setStatus("Finding the scene changes in " + name + "\u2026");
     const std::filesystem::path file = item.path;
-    scenes_.go([this, run, file, start, end, interval, name, apply] {
-        const auto cuts = SceneDetect::cuts(file, start, end);
+    scenes_.go([this, run, file, start, end, interval, name, apply, children = sceneChildren_] {
+        const auto cuts = SceneDetect::cuts(file, start, end, children.get());
         const auto times = SceneDetect::chapterTimes(cuts, start, end, interval);
         document_.post([this, run, name, apply, cuts, times] {
             // A search stopped, or a project closed, since: its result counts no more.
@@ -134,10 +136,16 @@ void MediaCommands::autoChapters(const UUID& media, double minutes, AutoChapters
 void MediaCommands::stopFindingScenes() {
     if (!document_.findingScenes()) return;
     sceneRun_.reset();
+    if (sceneChildren_) sceneChildren_->stop();
     document_.setFindingScenes(std::nullopt);
     document_.setStatus("Stopped finding scene changes: no chapters were changed");
 }
 
 void MediaCommands::waitForSceneSearches() { scenes_.wait(); }
+
+MediaCommands::~MediaCommands() {
+    if (sceneChildren_) sceneChildren_->stop();
+    scenes_.wait();
+}
 
 } // namespace tamber

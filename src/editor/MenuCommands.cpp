@@ -22,6 +22,12 @@ constexpr const char* backLabel = "\u25C0 Back";
 constexpr double unprobedLength = 15;
 constexpr double longestLoop = 30;
 
+// Whether the project's menus take a look's 16:9 background rather than its 4:3 one.
+bool wideDesign(const Project& project) {
+    const Size design = project.designSize();
+    return design.width / design.height > 1.5;
+}
+
 } // namespace
 
 bool MenuCommands::newMenu(const std::string& name, const MenuBackground& background, ButtonStyleChoice buttons,
@@ -65,15 +71,21 @@ bool MenuCommands::newMenu(const std::string& name, const MenuBackground& backgr
 std::optional<std::string> MenuCommands::templateBackground(const MenuTemplate& look) {
     const auto assets = document_.assetsFolder();
     if (!document_.openProject() || !assets) return std::nullopt;
-    const Size design = document_.openProject()->designSize();
-    const bool wide = design.width / design.height > 1.5;
     try {
-        return look.backgroundFile(wide, *assets).string();
+        return look.backgroundFile(wideDesign(*document_.openProject()), *assets).string();
     } catch (const std::exception& error) {
         document_.setStatus(error.what());
         return std::nullopt;
     }
 }
+
+void MenuCommands::prepareLooks() {
+    if (!document_.openProject()) return;
+    const bool wide = wideDesign(*document_.openProject());
+    looks_.async([wide] { MenuTemplates::prepareBackgrounds(wide); });
+}
+
+void MenuCommands::waitForLooks() { looks_.wait(); }
 
 void MenuCommands::setVideoBackground(const UUID& menu, const fs::path& video, Step step) {
     document_.setImporting(document_.importing() + 1);
@@ -83,6 +95,9 @@ void MenuCommands::setVideoBackground(const UUID& menu, const fs::path& video, S
         // A probe that read no length (or a nonsense one) counts as no probe at all.
         const bool known = info && std::isfinite(info->duration) && info->duration > 0;
         const double length = std::min(known ? info->duration : unprobedLength, longestLoop);
+        // Laying out the navigation row reads the background's first frame; grabbing it here
+        // leaves the GUI thread only a cache hit.
+        MenuLayout::backgroundPicture(MenuBackground::video(video.string(), 0, length));
         document_.post([this, menu, video, step, noted, length] {
             document_.setImporting(document_.importing() - 1);
             if (document_.projectFile() != noted) return;

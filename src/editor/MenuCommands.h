@@ -1,7 +1,7 @@
 #pragma once
 // The menu list, chapter menus, user templates and looks of the open document. Each operation is
 // one journal step named for what it does; a menu id that names no menu does nothing.
-// Defined in MenuCommands.cpp (the menu list), MenuCommandsChapters.cpp (chapter menus) and
+// Defined in MenuCommands.cpp (the menu list), MenuCommandsDuplicate.cpp, MenuCommandsChapters.cpp (chapter menus) and
 // MenuCommandsTemplates.cpp (user templates).
 #include "editor/AppModel.h"
 #include "layout/ButtonStyleChoice.h"
@@ -29,6 +29,11 @@ public:
     // The look's painted background in the assets folder; none (its failure on the status line)
     // when it cannot be made, or before the project has a folder.
     std::optional<std::string> templateBackground(const MenuTemplate& look);
+    // Paints the looks' backgrounds for the project's shape on a worker, so that making a menu
+    // from a look only writes its file. The New Menu sheet asks as it opens.
+    void prepareLooks();
+    // Returns when the looks asked for so far are painted (tests, quitting).
+    void waitForLooks();
     // Whether the menu's new video background makes a journal step of its own, or belongs to
     // the step that made the menu.
     enum class Step { own, partOfLast };
@@ -41,6 +46,8 @@ public:
     static void removeMenus(const std::unordered_set<UUID>& menus, Project& project);
     // Moves the menus at the positions before the one at destination; the first menu stays first.
     void moveMenus(const std::set<int>& sources, int destination);
+    // Appends a copy of the menu that stands on its own (editor/MenuDuplicate.h) and selects it.
+    void duplicateMenu(const UUID& menu);
     // Gives every other menu the menu's look, as one undo step.
     void useStyleOnAllMenus(const UUID& source);
 
@@ -59,6 +66,7 @@ public:
 private:
     AppModel& document_;
     WorkPool menuVideos_{1}; // video backgrounds' probes
+    WorkPool looks_{1};      // the looks' backgrounds, painted ahead
 };
 
 } // namespace tamber

@@ -1,6 +1,7 @@
 #include "editor/PlanKeeper.h"
 
 #include "editor/AppModel.h"
+#include "pipeline/BuildProblems.h"
 
 namespace tamber {
 
@@ -21,6 +22,7 @@ void PlanKeeper::refresh() {
         worker_.cancel();
         if (!plan_) return;
         plan_.reset();
+        problems_.clear();
         emit planChanged();
         return;
     }
@@ -28,9 +30,11 @@ void PlanKeeper::refresh() {
     worker_.cancel();
     worker_.async([this, ask, project = *project, post = mailbox_.poster()] {
         auto made = BitratePlan::current(project);
-        post([this, ask, made = std::move(made)] {
+        auto problems = BuildProblems::currentProblems(project);
+        post([this, ask, made = std::move(made), problems = std::move(problems)]() mutable {
             if (ask != asked_) return;
             plan_ = made;
+            problems_ = std::move(problems);
             emit planChanged();
         });
     });

@@ -1,9 +1,11 @@
 #pragma once
-// The open project's bit-rate plan as the windows show it. Making a plan reads what is known of
-// the media files, so it is made on the keeper's own worker after every change of the project
-// (and again when new stream facts arrive), and announced with planChanged on the main thread;
-// until then the last known plan stands, so a view that draws it never waits.
+// The open project's bit-rate plan and pre-build problem list as the windows show them. Making
+// them reads what is known of the media files, so they are made on the keeper's own worker after
+// every change of the project (and again when new stream facts arrive), and announced with
+// planChanged on the main thread; until then the last known ones stand, so a view that draws
+// them never waits.
 #include "pipeline/BitratePlan.h"
+#include "pipeline/CheckItem.h"
 #include "platform/MainThread.h"
 #include "platform/WorkPool.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tamber {
 
@@ -26,6 +29,8 @@ public:
     // The plan of the project as it was at the last finished making; none before the first, and
     // none again once the project is closed.
     std::shared_ptr<const BitratePlan> plan() const { return plan_; }
+    // The problem list of the same project; empty before the first making and once it is closed.
+    const std::vector<CheckItem>& problems() const { return problems_; }
     // Makes the plan of the open project again.
     void refresh();
 
@@ -35,6 +40,7 @@ signals:
 private:
     AppModel& model_;
     std::shared_ptr<const BitratePlan> plan_;
+    std::vector<CheckItem> problems_;
     std::uint64_t asked_ = 0;  // the latest making asked for; older results are dropped
     MainThreadMailbox mailbox_;
     WorkPool worker_{1};

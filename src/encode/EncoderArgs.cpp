@@ -135,7 +135,11 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
     std::int64_t group = pal ? 12 : 15;
     if (format == DiscFormat::dvd && !still && duration > 0 && std::isfinite(duration)) {
         keys = dvdKeyExpression(chapters, duration);
-        group = pal ? 15 : 18;
+        // The forced key frames (at most 0.6 s apart: 15 or 18 pictures) make the groups. The
+        // encoder's own limit stays three pictures beyond them: looking two B pictures ahead, it
+        // would otherwise start a group two pictures before a forced key, and a chapter's cell
+        // would begin at the group after its key frame.
+        group = pal ? 18 : 21;
     }
     bool interlaced = t.interlaced && format != DiscFormat::uhdBluray;
 

@@ -65,13 +65,20 @@ void addNavButton(DiscMenu& menu, const std::string& label, const PlayTarget& ta
 // The y of the row's centre: the middle of a bar painted across the lower part of the
 // background picture, or 0.86 of the height.
 double navCentre(const MenuBackground& background, Size design);
+// The picture a background shows near its start, at most 320 pixels wide, from the shared picture
+// cache; null for a colour or a picture that cannot be had. A video's frame is grabbed on a miss, so
+// the first call for a video belongs on a worker.
+QImage backgroundPicture(const MenuBackground& background);
 
 // A bar across the lower half of a picture, as fractions of its height.
 struct Bar {
     double top = 0, bottom = 0;
 };
 std::optional<Bar> bar(const QImage& picture);
-// A picture file read with its longer side at most 320 pixels; null when it cannot be read.
+// The longer side of the pictures the navigation row's placement reads.
+inline constexpr int thumbnailSize = 320;
+// A picture file read with its longer side at most `thumbnailSize`, from the shared picture cache;
+// null when it cannot be read.
 QImage thumbnail(const std::filesystem::path& file);
 
 } // namespace tamber::MenuLayout

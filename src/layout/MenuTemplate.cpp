@@ -1,11 +1,17 @@
 #include "layout/MenuTemplate.h"
 
 #include "layout/LayoutError.h"
+#include "layout/MenuLayout.h"
+#include "media/ImageCache.h"
 #include "media/PictureFile.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <map>
+#include <mutex>
 
 namespace tamber {
 
@@ -31,6 +37,38 @@ std::string MenuTemplate::backgroundFileName(bool wide) const {
     return "Template " + name + " " + (wide ? "16x9" : "4x3") + ".png";
 }
 
+namespace {
+
+// A look's background as its file holds it, and as the navigation row reads that file.
+struct Painted {
+    QByteArray png;
+    QImage thumbnail;
+};
+
+Painted painted(const MenuTemplate& look, bool wide) {
+    static std::mutex guard;
+    static std::map<std::string, Painted> made;
+    const std::string key = look.id + (wide ? "/16x9" : "/4x3");
+    {
+        std::lock_guard lock(guard);
+        if (auto found = made.find(key); found != made.end()) return found->second;
+    }
+    // Painted and encoded outside the lock: two threads asking at once both paint, one is kept.
+    const QImage picture = look.background(wide);
+    if (picture.isNull()) return {};
+    Painted result;
+    QBuffer out(&result.png);
+    out.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&out, "png").write(picture)) return {};
+    result.thumbnail = decodePictureBytes({result.png.constData(), size_t(result.png.size())}, MenuLayout::thumbnailSize);
+    std::lock_guard lock(guard);
+    return made.try_emplace(key, result).first->second;
+}
+
+} // namespace
+
+QByteArray MenuTemplate::backgroundPNG(bool wide) const { return painted(*this, wide).png; }
+
 std::filesystem::path MenuTemplate::backgroundFile(bool wide, const std::filesystem::path& folder) const {
     std::filesystem::path file = folder / backgroundFileName(wide);
     // A file that no longer decodes (a write cut short, a damaged disk) would otherwise be
@@ -40,17 +78,23 @@ std::filesystem::path MenuTemplate::backgroundFile(bool wide, const std::filesys
 
     std::string made = "The " + name + " template's background could not be made.";
     std::string saved = "The " + name + " template's background could not be saved.";
-    QImage picture = background(wide);
-    if (picture.isNull()) throw LayoutError(made);
+    const Painted picture = painted(*this, wide);
+    const QByteArray& bytes = picture.png;
+    if (bytes.isEmpty()) throw LayoutError(made);
     QSaveFile out(QString::fromStdString(file.string()));
     if (!out.open(QIODevice::WriteOnly)) throw LayoutError(made);
-    QImageWriter writer(&out, "png");
-    if (!writer.write(picture)) {
+    if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         throw LayoutError(saved);
     }
     if (!out.commit()) throw LayoutError(saved);
+    // The menu made from it places its navigation row by this picture next.
+    ImageCache::shared().keep(file, MenuLayout::thumbnailSize, picture.thumbnail);
     return file;
+}
+
+void MenuTemplates::prepareBackgrounds(bool wide) {
+    for (const MenuTemplate& look : all()) look.backgroundPNG(wide);
 }
 
 } // namespace tamber

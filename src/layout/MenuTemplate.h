@@ -5,6 +5,7 @@
 #include "layout/ButtonStyleChoice.h"
 #include "model/Menu.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
@@ -33,6 +34,9 @@ struct MenuTemplate {
 
     // The painted background, 1920 or 1440 × 1080 pixels; null when the bitmap cannot be made.
     QImage background(bool wide) const;
+    // The painted background as PNG bytes, made once per look and shape for the whole process;
+    // empty when the painting or encoding fails. Safe on any thread.
+    QByteArray backgroundPNG(bool wide) const;
     // "Template Midnight 16x9.png"
     std::string backgroundFileName(bool wide) const;
     // The background's PNG in the folder, painted and written only when no readable picture of
@@ -56,6 +60,9 @@ namespace MenuTemplates {
 
 // The seven looks in the order the New Menu sheet offers them.
 const std::vector<MenuTemplate>& all();
+// Paints and encodes every look's background of one shape ahead of use (a worker's job: it
+// takes about a second).
+void prepareBackgrounds(bool wide);
 
 inline constexpr std::uint64_t midnightSeed = 0x538454127B096493ull;
 inline constexpr std::uint64_t partySeed = 0xCC623AF8783354E7ull;

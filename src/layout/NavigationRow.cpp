@@ -3,9 +3,9 @@
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
 
+#include "media/FrameGrabPool.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
-#include "media/PictureFile.h"
 #include "model/Checked.h"
 
 #include <QPainter>
@@ -19,31 +19,8 @@ namespace tamber::MenuLayout {
 namespace {
 
 constexpr double defaultCentre = 0.86;
-constexpr int thumbnailSize = 320;
 constexpr int sampleWidth = 96;
 constexpr int sampleHeight = 120;
-
-// The picture a background shows near its start, at most 320 pixels wide; null for a colour or
-// a picture that cannot be had.
-QImage backgroundPicture(const MenuBackground& background) {
-    if (const std::string* path = background.imagePath()) {
-        if (path->empty()) return {};
-        return thumbnail(*path);
-    }
-    const MenuBackground::Video* video = background.asVideo();
-    if (!video || video->path.empty()) return {};
-    // A start that cannot be written into the cache key cannot be shared with the thumbnails
-    // either; such a background keeps the row at its usual height.
-    auto tenths = toInteger<std::int64_t>(video->start * 10);
-    if (!tenths) return {};
-    std::string key = std::filesystem::path(video->path).string() + "@" + std::to_string(*tenths) + "#" +
-                      std::to_string(thumbnailSize);
-    ImageCache& cache = ImageCache::shared();
-    if (QImage hit = cache.find(key); !hit.isNull()) return hit;
-    QImage frame = MediaProbe::frame(video->path, video->start, thumbnailSize, false);
-    if (!frame.isNull()) cache.insert(key, frame, ImageCache::cost(frame));
-    return frame;
-}
 
 struct Edge {
     int row;
@@ -118,6 +95,30 @@ void addNavButton(DiscMenu& menu, const std::string& label, const PlayTarget& ta
     layoutNavRow(menu, design);
 }
 
+QImage backgroundPicture(const MenuBackground& background) {
+    if (const std::string* path = background.imagePath()) {
+        if (path->empty()) return {};
+        return thumbnail(*path);
+    }
+    const MenuBackground::Video* video = background.asVideo();
+    if (!video || video->path.empty()) return {};
+    // A start that cannot be written into the cache key cannot be shared with the thumbnails
+    // either; such a background keeps the row at its usual height.
+    auto tenths = toInteger<std::int64_t>(video->start * 10);
+    if (!tenths) return {};
+    std::string key = std::filesystem::path(video->path).string() + "@" + std::to_string(*tenths) + "#" +
+                      std::to_string(thumbnailSize);
+    ImageCache& cache = ImageCache::shared();
+    if (QImage hit = cache.find(key); !hit.isNull()) return hit;
+    return FrameGrabPool::shared().run(key, [key, path = video->path, at = video->start] {
+        ImageCache& store = ImageCache::shared();
+        if (QImage hit = store.find(key); !hit.isNull()) return hit;
+        QImage frame = MediaProbe::frame(path, at, thumbnailSize, false);
+        if (!frame.isNull()) store.insert(key, frame, ImageCache::cost(frame));
+        return frame;
+    });
+}
+
 double navCentre(const MenuBackground& background, Size design) {
     double H = design.height;
     double fallback = defaultCentre * H;
@@ -129,7 +130,7 @@ double navCentre(const MenuBackground& background, Size design) {
     return (d >= 0.55 * H && d <= 0.9 * H) ? d : fallback;
 }
 
-QImage thumbnail(const std::filesystem::path& file) { return decodePictureFile(file, thumbnailSize); }
+QImage thumbnail(const std::filesystem::path& file) { return ImageCache::shared().image(file, thumbnailSize); }
 
 std::optional<Bar> bar(const QImage& picture) {
     if (picture.isNull()) return std::nullopt;

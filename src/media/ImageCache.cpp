@@ -12,10 +12,22 @@ ImageCache& ImageCache::shared() {
 
 ImageCache::ImageCache(size_t countLimit, size_t costLimit) : countLimit_(countLimit), costLimit_(costLimit) {}
 
+namespace {
+
+// The file's stamp (path, size and modification time), so a picture edited while the editor runs
+// is decoded afresh instead of served from before the edit.
+std::string pictureKey(const std::filesystem::path& file, int max) {
+    return EncodeCache::fileStamp(file).value_or(file.string()) + "#" + std::to_string(max);
+}
+
+} // namespace
+
+void ImageCache::keep(const std::filesystem::path& file, int max, const QImage& picture) {
+    if (!picture.isNull()) insert(pictureKey(file, max), picture, cost(picture));
+}
+
 QImage ImageCache::image(const std::filesystem::path& file, int max) {
-    // The file's stamp (path, size and modification time), so a picture edited while the editor
-    // runs is decoded afresh instead of served from before the edit.
-    const std::string key = EncodeCache::fileStamp(file).value_or(file.string()) + "#" + std::to_string(max);
+    const std::string key = pictureKey(file, max);
     if (QImage hit = find(key); !hit.isNull()) return hit;
     // Decoded outside the lock: two callers missing at once both decode, the later one is kept.
     QImage picture = MediaProbe::image(file, max);

@@ -26,6 +26,9 @@ public:
     // file stamp (path, size, modification time) + "#" + max. A null picture when the file
     // cannot be decoded (never remembered).
     QImage image(const std::filesystem::path& file, int max);
+    // Keeps a picture just written to `file` as `image(file, max)` would decode it, so the first
+    // reader finds it without decoding.
+    void keep(const std::filesystem::path& file, int max, const QImage& picture);
 
     // The store itself, for pictures kept under keys of other callers (video frames).
     QImage find(const std::string& key);

@@ -26,17 +26,43 @@ std::string thumbnailKey(const MediaItem& item, int max) {
            "#" + std::to_string(max);
 }
 
-QImage mediaThumbnail(const MediaItem& item, int max) {
-    if (item.kind == MediaKind::slideshow && item.slideshow && !item.slideshow->slides.empty())
-        return ImageCache::shared().image(item.slideshow->slides.front().path, max);
+namespace {
+
+// The work of one thumbnail: the slide decoded, or the frame found in the cache or grabbed and
+// kept there.
+std::pair<std::string, FrameGrabPool::Work> thumbnailWork(const MediaItem& item, int max) {
+    if (item.kind == MediaKind::slideshow && item.slideshow && !item.slideshow->slides.empty()) {
+        std::string path = item.slideshow->slides.front().path;
+        return {"slide:" + path + "#" + std::to_string(max),
+                [path, max] { return ImageCache::shared().image(path, max); }};
+    }
     if (item.path.empty()) return {};
-    const std::string key = thumbnailKey(item, max);
-    QImage picture = ImageCache::shared().find(key);
-    if (!picture.isNull()) return picture;
-    picture = MediaProbe::frame(item.path, thumbnailTime(item), max, false);
-    if (picture.isNull()) return {};
-    ImageCache::shared().insert(key, picture, ImageCache::cost(picture));
-    return picture;
+    std::string key = thumbnailKey(item, max);
+    return {key, [key, path = item.path, at = thumbnailTime(item), max] {
+                QImage picture = ImageCache::shared().find(key);
+                if (!picture.isNull()) return picture;
+                picture = MediaProbe::frame(path, at, max, false);
+                if (!picture.isNull()) ImageCache::shared().insert(key, picture, ImageCache::cost(picture));
+                return picture;
+            }};
+}
+
+} // namespace
+
+QImage mediaThumbnail(const MediaItem& item, int max) {
+    auto [key, work] = thumbnailWork(item, max);
+    if (!work) return {};
+    if (QImage hit = ImageCache::shared().find(key); !hit.isNull()) return hit;
+    return FrameGrabPool::shared().run(key, std::move(work));
+}
+
+FrameGrabPool::Ticket mediaThumbnailLater(const MediaItem& item, int max, FrameGrabPool::Done done) {
+    auto [key, work] = thumbnailWork(item, max);
+    if (!work) {
+        done(QImage());
+        return {};
+    }
+    return FrameGrabPool::shared().request(key, std::move(work), std::move(done));
 }
 
 } // namespace tamber

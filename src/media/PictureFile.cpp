@@ -2,6 +2,7 @@
 
 #include "photoshop/PSDReader.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -97,6 +98,18 @@ QImage decodeHeif(const fs::path& file) {
 }
 #endif
 
+// Scaling while decoding keeps a huge photo from being decoded whole; a palette picture is
+// decoded whole and scaled in full colour instead (see `fitted`).
+QImage decodeWithReader(QIODevice& device, int maxPixels) {
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels && !hasPalette(reader.imageFormat())) {
+        reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
 QImage decodeWithReader(const fs::path& file, int maxPixels) {
     // Opened here by the path's own bytes and handed to Qt as an open file: a name through
     // QString loses any byte that is not valid in the locale's encoding (a Latin-1 "Vidéos" from
@@ -114,15 +127,7 @@ QImage decodeWithReader(const fs::path& file, int maxPixels) {
         ::close(fd);
         return {};
     }
-    QImageReader reader(&device);
-    reader.setAutoTransform(true);
-    // Scaling while decoding keeps a huge photo from being decoded whole; a palette picture is
-    // decoded whole and scaled in full colour instead (see `fitted`).
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels && !hasPalette(reader.imageFormat())) {
-        reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
-    }
-    return reader.read();
+    return decodeWithReader(device, maxPixels);
 }
 
 } // namespace
@@ -137,6 +142,14 @@ QImage decodePictureFile(const fs::path& file, int maxPixels) {
     if (isHeif(file)) return inWorkingForm(fitted(decodeHeif(file), maxPixels));
 #endif
     return inWorkingForm(fitted(decodeWithReader(file, maxPixels), maxPixels));
+}
+
+QImage decodePictureBytes(std::string_view bytes, int maxPixels) {
+    if (maxPixels < 1) return {};
+    QByteArray held = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer device(&held);
+    if (!device.open(QIODevice::ReadOnly)) return {};
+    return inWorkingForm(fitted(decodeWithReader(device, maxPixels), maxPixels));
 }
 
 QImage decodePictureBytes(std::string_view bytes) {

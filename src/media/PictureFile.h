@@ -15,5 +15,8 @@ QImage decodePictureFile(const std::filesystem::path& file, int maxPixels);
 
 // Encoded picture bytes (such as PNG from ffmpeg). Null when they do not decode.
 QImage decodePictureBytes(std::string_view bytes);
+// The same bytes decoded as `decodePictureFile` decodes a file of them: longer side at most
+// `maxPixels`.
+QImage decodePictureBytes(std::string_view bytes, int maxPixels);
 
 } // namespace tamber

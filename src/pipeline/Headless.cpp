@@ -11,6 +11,7 @@
 #include "model/ProjectFile.h"
 #include "model/PlainFile.h"
 #include "platform/SleepInhibitor.h"
+#include "udf/ImageCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -153,6 +154,15 @@ std::int32_t check(const fs::path& file) {
         DiscCheck::run(ctx, made);
     } catch (const std::exception& e) {
         return fail(e.what());
+    }
+    // The image made from the folder, when there is one, must still hold all of it.
+    const fs::path image = Housekeeping::imageFile(*project, build);
+    std::error_code missing;
+    if (made.image == DiscKind::Made::Image::udf && fs::exists(image, missing)) {
+        if (const auto problem = UDFImage::problem(image)) {
+            print("Disc check problem: " + *problem);
+            return fail(*problem);
+        }
     }
     return succeeded;
 }

@@ -1,6 +1,7 @@
 #include "render/MenuRenderer.h"
 
 #include "media/FileStamp.h"
+#include "media/FrameGrabPool.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
 #include "platform/Parallel.h"
@@ -43,9 +44,13 @@ QImage cachedFrame(const std::string& path, double time, int width) {
     std::string key = frameKey(path, time, width);
     ImageCache& cache = ImageCache::shared();
     if (QImage hit = cache.find(key); !hit.isNull()) return hit;
-    QImage frame = MediaProbe::frame(path, time, width, true);
-    if (!frame.isNull()) cache.insert(key, frame, ImageCache::cost(frame));
-    return frame;
+    return FrameGrabPool::shared().run(key, [key, path, time, width] {
+        ImageCache& store = ImageCache::shared();
+        if (QImage hit = store.find(key); !hit.isNull()) return hit;
+        QImage frame = MediaProbe::frame(path, time, width, true);
+        if (!frame.isNull()) store.insert(key, frame, ImageCache::cost(frame));
+        return frame;
+    });
 }
 
 QImage cachedPicture(const std::string& path) {

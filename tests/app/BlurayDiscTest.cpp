@@ -226,6 +226,28 @@ TEST_F(BlurayDisc, DamageFailsTheCheck) {
              patch(b / "MovieObject.bdmv", 54, std::string("\x21\x81\x00\x00\x00\x00\x00\x09", 8));
          },
          "Movie object 0 jumps to title 9, which is not there."},
+        // The image beside the disc folder (b is Build/BD/BDMV).
+        {"an image cut short by a sector",
+         [](const fs::path& b) {
+             const fs::path image = b.parent_path().parent_path() / "BD.iso";
+             fs::resize_file(image, fs::file_size(image) - 2048);
+         },
+         "The disc image \"BD.iso\" does not end where its file system does: it was cut short or padded."},
+        {"an image padded by a sector",
+         [](const fs::path& b) {
+             const fs::path image = b.parent_path().parent_path() / "BD.iso";
+             fs::resize_file(image, fs::file_size(image) + 2048);
+         },
+         "The disc image \"BD.iso\" does not end where its file system does: it was cut short or padded."},
+        {"an image cut inside a sector",
+         [](const fs::path& b) {
+             const fs::path image = b.parent_path().parent_path() / "BD.iso";
+             fs::resize_file(image, fs::file_size(image) - 100);
+         },
+         "The disc image \"BD.iso\" ends inside a sector: it was cut short or padded."},
+        {"an image cut before its file system",
+         [](const fs::path& b) { fs::resize_file(b.parent_path().parent_path() / "BD.iso", 100 * 2048); },
+         "The disc image \"BD.iso\" has no file system."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

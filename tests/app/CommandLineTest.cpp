@@ -281,6 +281,15 @@ TEST(CommandLine, BuildAndCheckTheSample) {
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("Disc check: passed ("), std::string::npos) << checked.out;
 
+    // An image cut short by a sector fails, named; the rebuild below makes it whole again.
+    fs::resize_file(image, fs::file_size(image) - 2048);
+    const auto cut = runTamber({"--check", project.string()});
+    EXPECT_EQ(cut.status, 1) << cut.out;
+    EXPECT_NE(cut.out.find("Disc check problem: The disc image \"" + image.filename().string() +
+                           "\" does not end where its file system does: it was cut short or padded."),
+              std::string::npos)
+        << cut.out;
+
     expectDamageFails(dir.path(), folder / "VIDEO_TS", project);
 
     fs::remove(folder / "VIDEO_TS" / "VIDEO_TS.BUP");

@@ -80,3 +80,49 @@ TEST(DVDAuthorBuild, TwoTitlesAndAStillMenu) {
         EXPECT_EQ(play.status, 0) << play.err;
     }
 }
+
+// A chapter's cell starts at the key frame forced at its time: lsdvd's chapter starts (the sums
+// of the lengths before them) equal the project's times within one picture.
+TEST(DVDAuthorBuild, ChaptersStartAtTheirTimes) {
+    if (!haveTool("ffmpeg") || !haveTool("lsdvd")) GTEST_SKIP() << "tools missing";
+    TempDir dir;
+    Project project;
+    project.format = DiscFormat::dvd;
+    project.standard = TVStandard::ntsc;
+    project.aspect = AspectRatio::standard;
+    project.twoPass = false;
+    const auto source = dir / "clip.mp4";
+    const auto made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30000/1001:duration=4.5",
+                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4.5", "-c:v", "libx264",
+                           "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", source.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    MediaItem item;
+    item.name = "Clip";
+    item.path = source.string();
+    item.info.codec = "h264";
+    item.info.width = 320;
+    item.info.height = 240;
+    item.info.fps = 30000.0 / 1001;
+    item.info.duration = 4.5;
+    item.info.audio = "AAC stereo";
+    const std::vector<double> times = {0.6, 1.8, 3.0};
+    for (double t : times) item.chapters.push_back(Chapter{UUID::random(), t, ""});
+    project.media.push_back(item);
+
+    fs::create_directories(dir / "work");
+    BuildContext ctx(project, dir / "work", dir / "disc", [](const std::string&) {}, [](const std::string&, double) {});
+    DVDAuthor::build(ctx, 4'000'000);
+    const auto listing = run({"lsdvd", "-c", "-t", "1", (dir / "disc").string()});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    std::regex chapter("Chapter: \\d+, Length: (\\d+):(\\d+):(\\d+)\\.(\\d+)");
+    std::vector<double> starts = {0};
+    for (auto it = std::sregex_iterator(listing.out.begin(), listing.out.end(), chapter); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        starts.push_back(starts.back() + std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]) +
+                         std::stoi(m[4]) / 1000.0);
+    }
+    // The first chapter starts at 0 and has no mark of its own; the title's end point, 0.6 s before
+    // its end, adds one more.
+    ASSERT_EQ(starts.size(), times.size() + 3) << listing.out;
+    for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(starts[i + 1], times[i], 1.001 / 29.97) << listing.out;
+}

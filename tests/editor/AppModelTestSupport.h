@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -99,6 +100,12 @@ protected:
     void SetUp() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "config").string()));
         model = make();
+    }
+    // Later tests of the program read and write the settings where Qt looks by default.
+    void TearDown() override {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const std::string folder = config && *config ? config : std::string(std::getenv("HOME")) + "/.config";
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder));
     }
 
     std::unique_ptr<AppModel> make() {

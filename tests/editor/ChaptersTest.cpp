@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace tamber::test {
 namespace {
@@ -197,6 +199,32 @@ TEST_F(ChaptersTest, AtSceneChanges) {
     model->setStatus("quiet");
     model->media().stopFindingScenes();
     EXPECT_EQ(model->status(), "quiet");
+}
+
+// A scene search over a long film runs ffmpeg for minutes: stopping it, or quitting, ends that
+// ffmpeg at once instead of waiting for it (a stand-in that would sleep a minute).
+TEST_F(ChaptersTest, AStoppedSearchEndsItsFfmpeg) {
+    const auto tools = dir / "tools";
+    put(tools / "ffmpeg", "#!/bin/sh\nexec sleep 60\n");
+    std::filesystem::permissions(tools / "ffmpeg", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    put(dir / "long.mkv", "stands in for a long film");
+    setenv("TAMBER_TOOLS", tools.c_str(), 1);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { unsetenv("TAMBER_TOOLS"); });
+    model->edit("Test Edit", [&](Project& p) { p.media[0].path = (dir / "long.mkv").string(); });
+    const auto seconds = [](auto since) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); };
+
+    model->media().autoChapters(id, 1, {Auto::Marks::replace, Auto::Placing::atScenes});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the stand-in is running
+    auto since = std::chrono::steady_clock::now();
+    model->media().stopFindingScenes();
+    model->media().waitForSceneSearches();
+    EXPECT_LT(seconds(since), 2);
+
+    model->media().autoChapters(id, 1, {Auto::Marks::replace, Auto::Placing::atScenes});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    since = std::chrono::steady_clock::now();
+    model.reset();
+    EXPECT_LT(seconds(since), 2);
 }
 
 } // namespace

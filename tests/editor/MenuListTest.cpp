@@ -8,6 +8,7 @@
 #include "layout/MenuLayout.h"
 #include "layout/MenuTemplates.h"
 #include "layout/TemplateRules.h"
+#include "media/Tools.h"
 
 #include <set>
 
@@ -139,6 +140,38 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
     model->menus().waitForVideoBackgrounds();
     ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
     EXPECT_FALSE(project().menu(gone));
+}
+
+// Laying out the navigation row reads the background's first frame. With a frame grab that takes a
+// second, the GUI thread must only ever find it in the cache.
+TEST_F(MenuListTest, AVideoBackgroundsFrameIsGrabbedOffTheMainThread) {
+    if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+    const fs::path clip = dir / "loop.mp4";
+    const auto made = run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5:duration=3", "-c:v",
+                           "mpeg4", "-y", clip.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const fs::path tools = dir / "tools";
+    fs::create_directories(tools);
+    put(tools / "ffmpeg", "#!/bin/sh\nsleep 1\nexec " + Tools::executable("ffmpeg").string() + " \"$@\"\n");
+    fs::create_symlink(Tools::executable("ffprobe"), tools / "ffprobe");
+    fs::permissions(tools / "ffmpeg", fs::perms::owner_all, fs::perm_options::add);
+    setenv("TAMBER_TOOLS", tools.c_str(), 1);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { unsetenv("TAMBER_TOOLS"); });
+
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    model->edit("Test Edit", [&](Project& p) {
+        MenuLayout::addNavButton(p.menus.front(), "Play All", PlayTarget::playAll(), p.designSize());
+    });
+    model->menus().setVideoBackground(project().menus.front().id, clip, MenuCommands::Step::own);
+    auto longest = std::chrono::steady_clock::duration::zero();
+    ASSERT_TRUE(settle([&] {
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        return model->importing() == 0;
+    }));
+    EXPECT_TRUE(project().menus.front().background.isVideo());
+    EXPECT_LT(longest, std::chrono::milliseconds(500));
 }
 
 // A main menu M with a "Chapters" button into a ring of chapter pages A1, B1, B2, C1 (made as

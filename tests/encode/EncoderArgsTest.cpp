@@ -42,7 +42,7 @@ TEST(EncoderArgs, DVDTitleAndMenu) {
     Project p = disc(DiscFormat::dvd);
     p.aspect = AspectRatio::standard;
     Args title = Encoder::codecArgs(p, 6'000'000, {0, 3.0, 7.5}, false, 10, std::nullopt, std::nullopt);
-    EXPECT_EQ(after(title, "-g"), "15");
+    EXPECT_EQ(after(title, "-g"), "18");
     EXPECT_EQ(after(title, "-bf"), "2");
     EXPECT_EQ(after(title, "-aspect"), "4:3");
     EXPECT_EQ(after(title, "-c:a"), "ac3");
@@ -64,7 +64,7 @@ TEST(EncoderArgs, DVDTitleAndMenu) {
     p.standard = TVStandard::ntsc;
     p.audio = AudioChoice::lpcm;
     Args ntsc = Encoder::codecArgs(p, 6'000'000, {}, false, 10, std::nullopt, std::nullopt);
-    EXPECT_EQ(after(ntsc, "-g"), "18");
+    EXPECT_EQ(after(ntsc, "-g"), "21");
     EXPECT_EQ(after(ntsc, "-c:a"), "pcm_s16be");
     EXPECT_EQ(after(ntsc, "-color_primaries"), "smpte170m");
 }

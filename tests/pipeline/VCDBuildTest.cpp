@@ -14,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <sstream>
+#include <cstdio>
 
 using namespace tamber;
 namespace fs = std::filesystem;
@@ -77,6 +79,33 @@ std::map<int, int> entriesPerTrack(const std::string& vcdInfo) {
     return count;
 }
 
+// The LSNs vcd-info gives the entries of one track, in order.
+std::vector<int> entryLSNs(const std::string& vcdInfo, int track) {
+    std::vector<int> found;
+    const std::regex entry(R"(ENTRY\[\d+\]: track#\s+(\d+) \(SEQUENCE\[\d+\]\), LSN\s+(\d+))");
+    for (auto it = std::sregex_iterator(vcdInfo.begin(), vcdInfo.end(), entry); it != std::sregex_iterator(); ++it)
+        if (std::stoi((*it)[1]) == track) found.push_back(std::stoi((*it)[2]));
+    return found;
+}
+
+// When the first key picture at or after byte `pos` of the MPEG file is shown, from its first
+// picture, as ffprobe reads the packets.
+std::optional<double> keyPictureFrom(const fs::path& mpeg, long pos) {
+    const auto r = test::run({"ffprobe", "-v", "error", "-select_streams", "v", "-show_packets", "-show_entries",
+                              "packet=pts_time,pos,flags", "-of", "csv=p=0", mpeg.string()});
+    std::optional<double> first;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        double pts = 0;
+        long at = 0;
+        char flags[8] = {};
+        if (std::sscanf(line.c_str(), "%lf,%ld,%7s", &pts, &at, flags) != 3) continue;
+        if (!first) first = pts;
+        if (at >= pos && flags[0] == 'K') return pts - *first;
+    }
+    return std::nullopt;
+}
+
 std::string vcdInfo(const fs::path& cue) {
     const auto r = test::run({"vcd-info", "--no-banner", "--cue-file", cue.string(), "--show-info-all",
                               "--show-entries-all", "--show-psd"});
@@ -123,6 +152,12 @@ void judge(const Built& b, TVStandard standard) {
         EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
     EXPECT_EQ(info.find("warning"), std::string::npos) << info;
     EXPECT_EQ(entriesPerTrack(info), (std::map<int, int>{{1, 1}, {2, 2}})) << info;
+    // The chapter at 5 s: its entry's sector opens the group of the picture shown at 5 s.
+    const auto entries = entryLSNs(info, 2);
+    ASSERT_EQ(entries.size(), 2u) << info;
+    const auto chapter = keyPictureFrom(b.work() / "avseq2.mpg", long(entries[1] - entries[0]) * 2324);
+    ASSERT_TRUE(chapter);
+    EXPECT_NEAR(*chapter, 5.0, pal ? 0.021 : 0.017);
 
     // Extracted as a player's reader sees the disc.
     const fs::path rip = b.dir / "rip";

@@ -99,6 +99,8 @@ void SheetHost::open(Sheet which) {
     if (!content) content = placeholder(which, [this, which] { setFlag(which, false); });
     auto* fill = new QVBoxLayout(dialog);
     fill->setContentsMargins(0, 0, 0, 0);
+    // A sheet is as big as its content: it grows and shrinks as rows come and go.
+    fill->setSizeConstraint(QLayout::SetFixedSize);
     fill->addWidget(content);
     // Escape or the close button: the sheet is dismissed, which clears its flag.
     connect(dialog, &QDialog::finished, this, [this, which] { setFlag(which, false); });

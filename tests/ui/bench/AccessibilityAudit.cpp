@@ -34,8 +34,11 @@ Roles rolesOfKind(QWidget* w) {
     if (qobject_cast<QAbstractSlider*>(w) || qobject_cast<ui::NavySlider*>(w)) return {R::Slider};
     if (qobject_cast<QCheckBox*>(w)) return {R::CheckBox};
     if (qobject_cast<QRadioButton*>(w)) return {R::RadioButton};
-    if (auto* b = qobject_cast<QPushButton*>(w)) return b->menu() ? Roles{R::ButtonMenu} : Roles{R::PushButton};
-    if (qobject_cast<QToolButton*>(w)) return {R::Button, R::ButtonMenu, R::ButtonDropDown, R::PushButton};
+    // A checkable button (a segment, a disclosure) is a toggle button, which Qt names a check box.
+    if (auto* b = qobject_cast<QPushButton*>(w))
+        return b->menu() ? Roles{R::ButtonMenu} : b->isCheckable() ? Roles{R::CheckBox} : Roles{R::PushButton};
+    if (auto* b = qobject_cast<QToolButton*>(w))
+        return b->isCheckable() ? Roles{R::CheckBox} : Roles{R::Button, R::ButtonMenu, R::ButtonDropDown, R::PushButton};
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isCheckable() ? Roles{R::CheckBox, R::PushButton} : Roles{R::PushButton, R::Button};
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
         return {R::EditableText};

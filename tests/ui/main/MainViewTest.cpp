@@ -227,9 +227,9 @@ TEST_F(MainViewTest, OpeningDemoWithASlowProbeNeverHoldsTheWindow) {
     const fs::path demo = uitest::demoProject(dir.path());
     const uitest::SlowTools slow(std::chrono::seconds(3));
     std::unique_ptr<ui::MainView> v;
-    // Opening the document is the controller's own (its Part's figures); the window's part is
-    // building itself over it and drawing the meter while the probes wait.
-    model->open(demo);
+    // Opening the document, building the window over it and drawing the meter while the
+    // probes wait.
+    const auto opening = uitest::longestStall([&] { model->open(demo); });
     const auto showing = uitest::longestStall([&] { v = view(); });
     const auto drawing = uitest::longestStall([&] {
         for (int i = 0; i < 20; ++i) {
@@ -237,6 +237,7 @@ TEST_F(MainViewTest, OpeningDemoWithASlowProbeNeverHoldsTheWindow) {
             QCoreApplication::processEvents();
         }
     });
+    EXPECT_LT(opening.count(), 200);
     EXPECT_LT(showing.count(), 200);
     EXPECT_LT(drawing.count(), 200);
     EXPECT_EQ(v->toolbar()->badgeName(), "Demo");

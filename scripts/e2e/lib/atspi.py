@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""Asks the session's accessibility bus about one object, found by AT-SPI role name and by its
+name (exactly, or with --prefix its beginning), waiting until it appears or the limit passes.
+Usage: atspi.py [--prefix] NAME ROLE WHAT [SECONDS]
+ROLE "*" takes any role. WHAT: "name" prints the full name, "role" its role name; "checked" exits 0 when it is checked, 1 when not; "value"
+prints "current maximum" of its value."""
+import sys
+import time
+
+import pyatspi
+
+
+def find(node, name, role, prefix, depth=0):
+    if node is None or depth > 60:
+        return None
+    try:
+        named = node.name.startswith(name) if prefix else node.name == name
+        if named and (role == "*" or node.getRoleName() == role):
+            return node
+        for i in range(node.childCount):
+            found = find(node.getChildAtIndex(i), name, role, prefix, depth + 1)
+            if found is not None:
+                return found
+    except Exception:  # an object that went away while we looked
+        return None
+    return None
+
+
+def main():
+    args = sys.argv[1:]
+    prefix = bool(args) and args[0] == "--prefix"
+    if prefix:
+        args = args[1:]
+    if len(args) < 3:
+        print(__doc__, file=sys.stderr)
+        return 64
+    name, role, what = args[0], args[1], args[2]
+    deadline = time.monotonic() + (float(args[3]) if len(args) > 3 else 10)
+    while True:
+        found = find(pyatspi.Registry.getDesktop(0), name, role, prefix)
+        if found is not None:
+            if what == "name":
+                print(found.name)
+                return 0
+            if what == "role":
+                print(found.getRoleName())
+                return 0
+            if what == "checked":
+                return 0 if found.getState().contains(pyatspi.STATE_CHECKED) else 1
+            if what == "value":
+                value = found.queryValue()
+                print(value.currentValue, value.maximumValue)
+                return 0
+            print(f"unknown question {what!r}", file=sys.stderr)
+            return 64
+        if time.monotonic() > deadline:
+            print(f"no {role} named {name!r}", file=sys.stderr)
+            return 2
+        time.sleep(0.2)
+
+
+sys.exit(main())

@@ -1,0 +1,41 @@
+#include "editor/PictureLoads.h"
+
+#include "media/ImageCache.h"
+#include "platform/WorkPool.h"
+
+namespace tamber::PictureLoads {
+
+namespace {
+
+// Left alive until the process ends: a load still running then has nothing to hand back to.
+WorkPool& thumbnails() {
+    static auto* pool = new WorkPool(2);
+    return *pool;
+}
+WorkPool& drawings() {
+    static auto* pool = new WorkPool(1);
+    return *pool;
+}
+
+} // namespace
+
+void thumbnail(MainThreadMailbox::Post post, const std::filesystem::path& file, int max, Done done) {
+    thumbnails().async([post = std::move(post), file, max, done = std::move(done)] {
+        QImage picture = ImageCache::shared().image(file, max);
+        post([done, picture] { done(picture); });
+    });
+}
+
+void drawing(MainThreadMailbox::Post post, std::function<QImage()> work, Done done) {
+    drawings().async([post = std::move(post), work = std::move(work), done = std::move(done)] {
+        QImage picture = work();
+        post([done, picture] { done(picture); });
+    });
+}
+
+void waitForAll() {
+    thumbnails().wait();
+    drawings().wait();
+}
+
+} // namespace tamber::PictureLoads

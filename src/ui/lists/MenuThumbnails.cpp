@@ -1,0 +1,144 @@
+#include "ui/lists/MenuThumbnails.h"
+
+#include "media/ImageCache.h"
+#include "model/Coding.h"
+#include "render/MenuRenderer.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace tamber::ui {
+
+namespace {
+
+std::atomic<int> renderCount{0};
+
+ImageCache& cache() {
+    static ImageCache pictures(MenuThumbnailRules::cacheCount, ImageCache::defaultCostLimit);
+    return pictures;
+}
+
+// Pictures for a list are background work: the thread yields to everything the user waits for.
+void lowerPriority() {
+    static thread_local bool lowered = false;
+    if (lowered) return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    lowered = true;
+}
+
+QImage draw(const Project& project, const DiscMenu& menu) {
+    const Size design = project.designSize();
+    const auto pixels = MenuThumbnailRules::pixels(design);
+    if (!pixels) return {};
+    const MenuRenderer renderer(project);
+    std::vector<const MenuElement*> shown;
+    for (const MenuElement& element : menu.elements)
+        if (!element.hidden) shown.push_back(&element);
+    renderer.fetchFrames(&menu.background, shown, design);
+    auto ctx = MenuRenderer::context(*pixels, design, false);
+    renderer.drawBackground(menu, *ctx);
+    for (const MenuElement* element : shown) renderer.draw(*element, *ctx);
+    return ctx->take();
+}
+
+} // namespace
+
+namespace MenuThumbnailRules {
+
+std::optional<QSize> pixels(Size design) {
+    if (!(design.width > 0 && design.height > 0) || !std::isfinite(design.width) || !std::isfinite(design.height))
+        return std::nullopt;
+    const double height = std::round(width * design.height / design.width);
+    if (!(height >= 1 && height <= 16384)) return std::nullopt;
+    return QSize(width, int(height));
+}
+
+std::string key(const DiscMenu& menu, std::optional<Size> design) {
+    std::string text = encodeValue(menu).dump();
+    if (design) text += "|" + encodeReal(design->width).dump() + "x" + encodeReal(design->height).dump();
+    return std::to_string(std::hash<std::string>()(text));
+}
+
+} // namespace MenuThumbnailRules
+
+MenuThumbnails::MenuThumbnails(QObject* parent) : QObject(parent), mailbox_(this) {}
+
+MenuThumbnails::~MenuThumbnails() { mailbox_.close(); }
+
+int MenuThumbnails::renders() { return renderCount.load(); }
+
+QImage MenuThumbnails::picture(const UUID& menu) const {
+    auto found = slots_.find(menu);
+    return found == slots_.end() ? QImage() : found->second.picture;
+}
+
+void MenuThumbnails::update(const std::optional<Project>& project) {
+    project_ = project;
+    std::unordered_set<UUID> live;
+    if (project_) {
+        const Size design = project_->designSize();
+        for (const DiscMenu& menu : project_->menus) {
+            live.insert(menu.id);
+            Slot& slot = slots_[menu.id];
+            slot.menu = menu;
+            std::string key = MenuThumbnailRules::key(menu, design);
+            if (slot.key == key) continue;
+            slot.key = key;
+            slot.waiting = false;
+            if (QImage hit = cache().find(key); !hit.isNull()) {
+                if (slot.pause) slot.pause->stop();
+                slot.picture = hit;
+                emit changed(menu.id);
+                continue;
+            }
+            if (slot.picture.isNull()) {
+                render(menu.id);
+                continue;
+            }
+            if (!slot.pause) {
+                slot.pause = new QTimer(this);
+                slot.pause->setSingleShot(true);
+                slot.pause->setInterval(MenuThumbnailRules::pauseMilliseconds);
+                connect(slot.pause, &QTimer::timeout, this, [this, id = menu.id] { render(id); });
+            }
+            slot.pause->start();  // a further change starts the pause again
+        }
+    }
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (live.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second.pause;
+        it = slots_.erase(it);
+    }
+}
+
+void MenuThumbnails::render(const UUID& id) {
+    auto found = slots_.find(id);
+    if (found == slots_.end() || !project_) return;
+    Slot& slot = found->second;
+    if (slot.waiting) return;
+    slot.waiting = true;
+    painter_.async([post = mailbox_.poster(), this, id, key = slot.key, project = *project_, menu = slot.menu] {
+        lowerPriority();
+        ++renderCount;
+        QImage picture = draw(project, menu);
+        post([this, id, key, picture] {
+            auto found = slots_.find(id);
+            // A result for a key the row has left is dropped.
+            if (found == slots_.end() || found->second.key != key) return;
+            found->second.waiting = false;
+            if (picture.isNull()) return;
+            cache().insert(key, picture, ImageCache::cost(picture));
+            found->second.picture = picture;
+            emit changed(id);
+        });
+    });
+}
+
+} // namespace tamber::ui

@@ -1,0 +1,38 @@
+#pragma once
+// A list model whose rows are named by keys (a kind and an id): handed the new list of keys after
+// each change of the project, it emits the removals, moves and insertions that turn the old list
+// into the new one, then a change of every row, and never a reset, so the views keep their
+// selection and scroll position through every edit.
+#include <QAbstractListModel>
+
+#include "model/UUID.h"
+
+#include <vector>
+
+namespace tamber::ui {
+
+struct RowKey {
+    int kind = 0;
+    UUID id;
+    bool operator==(const RowKey&) const = default;
+};
+
+class KeyedRows : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(keys_.size()); }
+    const std::vector<RowKey>& keys() const { return keys_; }
+    // The row of the key; -1 when there is none.
+    int rowOf(const RowKey& key) const;
+
+protected:
+    // Emits the row-level changes from the present keys to these.
+    void setKeys(const std::vector<RowKey>& keys);
+
+private:
+    std::vector<RowKey> keys_;
+};
+
+} // namespace tamber::ui

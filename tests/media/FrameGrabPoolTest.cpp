@@ -1,0 +1,164 @@
+// The frame-grab pool: never more runs at once than its width, one run per key however many wait,
+// a request whose caller has gone before it starts never runs, and jobs may use the pool.
+#include "media/FrameGrabPool.h"
+#include "media/MediaThumbnail.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tamber {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A door the jobs wait at until the test opens it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int waiting = 0;
+    void pass() {
+        std::unique_lock hold(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(hold, [&] { return open; });
+    }
+    void openUp() {
+        std::lock_guard hold(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    bool waitFor(int count) {
+        std::unique_lock hold(mutex);
+        return changed.wait_for(hold, 10s, [&] { return waiting >= count; });
+    }
+};
+
+QImage picture(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    return image;
+}
+
+TEST(FrameGrabPoolTest, WidthIsTheCoreCountAtMostFour) {
+    EXPECT_GE(FrameGrabPool::defaultWidth(), 1u);
+    EXPECT_LE(FrameGrabPool::defaultWidth(), 4u);
+    EXPECT_EQ(FrameGrabPool::shared().width(), FrameGrabPool::defaultWidth());
+}
+
+TEST(FrameGrabPoolTest, NeverRunsMoreThanItsWidthAtOnce) {
+    FrameGrabPool pool(3);
+    std::atomic<int> now{0}, most{0}, finished{0};
+    std::vector<FrameGrabPool::Ticket> tickets;
+    for (int i = 0; i < 20; ++i) {
+        tickets.push_back(pool.request(
+            "clip" + std::to_string(i),
+            [&] {
+                const int running = ++now;
+                int seen = most.load();
+                while (running > seen && !most.compare_exchange_weak(seen, running)) {
+                }
+                std::this_thread::sleep_for(10ms);
+                --now;
+                return picture(4);
+            },
+            [&](const QImage&) { ++finished; }));
+    }
+    const auto guard = std::chrono::steady_clock::now() + 20s;
+    while (finished < 20 && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(finished, 20);
+    EXPECT_EQ(most, 3);
+    EXPECT_EQ(pool.started(), 20u);
+}
+
+TEST(FrameGrabPoolTest, CallersOfOneKeyShareOneRun) {
+    FrameGrabPool pool(2);
+    Gate gate;
+    std::atomic<int> runs{0};
+    std::vector<QImage> results(6);
+    std::vector<std::thread> callers;
+    for (size_t i = 0; i < results.size(); ++i) {
+        callers.emplace_back([&, i] {
+            results[i] = pool.run("same", [&] {
+                ++runs;
+                gate.pass();
+                return picture(8);
+            });
+        });
+    }
+    ASSERT_TRUE(gate.waitFor(1));
+    std::this_thread::sleep_for(50ms);  // the late callers join the run under way
+    gate.openUp();
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(runs, 1);
+    for (const QImage& result : results) EXPECT_EQ(result.width(), 8);
+}
+
+TEST(FrameGrabPoolTest, RequestWhoseCallerWentIsNotStarted) {
+    FrameGrabPool pool(1);
+    Gate gate;
+    std::atomic<bool> secondRan{false}, firstDone{false}, heard{false};
+    auto first = pool.request(
+        "first",
+        [&] {
+            gate.pass();
+            return picture(2);
+        },
+        [&](const QImage&) { firstDone = true; });
+    ASSERT_TRUE(gate.waitFor(1));
+    {
+        auto second = pool.request(
+            "second",
+            [&] {
+                secondRan = true;
+                return picture(2);
+            },
+            [&](const QImage&) { heard = true; });
+    }  // the row that asked went away while the first grab was running
+    gate.openUp();
+    const auto guard = std::chrono::steady_clock::now() + 10s;
+    while (!firstDone && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(2ms);
+    // A third request queued behind shows the queue has moved past the second.
+    EXPECT_EQ(pool.run("third", [] { return picture(1); }).width(), 1);
+    EXPECT_FALSE(secondRan);
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(pool.started(), 2u);
+}
+
+TEST(FrameGrabPoolTest, JobThatAsksThePoolRunsInPlace) {
+    FrameGrabPool pool(1);
+    const QImage result = pool.run("outer", [&] { return pool.run("inner", [] { return picture(3); }); });
+    EXPECT_EQ(result.width(), 3);
+}
+
+TEST(FrameGrabPoolTest, ThumbnailTimesTenthsInTheKey) {
+    struct Case {
+        const char* title;
+        MediaItem item;
+        std::string ending;
+    };
+    MediaItem minute, shortClip, emptyShow;
+    minute.path = shortClip.path = emptyShow.path = "/clips/a.mp4";
+    minute.info.duration = 60;
+    shortClip.info.duration = 2;
+    emptyShow.kind = MediaKind::slideshow;
+    emptyShow.slideshow = Slideshow{};  // no slides: its length is 0 and the video path is used
+    const Case cases[] = {{"a minute grabs at 5 s", minute, "@50#200"},
+                          {"two seconds grab at a quarter", shortClip, "@5#200"},
+                          {"no length grabs at the start", emptyShow, "@0#200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string key = thumbnailKey(c.item, 200);
+        ASSERT_GE(key.size(), c.ending.size());
+        EXPECT_EQ(key.substr(key.size() - c.ending.size()), c.ending);
+    }
+}
+
+} // namespace
+} // namespace tamber

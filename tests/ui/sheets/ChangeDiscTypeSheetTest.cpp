@@ -1,0 +1,139 @@
+// The Change Disc Type sheet: where it starts, how the picture follows the kind, the change in
+// place as one undo step, and a copy that cannot be written.
+#include "ui/sheets/ChangeDiscTypeSheet.h"
+
+#include "editor/AppModel.h"
+#include "editor/DiscCommands.h"
+#include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Probes.h"
+#include "ui/bench/ScriptedPrompter.h"
+#include "ui/bench/StallWatch.h"
+#include "ui/theme/Colors.h"
+#include "ui/theme/NavyMenu.h"
+#include "ui/theme/NavyPicker.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+using uitest::waitUntil;
+
+QStringList names(ui::NavyPicker* picker) {
+    QStringList found;
+    for (QAction* item : picker->button()->menu()->actions()) found << item->text();
+    return found;
+}
+
+void pick(ui::NavyPicker* picker, const QString& name) {
+    for (QAction* item : picker->button()->menu()->actions())
+        if (item->text() == name) return item->trigger();
+    ADD_FAILURE() << "no item " << name.toStdString();
+}
+
+class ChangeDiscTypeSheetTest : public uitest::EditorTest {
+protected:
+    std::unique_ptr<ui::ChangeDiscTypeSheet> open() {
+        model->setShowChangeType(true);
+        auto sheet = std::make_unique<ui::ChangeDiscTypeSheet>(*model);
+        uitest::showWindow(sheet.get());
+        return sheet;
+    }
+};
+
+TEST_F(ChangeDiscTypeSheetTest, ADVDOpensOnHDBlurayAndChangesInOneStep) {
+    create("Disc");
+    auto sheet = open();
+    EXPECT_EQ(sheet->formatPicker()->button()->text(), "HD Blu-ray");
+    EXPECT_EQ(names(sheet->formatPicker()), (QStringList{"Video CD", "HD DVD", "HD Blu-ray", "4K Blu-ray"}));
+    EXPECT_TRUE(uitest::auditAccessibility(sheet.get()).isEmpty())
+        << uitest::auditAccessibility(sheet.get()).join("\n").toStdString();
+    uitest::saveShot(sheet.get(), "change-disc-type-sheet");
+    const auto before = model->undoName();
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_FALSE(model->showChangeType());
+    EXPECT_EQ(model->openProject()->format, DiscFormat::bluray);
+    model->saveNow();
+    const auto format = test::run({"jq", "-r", ".format", model->projectFile()->string()});
+    EXPECT_EQ(format.out, "bluray\n");
+    ASSERT_TRUE(model->undoName());
+    EXPECT_NE(model->undoName(), before);
+    model->undo();
+    EXPECT_EQ(model->openProject()->format, DiscFormat::dvd);
+}
+
+TEST_F(ChangeDiscTypeSheetTest, AProgressivePALBlurayIsOfferedInterlacedDVD) {
+    model->create("Prog", DiscFormat::bluray, TVStandard::pal, true, dir.path());
+    ASSERT_TRUE(model->openProject()->hdProgressive);
+    auto sheet = open();
+    EXPECT_EQ(sheet->format(), DiscFormat::dvd);
+    EXPECT_EQ(sheet->picture(), (PictureChoice{TVStandard::pal, false}));
+    EXPECT_EQ(sheet->picturePicker()->button()->text(),
+              QString::fromStdString(TVStandard(TVStandard::pal).picture(DiscFormat::dvd, false)));
+    pick(sheet->formatPicker(), "HD DVD");
+    EXPECT_EQ(sheet->format(), DiscFormat::hdDVD);
+    EXPECT_FALSE(sheet->picture().progressive);
+    EXPECT_EQ(sheet->picture().standard, TVStandard::pal);
+    // Picking progressive there, then 4K, turns it off.
+    pick(sheet->picturePicker(), QString::fromStdString(TVStandard(TVStandard::pal).picture(DiscFormat::hdDVD, true)));
+    EXPECT_TRUE(sheet->picture().progressive);
+    pick(sheet->formatPicker(), "4K Blu-ray");
+    EXPECT_FALSE(sheet->picture().progressive);
+}
+
+TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
+    const fs::path parent = dir / "locked";
+    fs::create_directories(parent);
+    model->create("Copy", DiscFormat::dvd, TVStandard::pal, false, parent);
+    ::chmod(parent.c_str(), 0555);
+    // The superuser writes anywhere: the save that comes first is made to fail instead.
+    const bool writable = fs::create_directory(parent / "probe");
+    if (writable) {
+        fs::remove(parent / "probe");
+        fs::remove(*model->projectFile());
+        fs::create_directory(*model->projectFile());
+    }
+    auto sheet = open();
+    const auto stall = uitest::longestStall([&] { QTest::mouseClick(sheet->copyButton(), Qt::LeftButton); });
+    EXPECT_LT(stall.count(), 200);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->copying(); }));
+    model->disc().waitForDuplicates();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->showChangeType());
+    EXPECT_TRUE(sheet->errorLabel()->isVisible());
+    EXPECT_FALSE(sheet->errorLabel()->text().isEmpty());
+    EXPECT_EQ(sheet->errorLabel()->palette().color(QPalette::WindowText), ui::systemOrange);
+    EXPECT_EQ(sheet->format(), DiscFormat::bluray);
+    ::chmod(parent.c_str(), 0755);
+    if (writable) {
+        fs::remove(*model->projectFile());
+    }
+    // The project can still be changed in place.
+    QTest::mouseClick(sheet->changeButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->showChangeType());
+}
+
+TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
+    const fs::path original = create("Copied");
+    auto sheet = open();
+    const auto stall = uitest::longestStall([&] {
+        QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !model->showChangeType(); }));
+    });
+    EXPECT_LT(stall.count(), 200);
+    ASSERT_TRUE(model->projectFile());
+    EXPECT_NE(*model->projectFile(), original);
+    EXPECT_EQ(model->openProject()->format, DiscFormat::bluray);
+    EXPECT_TRUE(fs::exists(original));
+}
+
+} // namespace
+} // namespace tamber

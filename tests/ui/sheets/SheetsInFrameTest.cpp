@@ -1,0 +1,169 @@
+// The five sheets in the editor window's frame, over the sample project whose tools answer slowly.
+#include "editor/AppModel.h"
+#include "editor/PictureLoads.h"
+#include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Fixtures.h"
+#include "ui/bench/Probes.h"
+#include "ui/bench/ScriptedPrompter.h"
+#include "ui/bench/StallWatch.h"
+#include "ui/main/MainView.h"
+#include "ui/main/SheetHost.h"
+#include "ui/sheets/BuildSheet.h"
+#include "ui/sheets/NewMenuSheet.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <unistd.h>
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SheetsInFrameTest : public uitest::EditorTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        PictureLoads::waitForAll();
+        QCoreApplication::processEvents();
+        if (cacheWas) setenv("XDG_CACHE_HOME", cacheWas->c_str(), 1);
+        else unsetenv("XDG_CACHE_HOME");
+    }
+    void SetUp() override {
+        EditorTest::SetUp();
+        if (const char* was = std::getenv("XDG_CACHE_HOME")) cacheWas = was;
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    }
+    void show() {
+        view = std::make_unique<ui::MainView>(*model, builder, [] {});
+        view->resize(1500, 940);
+        uitest::showWindow(view.get());
+    }
+    std::optional<std::string> cacheWas;
+    BuildController builder;
+    std::unique_ptr<ui::MainView> view;
+};
+
+TEST_F(SheetsInFrameTest, SlowToolsNeverHoldTheBuildSheetOrNewMenu) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    const uitest::SlowTools slow(std::chrono::seconds(3));
+    model->open(demo);
+    show();
+    const auto build = uitest::longestStall([&] {
+        model->setShowBuild(true);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    });
+    EXPECT_LT(build.count(), 200);
+    QDialog* sheet = view->sheets()->sheet(ui::Sheet::build);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->findChild<ui::BuildSheet*>());
+    model->setShowBuild(false);
+
+    const auto menu = uitest::longestStall([&] {
+        model->setShowNewMenu(true);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    });
+    EXPECT_LT(menu.count(), 200);
+    ASSERT_TRUE(view->sheets()->sheet(ui::Sheet::newMenu)->findChild<ui::NewMenuSheet*>());
+    model->setShowNewMenu(false);
+}
+
+TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    show();
+    const std::vector<std::pair<ui::Sheet, std::function<void(bool)>>> sheets{
+        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }},
+        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }},
+        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }},
+        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }},
+        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }},
+    };
+    for (const auto& [which, set] : sheets) {
+        SCOPED_TRACE(ui::SheetHost::title(which).toStdString());
+        set(true);
+        QDialog* dialog = view->sheets()->sheet(which);
+        ASSERT_TRUE(dialog);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(uitest::auditAccessibility(dialog).join("\n").toStdString(), "");
+        uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
+        set(false);
+    }
+}
+
+TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {
+    create("Tall");
+    show();
+    model->setShowBuild(true);
+    QDialog* dialog = view->sheets()->sheet(ui::Sheet::build);
+    auto* sheet = dialog->findChild<ui::BuildSheet*>();
+    QCoreApplication::processEvents();
+    const QSize closed = dialog->size();
+    EXPECT_EQ(closed.width(), 640);
+    sheet->logToggle()->click();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog->height(), closed.height() + 140);
+    sheet->logToggle()->click();
+    EXPECT_TRUE(uitest::waitUntil([&] { return dialog->size() == closed; }, std::chrono::seconds(2)))
+        << dialog->height() << " " << closed.height();
+}
+
+TEST_F(SheetsInFrameTest, DemoWithoutItsMediaIsRefused) {
+    const fs::path folder = dir / "Bare";
+    fs::create_directories(folder);
+    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
+    model->open(folder / "Demo.tamber");
+    show();
+    model->setShowBuild(true);
+    auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checks().empty(); }));
+    sheet->refreshNow();
+    EXPECT_FALSE(sheet->buildButton()->isEnabled());
+    QLabel* icon = sheet->problemList()->findChild<QLabel*>("problemIcon");
+    ASSERT_TRUE(icon);
+    // The octagon's middle, in the theme's red.
+    uitest::expectProbes(icon, {{"error icon", icon, icon->rect().center() - QPoint(0, 4), QColor(216, 57, 43)}});
+}
+
+TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")).setValue("outputChoice", "folder");
+    model->open(demo);
+    show();
+    model->setShowBuild(true);
+    auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet->buildButton()->isEnabled(); }));
+    QTest::mouseClick(sheet->buildButton(), Qt::LeftButton);
+    ASSERT_TRUE(builder.running());
+    const std::string pid = std::to_string(::getpid());
+    auto encoders = [&] { return test::run({"pgrep", "-P", pid, "ffmpeg"}).out; };
+    ASSERT_TRUE(uitest::waitUntil([&] { return !encoders().empty() || !builder.running(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(builder.running()) << "the build ended before an encoder ran";
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.running(); }, std::chrono::seconds(30)));
+    sheet->refreshNow();
+    EXPECT_EQ(sheet->resultLabel()->text(), "The build was cancelled.");
+    EXPECT_GT(uitest::countNear(uitest::grabbed(sheet->resultLabel()), QColor(216, 57, 43)), 20);
+    // When the build has ended no encoder of it runs; the sound-level check, which each
+    // opening and each build start, may still be reading a sound, and the lists may still be
+    // grabbing a picture (one frame to a pipe); both end on their own.
+    std::istringstream left(test::run({"pgrep", "-a", "-P", pid, "ffmpeg"}).out);
+    for (std::string line; std::getline(left, line);)
+        EXPECT_TRUE(line.find("-f wav pipe:1") != std::string::npos || line.find("image2pipe") != std::string::npos)
+            << "an encoder left running: " << line;
+    ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checkingSound(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(uitest::waitUntil([&] { return encoders().empty(); }, std::chrono::seconds(30))) << encoders();
+}
+
+} // namespace
+} // namespace tamber
