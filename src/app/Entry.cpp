@@ -24,6 +24,14 @@ std::optional<std::size_t> valueAfter(const std::vector<std::string>& args, cons
     return std::size_t(std::distance(args.begin(), at)) + 1;
 }
 
+// The argument as an absolute path; an empty one stays empty, for the mode to refuse with its
+// sentence (the library would throw).
+std::filesystem::path absolutePath(const std::string& text) {
+    std::error_code error;
+    std::filesystem::path path = text.empty() ? std::filesystem::path() : std::filesystem::absolute(text, error);
+    return error ? std::filesystem::path(text) : path;
+}
+
 QtMessageHandler qtDefault = nullptr;
 
 // A headless build runs where no desktop session does: Qt's notes about the session's runtime
@@ -39,26 +47,26 @@ Choice choose(const std::vector<std::string>& args) {
     Choice choice;
     if (auto i = valueAfter(args, "--check")) {
         choice.mode = Choice::Mode::check;
-        choice.project = std::filesystem::absolute(args[*i]);
+        choice.project = absolutePath(args[*i]);
         return choice;
     }
     if (auto i = valueAfter(args, "--scenes"); i && *i + 1 < args.size()) {
         choice.mode = Choice::Mode::scenes;
-        choice.video = std::filesystem::absolute(args[*i]);
+        choice.video = absolutePath(args[*i]);
         choice.minutes = args[*i + 1];
         return choice;
     }
     if (auto i = valueAfter(args, "--build")) {
         choice.mode = Choice::Mode::build;
-        choice.project = std::filesystem::absolute(args[*i]);
+        choice.project = absolutePath(args[*i]);
         if (std::find(args.begin(), args.end(), "--folder") != args.end()) choice.output = OutputChoice::folder;
     }
     return choice;
 }
 
-int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
-    const Choice choice = choose(std::vector<std::string>(argv, argv + argc));
+namespace {
+
+int runMode(const Choice& choice, int argc, char** argv) {
     switch (choice.mode) {
     case Choice::Mode::check:
         return Headless::check(choice.project);
@@ -74,6 +82,23 @@ int main(int argc, char** argv) {
     }
     case Choice::Mode::none:
         break;
+    }
+    return usageStatus;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const Choice choice = choose(std::vector<std::string>(argv, argv + argc));
+    if (choice.mode != Choice::Mode::none) {
+        // Whatever goes wrong ends in a sentence and a status, never in an abort and a core dump.
+        try {
+            return runMode(choice, argc, argv);
+        } catch (const std::exception& e) {
+            std::printf("FAILED: %s\n", e.what());
+            return choice.mode == Choice::Mode::scenes ? 2 : 1;
+        }
     }
     if (haveDisplay()) return runWindows(argc, argv);
     // Without a display Qt would abort with a core dump (over ssh, say): say how to use the modes.

@@ -12,7 +12,7 @@ namespace tamber::Entry {
 struct Choice {
     enum class Mode { check, scenes, build, none };
     Mode mode = Mode::none;
-    std::filesystem::path project;  // absolute
+    std::filesystem::path project;  // absolute; empty when the argument was
     // scenes: the video (absolute) and the chapter interval in minutes, as written
     std::filesystem::path video;
     std::string minutes;

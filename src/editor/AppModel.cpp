@@ -15,13 +15,12 @@
 #include "model/FileName.h"
 #include "model/ProjectFile.h"
 #include "model/Words.h"
+#include "model/PlainFile.h"
 
 #include <QMetaObject>
 #include <QSettings>
 #include <QStringList>
 
-#include <fstream>
-#include <sstream>
 
 namespace tamber {
 
@@ -36,13 +35,12 @@ bool publish(T& field, T value) {
     return true;
 }
 
+// Only a plain file is read: a pipe would wait for ever for a writer, and /dev/zero never ends.
 std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
-    return bytes.str();
+    PlainFile::Whole whole = PlainFile::read(file, ProjectFile::largestFile);
+    if (whole.problem != PlainFile::Problem::none)
+        throw std::runtime_error("The file " + file.filename().string() + " " + whole.reason() + ".");
+    return std::move(whole.bytes);
 }
 
 fs::path resolved(const fs::path& file) {

@@ -4,13 +4,13 @@
 #include "editor/AppModel.h"
 
 #include "encode/EncodeCache.h"
+#include "model/ProjectFile.h"
+#include "model/PlainFile.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QStandardPaths>
 
-#include <fstream>
-#include <sstream>
 
 namespace tamber {
 
@@ -30,13 +30,11 @@ std::optional<fs::file_time_type> modified(const fs::path& file) {
     return time;
 }
 
+// A recovery copy that is not a plain file (a pipe would wait for ever) counts as none.
 std::optional<std::string> readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    PlainFile::Whole whole = PlainFile::read(file, ProjectFile::largestFile);
+    if (whole.problem != PlainFile::Problem::none) return std::nullopt;
+    return std::move(whole.bytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamber {
@@ -17,6 +18,19 @@ std::string projectName(const std::filesystem::path& projectFile) { return proje
 bool heldElsewhere(int fd) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return false;
     return errno == EWOULDBLOCK;
+}
+
+// The lock file opened without blocking and only when it is a plain file: a pipe planted under
+// its name would otherwise keep the open waiting for ever. -1 for anything else.
+int openPlain(const std::filesystem::path& file, int flags) {
+    const int fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -33,7 +47,7 @@ std::filesystem::path ProjectLock::lockFile(const std::filesystem::path& project
 
 void ProjectLock::acquire(const std::filesystem::path& projectFile) {
     // O_NOFOLLOW: a lock file planted as a symbolic link must not make us truncate its target.
-    const int fd = ::open(lockFile(projectFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = openPlain(lockFile(projectFile), O_RDWR | O_CREAT);
     if (fd < 0) {
         release();
         return;
@@ -54,7 +68,7 @@ void ProjectLock::acquire(const std::filesystem::path& projectFile) {
 }
 
 void ProjectLock::check(const std::filesystem::path& projectFile) {
-    const int fd = ::open(lockFile(projectFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = openPlain(lockFile(projectFile), O_RDONLY);
     if (fd < 0) return;
     const bool inUse = heldElsewhere(fd);
     if (!inUse) flock(fd, LOCK_UN);

@@ -3,8 +3,8 @@
 // hidden lock file beside the project file (".Name.tamber.lock", holding our pid). The kernel
 // drops the lock when the descriptor closes, a crash included, so a lock file left behind
 // blocks nothing. Where no lock can be taken (a read-only folder, a lock file that is a
-// symbolic link, a file system without flock) the project opens unlocked: only another holder
-// of the lock counts as "in use".
+// symbolic link or a pipe, a file system without flock) the project opens unlocked: only
+// another holder of the lock counts as "in use".
 #include <filesystem>
 #include <stdexcept>
 #include <string>

@@ -4,6 +4,7 @@
 #include "model/AtomicWrite.h"
 #include "model/Coding.h"
 #include "model/NameOrder.h"
+#include "model/PlainFile.h"
 #include "model/MenuLook.h"
 #include "render/MenuRenderer.h"
 
@@ -21,9 +22,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_set>
 
 namespace tamber::UserTemplates {
@@ -131,13 +130,12 @@ Size decodeDesign(const Json& j, const CodingPath& at) {
     return {decodeReal(j[0], at.item(0)), decodeReal(j[1], at.item(1))};
 }
 
+// Only a plain file: a pipe in the templates folder would wait for ever.
 std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("unreadable");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("unreadable");
-    return bytes.str();
+    constexpr std::size_t largest = 64 * 1024 * 1024;
+    PlainFile::Whole whole = PlainFile::read(file, largest);
+    if (!whole.ok()) throw std::runtime_error("unreadable");
+    return std::move(whole.bytes);
 }
 
 // Draws the menu as it looks, every shown element included, 180 pixels high.

@@ -19,6 +19,10 @@ struct EncodeJob {
     std::string filter;
     // Seconds of output expected: the denominator of progress and the job's weight among jobs.
     double duration = 0;
+    // Pictures a second of the output's video, for a job whose video must come out at its whole
+    // length (a title): when the encode makes pictures for more than a second less, the source
+    // was cut short and the job fails. 0: not judged.
+    double pictureRate = 0;
     // What ffmpeg writes; its extension is also the cache entry's.
     std::filesystem::path output;
     // Codec, rate and container arguments, placed after the maps.

@@ -18,6 +18,7 @@
 #include "media/Tools.h"
 #include "platform/ChildProcess.h"
 #include "platform/WorkPool.h"
+#include "model/Numbers.h"
 #include "model/Utf8.h"
 #include "platform/WaitGroup.h"
 
@@ -110,6 +111,32 @@ private:
     std::exception_ptr failure_;
 };
 
+// "frame=120": how many pictures the encode has made so far.
+std::optional<double> picturesOf(std::string_view line) {
+    constexpr std::string_view prefix = "frame=";
+    if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
+    return JsonFields::decimal(line.substr(prefix.size()));
+}
+
+// The first input read from a file, by its name, for messages.
+std::string sourceName(const EncodeJob& job) {
+    for (const auto& input : job.inputs)
+        if (!input.empty() && input.back().starts_with("file:"))
+            return fs::path(input.back().substr(5)).filename().string();
+    return "its video";
+}
+
+// A source cut short (an MP4 whose index still promises the whole length, say) decodes without
+// an error and would make a short title: its pictures must cover the length, less a second.
+void refuseShortPictures(const EncodeJob& job, std::optional<double> pictures, const std::string& label) {
+    if (!(job.pictureRate > 0) || !pictures) return;
+    const double seconds = *pictures / job.pictureRate;
+    if (seconds >= job.duration - 1) return;
+    throw BuildError::tool("\"" + label + "\": " + sourceName(job) + " ends after " + fixed(seconds, 1) +
+                           " s of pictures, though its length was read as " + fixed(job.duration, 1) +
+                           " s; the file may be cut short. Import it again, or convert it first.");
+}
+
 // Runs ffmpeg for a job with a complete argument list and waits for it.
 void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContext& ctx,
            const std::string& label, const Report& report) {
@@ -133,8 +160,10 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
 
     // Progress lines from standard output, the error text whole.
     WaitGroup readers;
+    std::optional<double> pictures;
     readLines(child->outputFd(), readers, [&](std::string_view line) {
         if (auto fraction = progressOf(line, job.duration)) report(*fraction);
+        if (auto made = picturesOf(line)) pictures = made;
     });
     std::string errors;
     readAll(child->errorFd(), readers, [&errors](std::string_view chunk) { errors.append(chunk); });
@@ -174,6 +203,7 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
                                (last.empty() ? "error " + std::to_string(status) : last));
     }
     if (framesFailure) std::rethrow_exception(framesFailure);
+    refuseShortPictures(job, pictures, label);
 }
 
 void removePassLogs(const fs::path& passLog) {

@@ -170,11 +170,12 @@ void writePNG(const QImage& image, const std::filesystem::path& file) {
     QByteArray png;
     QBuffer out(&png);
     if (!out.open(QIODevice::WriteOnly) || !QImageWriter(&out, "png").write(image))
-        throw BuildError::tool("Cannot write " + file.filename().string());
+        throw BuildError::tool("The picture " + file.filename().string() + " could not be encoded as PNG.");
     try {
         writeAtomically(file, std::string_view(png.constData(), size_t(png.size())));
-    } catch (const WriteError&) {
-        throw BuildError::tool("Cannot write " + file.filename().string());
+    } catch (const WriteError& e) {
+        // Its sentence names the file and the system's reason ("Permission denied").
+        throw BuildError::tool(e.what());
     }
 }
 

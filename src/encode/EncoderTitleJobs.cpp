@@ -69,6 +69,7 @@ EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t r
     double duration = item.duration();
 
     auto [job, sound] = sourceJob(item, output, item.trimIn() > 0, sampleRate);
+    job.pictureRate = t.fps;
 
     bool keepHDR = keepsHDR(item, project);
     job.filter = videoChain(t, &item.info, hdrTransfer(item), keepHDR) + ";" + mainSoundChain(item, sound, sampleRate);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fcntl.h>
@@ -112,8 +114,14 @@ QImage decodeWithReader(const fs::path& file, int maxPixels) {
     // Opened here by the path's own bytes and handed to Qt as an open file: a name through
     // QString loses any byte that is not valid in the locale's encoding (a Latin-1 "Vidéos" from
     // an old disk), and Qt would then look for another file.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, and only a plain file: a pipe would wait for ever, /dev/zero never end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
     QFile device;
     if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -126,6 +134,9 @@ QImage decodeWithReader(const fs::path& file, int maxPixels) {
 
 QImage decodePictureFile(const fs::path& file, int maxPixels) {
     if (maxPixels < 1) return {};
+    // Every decoder below would wait for ever on a pipe, or read a device without end.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
     if (isPhotoshop(file)) return inWorkingForm(fitted(decodePhotoshop(file), maxPixels));
 #ifdef TAMBER_HAVE_HEIF
     if (isHeif(file)) return inWorkingForm(fitted(decodeHeif(file), maxPixels));

@@ -1,7 +1,6 @@
 #include "model/ByteReader.h"
 
-#include <fstream>
-#include <iterator>
+#include "model/PlainFile.h"
 
 namespace tamber {
 
@@ -16,11 +15,11 @@ std::optional<std::int64_t> readBigEndian(std::span<const std::uint8_t> bytes, s
 }
 
 std::optional<ByteReader> ByteReader::open(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return ByteReader(std::move(bytes));
+    // The files read this way are a few kilobytes; a pipe in their place would wait for ever.
+    constexpr std::size_t largest = 256 * 1024 * 1024;
+    const PlainFile::Whole whole = PlainFile::read(file, largest);
+    if (!whole.ok()) return std::nullopt;
+    return ByteReader(std::vector<std::uint8_t>(whole.bytes.begin(), whole.bytes.end()));
 }
 
 std::int64_t ByteReader::number(std::int64_t offset, std::int64_t count) {

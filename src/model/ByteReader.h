@@ -20,7 +20,7 @@ std::optional<std::int64_t> readBigEndian(std::span<const std::uint8_t> bytes, s
 // so a reader of many fields tests once at the end.
 class ByteReader {
 public:
-    // None when the file cannot be read.
+    // None when the file cannot be read or is not a plain file.
     static std::optional<ByteReader> open(const std::filesystem::path& file);
     explicit ByteReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 

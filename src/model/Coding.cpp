@@ -1,5 +1,6 @@
 #include "model/Coding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,13 +71,20 @@ Json encodeValue(const Rect& r) {
                         Json::array({encodeReal(r.width), encodeReal(r.height)})});
 }
 
+// Far beyond any picture a disc shows (4K is 3840 wide), and small enough that sums and products
+// of a few such numbers, and their conversion to whole pixels, stay in range. Infinities and NaN
+// keep their round trip; whoever draws them skips them.
+constexpr double farthestCoordinate = 1e6;
+
+double withinReach(double v) { return std::isfinite(v) ? std::clamp(v, -farthestCoordinate, farthestCoordinate) : v; }
+
 void decodeValue(const Json& j, Rect& r, const CodingPath& at) {
     auto isPair = [](const Json& p) { return p.is_array() && p.size() == 2; };
     if (!isPair(j) || !isPair(j[0]) || !isPair(j[1])) failType(at, "a rectangle");
-    r.x = decodeReal(j[0][0], at);
-    r.y = decodeReal(j[0][1], at);
-    r.width = decodeReal(j[1][0], at);
-    r.height = decodeReal(j[1][1], at);
+    r.x = withinReach(decodeReal(j[0][0], at));
+    r.y = withinReach(decodeReal(j[0][1], at));
+    r.width = withinReach(decodeReal(j[1][0], at));
+    r.height = withinReach(decodeReal(j[1][1], at));
 }
 
 // ---- the play target: {"chapter": {"_0": "<UUID>", "_1": 2}}
@@ -112,8 +120,12 @@ void decodeValue(const Json& j, PlayTarget& t, const CodingPath& at) {
         return *it;
     };
     if (t.hasID()) decodeValue(part("_0"), t.id, here.child("_0"));
-    if (t.kind == PlayTarget::Kind::chapter) decodeValue(part("_1"), t.number, here.child("_1"));
-    else if (t.hasNumber()) decodeValue(part("_0"), t.number, here.child("_0"));
+    if (t.kind == PlayTarget::Kind::chapter) {
+        decodeValue(part("_1"), t.number, here.child("_1"));
+        // No disc holds more chapters than this, and "chapter n + 1" must still be a number: a
+        // stored position outside names a chapter the build then refuses in words.
+        t.number = std::clamp(t.number, 0, PlayTarget::lastChapterPosition);
+    } else if (t.hasNumber()) decodeValue(part("_0"), t.number, here.child("_0"));
 }
 
 } // namespace tamber

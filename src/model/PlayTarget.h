@@ -32,6 +32,9 @@ struct PlayTarget {
     UUID id;        // the payload of menu, media, chapter and playlist
     int number = 0; // the payload of chapter, sound and subtitles
 
+    // The furthest chapter position a loaded target keeps: far beyond any disc's chapters.
+    static constexpr int lastChapterPosition = 99'998;
+
     static PlayTarget firstMenu() { return {Kind::firstMenu, UUID(), 0}; }
     static PlayTarget menu(UUID id) { return {Kind::menu, id, 0}; }
     static PlayTarget media(UUID id) { return {Kind::media, id, 0}; }

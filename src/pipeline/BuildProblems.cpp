@@ -28,6 +28,17 @@ namespace fs = std::filesystem;
 constexpr std::int64_t blurayHighlightBytes = 16'777'216;
 constexpr double shortestChapterMenuItem = 300;
 constexpr double shortestVideoCDTrack = 4;  // seconds
+// Notes of one rule about one menu shown one by one; the rest are counted in one more line.
+constexpr size_t mostAlike = 10;
+// The same for the notes about all menus together (thousands of menus would each add theirs).
+constexpr size_t mostOfAllMenus = 50;
+
+// 4812 as "4,812", as the list reads in every language the program speaks.
+std::string grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
 
 std::string q(const std::string& text) { return "\"" + text + "\""; }
 
@@ -60,7 +71,9 @@ public:
         fonts();
         if (disc_.format == DiscFormat::dvd)
             for (const MediaItem& item : disc_.media) dvdStreams(item);
+        const size_t menusMark = items_.size();
         for (const DiscMenu& menu : disc_.menus) this->menu(menu);
+        capAlike(menusMark, mostOfAllMenus);
         chapterTargets();
         closing();
         return std::move(items_);
@@ -264,21 +277,47 @@ private:
         // A negative time-out means none as much as 0 does: either way viewers are stuck.
         if (menu.buttons.empty() && !(menu.timeout > 0))
             warning("Menu " + q(menu.name) + " has no buttons and no timeout: viewers cannot leave it.");
-        buttonLimits(menu);
+        // Too many buttons refuse the build by themselves; comparing thousands of them pair by
+        // pair, or drawing their highlights, would only cost time and memory.
+        if (tooManyButtons(menu)) {
+            menuFiles(menu);
+            return;
+        }
+        highlightSize(menu);
+        size_t mark = items_.size();
         for (const MenuButton& button : menu.buttons) this->button(menu, button);
+        capAlike(mark);
+        mark = items_.size();
         spacing(menu);
+        capAlike(mark);
+        mark = items_.size();
         safeArea(menu);
+        capAlike(mark);
         menuFiles(menu);
     }
 
-    void buttonLimits(const DiscMenu& menu) {
+    // The notes added since `mark`, when there are more than a reader takes in, as the first few
+    // and one line counting the rest (an error when any of the rest is one).
+    void capAlike(size_t mark, size_t most = mostAlike) {
+        if (items_.size() - mark <= most + 1) return;
+        const auto rest = items_.begin() + std::ptrdiff_t(mark + most);
+        const bool anyError = std::any_of(rest, items_.end(), [](const CheckItem& item) { return item.error; });
+        const size_t more = size_t(items_.end() - rest);
+        items_.erase(rest, items_.end());
+        add(anyError, "\u2026 and " + grouped(more) + " more.");
+    }
+
+    bool tooManyButtons(const DiscMenu& menu) {
         const int most = disc_.maxButtons();
-        if (menu.buttons.size() > size_t(most)) {
-            const bool wideDVD = disc_.format == DiscFormat::dvd && disc_.aspect == AspectRatio::wide;
-            error("Menu " + q(menu.name) + " has " + std::to_string(menu.buttons.size()) + " buttons; the most a " +
-                  kindName(disc_.format) + " menu can have is " + std::to_string(most) +
-                  (wideDVD ? " (16:9 menus need a second highlight for 4:3 TVs, which halves the 36)." : "."));
-        }
+        if (menu.buttons.size() <= size_t(most)) return false;
+        const bool wideDVD = disc_.format == DiscFormat::dvd && disc_.aspect == AspectRatio::wide;
+        error("Menu " + q(menu.name) + " has " + std::to_string(menu.buttons.size()) + " buttons; the most a " +
+              kindName(disc_.format) + " menu can have is " + std::to_string(most) +
+              (wideDVD ? " (16:9 menus need a second highlight for 4:3 TVs, which halves the 36)." : "."));
+        return true;
+    }
+
+    void highlightSize(const DiscMenu& menu) {
         const DiscKind* kind = discKind(disc_.format);
         if (!kind || !kind->highlightBytes) return;
         const std::int64_t bytes = kind->highlightBytes(menu, disc_);
@@ -380,14 +419,16 @@ private:
         if (!item) return;
         const size_t count = item->chapterTimes().size();
         if (size_t(target.number) < count) return;
-        error(what + " plays chapter " + std::to_string(target.number + 1) + " of " + q(item->name) +
+        error(what + " plays chapter " + std::to_string(std::int64_t(target.number) + 1) + " of " + q(item->name) +
               ", which has only " + std::to_string(count) + ".");
     }
 
     void chapterTargets() {
         for (const DiscMenu& menu : disc_.menus) {
+            const size_t mark = items_.size();
             for (const MenuButton& button : menu.buttons)
                 checkChapter(button.target, "Button " + q(button.name) + " on " + q(menu.name));
+            capAlike(mark);
             if (menu.timeout > 0) checkChapter(menu.timeoutTarget, "The timeout of " + q(menu.name));
         }
         for (const MediaItem& item : disc_.media) checkChapter(item.endAction, "The End Action of " + q(item.name));

@@ -12,6 +12,7 @@
 #include "pipeline/DiscCheckDetail.h"
 #include "pipeline/DiscReportDetail.h"
 #include "pipeline/Housekeeping.h"
+#include "pipeline/PreviousResults.h"
 #include "platform/ParallelFor.h"
 #include "udf/UDFError.h"
 #include "udf/UDFImageWriter.h"
@@ -69,15 +70,24 @@ private:
     int fd_ = -1;
 };
 
-void removePreviousResults(const BuildContext& ctx, const fs::path& buildFolder) {
-    Housekeeping::removeOwned(ctx.output, buildFolder);
-    Housekeeping::removeOldImage(ctx.project, buildFolder);
-    Housekeeping::removeOwned(Housekeeping::reportFile(ctx.output), buildFolder);
+// Refuses at once a build of a project another build is making, before the videos are probed
+// (which can take a while): a refusal that needs no probe comes without waiting. A build folder
+// that is not there has no build in it.
+void refuseWhileAnotherBuilds(const fs::path& buildFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(buildFolder, ec)) return;
+    const FolderLock asked(buildFolder);
 }
 
-void refuseWithoutRoom(const Project& disc, const fs::path& buildFolder, OutputChoice output) {
-    const BuildEstimate estimate(disc, buildFolder, output);
-    if (estimate.freeBytes && *estimate.freeBytes < estimate.needBytes) throw BuildError::refused(estimate.text());
+// Refuses a build the disk has no room for. The previous results, set aside, give up their room
+// only when the build cannot fit without it: otherwise they stay until it has succeeded.
+void refuseWithoutRoom(BuildContext& ctx, PreviousResults& previous, const fs::path& buildFolder,
+                       OutputChoice output) {
+    const BuildEstimate estimate(ctx.project, buildFolder, output);
+    if (!estimate.freeBytes || *estimate.freeBytes >= estimate.needBytes) return;
+    if (*estimate.freeBytes + previous.bytes() < estimate.needBytes) throw BuildError::refused(estimate.text());
+    ctx.log("The previous disc is removed to make room for the new one.");
+    previous.drop();
 }
 
 // The rates every title is encoded at, kept in the context and logged (with the shared rates,
@@ -175,7 +185,43 @@ void refuseChangedVideos(const Project& disc) {
         if (!item.info.audio.empty() && info->audio.empty())
             throw BuildError::refused("\"" + item.name + "\": " + file +
                                       " has no sound, but the Project expects some. Import the file again.");
+        // A file replaced by a shorter one, or cut short where the probe can tell: the title
+        // would end early, so it is refused now rather than after its encode.
+        if (info->duration > 0 && info->duration + 1 < item.trimOut())
+            throw BuildError::refused("\"" + item.name + "\": " + file + " now lasts " + fixed(info->duration, 1) +
+                                      " s, but the Project plays it to " + fixed(item.trimOut(), 1) +
+                                      " s. Import the file again.");
     }
+}
+
+// Sound files that are there but that ffmpeg cannot read as sound (a picture renamed, a damaged
+// file, a pipe): refused before anything is encoded, in our words, instead of failing minutes into
+// the build with ffmpeg's. A music file that is missing is only a warning of the pre-build check
+// (the menu or slideshow is then silent) and is left to it.
+void refuseUnreadableSounds(const Project& disc) {
+    struct Use {
+        std::string file;
+        std::string where;  // "\"Walk\": sound track Tone.wav", "Menu \"Main\": its music Song.mp3"
+    };
+    std::vector<Use> uses;
+    auto add = [&](const std::string& file, const std::string& where) {
+        std::error_code ec;
+        if (!file.empty() && fs::exists(file, ec)) uses.push_back({file, where + " " + fs::path(file).filename().string()});
+    };
+    for (const MediaItem& item : disc.media) {
+        for (const SoundTrack& track : item.soundTracks)
+            if (track.path) add(*track.path, "\"" + item.name + "\": sound track");
+        if (item.slideshow && item.slideshow->music) add(*item.slideshow->music, "\"" + item.name + "\": its music");
+    }
+    for (const DiscMenu& menu : disc.menus)
+        if (menu.music) add(*menu.music, "Menu \"" + menu.name + "\": its music");
+
+    const auto streams = answersInOrder<std::vector<std::string>>(
+        uses.size(), probeLanes(), [&](std::size_t i) { return MediaProbe::soundStreams(uses[i].file); });
+    for (std::size_t i = 0; i < uses.size(); ++i)
+        if (streams[i].empty())
+            throw BuildError::refused(uses[i].where +
+                                      " is not sound Tamber can read. Choose another file, or convert it first.");
 }
 
 std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
@@ -191,10 +237,12 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.project.format);
     if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
+    refuseWhileAnotherBuilds(ctx.work.parent_path());
     // Before anything is touched; only the kinds' own encoders read the videos. What ffprobe
     // said of a file stays in the Build folder for the next build.
     ProbeAnswers::keepIn(ctx.work.parent_path());
     refuseChangedVideos(ctx.project);
+    refuseUnreadableSounds(ctx.project);
     return run(ctx, *kind, options, front);
 }
 
@@ -203,15 +251,13 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
 
     const FolderLock held(buildFolder);
     throwIfCancelled(ctx);
-    // The previous results go before free space is measured: a rebuild that fits in the room
-    // they take must not be refused.
     Housekeeping::removePartialImages(buildFolder);
-    removePreviousResults(ctx, buildFolder);
-    refuseWithoutRoom(ctx.project, buildFolder, options.output);
+    PreviousResults previous(ctx.project, ctx.output, buildFolder);
 
     Result result;
     Housekeeping::Reached reached = Housekeeping::Reached::start;
     try {
+        refuseWithoutRoom(ctx, previous, buildFolder, options.output);
         makeFolder(ctx.work);
         if (ctx.cache) makeFolder(*ctx.cache);
         makeFolder(ctx.output);
@@ -245,8 +291,10 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
         }
     } catch (const std::exception& error) {
         Housekeeping::cleanUp(error, ctx, reached);
+        previous.restore();
         throw;
     }
+    previous.drop();
     result.layerBreak = result.made.layerBreak;
     tidyWorkFolder(ctx, options);
     return result;

@@ -8,18 +8,18 @@
 #include "pipeline/BuildSequence.h"
 #include "pipeline/DiscCheck.h"
 #include "pipeline/Housekeeping.h"
+#include "model/ProjectFile.h"
+#include "model/PlainFile.h"
 #include "platform/SleepInhibitor.h"
 #include "udf/ImageCheck.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace tamber::Headless {
@@ -31,10 +31,6 @@ namespace {
 constexpr std::int32_t succeeded = 0;
 constexpr std::int32_t failed = 1;
 constexpr std::int32_t refused = 2;
-
-// Far beyond any real project (thousands of media items take a few megabytes), and small enough
-// to hold in memory: a file that grows past it (or never ends) is refused.
-constexpr size_t largestProjectFile = 64 * 1024 * 1024;
 
 // One message, one line, written at once so that lines from worker threads never interleave.
 void print(const std::string& line) {
@@ -48,41 +44,45 @@ std::int32_t fail(const std::string& description) {
     return failed;
 }
 
+// Why a project could not be had: its path names nothing readable (refused before anything
+// starts), or the file is not a project.
+enum class LoadFailure { path, contents };
+
 // The project as the editor would open it: read, decoded and, when its folder was moved or
 // copied, relinked to that folder in memory (the file itself is not changed).
-std::optional<Project> load(const fs::path& file) {
+std::variant<Project, LoadFailure> load(const fs::path& file) {
+    if (file.empty()) {
+        fail("No project file was named: give the path of a .tamber file.");
+        return LoadFailure::path;
+    }
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (fs::is_directory(status)) {
+    if (fs::is_directory(file, ec)) {
         fail(file.string() + " is a folder, not a project file.");
-        return std::nullopt;
+        return LoadFailure::path;
     }
-    // A pipe or a device could be endless, or wait for ever for a writer.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    // Only a plain file is read: a pipe or a device could be endless, or wait for ever for a writer.
+    const PlainFile::Whole whole = PlainFile::read(file, ProjectFile::largestFile);
+    switch (whole.problem) {
+    case PlainFile::Problem::none:
+        break;
+    case PlainFile::Problem::notPlain:
         fail(file.string() + " is not a file Tamber can read.");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail("The project file " + file.string() + " could not be read: " + std::strerror(errno) + ".");
-        return std::nullopt;
-    }
-    std::string bytes;
-    std::vector<char> chunk(1 << 16);
-    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
-        bytes.append(chunk.data(), size_t(in.gcount()));
-        if (bytes.size() > largestProjectFile) {
-            fail("The project file " + file.string() + " is too large to be a Tamber project.");
-            return std::nullopt;
-        }
+        return LoadFailure::path;
+    case PlainFile::Problem::tooLarge:
+        fail("The project file " + file.string() + " is too large to be a Tamber project.");
+        return LoadFailure::contents;
+    case PlainFile::Problem::cannotOpen:
+    case PlainFile::Problem::readFailed:
+        fail("The project file " + file.string() + " " + whole.reason() + ".");
+        return LoadFailure::path;
     }
     try {
-        Project project = Project::load(bytes);
+        Project project = Project::load(whole.bytes);
         project.relink(file.parent_path());
         return project;
     } catch (const std::exception& e) {
         fail(e.what());
-        return std::nullopt;
+        return LoadFailure::contents;
     }
 }
 
@@ -138,8 +138,9 @@ void ProgressPrinter::operator()(const std::string& stage, double fraction) {
 }
 
 std::int32_t check(const fs::path& file) {
-    const auto project = load(file);
-    if (!project) return failed;
+    auto loaded = load(file);
+    if (std::holds_alternative<LoadFailure>(loaded)) return failed;
+    const Project* project = &std::get<Project>(loaded);
     const fs::path build = file.parent_path() / "Build";
     const fs::path disc = Housekeeping::discFolder(*project, build);
 
@@ -168,8 +169,10 @@ std::int32_t check(const fs::path& file) {
 
 std::int32_t build(const fs::path& file, OutputChoice output) {
     const SleepInhibitor awake("Building a disc");
-    const auto whole = load(file);
-    if (!whole) return failed;
+    auto loaded = load(file);
+    if (const auto* failure = std::get_if<LoadFailure>(&loaded))
+        return *failure == LoadFailure::path ? refused : failed;
+    const Project* whole = &std::get<Project>(loaded);
 
     // Problems of the whole project, as the editor shows them; any error refuses the build.
     bool refuse = false;

@@ -12,19 +12,21 @@
 
 namespace tamber::Headless {
 
-// 0: the disc passed its check; 1: the project could not be read or the disc failed.
+// 0: the disc passed its check; 1: no project file was named, it could not be read, or the disc
+// failed.
 std::int32_t check(const std::filesystem::path& project);
 
 // Builds the disc folder and, for the `image` output, the image beside it; never burns. 0: built;
-// 1: the project could not be read, a folder could not be made, authoring, the check or the
+// 1: the project file is not a project, a folder could not be made, authoring, the check or the
 // image failed, or the build was stopped by SIGTERM or SIGINT (cancelled as the Cancel button
-// does); 2: refused before starting (a pre-build error, too little space, another build running
-// in the same Build folder).
+// does); 2: refused before starting (no project file named, or none readable at that path, a
+// pre-build error, too little space, another build running in the same Build folder).
 std::int32_t build(const std::filesystem::path& project, OutputChoice output);
 
 // Prints a "cut TIME strength S" line per scene cut of the whole video, then a "chapter TIME" line
-// per chapter time every `minutes` minutes (five when the text is not a number). Always 0: a video
-// that cannot be read counts as 0 s long.
+// per chapter time every `minutes` minutes (five when the text is not a number), and returns 0: a
+// plain file that cannot be decoded counts as 0 s long. 2, after an "ERROR: " line: no video was
+// named, or the path names no plain file that can be opened (a pipe would never end).
 std::int32_t scenes(const std::filesystem::path& video, const std::string& minutes);
 
 // Blocks SIGTERM and SIGINT in the calling thread and every thread it starts afterwards, so

@@ -5,9 +5,15 @@
 #include "media/MediaProbe.h"
 #include "model/Numbers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace tamber::Headless {
@@ -15,6 +21,7 @@ namespace tamber::Headless {
 namespace {
 
 constexpr double defaultInterval = 300;
+constexpr std::int32_t refusedStatus = 2;
 
 void print(const std::string& line) {
     const std::string text = line + "\n";
@@ -33,9 +40,28 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
+// Why the video cannot be scanned at all, or nothing.
+std::optional<std::string> refusal(const std::filesystem::path& video) {
+    if (video.empty()) return "No video was named: give the path of a video file.";
+    struct stat st {};
+    if (::stat(video.c_str(), &st) != 0)
+        return "The video " + video.string() + " could not be read: " + std::strerror(errno) + ".";
+    if (!S_ISREG(st.st_mode)) return video.string() + " is not a file Tamber can read.";
+    // Opened without blocking, as ffprobe and ffmpeg will open it: only a readable file goes on.
+    const int fd = ::open(video.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "The video " + video.string() + " could not be read: " + std::strerror(errno) + ".";
+    ::close(fd);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::int32_t scenes(const std::filesystem::path& video, const std::string& minutes) {
+    if (const auto why = refusal(video)) {
+        print("ERROR: " + *why);
+        std::fflush(stdout);
+        return refusedStatus;
+    }
     const std::optional<MediaInfo> info = MediaProbe::info(video);
     double duration = info ? info->duration : 0;
     if (!std::isfinite(duration) || duration < 0) duration = 0;

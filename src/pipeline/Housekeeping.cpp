@@ -76,12 +76,6 @@ void Housekeeping::removePartialImages(const fs::path& build) {
     }
 }
 
-void Housekeeping::removeOldImage(const Project& project, const fs::path& build) {
-    const fs::path image = imageFile(project, build);
-    removeOwned(image, build);
-    removeOwned(layerBreakFile(image), build);
-}
-
 void Housekeeping::logShared(BuildContext& ctx, const BitratePlan& plan) {
     if (plan.rates.empty()) return;
     std::string entries;

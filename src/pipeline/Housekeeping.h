@@ -1,6 +1,6 @@
 #pragma once
 // Keeping the project's "Build" folder tidy: the names of what a build makes there (disc
-// folder, image, layer-break file, report), removing the previous build's results, logging the
+// folder, image, layer-break file, report), removing what a build owns there, logging the
 // shared rates, and cleaning up after a failed or cancelled build. Names come from the safe-name
 // rule, and nothing is removed unless it lies directly inside the build folder and is neither
 // its "Work" folder nor its "Burn Log.txt", so no project name can make a build delete what it
@@ -36,8 +36,6 @@ struct Housekeeping {
     // left directly inside the build folder. Only while this build holds the folder's lock, when
     // no writer of ours can be using them.
     static void removePartialImages(const std::filesystem::path& build);
-    // Removes the previous image and its layer-break file.
-    static void removeOldImage(const Project& project, const std::filesystem::path& build);
     // Logs the per-video rates shared by busyness, when there are any.
     static void logShared(BuildContext& ctx, const BitratePlan& plan);
     // How far a build got before it ended in an error.

@@ -66,12 +66,26 @@ std::vector<std::pair<MenuButton, MenuButton>> tooClose(const DiscMenu& menu, co
     std::vector<Area> areas;
     for (const MenuButton& button : menu.buttons) {
         Rect r = highlightArea(menu, button, design);
-        if (!r.isNull()) areas.push_back({&button, grown(r, gap)});
+        // An area with no finite place across meets nothing (and would upset the sort below).
+        if (!r.isNull() && std::isfinite(r.minX()) && std::isfinite(r.maxX())) areas.push_back({&button, grown(r, gap)});
     }
+    // Sweep from left to right: only areas that begin before another one ends across can meet
+    // it, so a menu of buttons spread over the picture costs little more than its sort.
+    std::vector<size_t> byLeft(areas.size());
+    for (size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](size_t a, size_t b) { return areas[a].rect.minX() < areas[b].rect.minX(); });
+    std::vector<std::pair<size_t, size_t>> found;
+    for (size_t at = 0; at < byLeft.size(); ++at) {
+        const Rect& a = areas[byLeft[at]].rect;
+        for (size_t next = at + 1; next < byLeft.size() && areas[byLeft[next]].rect.minX() < a.maxX(); ++next)
+            if (intersects(a, areas[byLeft[next]].rect))
+                found.emplace_back(std::min(byLeft[at], byLeft[next]), std::max(byLeft[at], byLeft[next]));
+    }
+    std::sort(found.begin(), found.end());
     std::vector<std::pair<MenuButton, MenuButton>> pairs;
-    for (size_t i = 0; i < areas.size(); ++i)
-        for (size_t j = i + 1; j < areas.size(); ++j)
-            if (intersects(areas[i].rect, areas[j].rect)) pairs.emplace_back(*areas[i].button, *areas[j].button);
+    pairs.reserve(found.size());
+    for (const auto& [first, second] : found) pairs.emplace_back(*areas[first].button, *areas[second].button);
     return pairs;
 }
 

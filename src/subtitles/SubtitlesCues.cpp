@@ -1,10 +1,10 @@
 #include "subtitles/Subtitles.h"
 
+#include "model/PlainFile.h"
 #include "model/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 namespace tamber::Subtitles {
 
@@ -141,16 +141,12 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
         s.replace(at, from.size(), to);
 }
 
+// Only a plain file: a pipe would wait for ever, a device never end.
 std::optional<std::string> readAll(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, size_t(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return data;
+    constexpr std::size_t largest = 256 * 1024 * 1024;
+    PlainFile::Whole whole = PlainFile::read(file, largest);
+    if (!whole.ok()) return std::nullopt;
+    return std::move(whole.bytes);
 }
 
 // CR LF and lone CR become LF; lines of only spaces and tabs become empty.

@@ -2,11 +2,13 @@
 #include "vcd/CDSector.h"
 
 #include "vcd/CueSheet.h"
+#include "vcd/VCDLayout.h"
 #include "encode/ReportText.h"
 #include "platform/FileReader.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace tamber::DiscCheck {
@@ -55,6 +57,30 @@ void checkLength(const VCDAuthor::Cue& sheet, FileReader& bin, std::int64_t sect
         }
 }
 
+// A player finds the disc's kind in INFO.VCD and where each track starts in ENTRIES.VCD, at fixed
+// sectors; either one zeroed or overwritten leaves a disc that no player starts.
+void checkPlayerFiles(FileReader& bin, std::int64_t sectors, Report& report) {
+    struct Expected {
+        std::int64_t lsn;
+        std::vector<std::string> marks;
+        const char* sentence;
+    };
+    const Expected files[] = {
+        {VCDAuthor::infoLSN, {"VIDEO_CD", "SUPERVCD", "HQ-VCD  "},
+         "The Video CD image has no disc information (INFO.VCD) where players look for it."},
+        {VCDAuthor::entriesLSN, {"ENTRYVCD", "ENTRYSVD"},
+         "The Video CD image has no entry table (ENTRIES.VCD) where players look for it."},
+    };
+    for (const Expected& file : files) {
+        if (file.lsn >= sectors) continue;  // the length check has said so already
+        std::vector<std::uint8_t> mark(8);
+        const bool read = bin.read(file.lsn * std::int64_t(sectorBytes) + 24, mark) == mark.size();
+        const std::string text(mark.begin(), mark.end());
+        if (!read || std::find(file.marks.begin(), file.marks.end(), text) == file.marks.end())
+            report.problems.push_back(file.sentence);
+    }
+}
+
 } // namespace
 
 void vcd(const fs::path& cue, Report& report) {
@@ -86,6 +112,7 @@ void vcd(const fs::path& cue, Report& report) {
     if (unmarked > 0)
         report.problems.push_back(std::to_string(unmarked) + " sectors of the Video CD image have no sync mark.");
     checkLength(*sheet, *bin, size / std::int64_t(sectorBytes), report);
+    checkPlayerFiles(*bin, size / std::int64_t(sectorBytes), report);
     report.notes.push_back("Video CD: " + std::to_string(sheet->tracks.size()) + " tracks, " +
                            std::to_string(size / std::int64_t(sectorBytes)) + " sectors");
 }

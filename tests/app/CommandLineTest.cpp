@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -137,6 +139,35 @@ TEST(CommandLine, UnreadableProject) {
         const auto bad = runTamber({mode, (dir / "Bad.tamber").string()});
         EXPECT_EQ(bad.status, 1) << mode;
         EXPECT_TRUE(bad.out.starts_with("FAILED: ")) << mode << ": " << bad.out;
+    }
+}
+
+// A path that names no readable plain file: refused at once with one sentence, 2 from the build
+// (before anything starts) and 1 from the check; never an uncaught exception, never a wait on a
+// pipe or an endless read of a device.
+TEST(CommandLine, PathsThatNameNoProject) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "Pipe.tamber").c_str(), 0600), 0);
+    fs::create_directories(dir / "Folder.tamber");
+    struct Case {
+        std::string path;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {"", "No project file was named: give the path of a .tamber file."},
+        {(dir / "Nothing.tamber").string(),
+         "The project file " + (dir / "Nothing.tamber").string() + " could not be read: "},
+        {(dir / "Pipe.tamber").string(), (dir / "Pipe.tamber").string() + " is not a file Tamber can read."},
+        {"/dev/zero", "/dev/zero is not a file Tamber can read."},
+        {(dir / "Folder.tamber").string(), (dir / "Folder.tamber").string() + " is a folder, not a project file."},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [mode, status] : {std::pair{"--build", 2}, std::pair{"--check", 1}}) {
+            const auto r = runTamber({mode, c.path});
+            EXPECT_EQ(r.status, status) << mode << " \"" << c.path << "\": " << r.out << r.err;
+            EXPECT_TRUE(r.out.starts_with("FAILED: " + c.sentence)) << mode << " " << c.path << ": " << r.out;
+            EXPECT_EQ(lines(r.out).size(), 1u) << mode << " " << c.path << ": " << r.out;
+        }
     }
 }
 

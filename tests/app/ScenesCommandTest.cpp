@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <regex>
 
@@ -75,10 +78,34 @@ TEST_F(ScenesCommand, MinutesThatAreNoNumberMeanFive) {
     }
 }
 
-TEST_F(ScenesCommand, AVideoThatCannotBeReadPrintsNothing) {
-    const auto r = runTamber({"--scenes", "missing.mp4", "1"}, dir.path());
+TEST_F(ScenesCommand, APlainFileThatIsNoVideoPrintsNothing) {
+    test::writeFile(dir / "notes.mp4", "not a video");
+    const auto r = runTamber({"--scenes", "notes.mp4", "1"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
+}
+
+// A path that names no plain file is refused at once with a sentence: a pipe would keep ffprobe
+// waiting for ever, and an empty argument once ended in an uncaught exception.
+TEST_F(ScenesCommand, RefusesWhatIsNoPlainFile) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp4").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"", "ERROR: No video was named: give the path of a video file.\n"},
+        {"missing.mp4", "ERROR: The video " + (dir / "missing.mp4").string() + " could not be read: "},
+        {"pipe.mp4", "ERROR: " + (dir / "pipe.mp4").string() + " is not a file Tamber can read.\n"},
+        {"/dev/zero", "ERROR: /dev/zero is not a file Tamber can read.\n"},
+        {".", "ERROR: " + (dir / ".").string() + " is not a file Tamber can read.\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runTamber({"--scenes", c.path, "1"}, dir.path());
+        EXPECT_EQ(r.status, 2) << c.path << ": " << r.out << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.line)) << c.path << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.path << ": " << r.out;
+    }
 }
 
 } // namespace

@@ -71,6 +71,23 @@ TEST(VideoCDCommand, BuildThenCheckThenDamage) {
     expectCheckFails(*project, "The Video CD image holds " + DiscReport::grouped(std::int64_t(sectors) + 2) +
                                    " sectors, but its file system counts " + DiscReport::grouped(std::int64_t(sectors)) + ".");
 
+    // The player's own files zeroed where a player looks for them (their sectors keep their sync
+    // marks and the file system its size), and an image emptied.
+    struct Zeroed {
+        std::size_t sector;
+        std::string sentence;
+    };
+    for (const Zeroed& z : {Zeroed{150, "The Video CD image has no disc information (INFO.VCD) where players look for it."},
+                            Zeroed{151, "The Video CD image has no entry table (ENTRIES.VCD) where players look for it."},
+                            Zeroed{16, "The Video CD image has no file system."}}) {
+        std::string spoiled = whole;
+        spoiled.replace(z.sector * 2352 + 24, 2048, std::string(2048, '\0'));
+        test::writeFile(bin, spoiled);
+        expectCheckFails(*project, z.sentence);
+    }
+    test::writeFile(bin, "");
+    expectCheckFails(*project, "The Video CD image ends before its track 1 begins.");
+
     test::writeFile(bin, whole);
     fs::rename(bin, disc / "elsewhere.bin");
     expectCheckFails(*project, "The Video CD image cannot be read.");

@@ -5,6 +5,8 @@
 #include "model/FileCheck.h"
 #include "model/ProjectFile.h"
 
+#include <sys/stat.h>
+
 namespace tamber::test {
 namespace {
 
@@ -185,6 +187,22 @@ TEST_F(EditorTest, OpenFailsOnABrokenFileAndKeepsTheProject) {
     writeFile(dir / "Broken.tamber", "not json");
     EXPECT_ANY_THROW(model->open(dir / "Broken.tamber"));
     EXPECT_ANY_THROW(model->open(dir / "Missing.tamber"));
+    EXPECT_EQ(model->projectFile(), file);
+}
+
+// A pipe or a device in place of a project file is refused at once with a sentence: opening a
+// pipe once waited for ever for a writer, and /dev/zero was read until memory ran out.
+TEST_F(EditorTest, OpenRefusesWhatIsNoPlainFile) {
+    const fs::path file = create("Holiday");
+    ASSERT_EQ(::mkfifo((dir / "Pipe.tamber").c_str(), 0600), 0);
+    for (const fs::path& path : {dir / "Pipe.tamber", fs::path("/dev/zero")}) {
+        try {
+            model->open(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "The file " + path.filename().string() + " is not a file Tamber can read.");
+        }
+    }
     EXPECT_EQ(model->projectFile(), file);
 }
 

@@ -83,6 +83,17 @@ TEST_F(LockTest, ASymbolicLinkAsLockFileOpensUnlocked) {
     EXPECT_EQ(readFile(target), "keep me");
 }
 
+// A pipe planted as the lock file: opening it to check the lock once waited for ever.
+TEST_F(LockTest, APipeAsLockFileOpensUnlocked) {
+    const fs::path file = demo();
+    fs::remove(ProjectLock::lockFile(file));
+    ASSERT_EQ(::mkfifo(ProjectLock::lockFile(file).c_str(), 0600), 0);
+    model->open(file);
+    EXPECT_EQ(model->projectFile(), file);
+    EXPECT_EQ(model->lock().fd(), -1);
+    EXPECT_TRUE(prompter.alerts.empty());
+}
+
 // A lock file that cannot be opened (here a folder in its place, as a read-only folder would
 // refuse it) leaves the project usable, without a message.
 TEST_F(LockTest, AnUnopenableLockFileOpensUnlocked) {

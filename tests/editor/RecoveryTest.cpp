@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace tamber::test {
 namespace {
 
@@ -105,6 +107,11 @@ TEST_F(CrashTest, StaleUnreadableAndEqualCopiesGoSilently) {
              fs::last_write_time(copy, fs::last_write_time(file) - std::chrono::seconds(5));
          }},
         {"unreadable", [](const fs::path& copy, const fs::path&) { writeFile(copy, "{broken"); }},
+        // Opening a pipe once waited for ever for a writer.
+        {"a pipe", [](const fs::path& copy, const fs::path&) {
+             fs::remove(copy);
+             ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0);
+         }},
         {"equal to the file", [](const fs::path& copy, const fs::path& file) { fs::copy_file(file, copy, fs::copy_options::overwrite_existing); }},
     };
     for (const auto& c : cases) {

@@ -448,6 +448,32 @@ TEST_F(FakeFfmpeg, ProgressLinesAreWeighedAgainstTheLength) {
     EXPECT_EQ(fractions, (std::vector<double>{1.0}));
 }
 
+// A title whose pictures end more than a second before its length (a source cut short that
+// decodes without an error) fails naming the file; within a second, or for a job that does not
+// ask, the counted pictures do not matter.
+TEST_F(FakeFfmpeg, ATitleCutShortFailsNamingItsFile) {
+    Reports reports;
+    auto ctx = reports.context(dir / "Work");
+    EncodeJob job;
+    job.inputs = {{"-i", "file:/media/Walk.mp4"}};
+    job.output = dir / "x.mpg";
+    job.duration = 8;
+    job.pictureRate = 25;
+    script("printf 'frame=50\nout_time_us=8000000\nframe=100\nprogress=end\n'");
+    try {
+        Encoder::run(job, *ctx, "Walk");
+        FAIL();
+    } catch (const BuildError& error) {
+        EXPECT_STREQ(error.what(), "\"Walk\": Walk.mp4 ends after 4.0 s of pictures, though its length was read as 8.0 s; "
+                                   "the file may be cut short. Import it again, or convert it first.");
+    }
+    script("printf 'frame=176\nprogress=end\n'");  // 7.04 s
+    EXPECT_NO_THROW(Encoder::run(job, *ctx, "Walk"));
+    job.pictureRate = 0;
+    script("printf 'frame=10\nprogress=end\n'");
+    EXPECT_NO_THROW(Encoder::run(job, *ctx, "Walk"));
+}
+
 TEST_F(FakeFfmpeg, SpawnToolReportsUnderTheLabel) {
     Reports reports;
     auto ctx = reports.context(dir / "Work");

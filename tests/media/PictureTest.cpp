@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "media/FileStamp.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
+#include "media/PictureFile.h"
 #include "support/TestSupport.h"
 
 #ifdef TAMBER_HAVE_HEIF
@@ -68,6 +71,10 @@ TEST(PictureFile, UnreadableFilesGiveNothing) {
     test::writeFile(dir / "broken.png", "not a picture");
     EXPECT_TRUE(MediaProbe::image(dir / "broken.png", 100).isNull());
     EXPECT_TRUE(MediaProbe::image(dir / "missing.png", 100).isNull());
+    // A pipe once kept the decoder waiting for a writer for ever; a device never ends.
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    EXPECT_TRUE(decodePictureFile(dir / "pipe.png", 100).isNull());
+    EXPECT_TRUE(decodePictureFile("/dev/zero", 100).isNull());
 }
 
 TEST(PictureFile, PhotoshopDocumentsDecodeThroughTheirMergedPicture) {

@@ -249,6 +249,10 @@ TEST(Coding, Rectangles) {
     EXPECT_EQ(Rect::null().united({5, 5, 0, 0}), (Rect{5, 5, 0, 0}));
     EXPECT_EQ((Rect{0, 0, 10, 10}).united({20, 0, 0, 0}), (Rect{0, 0, 20, 10}));
     EXPECT_EQ(Rect::null().maxX(), inf);
+    // A finite coordinate no picture reaches is kept within a million (1e308 once overflowed the
+    // conversion to whole pixels); infinities keep their round trip.
+    EXPECT_EQ(fromJson<Rect>(Json::parse(R"([[1e308, -1e308], [1e300, 5]])")), (Rect{1e6, -1e6, 1e6, 5}));
+    EXPECT_EQ(fromJson<Rect>(Json::parse(R"([["inf", 0], [1, "-inf"]])")).x, inf);
 }
 
 TEST(Coding, NonFiniteRealsAreStrings) {
@@ -280,6 +284,19 @@ TEST(Coding, IntegersAreWholeNumbers) {
     j["width"] = 2;
     j["fileSize"] = 9'000'000'000'000LL;
     EXPECT_EQ(fromJson<MediaInfo>(j).fileSize, 9'000'000'000'000LL);
+}
+
+// A chapter position no disc can reach is kept just within what "chapter n + 1" can print (2^31 − 1
+// once printed as chapter −2147483648), and a negative one means the first chapter.
+TEST(Coding, ChapterPositionsAreKeptInRange) {
+    const UUID id = UUID::random();
+    auto loaded = [&](Json number) {
+        return fromJson<PlayTarget>(Json{{"chapter", {{"_0", id.text()}, {"_1", number}}}}).number;
+    };
+    EXPECT_EQ(loaded(2), 2);
+    EXPECT_EQ(loaded(2147483647), PlayTarget::lastChapterPosition);
+    EXPECT_EQ(loaded(-2147483648LL), 0);
+    EXPECT_EQ(loaded(-5), 0);
 }
 
 TEST(Coding, PlayTargetForms) {

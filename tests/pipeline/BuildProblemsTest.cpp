@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sys/stat.h>
 
@@ -530,6 +531,44 @@ TEST(BuildProblems, ButtonSpacing) {
     EXPECT_TRUE(has(items, "Buttons \"One\" and \"Two\" on \"Main\" are closer than 17 pixels; their highlights may be "
                            "hard to tell apart."));
     EXPECT_TRUE(has(items, "Buttons \"Three\" and \"Four\" on \"Main\" overlap; their highlights may show together."));
+}
+
+// Many buttons piled on one spot: within the count every close pair is a note, but a reader
+// gets the first ten and one line counting the rest; over the count the menu is refused on its
+// count alone, without a note per pair (10,000 buttons once took 21 GB of notes).
+TEST(BuildProblems, ManyButtonsGiveFewNotes) {
+    auto notes = [](int count) {
+        Fixture f;  // a 4:3 DVD: 36 buttons at most
+        MediaItem& v = f.video("Holiday");
+        DiscMenu& m = f.menu("Main");
+        for (int i = 0; i < count; ++i) f.button(m, "B" + std::to_string(i), PlayTarget::media(v.id), {200, 200, 100, 40});
+        std::vector<std::string> menuNotes;
+        for (const auto& item : f.problems())
+            if (item.text.find("\"Main\"") != std::string::npos || item.text.starts_with("\u2026"))
+                menuNotes.push_back(item.text);
+        return menuNotes;
+    };
+    const auto within = notes(30);  // 435 overlapping pairs
+    ASSERT_EQ(within.size(), 11u);
+    EXPECT_EQ(within[0], "Buttons \"B0\" and \"B1\" on \"Main\" overlap; their highlights may show together.");
+    EXPECT_EQ(within[10], "\u2026 and 425 more.");
+
+    const auto over = notes(10'000);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0], "Menu \"Main\" has 10000 buttons; the most a SD DVD menu can have is 36.");
+}
+
+// Thousands of menus each with a note of their own: fifty, then one line counting the rest.
+TEST(BuildProblems, ManyMenusGiveFewNotes) {
+    Fixture f;
+    f.video("Holiday");
+    for (int i = 0; i < 3000; ++i) f.menu("M" + std::to_string(i));
+    const auto items = f.problems();
+    const auto trapped = std::count_if(items.begin(), items.end(), [](const CheckItem& item) {
+        return item.text.ends_with("has no buttons and no timeout: viewers cannot leave it.");
+    });
+    EXPECT_EQ(trapped, 50);
+    EXPECT_TRUE(has(items, "\u2026 and 2,950 more."));
 }
 
 TEST(BuildProblems, ActionSafeArea) {

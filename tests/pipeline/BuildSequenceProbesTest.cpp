@@ -249,3 +249,20 @@ TEST_F(BuildSequenceProbes, ALaterRunProbesOnlyChangedFiles) {
     EXPECT_EQ(runs("probe", c), 2);
     EXPECT_EQ(runs("other", a) + runs("other", b) + runs("other", c), 0);
 }
+
+// A file that now ends more than a second before the point the title plays to (replaced by a
+// shorter one, or cut short where the probe can tell) is refused before the encode would make a
+// short title; a second or less is a container's rounding.
+TEST_F(BuildSequenceProbes, AVideoNowShorterThanItPlaysIsRefused) {
+    auto lasting = [](const std::string& seconds) {
+        std::string description = withSound;
+        description.replace(description.find("6.000000"), 8, seconds);
+        return description;
+    };
+    EXPECT_EQ(refusal(disc({video("Walk", media("walk.mp4", lasting("3.000000")))})),
+              "\"Walk\": walk.mp4 now lasts 3.0 s, but the Project plays it to 6.0 s. Import the file again.");
+    EXPECT_EQ(refusal(disc({video("Walk", media("walk2.mp4", lasting("5.200000")))})), "");
+    MediaItem trimmed = video("Walk", media("walk3.mp4", lasting("3.000000")));
+    trimmed.outPoint = 3.5;
+    EXPECT_EQ(refusal(disc({trimmed})), "");
+}

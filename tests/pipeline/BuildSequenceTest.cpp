@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace tamber;
 namespace fs = std::filesystem;
@@ -126,4 +132,107 @@ TEST(BuildSequence, ASecondBuildOfTheFolderIsRefusedWhileOneRuns) {
     } catch (const BuildError& e) {
         EXPECT_EQ(std::string(e.what()), "second");
     }
+}
+
+namespace {
+
+// The previous build's results as a build of "Trip" leaves them in `build`.
+const std::vector<std::pair<std::string, std::string>> previousResults{
+    {"Trip/VIDEO_TS/VTS_01_1.VOB", "the old title"},
+    {"Trip Report.txt", "the old report"},
+    {"Trip.iso", "the old image"},
+    {"Trip.dvd", "LayerBreak=1\r\nTrip.iso\r\n"},
+};
+
+// Every file under `folder` with its bytes and modification time.
+std::string snapshot(const fs::path& folder) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        lines.push_back(fs::relative(entry.path(), folder).string() + " " + test::readFile(entry.path()) + " " +
+                        std::to_string(entry.last_write_time().time_since_epoch().count()));
+    }
+    std::ranges::sort(lines);
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+// A rebuild that fails, wherever it fails, leaves the previous disc folder, report, image and
+// layer-break file byte for byte as they were (they were once deleted first), and the half-made
+// new disc is gone; while it runs, the previous results are out of its way.
+TEST(BuildSequence, AFailedRebuildKeepsThePreviousDisc) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    for (const auto& [name, bytes] : previousResults) {
+        fs::create_directories((build / name).parent_path());
+        test::writeFile(build / name, bytes);
+    }
+    const std::string before = snapshot(build);
+
+    Project p = Context::project(DiscFormat::dvd);
+    const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+    bool outOfTheWay = false;
+    DiscKind kind;
+    kind.author = [&](BuildContext& ctx, std::int64_t) -> DiscKind::Made {
+        outOfTheWay = fs::is_empty(ctx.output) && !fs::exists(build / "Trip.iso") && !fs::exists(build / "Trip Report.txt");
+        fs::create_directories(ctx.output / "VIDEO_TS");
+        test::writeFile(ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", "half a new title");
+        throw BuildError::tool("Could not write \"menu-1.png\": Permission denied.");
+    };
+    EXPECT_THROW(BuildSequence::run(*ctx, kind, {.output = OutputChoice::image}, {}), BuildError);
+    EXPECT_TRUE(outOfTheWay);
+    EXPECT_EQ(snapshot(build), before);
+    for (const auto& entry : fs::directory_iterator(build))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".previous")) << entry.path();
+}
+
+// A build killed while the previous disc was set aside: the next build puts that disc back in
+// place of the half-made one before anything else, so a failure keeps it too.
+TEST(BuildSequence, APreviousDiscSetAsideByAKilledBuildComesBack) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    fs::create_directories(build / ".Trip.previous" / "VIDEO_TS");
+    test::writeFile(build / ".Trip.previous" / "VIDEO_TS" / "VTS_01_1.VOB", "the last good title");
+    fs::create_directories(build / "Trip" / "VIDEO_TS");
+    test::writeFile(build / "Trip" / "VIDEO_TS" / "VTS_01_1.VOB", "half a title");
+
+    Project p = Context::project(DiscFormat::dvd);
+    const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+    DiscKind kind;
+    kind.author = [](BuildContext&, std::int64_t) -> DiscKind::Made { throw BuildError::tool("stopped by the test"); };
+    EXPECT_THROW(BuildSequence::run(*ctx, kind, {.output = OutputChoice::folder}, {}), BuildError);
+    EXPECT_EQ(test::readFile(build / "Trip" / "VIDEO_TS" / "VTS_01_1.VOB"), "the last good title");
+    EXPECT_FALSE(fs::exists(build / ".Trip.previous"));
+}
+
+// A build of a project another build is making is refused before any video is probed: the
+// refusal needs no probe, so it comes at once (here the video would be refused too, later).
+TEST(BuildSequence, AnotherBuildIsRefusedBeforeTheVideosAreProbed) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    fs::create_directories(build);
+    const int held = ::open(build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Project p = Context::project(DiscFormat::dvd);
+    MediaItem video;
+    video.name = "Holiday";
+    video.path = (dir / "Holiday.mp4").string();
+    test::writeFile(video.path, "no video at all");
+    video.info.duration = 60;
+    p.media.push_back(video);
+    const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+    try {
+        BuildSequence::run(*ctx, {.output = OutputChoice::folder}, {});
+        ADD_FAILURE();
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(e.isRefused());
+        EXPECT_EQ(std::string(e.what()), "Another build is already running in " + build.string() +
+                                             ". Wait for it to finish, or stop it, and build again.");
+    }
+    ::close(held);
 }

@@ -1,4 +1,5 @@
 #include "pipeline/Housekeeping.h"
+#include "pipeline/PreviousResults.h"
 
 #include "pipeline/BitratePlan.h"
 #include "encode/BuildContext.h"
@@ -84,7 +85,7 @@ TEST(Housekeeping, RemovesOnlyWhatTheProjectOwns) {
         Project p = named(name);
         Housekeeping::removeOwned(Housekeeping::discFolder(p, f.build), f.build);
         Housekeeping::removeOwned(Housekeeping::reportFile(Housekeeping::discFolder(p, f.build)), f.build);
-        Housekeeping::removeOldImage(p, f.build);
+        PreviousResults(p, Housekeeping::discFolder(p, f.build), f.build).drop();
     }
     // Named directly, none of these is a strict child that a build may remove.
     for (fs::path path : {f.build, f.build / ".", f.build / "..", f.build / "Work", f.build / "WORK/",
@@ -97,16 +98,21 @@ TEST(Housekeeping, RemovesOnlyWhatTheProjectOwns) {
     EXPECT_FALSE(fs::exists(f.build / "Other"));
 }
 
-TEST(Housekeeping, RemoveOldImage) {
+// A rebuild's set-aside: the previous image and layer-break file of this project go aside and,
+// dropped, away; another project's image stays.
+TEST(Housekeeping, PreviousImageSetAsideAndDropped) {
     BuildFolder f;
     test::writeFile(f.build / "A-B.iso", "image");
     test::writeFile(f.build / "A-B.dvd", "LayerBreak=1\r\n");
     test::writeFile(f.build / "C.iso", "another");
-    Housekeeping::removeOldImage(named("A/B"), f.build);
+    PreviousResults previous(named("A/B"), Housekeeping::discFolder(named("A/B"), f.build), f.build);
     EXPECT_FALSE(fs::exists(f.build / "A-B.iso"));
-    EXPECT_FALSE(fs::exists(f.build / "A-B.dvd"));
+    EXPECT_EQ(test::readFile(f.build / ".A-B.iso.previous"), "image");
+    EXPECT_EQ(previous.bytes(), 5 + 14);
+    previous.drop();
+    EXPECT_FALSE(fs::exists(f.build / ".A-B.iso.previous"));
+    EXPECT_FALSE(fs::exists(f.build / ".A-B.dvd.previous"));
     EXPECT_TRUE(fs::exists(f.build / "C.iso"));
-    Housekeeping::removeOldImage(named("A/B"), f.build); // nothing there: ignored
     EXPECT_TRUE(f.untouched());
 }
 
