@@ -20,23 +20,6 @@ constexpr size_t packHeaderBytes = 12;
 
 bool startCode(const std::uint8_t* p, std::uint8_t id) { return p[0] == 0 && p[1] == 0 && p[2] == 1 && p[3] == id; }
 
-// The 33-bit system clock reference of an MPEG-1 pack header, in seconds.
-double clockReference(const std::uint8_t* pack) {
-    std::uint64_t scr = std::uint64_t((pack[4] >> 1) & 0x07) << 30;
-    scr |= std::uint64_t(pack[5]) << 22;
-    scr |= std::uint64_t(pack[6] >> 1) << 15;
-    scr |= std::uint64_t(pack[7]) << 7;
-    scr |= std::uint64_t(pack[8] >> 1);
-    return double(scr) / 90000.0;
-}
-
-// A group-of-pictures start code wholly inside the pack, after its header.
-bool opensGroup(const std::uint8_t* pack) {
-    for (size_t i = packHeaderBytes; i + 4 <= size_t(packBytes); ++i)
-        if (startCode(pack + i, 0xB8)) return true;
-    return false;
-}
-
 // A 33-bit time stamp of five bytes (PTS or DTS), in seconds.
 double timeStamp(const std::uint8_t* p) {
     std::uint64_t t = std::uint64_t((p[0] >> 1) & 0x07) << 30;
@@ -45,6 +28,17 @@ double timeStamp(const std::uint8_t* p) {
     t |= std::uint64_t(p[3]) << 7;
     t |= std::uint64_t(p[4] >> 1);
     return double(t) / 90000.0;
+}
+
+// The system clock reference of an MPEG-1 pack header, in seconds: a time stamp of the same five
+// bytes' layout.
+double clockReference(const std::uint8_t* pack) { return timeStamp(pack + 4); }
+
+// A group-of-pictures start code wholly inside the pack, after its header.
+bool opensGroup(const std::uint8_t* pack) {
+    for (size_t i = packHeaderBytes; i + 4 <= size_t(packBytes); ++i)
+        if (startCode(pack + i, 0xB8)) return true;
+    return false;
 }
 
 // The presentation time of the first picture that begins in the pack's video packet: the

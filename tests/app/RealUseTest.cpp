@@ -143,17 +143,20 @@ TEST(RealUse, ProjectFileMistakes) {
     test::TempDir dir;
     const fs::path project = demoProject(dir.path(), false);
 
+    // A path that names no project file is refused (a build exits 2, a check 1); a file that is
+    // no project fails either way (1).
     const struct {
         std::string name;
         fs::path file;
         std::string line;
+        int buildStatus;
     } cases[] = {
-        {"folder", project.parent_path(), "FAILED: " + project.parent_path().string() + " is a folder, not a project file."},
-        {"fifo", dir / "Pipe.tamber", "FAILED: " + (dir / "Pipe.tamber").string() + " is not a file Tamber can read."},
-        {"device", "/dev/zero", "FAILED: /dev/zero is not a file Tamber can read."},
+        {"folder", project.parent_path(), "FAILED: " + project.parent_path().string() + " is a folder, not a project file.", 2},
+        {"fifo", dir / "Pipe.tamber", "FAILED: " + (dir / "Pipe.tamber").string() + " is not a file Tamber can read.", 2},
+        {"device", "/dev/zero", "FAILED: /dev/zero is not a file Tamber can read.", 2},
         {"huge", dir / "Huge.tamber", "FAILED: The project file " + (dir / "Huge.tamber").string() +
-                                          " is too large to be a Tamber project."},
-        {"overflow", dir / "Overflow.tamber", "FAILED: The project file is damaged: a number in it is too large."},
+                                          " is too large to be a Tamber project.", 1},
+        {"overflow", dir / "Overflow.tamber", "FAILED: The project file is damaged: a number in it is too large.", 1},
     };
     ASSERT_EQ(::mkfifo((dir / "Pipe.tamber").c_str(), 0600), 0);
     {
@@ -167,7 +170,7 @@ TEST(RealUse, ProjectFileMistakes) {
             const auto start = Clock::now();
             const auto r = runTamber({mode, c.file.string()});
             EXPECT_LT(Clock::now() - start, hangLimit) << c.name << " " << mode;
-            EXPECT_EQ(r.status, 1) << c.name << " " << mode;
+            EXPECT_EQ(r.status, std::string(mode) == "--build" ? c.buildStatus : 1) << c.name << " " << mode;
             EXPECT_TRUE(hasLine(r.out, c.line)) << c.name << " " << mode << ": " << r.out;
         }
     }

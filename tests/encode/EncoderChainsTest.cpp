@@ -5,6 +5,9 @@
 #include "EncodeFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <system_error>
 #include <limits>
 
 using namespace tamber;
@@ -197,6 +200,6 @@ TEST(EncoderChains, WritePNG) {
         Encoder::writePNG(image, dir / "no-such-folder" / "menu.png");
         FAIL();
     } catch (const BuildError& error) {
-        EXPECT_STREQ(error.what(), "Cannot write menu.png");
+        EXPECT_EQ(std::string(error.what()), "Could not write \"menu.png\": " + std::generic_category().message(ENOENT) + ".");
     }
 }

@@ -6,6 +6,9 @@
 #include "encode/EncodeRunner.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <system_error>
 #include <cmath>
 #include <limits>
 
@@ -84,7 +87,8 @@ TEST(MenuJob, aPictureThatCannotBeWrittenFailsTheJob) {
         Encoder::menuJob(menu, project, kindFacts(project), 6'000'000, dir / "menu.mpg", dir / "no such folder", true);
         ADD_FAILURE() << "no error";
     } catch (const BuildError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write menu-" + menu.id.text().substr(0, 8) + ".png");
+        EXPECT_EQ(std::string(e.what()),
+                  "Could not write \"menu-" + menu.id.text().substr(0, 8) + ".png\": " + std::generic_category().message(ENOENT) + ".");
     }
 }
 
