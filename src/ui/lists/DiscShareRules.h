@@ -2,9 +2,8 @@
 // The line under a media row that tells the item's share of the disc: its estimated size, the
 // percentage of the disc, a little bar, the planned bit rate, and an icon for its problems. It
 // only reads what the plan and the problem list already hold, so drawing it costs look-ups.
+#include "editor/PlanKeeper.h"
 #include "model/Media.h"
-#include "pipeline/BitratePlan.h"
-#include "pipeline/CheckItem.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ui/lists/MenuThumbnails.h"
 
-#include "media/ImageCache.h"
+#include "editor/ListPictures.h"
 #include "model/Coding.h"
 #include "render/MenuRenderer.h"
 

@@ -4,9 +4,8 @@
 // the design size (so an identical menu, or a menu changed back, shows its picture at once), and,
 // once a row has a picture, drawn again only after the menu has stood still for 0.4 s. A result
 // for a key that is no longer the row's is thrown away.
+#include "editor/AppModel.h"
 #include "model/Project.h"
-#include "platform/MainThread.h"
-#include "platform/WorkPool.h"
 
 #include <QImage>
 #include <QObject>

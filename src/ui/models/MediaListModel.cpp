@@ -2,8 +2,6 @@
 
 #include "editor/AppModel.h"
 #include "editor/PlanKeeper.h"
-#include "media/ImageCache.h"
-#include "media/MediaThumbnail.h"
 #include "model/Coding.h"
 #include "model/FormatTime.h"
 #include "ui/theme/Colors.h"

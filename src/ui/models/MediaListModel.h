@@ -3,10 +3,9 @@
 // and one row per imported Photoshop file when there are any, and the blank row at the end. It
 // keeps no project data of its own beyond the copy it last showed; the pictures of the rows come
 // from the frame-grab pool and the disc shares from the plan keeper's last plan and problem list.
-#include "media/FrameGrabPool.h"
+#include "editor/ListPictures.h"
 #include "model/Project.h"
 #include "model/Selection.h"
-#include "platform/MainThread.h"
 #include "ui/lists/DiscShareRules.h"
 #include "ui/models/KeyedRows.h"
 
