@@ -221,9 +221,10 @@ TEST_F(PreviewWindowTest, DemoLightsItsButtonsAndPlaysTheTitle) {
 
     // A new highlight colour shows once the disc is reinserted, on the same lit button.
     model->edit("Colour", [](Project& p) { p.menus.at(0).highlightColor = RGBA{0, 1, 0, 1}; });
+    // Counted before the reinsert: the menu's still drawn anew may come before the green does.
+    const int stills = w->discScreen()->stillsDrawn();
     QTest::mouseClick(w->remote()->button("Eject & Reinsert"), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return uitest::colorNear(at(*w, intro), QColor(0, 255, 0)); }));
-    const int stills = w->discScreen()->stillsDrawn();
     ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > stills; }));
     EXPECT_EQ(uitest::auditAccessibility(w.get()).join("\n").toStdString(), "");
     uitest::saveShot(w.get(), "preview-demo");
