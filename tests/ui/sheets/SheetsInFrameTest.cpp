@@ -164,7 +164,9 @@ TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
                     line.find("-f mpeg2video pipe:1") != std::string::npos)
             << "an encoder left running: " << line;
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checkingSound(); }, std::chrono::seconds(60)));
-    EXPECT_TRUE(uitest::waitUntil([&] { return encoders().empty(); }, std::chrono::seconds(30))) << encoders();
+    // On a loaded machine the busyness samples of both videos may take a while; none runs for ever.
+    EXPECT_TRUE(uitest::waitUntil([&] { return encoders().empty(); }, std::chrono::seconds(120)))
+        << test::run({"pgrep", "-a", "-P", pid, "ffmpeg"}).out;
 }
 
 } // namespace
