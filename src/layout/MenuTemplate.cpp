@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QFile>
 
 #include <map>
 #include <mutex>
@@ -81,13 +81,21 @@ std::filesystem::path MenuTemplate::backgroundFile(bool wide, const std::filesys
     const Painted picture = painted(*this, wide);
     const QByteArray& bytes = picture.png;
     if (bytes.isEmpty()) throw LayoutError(made);
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) throw LayoutError(made);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    // Through a hidden file and a rename, so no reader meets half a picture. Not flushed to the
+    // disk: this runs while the user waits, a flush can take long on a busy disk, and a picture
+    // lost to a crash no longer decodes and is painted again.
+    const std::filesystem::path part = folder / ("." + file.filename().string() + ".part");
+    QFile out(QString::fromStdString(part.string()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw LayoutError(made);
+    const bool written = out.write(bytes) == bytes.size();
+    out.close();
+    std::error_code renamed;
+    if (written && out.error() == QFileDevice::NoError) std::filesystem::rename(part, file, renamed);
+    if (!written || out.error() != QFileDevice::NoError || renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
         throw LayoutError(saved);
     }
-    if (!out.commit()) throw LayoutError(saved);
     // The menu made from it places its navigation row by this picture next.
     ImageCache::shared().keep(file, MenuLayout::thumbnailSize, picture.thumbnail);
     return file;
