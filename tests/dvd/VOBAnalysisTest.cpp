@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
 #include <set>
 #include <sstream>
 
@@ -180,8 +181,10 @@ TEST(VOBAnalysis, FFmpegDVDStream) {
     ASSERT_EQ(probe.status, 0);
     std::set<std::int64_t> pts;
     std::istringstream lines(probe.out);
+    // A packet may carry no time of its own ("N/A"): the stream only has to give one to some.
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) pts.insert(std::stoll(line));
+        std::int64_t value = 0;
+        if (std::from_chars(line.data(), line.data() + line.size(), value).ec == std::errc()) pts.insert(value);
     }
     ASSERT_FALSE(pts.empty());
 
