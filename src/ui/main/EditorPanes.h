@@ -2,7 +2,7 @@
 // Where the editor window gets the panes and sheets it hosts. Each function makes one of them for
 // the window's frame (MainView, InspectorPane, SheetHost) and is defined in a file of its own,
 // beside the frame; none means the pane is not there yet and the frame shows its placeholder.
-#include "ui/main/InspectorLogic.h"
+#include "ui/main/SelectionPaneLogic.h"
 
 class QWidget;
 
@@ -24,7 +24,7 @@ QWidget* menusPane(AppModel& model);
 // The centre column: the viewer (EditorPanesViewer.cpp) and the timeline (EditorPanesTimeline.cpp).
 QWidget* viewer(AppModel& model);
 QWidget* timeline(AppModel& model);
-// The inspector for a selection that names something (EditorPanesInspectors.cpp).
+// The inspector for a selection that names something (EditorPanesSelection.cpp).
 QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject);
 // A sheet's content (EditorPanesSheets.cpp). It closes itself by clearing its flag in the model.
 QWidget* sheet(Sheet which, AppModel& model, BuildController& builder);

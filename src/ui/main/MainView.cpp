@@ -6,7 +6,7 @@
 #include "ui/main/EditorPanes.h"
 #include "ui/main/EditorSettings.h"
 #include "ui/main/InfoBar.h"
-#include "ui/main/InspectorPane.h"
+#include "ui/main/SelectionPane.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/main/SaveProjectButton.h"
 #include "ui/main/SheetHost.h"

@@ -9,7 +9,7 @@
 #include "ui/bench/StallWatch.h"
 #include "ui/main/EditorSettings.h"
 #include "ui/main/InfoBar.h"
-#include "ui/main/InspectorPane.h"
+#include "ui/main/SelectionPane.h"
 #include "ui/main/SaveProjectButton.h"
 #include "ui/main/SheetHost.h"
 #include "ui/main/SplitHandle.h"

@@ -4,7 +4,7 @@
 // page, a function that makes its inspector from the model and what the selection names; the
 // page is made again only when the selection names another object, since an inspector follows
 // the project's changes itself. A selection whose object is gone leaves the body empty.
-#include "ui/main/InspectorLogic.h"
+#include "ui/main/SelectionPaneLogic.h"
 
 #include <QWidget>
 

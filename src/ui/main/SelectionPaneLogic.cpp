@@ -1,4 +1,4 @@
-#include "ui/main/InspectorLogic.h"
+#include "ui/main/SelectionPaneLogic.h"
 
 namespace tamber::ui::InspectorLogic {
 

@@ -1,4 +1,4 @@
-#include "ui/main/InspectorPane.h"
+#include "ui/main/SelectionPane.h"
 
 #include "editor/AppModel.h"
 #include "ui/theme/Pane.h"
