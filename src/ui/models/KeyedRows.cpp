@@ -13,6 +13,19 @@ struct KeyHash {
 
 } // namespace
 
+QVariant KeyedRows::sharedData(int row, int role, bool blank, const std::function<QString()>& title,
+                               const std::function<QString()>& description) const {
+    switch (role) {
+    case KindRole: return keys_[size_t(row)].kind;
+    case IdRole: return QString::fromStdString(keys_[size_t(row)].id.text());
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return blank ? QString() : title();
+    case Qt::AccessibleDescriptionRole: return description();
+    case Qt::ToolTipRole: return blank ? QVariant(QStringLiteral("Click to show the Project settings")) : QVariant();
+    default: return {};
+    }
+}
+
 int KeyedRows::rowOf(const RowKey& key) const {
     auto found = std::find(keys_.begin(), keys_.end(), key);
     return found == keys_.end() ? -1 : int(found - keys_.begin());

@@ -7,6 +7,7 @@
 
 #include "model/UUID.h"
 
+#include <functional>
 #include <vector>
 
 namespace tamber::ui {
@@ -21,15 +22,23 @@ class KeyedRows : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+    enum Role { KindRole = Qt::UserRole + 1, IdRole };
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(keys_.size()); }
     const std::vector<RowKey>& keys() const { return keys_; }
     // The row of the key; -1 when there is none.
     int rowOf(const RowKey& key) const;
+    // Rows are dragged as plain text payloads.
+    QStringList mimeTypes() const override { return {QStringLiteral("text/plain")}; }
 
 protected:
     // Emits the row-level changes from the present keys to these.
     void setKeys(const std::vector<RowKey>& keys);
+    // The roles every keyed list answers alike: the row's kind and id, its title shown and read
+    // out (none for the blank row, which offers the Project's settings), and what assistive
+    // tools read after the title.
+    QVariant sharedData(int row, int role, bool blank, const std::function<QString()>& title,
+                        const std::function<QString()>& description) const;
 
 private:
     std::vector<RowKey> keys_;

@@ -212,22 +212,12 @@ MediaListModel::Row MediaListModel::row(int at) const {
 
 QVariant MediaListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const Kind kind = kindAt(index.row());
-    switch (role) {
-    case KindRole: return int(kind);
-    case IdRole: return QString::fromStdString(keys()[size_t(index.row())].id.text());
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return kind == blankRow ? QString() : row(index.row()).title;
-    case Qt::AccessibleDescriptionRole: {
+    const int at = index.row();
+    return sharedData(at, role, kindAt(at) == blankRow, [&] { return row(at).title; }, [&] {
         QStringList parts;
-        for (const Fact& fact : row(index.row()).facts) parts << fact.text;
+        for (const Fact& fact : row(at).facts) parts << fact.text;
         return parts.join(QString::fromUtf8(" \u00b7 "));
-    }
-    case Qt::ToolTipRole:
-        if (kind == blankRow) return QStringLiteral("Click to show the Project settings");
-        return {};
-    default: return {};
-    }
+    });
 }
 
 Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
@@ -238,8 +228,6 @@ Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
     default: return Qt::ItemIsEnabled;
     }
 }
-
-QStringList MediaListModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
 
 QMimeData* MediaListModel::mimeData(const QModelIndexList& indexes) const {
     for (const QModelIndex& index : indexes) {

@@ -26,7 +26,6 @@ class MediaListModel : public KeyedRows {
     Q_OBJECT
 public:
     enum Kind { mediaRow, headingRow, photoshopRow, blankRow };
-    enum Role { KindRole = Qt::UserRole + 1, IdRole };
 
     static constexpr const char* payloadPrefix = "tamber-media:";
     static constexpr int thumbnailSize = 200;
@@ -55,7 +54,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
 

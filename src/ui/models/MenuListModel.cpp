@@ -105,18 +105,8 @@ MenuListModel::Row MenuListModel::row(int at) const {
 
 QVariant MenuListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const Kind kind = kindAt(index.row());
-    switch (role) {
-    case KindRole: return int(kind);
-    case IdRole: return QString::fromStdString(keys()[size_t(index.row())].id.text());
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return kind == blankRow ? QString() : row(index.row()).title;
-    case Qt::AccessibleDescriptionRole: return row(index.row()).line;
-    case Qt::ToolTipRole:
-        if (kind == blankRow) return QStringLiteral("Click to show the Project settings");
-        return {};
-    default: return {};
-    }
+    const int at = index.row();
+    return sharedData(at, role, kindAt(at) == blankRow, [&] { return row(at).title; }, [&] { return row(at).line; });
 }
 
 Qt::ItemFlags MenuListModel::flags(const QModelIndex& index) const {
@@ -127,8 +117,6 @@ Qt::ItemFlags MenuListModel::flags(const QModelIndex& index) const {
     default: return Qt::ItemIsEnabled;
     }
 }
-
-QStringList MenuListModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
 
 QString MenuListModel::payload(const UUID& menu) {
     return QString::fromLatin1(payloadPrefix) + QString::fromStdString(menu.text());

@@ -22,7 +22,6 @@ class MenuListModel : public KeyedRows {
     Q_OBJECT
 public:
     enum Kind { menuRow, headerRow, playlistRow, blankRow };
-    enum Role { KindRole = Qt::UserRole + 1, IdRole };
 
     static constexpr const char* payloadPrefix = "tamber-menu:";
 
@@ -41,7 +40,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
 
