@@ -1,6 +1,7 @@
 #include "editor/PlanKeeper.h"
 
 #include "editor/AppModel.h"
+#include "model/Numbers.h"
 #include "pipeline/BuildProblems.h"
 
 #include <algorithm>
@@ -17,13 +18,19 @@ PlanKeeper::~PlanKeeper() {
     worker_.cancel();
 }
 
-void PlanKeeper::measureLater(const MediaItem& item) {
+void PlanKeeper::measureBusyness() {
     const auto& project = model_.openProject();
-    if (!project || project->format == DiscFormat::vcd || project->videoBitrate || item.kind != MediaKind::video) return;
+    if (!project || project->format == DiscFormat::vcd || project->videoBitrate) return;
     const auto videos = std::count_if(project->media.begin(), project->media.end(),
                                       [](const MediaItem& m) { return m.kind == MediaKind::video; });
-    if (videos < 2 || !measuring_.insert(Busyness::key(item)).second) return;
-    sampler_.measureLater(item, [this, post = mailbox_.poster()] { post([this] { refresh(); }); });
+    if (videos < 2) return;
+    for (const MediaItem& item : project->media) {
+        if (item.kind != MediaKind::video) continue;
+        // Asked once per file, trim and length; the sampler looks at the file itself only then.
+        const std::string key = item.path + "|" + shortest(item.trimIn()) + "|" + shortest(item.duration());
+        if (!measuring_.insert(key).second) continue;
+        sampler_.measureLater(item, [this, post = mailbox_.poster()] { post([this] { refresh(); }); });
+    }
 }
 
 void PlanKeeper::refresh() {

@@ -36,10 +36,10 @@ public:
     const std::vector<CheckItem>& problems() const { return problems_; }
     // Makes the plan of the open project again.
     void refresh();
-    // Has the video's busyness measured in the background when the plan would share the video
-    // budget by it (a DVD, Blu-ray or HD DVD project with no fixed rate and more than one video),
-    // once per file state and trim; the plan is made again when the value is in.
-    void measureLater(const MediaItem& item);
+    // Has the videos' busyness measured in the background when the plan shares the video budget
+    // by it (a DVD, Blu-ray or HD DVD project with no fixed rate and more than one video), each
+    // once per file, trim and length; the plan is made again when a value is in.
+    void measureBusyness();
 
 signals:
     void planChanged();
@@ -49,7 +49,7 @@ private:
     std::shared_ptr<const BitratePlan> plan_;
     std::vector<CheckItem> problems_;
     std::uint64_t asked_ = 0;  // the latest making asked for; older results are dropped
-    std::unordered_set<std::string> measuring_;  // busyness keys already asked for
+    std::unordered_set<std::string> measuring_;  // videos whose busyness was asked for
     MainThreadMailbox mailbox_;
     WorkPool worker_{1};
     Busyness::Sampler sampler_;  // last: ended first, before the mailbox it posts to

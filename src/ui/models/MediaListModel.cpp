@@ -63,8 +63,6 @@ void MediaListModel::refresh() {
             requestThumbnail(item.id, key, [item](FrameGrabPool::Done done) {
                 return mediaThumbnailLater(item, thumbnailSize, std::move(done));
             });
-            // The share the row shows comes from rates the videos' busyness sets.
-            model_.plan().measureLater(item);
         }
         const auto& files = shown_->photoshop;
         if (files && !files->empty()) {
@@ -87,6 +85,8 @@ void MediaListModel::refresh() {
             }
         }
         if (!keys.empty()) keys.push_back({blankRow, blankID});
+        // The shares the rows show come from rates the videos' busyness sets.
+        model_.plan().measureBusyness();
     }
     // A row that went takes its waiting picture with it: the grab is dropped unless it runs.
     std::erase_if(thumbs_, [&](const auto& entry) { return !live.contains(entry.first); });
