@@ -16,6 +16,8 @@ echo "fresh clone of $(git rev-parse --short HEAD) in $clone; log in $log"
 
 start=$SECONDS
 status=0
-taskset -c "$cores" bash -c 'echo "cores: $(nproc)"; exec bash .ci/run' 2>&1 | tee "$log" || status=$?
+# The run happens inside the clone: its own build folder, nothing reused from this tree.
+(cd "$clone" && taskset -c "$cores" bash -c 'echo "cores: $(nproc) in $(pwd)"; exec bash .ci/run') 2>&1 | tee "$log" ||
+  status=$?
 echo "whole run: $(( (SECONDS - start) / 60 )) min $(( (SECONDS - start) % 60 )) s, exit status $status"
 exit "$status"
