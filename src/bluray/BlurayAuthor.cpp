@@ -13,6 +13,7 @@
 #include "bluray/PGSSubtitles.h"
 #include "bluray/PopUpMenu.h"
 #include "encode/BuildError.h"
+#include "encode/EncodeCache.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderChains.h"
 #include "encode/EncoderTarget.h"
@@ -25,8 +26,13 @@
 #include "model/Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
 
 namespace tamber::BlurayAuthor {
 
@@ -157,49 +163,95 @@ std::pair<RGBA, RGBA> popUpColours(const Project& project) {
     return {project.menus.front().highlightColor, project.menus.front().activateColor};
 }
 
+// A title's own picture: HDR10 kept, or a double-rate 720p or 1080i picture.
+struct TitlePicture {
+    BDStream video;
+    int rateCode = 0;
+    std::int64_t frame45 = 0;
+    bool p720 = false;
+};
+
+TitlePicture titlePicture(const Fixed& f, const MediaItem& item, bool copied) {
+    const Project& project = f.project;
+    TitlePicture out{f.video, f.rateCode, f.frame45, false};
+    out.video.hdr10 = Encoder::keepsHDR(item, project) && !copied;
+    if (Encoder::doubleRate(item, project)) {
+        out.p720 = item.hdPicture ? *item.hdPicture == HDPicture::p720 : item.info.height >= 1 && item.info.height <= 720;
+        if (out.p720) {
+            const Encoder::Target t720 = Encoder::target720(project);
+            out.video.format = 5;
+            out.video.rate = out.rateCode = Encoder::rateCode(t720);
+            out.frame45 = ticksPerFrame(t720.fps);
+        } else if (!copied) {
+            out.video.format = 4;
+        }
+    }
+    return out;
+}
+
+// A title's pop-up menu, handed to the multiplex as it is written: its display sets start at the
+// title's first picture and repeat until half a second before `length` (90 kHz) has passed.
+class PopUpStream : public M2TS::GraphicsStream {
+public:
+    PopUpStream(const PopUpMenu::Rows& rows, const std::pair<RGBA, RGBA>& colours, int rateCode,
+                const PopUpMenu::Layout& layout, std::int64_t length)
+        : sets_(rows, colours.first, colours.second, rateCode, layout), length_(length) {}
+    void start(std::int64_t firstPTS) override { sets_.between(firstPTS, firstPTS + length_); }
+    Bytes next() override { return sets_.next(); }
+    // What the cache key must hold: the sets' contents and where they stop.
+    std::string describe() const {
+        return "pop-up " + EncodeCache::sha256(sets_.contents()) + " " + std::to_string(length_);
+    }
+
+private:
+    PopUpMenu::DisplaySets sets_;
+    std::int64_t length_;
+};
+
+// The pop-up of title i, or none when the disc has no pop-ups or the title no button.
+std::shared_ptr<PopUpStream> popUp(const Fixed& f, std::size_t i, const TitlePicture& picture) {
+    const Project& project = f.project;
+    if (!project.popUpMenu) return nullptr;
+    const PopUpMenu::Layout& layout = picture.p720 ? PopUpMenu::Layout::hd720 : PopUpMenu::Layout::full;
+    auto rows = PopUpMenu::rows(project, int(i), f.objects.lastMenu(), layout);
+    if (!rows) return nullptr;
+    const MediaItem& item = project.media[i];
+    // The last picture's time, as the clip's scan finds it.
+    const std::int64_t length = std::max<std::int64_t>(std::llround(item.duration() * 90000.0) - 2 * picture.frame45, 0);
+    return std::make_shared<PopUpStream>(*rows, popUpColours(project), picture.rateCode, layout, length);
+}
+
 void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
     const Project& project = f.project;
     const MediaItem& item = project.media[i];
     const int clip = titlePlaylist(int(i));
     const fs::path stream = streamFile(f, clip);
     const bool copied = ctx.copies.count(item.id) > 0;
+    const TitlePicture picture = titlePicture(f, item, copied);
+    const std::int64_t frame45 = picture.frame45;
+    std::vector<BDStream> streams = titleStreams(f, item, picture.video);
 
-    // The title's own picture: HDR10 kept, or a double-rate 720p or 1080i picture.
-    BDStream video = f.video;
-    video.hdr10 = Encoder::keepsHDR(item, project) && !copied;
-    int rateCode = f.rateCode;
-    std::int64_t frame45 = f.frame45;
-    bool p720 = false;
-    if (Encoder::doubleRate(item, project)) {
-        p720 = item.hdPicture ? *item.hdPicture == HDPicture::p720 : item.info.height >= 1 && item.info.height <= 720;
-        if (p720) {
-            const Encoder::Target t720 = Encoder::target720(project);
-            video.format = 5;
-            video.rate = rateCode = Encoder::rateCode(t720);
-            frame45 = ticksPerFrame(t720.fps);
-        } else if (!copied) {
-            video.format = 4;
-        }
-    }
-    std::vector<BDStream> streams = titleStreams(f, item, video);
-
-    // The pop-up menu: the title moves aside, and only a finished multiplex replaces it.
-    if (project.popUpMenu) {
-        const PopUpMenu::Layout& layout = p720 ? PopUpMenu::Layout::hd720 : PopUpMenu::Layout::full;
-        if (auto rows = PopUpMenu::rows(project, int(i), f.objects.lastMenu(), layout)) {
-            const M2TSInfo raw = M2TS::scan(stream);
-            const auto [highlight, activated] = popUpColours(project);
-            const fs::path sup = ctx.work / ("popup" + std::to_string(i + 1) + ".sup");
-            writeFile(sup, PopUpMenu::graphics(*rows, highlight, activated, rateCode, raw.firstPTS, raw.lastPTS, layout));
+    // The pop-up menu: a copy got it as it was written; an encoded title, whose encode the cache
+    // keeps without it, moves aside and only the finished multiplex replaces it.
+    if (const auto graphics = popUp(f, i, picture)) {
+        if (!copied) {
             const fs::path aside = ctx.work / ("title" + std::to_string(i + 1) + "-av.m2ts");
             moveReplacing(stream, aside);
-            std::vector<int> pids;
-            for (const BDStream& s : streams) pids.push_back(s.pid);
-            mux(aside, sup, stream, project, pids, ctx, "Adding the pop-up menu to " + item.name);
+            ctx.progress("Adding the pop-up menu to " + item.name, 0);
+            const int input = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+            if (input < 0) throw std::system_error(errno, std::generic_category(), aside.filename().string());
+            try {
+                M2TS::compactStream(input, stream, project.muxRate(), std::nullopt, M2TS::Arrival::assigned,
+                                    graphics.get());
+            } catch (...) {
+                ::close(input);
+                throw;
+            }
+            ::close(input);
             std::error_code ignored;
             fs::remove(aside, ignored);
-            streams.push_back(f.graphics);
         }
+        streams.push_back(f.graphics);
     }
 
     // Compacted as it was written; scanned; clip information, chapter marks and the playlist.
@@ -264,7 +316,17 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
                         "Making menu " + menu.name});
     }
 
-    for (LabelledJob& job : jobs) writeCompacted(job.job, project.muxRate());
+    // A copy takes its pop-up menu as it is written; an encode is cached without it.
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (j < project.media.size() && ctx.copies.count(project.media[j].id) > 0) {
+            if (auto graphics = popUp(f, j, titlePicture(f, project.media[j], true))) {
+                const std::string contents = graphics->describe();
+                writeCompacted(jobs[j].job, project.muxRate(), std::move(graphics), contents);
+                continue;
+            }
+        }
+        writeCompacted(jobs[j].job, project.muxRate());
+    }
 
     const std::size_t titles = project.media.size();
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus",

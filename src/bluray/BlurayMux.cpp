@@ -20,8 +20,8 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
         job.format.insert(job.format.end(), {"-streamid", std::to_string(k) + ":" + std::to_string(pids[k])});
     job.format.insert(job.format.end(), {"-streamid", std::to_string(pids.size()) + ":" +
                                                                   std::to_string(BlurayStreamID::buttons(0))});
-    job.format.insert(job.format.end(), {"-muxrate", std::to_string(project.muxRate()), "-mpegts_flags", "+system_b",
-                                         "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "1"});
+    job.format.insert(job.format.end(), {"-mpegts_flags", "+system_b", "-pcr_period", "30", "-pat_period", "0.1",
+                                         "-mpegts_copyts", "1"});
     return job;
 }
 
@@ -29,9 +29,17 @@ void writeCompacted(EncodeJob& job, std::int64_t muxRate, bool graphics) {
     std::optional<std::pair<int, std::uint8_t>> streamType;
     if (graphics) streamType = std::pair<int, std::uint8_t>{BlurayStreamID::buttons(0), 0x91};
     job.outputFilter = [muxRate, streamType](int input, const std::filesystem::path& output) {
-        M2TS::compactStream(input, output, muxRate, streamType);
+        M2TS::compactStream(input, output, muxRate, streamType, M2TS::Arrival::assigned);
     };
     job.cacheExtra += graphics ? " compacted, interactive graphics" : " compacted";
+}
+
+void writeCompacted(EncodeJob& job, std::int64_t muxRate, std::shared_ptr<M2TS::GraphicsStream> popUp,
+                    const std::string& contents) {
+    job.outputFilter = [muxRate, popUp](int input, const std::filesystem::path& output) {
+        M2TS::compactStream(input, output, muxRate, std::nullopt, M2TS::Arrival::assigned, popUp.get());
+    };
+    job.cacheExtra += " compacted, " + contents;
 }
 
 void mux(const std::filesystem::path& clip, const std::filesystem::path& graphics, const std::filesystem::path& output,

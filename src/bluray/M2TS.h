@@ -42,12 +42,33 @@ M2TSInfo scan(const std::filesystem::path& file);
 // new one is complete and on the disc: a failure leaves it as it was.
 void compact(const std::filesystem::path& file, std::int64_t muxRate);
 
+// Where a stream's arrival times come from: the multiplexer wrote them at the constant rate
+// (padding with null packets), or it wrote at a variable rate and the times are given here, as
+// the constant-rate multiplexer would have set them.
+enum class Arrival { kept, assigned };
+
+// A graphics stream put into a multiplex as it is written, one display set at a time (a title's
+// pop-up menu): its packets go on PID 0x1400, declared as interactive graphics.
+class GraphicsStream {
+public:
+    virtual ~GraphicsStream() = default;
+    // Called once, with the PTS (90 kHz) of the stream's first picture, before any set.
+    virtual void start(std::int64_t firstPTS) = 0;
+    // The next display set as ".sup" records ("PG", PTS, DTS, type, length, body); empty after
+    // the last.
+    virtual Bytes next() = 0;
+};
+
 // The same as compact for a stream as it is written: reads the packets from `input` (a pipe from
 // the multiplexer) to its end and writes `file` anew, so the null packets never reach the disk.
 // With `streamType` (a PID and its type) it also does what setStreamType does, in the same pass.
+// With Arrival::assigned the packets get their arrival times and clock references here, and the
+// `graphics` (when given) join the stream in the same pass; the input's clock-only packets are
+// dropped, so a stream timed once can be timed again with graphics added.
 // A failure removes the file; std::system_error for the system's, BuildError for a broken stream.
 void compactStream(int input, const std::filesystem::path& file, std::int64_t muxRate,
-                   const std::optional<std::pair<int, std::uint8_t>>& streamType = std::nullopt);
+                   const std::optional<std::pair<int, std::uint8_t>>& streamType = std::nullopt,
+                   Arrival arrival = Arrival::kept, GraphicsStream* graphics = nullptr);
 
 // Declares the stream on that PID with the new stream type in every programme map table, each
 // table's CRC repaired. Replaces the file the same safe way as compact.

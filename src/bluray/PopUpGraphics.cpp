@@ -118,19 +118,45 @@ std::vector<IGButton> buttons(const Rows& given, const Layout& layout) {
     return out;
 }
 
-Bytes graphics(const Rows& rows, const RGBA& highlight, const RGBA& activated, int rateCode, std::int64_t start,
-               std::int64_t end, const Layout& layout) {
+DisplaySets::DisplaySets(const Rows& rows, const RGBA& highlight, const RGBA& activated, int rateCode,
+                         const Layout& layout) {
     const std::vector<IGButton> placed = buttons(rows, layout);
     const auto colours = palette(highlight, activated);
     // Later sets repeat the first as acquisition points; a long title has hundreds of them, so
     // both are coded once.
-    const auto epoch = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, true);
-    const auto again = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, false);
-    Bytes out;
-    for (std::int64_t t : times(start, end)) {
-        const Bytes framed = IGEncoder::framed(out.empty() ? epoch : again, t);
-        out.insert(out.end(), framed.begin(), framed.end());
+    epoch_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, true);
+    again_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, false);
+}
+
+std::string DisplaySets::contents() const {
+    std::string text;
+    for (const auto* set : {&epoch_, &again_}) {
+        text += std::to_string(set->size()) + ":";
+        for (const IGEncoder::Segment& segment : *set) {
+            text += std::to_string(segment.type) + "," + std::to_string(segment.body.size()) + ",";
+            text.append(segment.body.begin(), segment.body.end());
+        }
     }
+    return text;
+}
+
+void DisplaySets::between(std::int64_t start, std::int64_t end) {
+    times_ = times(start, end);
+    next_ = 0;
+}
+
+Bytes DisplaySets::next() {
+    if (next_ >= times_.size()) return {};
+    const std::size_t at = next_++;
+    return IGEncoder::framed(at == 0 ? epoch_ : again_, times_[at]);
+}
+
+Bytes graphics(const Rows& rows, const RGBA& highlight, const RGBA& activated, int rateCode, std::int64_t start,
+               std::int64_t end, const Layout& layout) {
+    DisplaySets sets(rows, highlight, activated, rateCode, layout);
+    sets.between(start, end);
+    Bytes out;
+    for (Bytes set = sets.next(); !set.empty(); set = sets.next()) out.insert(out.end(), set.begin(), set.end());
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The pop-up menu every title of a Blu-ray disc can carry: rows of buttons near the bottom of
 // the picture that jump to a chapter, go back to the menus, or change the sound or subtitle
 // stream, opened with the remote's pop-up key while the title plays.
+#include "bluray/IGEncoder.h"
 #include "model/ByteWriter.h"
 #include "model/Geometry.h"
 #include "model/Project.h"
@@ -57,9 +58,27 @@ std::optional<Rows> rows(const Project& project, int title, int lastMenu, const 
 // coverage (0 … 255) inside the rounded rectangle, none outside it.
 std::vector<std::optional<std::uint8_t>> shape(const std::string& label, const Layout& layout);
 
-// The title's pop-up stream: a display set at `start` and again every 10 s while more than a
-// second of the title (`end`, both 90 kHz) is left, so the menu opens after a jump into it.
-// The colours' opacity is not used.
+// The title's pop-up stream one display set at a time, for a multiplex that takes them as it
+// goes: a display set at `start` and again every 0.8 s while more than half a second of the
+// title (`end`, both 90 kHz) is left, so the menu opens soon after a jump into it. The colours'
+// opacity is not used.
+class DisplaySets {
+public:
+    DisplaySets(const Rows& rows, const RGBA& highlight, const RGBA& activated, int rateCode, const Layout& layout);
+    // Everything the sets hold but their times: equal texts give equal sets.
+    std::string contents() const;
+    // Where the sets go: from `start` to `end` (90 kHz); the next set is the first again.
+    void between(std::int64_t start, std::int64_t end);
+    // The next display set framed as ".sup" records; empty after the last.
+    Bytes next();
+
+private:
+    std::vector<IGEncoder::Segment> epoch_, again_;
+    std::vector<std::int64_t> times_;
+    std::size_t next_ = 0;
+};
+
+// All of those sets in one ".sup" stream.
 Bytes graphics(const Rows& rows, const RGBA& highlight, const RGBA& activated, int rateCode, std::int64_t start,
                std::int64_t end, const Layout& layout);
 

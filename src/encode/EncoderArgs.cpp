@@ -187,7 +187,6 @@ Args muxArgs(const Project& project) {
     const std::string video = BlurayStreamID::text(BlurayStreamID::video);
     return {"-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", video,
             "-streamid", "0:" + video, "-streamid", "1:" + BlurayStreamID::text(BlurayStreamID::sound(0)),
-            "-muxrate", std::to_string(project.muxRate()),
             "-mpegts_flags", "+system_b", "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "0"};
 }
 

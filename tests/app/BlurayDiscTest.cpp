@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <regex>
 
@@ -353,7 +354,8 @@ fs::path oneTitle(const fs::path& folder, DiscFormat format, DiscSize size, cons
 } // namespace
 
 // "HD DVD" is a Blu-ray folder multiplexed at 18 Mb/s: the pop-up's multiplex (its chapter row)
-// runs at that rate and the clip information's recording rate follows it.
+// runs at that rate (its packets arrive on the grid of 188 bytes at 18 Mb/s, never closer) and
+// the clip information's recording rate follows it.
 TEST(BlurayKinds, HDDVDAt18Megabits) {
     if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
     test::TempDir dir;
@@ -362,10 +364,19 @@ TEST(BlurayKinds, HDDVDAt18Megabits) {
     const fs::path project = oneTitle(dir.path(), DiscFormat::hdDVD, DiscSize::dvd5, dir / "clip.mp4", {1, 2});
     const auto built = runTamber({"--build", project.string()});
     ASSERT_EQ(built.status, 0) << built.out;
-    EXPECT_NE(built.out.find("-muxrate 18000000 -mpegts_flags +system_b -pcr_period 30 -pat_period 0.1 -mpegts_copyts 1"),
-              std::string::npos)
-        << built.out;
-    EXPECT_EQ(built.out.find("-muxrate 48000000"), std::string::npos);
+    EXPECT_NE(built.out.find("Adding the pop-up menu to Clip"), std::string::npos) << built.out;
+    const std::string stream = test::readFile(dir / "Build" / "One" / "BDMV" / "STREAM" / "00001.m2ts");
+    ASSERT_GT(stream.size(), 192u * 100);
+    std::int64_t closest = std::numeric_limits<std::int64_t>::max();
+    for (size_t at = 192; at + 192 <= stream.size(); at += 192) {
+        const auto ats = [&](size_t from) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(stream.data() + from);
+            return std::int64_t(p[0] & 0x3F) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        };
+        const std::int64_t gap = (ats(at) - ats(at - 192) + (std::int64_t(1) << 30)) % (std::int64_t(1) << 30);
+        closest = std::min(closest, gap);
+    }
+    EXPECT_EQ(closest, 40'608'000'000 / 18'000'000);  // 27 MHz ticks of one packet at 18 Mb/s
     const std::string report = test::readFile(dir / "Build" / "One Report.txt");
     EXPECT_NE(report.find("recording rate 18.4 Mb/s"), std::string::npos) << report;
     EXPECT_EQ(runTamber({"--check", project.string()}).status, 0);

@@ -212,6 +212,52 @@ TEST_F(BlurayPlayers, PopUpOpensWithinASecondOfEveryChapter) {
 #endif
 }
 
+// A title whose picture and sound are kept takes its pop-up menu as it is copied, in one pass
+// with no second multiplex: the clip lists the graphics stream, and wherever play starts the
+// pop-up key opens the menu within a second.
+TEST(BlurayPlayersKept, PopUpOfAKeptTitle) {
+#ifndef TAMBER_HAVE_LIBBLURAY
+    GTEST_SKIP() << "libbluray-dev missing";
+#else
+    if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
+    test::TempDir dir;
+    const fs::path clip = dir / "kept.mp4";
+    const auto made = test::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                 "testsrc2=size=1920x1080:rate=25:duration=4", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                                 "superfast", "-profile:v", "high", "-level", "4.1", "-g", "25", "-keyint_min", "25",
+                                 "-b:v", "8M", "-maxrate", "8M", "-bufsize", "8M", "-x264-params", "nal-hrd=cbr",
+                                 "-pix_fmt", "yuv420p", "-c:a", "ac3", "-b:a", "192k", "-shortest", clip.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    Project p = Project::newProject("Kept", DiscFormat::bluray, TVStandard::pal, true);
+    p.discSize = DiscSize::bd25;
+    p.popUpMenu = true;
+    MediaItem item = video("Kept", clip);
+    item.chapters = {{UUID::random(), 1, ""}, {UUID::random(), 2, ""}};
+    p.media.push_back(item);
+    p.firstPlay = PlayTarget::media(item.id);
+    ProjectFile::write(p, dir / "Kept.tamber");
+
+    const auto built = runTamber({"--build", (dir / "Kept.tamber").string()});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    ASSERT_NE(built.out.find("original picture kept"), std::string::npos) << built.out;
+    EXPECT_EQ(built.out.find("Adding the pop-up menu"), std::string::npos) << built.out;
+    EXPECT_EQ(runTamber({"--check", (dir / "Kept.tamber").string()}).status, 0);
+    for (int chapter = 0; chapter < 3; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter + 1));
+        test::BlurayPlayer player(fs::path(valueOf(built.out, "folder: ")));
+        ASSERT_TRUE(player.playing());
+        ASSERT_TRUE(player.untilPlaylist(1));
+        BLURAY_TITLE_INFO* title = bd_get_playlist_info(player.bd(), 1, 0);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->clips[0].ig_stream_count, 1);
+        bd_free_title_info(title);
+        bd_seek_chapter(player.bd(), unsigned(chapter));
+        EXPECT_TRUE(popUpOpensAfter(player, 0.9));
+    }
+#endif
+}
+
 // Bytes written at an offset of a BDMV file and of its backup alike, as a copy that went wrong
 // on both would leave them.
 void patchBoth(const fs::path& bdmv, const std::string& name, std::size_t at, const std::string& bytes) {

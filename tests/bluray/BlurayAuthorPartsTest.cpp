@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
-TEST(BlurayMux, ArgumentsKeepEveryPIDAndTheRate) {
+TEST(BlurayMux, ArgumentsKeepEveryPIDAndTimeStamp) {
     const struct {
         const char* what;
         Project project;
@@ -38,13 +38,13 @@ TEST(BlurayMux, ArgumentsKeepEveryPIDAndTheRate) {
     } cases[] = {
         {"a menu on an HD Blu-ray", disc(DiscFormat::bluray, DiscSize::bd25), {4113, 4352},
          "-map 0:i:4113 -map 0:i:4352 -map 1:0 -c copy -f mpegts -mpegts_m2ts_mode 1 -mpegts_pmt_start_pid 0x100 "
-         "-mpegts_start_pid 0x1011 -streamid 0:4113 -streamid 1:4352 -streamid 2:5120 -muxrate 48000000 -mpegts_flags "
+         "-mpegts_start_pid 0x1011 -streamid 0:4113 -streamid 1:4352 -streamid 2:5120 -mpegts_flags "
          "+system_b -pcr_period 30 -pat_period 0.1 -mpegts_copyts 1"},
         {"a title with two sound tracks and subtitles on HD DVD", disc(DiscFormat::hdDVD, DiscSize::dvd5),
          {4113, 4352, 4353, 4354, 4608},
          "-map 0:i:4113 -map 0:i:4352 -map 0:i:4353 -map 0:i:4354 -map 0:i:4608 -map 1:0 -c copy -f mpegts "
          "-mpegts_m2ts_mode 1 -mpegts_pmt_start_pid 0x100 -mpegts_start_pid 0x1011 -streamid 0:4113 -streamid 1:4352 "
-         "-streamid 2:4353 -streamid 3:4354 -streamid 4:4608 -streamid 5:5120 -muxrate 18000000 -mpegts_flags "
+         "-streamid 2:4353 -streamid 3:4354 -streamid 4:4608 -streamid 5:5120 -mpegts_flags "
          "+system_b -pcr_period 30 -pat_period 0.1 -mpegts_copyts 1"},
     };
     for (const auto& c : cases) {

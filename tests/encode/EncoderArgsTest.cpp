@@ -92,7 +92,9 @@ TEST(EncoderArgs, BlurayH264) {
     EXPECT_NE(after(args, "-x264-params").find(":fake-interlaced=1:pic-struct=1:tff=1"), std::string::npos);
     EXPECT_EQ(after(args, "-field_order"), "tt");
     EXPECT_EQ(after(args, "-streamid"), "0:0x1011");
-    EXPECT_EQ(after(args, "-muxrate"), "48000000");
+    // A BDAV stream at a variable rate: its arrival times at the disc's rate are given as it is written.
+    EXPECT_EQ(after(args, "-mpegts_m2ts_mode"), "1");
+    EXPECT_FALSE(has(args, "-muxrate"));
     EXPECT_FALSE(has(args, "h264_videotoolbox"));
 
     Args still = Encoder::codecArgs(p, 30'000'000, {}, true, 0, std::nullopt, std::nullopt);
@@ -123,7 +125,8 @@ TEST(EncoderArgs, HDMPEG2AndHDDVD) {
     EXPECT_EQ(after(args, "-g"), "15");
     EXPECT_EQ(after(args, "-flags"), "+cgop+ildct+ilme");
     EXPECT_EQ(after(args, "-alternate_scan"), "1");
-    EXPECT_EQ(after(args, "-muxrate"), "18000000");
+    EXPECT_EQ(after(args, "-mpegts_m2ts_mode"), "1");
+    EXPECT_FALSE(has(args, "-muxrate"));
     p.audio = AudioChoice::lpcm;
     EXPECT_EQ(after(Encoder::codecArgs(p, 12'000'000, {}, false, 10, std::nullopt, std::nullopt), "-c:a"),
               "pcm_bluray");
