@@ -82,6 +82,9 @@ TimelinePane::TimelinePane(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), body_(new QWidget), accessory_(new QWidget) {
     setObjectName(QStringLiteral("timelinePane"));
     auto* accessoryRow = toolRow(accessory_);
+    // A narrow centre column clips the tools at the left rather than widening the window.
+    accessory_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    accessoryRow->addStretch(1);
     videoTools_ = new QWidget(accessory_);
     playlistTools_ = new QWidget(accessory_);
     slideshowNote_ = note(QStringLiteral("Every slide is a chapter"), accessory_);
