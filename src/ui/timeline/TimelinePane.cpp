@@ -40,6 +40,7 @@ QPushButton* tool(const QString& text, const QString& help, QWidget* parent) {
     setCompact(button);
     if (!help.isEmpty()) button->setToolTip(help);
     button->setAccessibleName(text);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -60,10 +61,10 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
-QHBoxLayout* toolRow(QWidget* box) {
+QHBoxLayout* toolRow(QWidget* box, int spacing) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(spacing);
     return row;
 }
 
@@ -81,9 +82,9 @@ std::optional<double> readNumber(const QString& text) {
 TimelinePane::TimelinePane(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), body_(new QWidget), accessory_(new QWidget) {
     setObjectName(QStringLiteral("timelinePane"));
-    auto* accessoryRow = toolRow(accessory_);
+    auto* accessoryRow = toolRow(accessory_, 0);
     // A narrow centre column clips the tools at the left rather than widening the window.
-    accessory_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    accessory_->setMinimumWidth(1);
     accessoryRow->addStretch(1);
     videoTools_ = new QWidget(accessory_);
     playlistTools_ = new QWidget(accessory_);
@@ -123,7 +124,7 @@ PlaylistTrack* TimelinePane::strip() const { return strip_; }
 // ---- the tools
 
 void TimelinePane::buildVideoTools() {
-    auto* row = toolRow(videoTools_);
+    auto* row = toolRow(videoTools_, 3);
     addChapter_ = tool(QStringLiteral("Add Chapter"), QStringLiteral("Add a chapter at the playhead (M)"), videoTools_);
     delete_ = tool(QStringLiteral("Delete"), {}, videoTools_);
     auto_ = tool(QStringLiteral("Auto Chapters"), {}, videoTools_);
@@ -139,6 +140,7 @@ void TimelinePane::buildVideoTools() {
     scenes_->setToolTip(
         QStringLiteral("Move each chapter to the nearest cut between scenes, so chapters start on a new shot"));
     scenes_->setChecked(TimelineSettings::autoChapterAtScenes());
+    scenes_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     clearChapters_ = tool(QStringLiteral("Clear"),
                           QStringLiteral("Removes all of this video's chapter markers (Undo brings them back)"), videoTools_);
     clearChapters_->setAccessibleName(QStringLiteral("Clear Chapters"));
@@ -197,7 +199,7 @@ void TimelinePane::buildVideoTools() {
 }
 
 void TimelinePane::buildPlaylistTools() {
-    auto* row = toolRow(playlistTools_);
+    auto* row = toolRow(playlistTools_, 6);
     count_ = new QLabel(playlistTools_);
     QFont digits = themeFont(11);
     digits.setStyleHint(QFont::Monospace);

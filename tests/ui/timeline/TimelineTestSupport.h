@@ -4,6 +4,7 @@
 // wide, and pointer events sent with the button held as a real drag sends them.
 #include "editor/AppModel.h"
 #include "editor/AppModelDetail.h"
+#include "editor/MediaCommands.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
