@@ -5,6 +5,7 @@
 #include "editor/AppModel.h"
 #include "editor/AppModelDetail.h"
 #include "editor/MediaCommands.h"
+#include "editor/MenuEdits.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
@@ -62,6 +63,9 @@ protected:
             window->resize(window->width() + trackWidth - track()->width(), height);
             QCoreApplication::processEvents();
         }
+        // As after a click on the track: no field has the keyboard.
+        if (track()) track()->setFocus();
+        else window->setFocus();
     }
     ui::TimelineTrack* track() const { return pane ? pane->track() : nullptr; }
     const MediaItem& stored(size_t i = 0) const { return model->openProject()->media[i]; }
