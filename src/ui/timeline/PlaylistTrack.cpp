@@ -37,6 +37,7 @@ PlaylistTrack::PlaylistTrack(AppModel& model, const UUID& playlist, QWidget* par
     fill->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // the cards' buttons take the keyboard
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,6 +138,7 @@ void PlaylistTrack::refresh() {
         }
         endTitle_->setText(QString::fromStdString(list->endAction.title(*project)));
         rowLayout_->addWidget(end_);
+        rowLayout_->addStretch(1);
         end_->show();
     } else {
         hint_->hide();
