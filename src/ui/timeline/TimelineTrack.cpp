@@ -157,7 +157,8 @@ QRectF TimelineTrack::handleRect(bool isIn) const {
 std::vector<TimelineTrack::Part> TimelineTrack::parts() const {
     std::vector<Part> list;
     list.push_back({Part::lane, 0, QStringLiteral("Thumbnails"), {}, laneRect()});
-    list.push_back({Part::start, 0, QStringLiteral("Chapter 1"), qs(formatTime(item_.trimIn())),
+    list.push_back({Part::start, 0, isSlideshow() ? QStringLiteral("Slide 1") : QStringLiteral("Chapter 1"),
+                    qs(formatTime(isSlideshow() ? 0 : item_.trimIn())),
                     markRect(isSlideshow() ? 0 : item_.trimIn())});
     if (isSlideshow()) {
         const auto times = item_.chapterTimes();

@@ -2,7 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QLineEdit>
+
+#include <map>
 
 namespace tamber::uitest {
 namespace {
@@ -161,6 +164,80 @@ TEST_F(Track, TheAccessibleChildrenNameTheMarksHandlesPlayheadAndLane) {
     EXPECT_TRUE(names.contains("Out point=0:50"));
     EXPECT_TRUE(names.contains("Playhead=0:00"));
     EXPECT_TRUE(auditAccessibility(window.get()).isEmpty()) << auditAccessibility(window.get()).join("\n").toStdString();
+}
+
+// What assistive tools read of the painted track: each child has a name, a role of its own and
+// a place inside the track; the lane, the handles and the playhead are where they are drawn.
+TEST_F(Track, AssistiveToolsReadEveryPaintedPart) {
+    MediaItem item = sixtySeconds();
+    item.inPoint = 6;
+    makeProject({item});
+    showPane();
+    model->setPlayhead(30);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(track());
+    ASSERT_TRUE(iface);
+    EXPECT_NE(iface->role(), QAccessible::Client);
+    const QRect area(track()->mapToGlobal(QPoint(-20, 0)), track()->size() + QSize(40, 0));
+    std::map<QString, QAccessibleInterface*> byName;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        ASSERT_TRUE(child && child->isValid()) << i;
+        if (!child->object() || !child->object()->isWidgetType()) {
+            EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << i;
+            EXPECT_NE(child->role(), QAccessible::Client) << child->text(QAccessible::Name).toStdString();
+            EXPECT_TRUE(area.contains(child->rect().center())) << child->text(QAccessible::Name).toStdString();
+            EXPECT_EQ(iface->indexOfChild(child), i);
+        }
+        byName[child->text(QAccessible::Name)] = child;
+    }
+    ASSERT_TRUE(byName.count("Thumbnails"));
+    EXPECT_EQ(byName["Thumbnails"]->role(), QAccessible::Graphic);
+    const QPoint laneMiddle = byName["Thumbnails"]->rect().center();
+    EXPECT_EQ(iface->childAt(laneMiddle.x(), laneMiddle.y())->text(QAccessible::Name), "Thumbnails");
+    ASSERT_TRUE(byName.count("Playhead"));
+    QAccessibleInterface* head = byName["Playhead"];
+    EXPECT_EQ(head->role(), QAccessible::Slider);
+    EXPECT_EQ(head->text(QAccessible::Value), "0:30");
+    ASSERT_TRUE(head->valueInterface());
+    head->valueInterface()->setCurrentValue(12.0);
+    EXPECT_DOUBLE_EQ(model->playhead(), 12);
+    ASSERT_TRUE(byName.count("In point"));
+    EXPECT_EQ(byName["In point"]->text(QAccessible::Value), "0:06");
+    EXPECT_EQ(byName["Chapter 2: Intro"]->role(), QAccessible::PushButton);
+}
+
+TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
+    MediaItem show;
+    show.name = "Holiday";
+    show.kind = MediaKind::slideshow;
+    show.slideshow = Slideshow{};
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::green};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(320, 180, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const auto file = dir / ("slide" + std::to_string(i) + ".png");
+        ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+        show.slideshow->slides.push_back(Slide{UUID::random(), file.string(), {}});
+    }
+    show.info.duration = show.slideshow->duration();
+    makeProject({show});
+    showPane();
+    QStringList names;
+    for (const auto& part : track()->parts()) names << part.name;
+    EXPECT_TRUE(names.contains("Slide 1"));
+    EXPECT_TRUE(names.contains("Slide 2"));
+    EXPECT_TRUE(names.contains("Slide 3"));
+    EXPECT_FALSE(names.contains("In point"));
+    ASSERT_TRUE(waitUntil([&] { return track()->thumbsLoaded(); }));
+    for (const QImage& thumb : track()->thumbs()) {
+        ASSERT_FALSE(thumb.isNull());
+        EXPECT_EQ(thumb.size(), QSize(160, 90));
+    }
+    // A click on a slide's mark moves the playhead to the slide.
+    const double start = model->openProject()->media[0].chapterTimes()[1];
+    press(track(), {track()->xOf(start), markY()});
+    release(track(), {track()->xOf(start), markY()});
+    EXPECT_DOUBLE_EQ(model->playhead(), start);
 }
 
 } // namespace
