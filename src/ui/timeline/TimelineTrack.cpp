@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -464,6 +465,31 @@ void TimelineTrack::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TimelineTrack::cancelDrag() { endDrag(); }
+
+QString TimelineTrack::toolTipAt(const QPointF& at) const {
+    if (!isSlideshow()) {
+        if (handleRect(true).contains(at)) return QStringLiteral("In point: drag to where the video starts on the disc");
+        if (handleRect(false).contains(at)) return QStringLiteral("Out point: drag to where the video ends on the disc");
+        for (size_t k = item_.chapters.size(); k-- > 0;)
+            if (markRect(item_.chapters[k].time).adjusted(8, 0, -8, 0).contains(at)) return qs(item_.chapters[k].name);
+        return {};
+    }
+    const auto times = item_.chapterTimes();
+    for (size_t k = times.size(); k-- > 1;)
+        if (markRect(times[k]).adjusted(8, 0, -8, 0).contains(at)) return QStringLiteral("Slide %1").arg(k + 1);
+    return {};
+}
+
+bool TimelineTrack::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void TimelineTrack::dragChapter(double travel) {
     if (!grabbedChapter_) return;

@@ -71,6 +71,8 @@ public:
     bool thumbsLoaded() const { return loaded_; }
     QLineEdit* nameField() const { return name_; }
     Playback& playback() const;
+    // The help shown under the pointer: a handle's use, a chapter's name, a slide's number.
+    QString toolTipAt(const QPointF& at) const;
     // Ends a running drag as if the pointer was let go (the gesture was cancelled).
     void cancelDrag();
 
@@ -78,6 +80,7 @@ signals:
     void chapterPicked(const std::optional<UUID>& chapter);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

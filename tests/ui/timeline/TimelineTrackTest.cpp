@@ -204,6 +204,12 @@ TEST_F(Track, AssistiveToolsReadEveryPaintedPart) {
     ASSERT_TRUE(byName.count("In point"));
     EXPECT_EQ(byName["In point"]->text(QAccessible::Value), "0:06");
     EXPECT_EQ(byName["Chapter 2: Intro"]->role(), QAccessible::PushButton);
+    EXPECT_EQ(track()->toolTipAt({track()->xOf(20), markY()}), "Bridge");
+    EXPECT_EQ(track()->toolTipAt(track()->handleRect(true).center()),
+              "In point: drag to where the video starts on the disc");
+    EXPECT_EQ(track()->toolTipAt(track()->handleRect(false).center()),
+              "Out point: drag to where the video ends on the disc");
+    EXPECT_EQ(track()->toolTipAt({track()->xOf(0), markY()}), "");  // the title's start has none
 }
 
 TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
