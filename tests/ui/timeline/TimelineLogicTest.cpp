@@ -127,7 +127,9 @@ TEST(TimelineLogic, HandleDrags) {
         const auto move = L::handleDrag(c.isIn, c.start, c.travel, 60, 900, 10, 40, 60);
         ASSERT_TRUE(move) << c.name;
         EXPECT_EQ(move->point.has_value(), c.point.has_value()) << c.name;
-        if (move->point && c.point) EXPECT_NEAR(*move->point, *c.point, 1e-6) << c.name;
+        if (move->point && c.point) {
+            EXPECT_NEAR(*move->point, *c.point, 1e-6) << c.name;
+        }
         EXPECT_NEAR(move->playhead, c.playhead, 1e-3) << c.name;
     }
 }

@@ -35,6 +35,12 @@ inline MediaItem video(const std::string& name, const std::string& path, double 
     return item;
 }
 
+inline Slide slide(const std::filesystem::path& picture) {
+    Slide s;
+    s.path = picture.string();
+    return s;
+}
+
 class TimelineTest : public EditorTest {
 protected:
     // A project holding the items; the first is selected.

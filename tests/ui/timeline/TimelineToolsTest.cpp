@@ -145,8 +145,8 @@ TEST_F(Tools, ASlideshowShowsOnlyItsNoteAndTakesNoKeys) {
     show.name = "Holiday";
     show.kind = MediaKind::slideshow;
     show.slideshow = Slideshow{};
-    show.slideshow->slides.push_back(Slide{UUID::random(), (dir / "a.jpg").string(), {}});
-    show.slideshow->slides.push_back(Slide{UUID::random(), (dir / "b.jpg").string(), {}});
+    show.slideshow->slides.push_back(slide(dir / "a.jpg"));
+    show.slideshow->slides.push_back(slide(dir / "b.jpg"));
     makeProject({show});
     showPane();
     EXPECT_FALSE(pane->videoTools()->isVisible());

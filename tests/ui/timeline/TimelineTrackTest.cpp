@@ -95,7 +95,7 @@ TEST_F(Track, ASlideshowHasNoHandlesAndTakesNoChapters) {
     show.kind = MediaKind::slideshow;
     show.info.codec = "Slideshow";
     show.slideshow = Slideshow{};
-    for (int i = 0; i < 3; ++i) show.slideshow->slides.push_back(Slide{UUID::random(), (dir / "missing.jpg").string(), {}});
+    for (int i = 0; i < 3; ++i) show.slideshow->slides.push_back(slide(dir / "missing.jpg"));
     show.info.duration = show.slideshow->duration();
     makeProject({show});
     showPane();
@@ -223,7 +223,7 @@ TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
         picture.fill(colours[i]);
         const auto file = dir / ("slide" + std::to_string(i) + ".png");
         ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
-        show.slideshow->slides.push_back(Slide{UUID::random(), file.string(), {}});
+        show.slideshow->slides.push_back(slide(file));
     }
     show.info.duration = show.slideshow->duration();
     makeProject({show});
