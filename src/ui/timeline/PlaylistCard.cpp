@@ -65,7 +65,7 @@ PlaylistCard::PlaylistCard(AppModel& model, const MediaItem& item, int number, A
         if (auto action = moveRight_) action();
     });
     connect(remove_, &QToolButton::clicked, this, [this] {
-        if (auto action = remove_Action_) action();
+        if (auto action = takeOutAction_) action();
     });
     update(item, std::move(moveLeft), std::move(moveRight), std::move(remove));
 
@@ -92,7 +92,7 @@ void PlaylistCard::update(const MediaItem& item, Action moveLeft, Action moveRig
 void PlaylistCard::setActions(Action moveLeft, Action moveRight, Action remove) {
     moveLeft_ = std::move(moveLeft);
     moveRight_ = std::move(moveRight);
-    remove_Action_ = std::move(remove);
+    takeOutAction_ = std::move(remove);
     earlier_->setEnabled(bool(moveLeft_));
     later_->setEnabled(bool(moveRight_));
 }

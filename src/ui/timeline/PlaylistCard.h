@@ -51,7 +51,7 @@ private:
     int number_;
     QImage thumb_;
     FrameGrabPool::Ticket ticket_;
-    Action moveLeft_, moveRight_, remove_Action_;
+    Action moveLeft_, moveRight_, takeOutAction_;
     QLabel* name_;
     QLabel* time_;
     QToolButton* earlier_;

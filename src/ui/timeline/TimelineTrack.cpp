@@ -316,7 +316,10 @@ void TimelineTrack::paintEvent(QPaintEvent*) {
     // The ruler.
     p.setFont(themeFont(9));
     const double step = L::rulerStep(D);
-    for (double t = 0; t <= D; t += step) {
+    // A length from a broken probe could ask for millions of ticks: more than one a pixel adds nothing.
+    const long long ticks = std::min<long long>((long long)std::floor(D / step), (long long)W);
+    for (long long k = 0; k <= ticks; ++k) {
+        const double t = double(k) * step;
         const double x = xOf(t);
         p.fillRect(QRectF(x, L::rulerHeight - 6, 1, 6), rulerGrey);
         p.setPen(rulerGrey);
