@@ -113,5 +113,12 @@ TEST_F(TrackPixels, AMissingFileLeavesTheSlotsDarkGreyWithoutAMessage) {
     EXPECT_TRUE(prompter.alerts.empty());
 }
 
+TEST_F(TrackPixels, AnAbsurdLengthStillDrawsAtOnce) {
+    makeProject({video("Broken", (dir / "broken.mp4").string(), 1e12)});
+    showPane();
+    const auto stall = longestStall([&] { grabbed(track()); });
+    EXPECT_LT(stall.count(), 500);
+}
+
 } // namespace
 } // namespace tamber::uitest
