@@ -113,6 +113,23 @@ TEST_F(TrackPixels, AMissingFileLeavesTheSlotsDarkGreyWithoutAMessage) {
     EXPECT_TRUE(prompter.alerts.empty());
 }
 
+TEST_F(TrackPixels, ALoadReplacedMidWayStopsAfterItsCurrentSlot) {
+    const auto clip = lavfiClip(dir.path(), "pattern.mp4", 2);
+    makeProject({video("Pattern", clip.string(), 2)});
+    const size_t before = FrameGrabPool::shared().started();
+    const SlowTools slow(std::chrono::milliseconds(400));
+    showPane(450);
+    const int loads = track()->loads();
+    window->resize(window->width() + 90, window->height());  // 540: six slots, a new load
+    QCoreApplication::processEvents();
+    ASSERT_EQ(track()->loads(), loads + 1);
+    ASSERT_TRUE(waitUntil([&] { return track()->thumbsLoaded(); }));
+    ASSERT_EQ(track()->thumbs().size(), 6u);
+    for (const QImage& thumb : track()->thumbs()) EXPECT_FALSE(thumb.isNull());
+    // Each replaced load grabbed at most the slot it was making.
+    EXPECT_LE(FrameGrabPool::shared().started() - before, size_t(track()->loads() - 1 + 6));
+}
+
 TEST_F(TrackPixels, AnAbsurdLengthStillDrawsAtOnce) {
     makeProject({video("Broken", (dir / "broken.mp4").string(), 1e12)});
     showPane();
