@@ -1,0 +1,43 @@
+# The timeline: on Demo, "2. Walk" is selected by its accessible name, the middle of the track's
+# "Thumbnails" clicked (the playhead to 4 s of the 8 s clip), then m and i, then Ctrl+S: the
+# saved Walk holds 3 chapters (it held 2) and an In point. The track's marks, handles and
+# playhead are found by name over AT-SPI, and the pane is saved as a picture.
+source "$E2E_LIB"
+
+if ! command -v jq >/dev/null 2>&1; then
+  [ "${CI:-}" = "true" ] && e2e_fail "missing jq"
+  echo "e2e $E2E_CASE: SKIPPED: missing jq" >&2
+  exit 77
+fi
+
+P="$E2E_WORK/Projects"
+mkdir -p "$P"
+cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
+[ "$(jq '.media[1].chapters|length' "$P/Demo.tamber")" = 2 ] || e2e_fail "Demo's Walk should start with 2 chapters"
+
+e2e_start_tamber "$P/Demo.tamber"
+window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+
+e2e_click "2. Walk" "list item"
+read -r x y w h < <(e2e_locate "Thumbnails" "image" 15) || e2e_fail "AT-SPI finds no \"Thumbnails\" lane on the timeline"
+for part in "Chapter 2: Bridge|push button" "Chapter 3: River|push button" "In point|slider" "Out point|slider" \
+  "Playhead|slider" "Add Chapter|push button" "Auto Chapters|push button" "Minutes between chapters|text"; do
+  e2e_locate "${part%%|*}" "${part##*|}" >/dev/null || e2e_fail "AT-SPI finds no ${part##*|} named \"${part%%|*}\""
+done
+
+xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+sleep 0.3
+e2e_key m
+sleep 0.2
+e2e_key i
+sleep 0.2
+e2e_grab "$window" "$E2E_WORK/timeline.png"
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(jq '.media[1].chapters|length' '$P/Demo.tamber')\" = 3 ]" ||
+  e2e_fail "Walk holds $(jq '.media[1].chapters|length' "$P/Demo.tamber") chapters after m and Ctrl+S, wanted 3"
+in=$(jq '.media[1].inPoint' "$P/Demo.tamber")
+[ "$in" != null ] || e2e_fail "Walk has no In point after i and Ctrl+S"
+awk -v t="$in" 'BEGIN { exit !(t > 3.5 && t < 4.5) }' || e2e_fail "Walk's In point is $in, wanted about 4 (the middle of 8 s)"
+
+kill "$TAMBER_PID"
+echo "e2e $E2E_CASE: passed"

@@ -1,0 +1,16 @@
+#pragma once
+// What assistive tools see of the painted timeline: the track's lane ("Thumbnails"), its marks
+// ("Chapter 2: Bridge", "Slide 2"), the "In point" and "Out point" handles with their times and
+// the playhead as a slider, each a child with its role, name, value and place.
+class QAccessibleInterface;
+
+namespace tamber::ui {
+
+class TimelineTrack;
+
+// Installs the factory that gives the track its interface (once per process).
+void installTimelineAccessibility();
+// A new interface for the track's part with the key (kind × 1000 + index); the caller registers it.
+QAccessibleInterface* timelinePartInterface(TimelineTrack* track, int key);
+
+} // namespace tamber::ui

@@ -1,0 +1,250 @@
+#include "TimelineTestSupport.h"
+
+#include "support/TestSupport.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+#include <map>
+
+namespace tamber::uitest {
+namespace {
+
+using Track = TimelineTest;
+
+TEST_F(Track, APressPutsThePlayheadWhereItFalls) {
+    makeProject({sixtySeconds()});
+    showPane();
+    ASSERT_EQ(track()->width(), 900);
+    press(track(), {450, laneY()});
+    release(track(), {450, laneY()});
+    EXPECT_NEAR(model->playhead(), 30.0, 60.0 / 900);
+    // Dragging on scrubs, held within the source.
+    drag(track(), {450, laneY()}, {2000, laneY()});
+    EXPECT_DOUBLE_EQ(model->playhead(), 60.0);
+    EXPECT_EQ(stored().chapters.size(), 2u);
+}
+
+TEST_F(Track, ADoubleClickAddsAChapterWhereItFalls) {
+    makeProject({sixtySeconds()});
+    showPane();
+    doubleClick(track(), {450, laneY()});
+    ASSERT_EQ(stored().chapters.size(), 3u);
+    EXPECT_NEAR(stored().chapters[2].time, 30.0, 60.0 / 900);
+}
+
+TEST_F(Track, AMarkDraggedIsOneStepAndTheChaptersEndInTimeOrderWithTheirNames) {
+    makeProject({sixtySeconds()});
+    showPane();
+    const size_t before = steps();
+    const double x = track()->xOf(10);  // mark "2", Intro
+    drag(track(), {x, markY()}, {x + 0.4 * 900, markY()});
+    EXPECT_EQ(steps(), before + 1);
+    ASSERT_EQ(stored().chapters.size(), 2u);
+    EXPECT_EQ(stored().chapters[0].name, "Bridge");
+    EXPECT_DOUBLE_EQ(stored().chapters[0].time, 20);
+    EXPECT_EQ(stored().chapters[1].name, "Intro");
+    EXPECT_NEAR(stored().chapters[1].time, 34, 1e-9);
+    EXPECT_EQ(pane->selectedChapter(), stored().chapters[1].id);
+    model->undo();
+    EXPECT_DOUBLE_EQ(stored().chapters[0].time, 10);
+}
+
+TEST_F(Track, ACancelledMarkDragStillLeavesTheChaptersSorted) {
+    makeProject({sixtySeconds()});
+    showPane();
+    const double x = track()->xOf(10);
+    press(track(), {x, markY()});
+    move(track(), {x + 5, markY()});
+    move(track(), {x + 300, markY()});
+    EXPECT_GT(stored().chapters[0].time, stored().chapters[1].time);  // not sorted while it runs
+    track()->cancelDrag();
+    EXPECT_EQ(stored().chapters[0].name, "Bridge");
+    EXPECT_EQ(stored().chapters[1].name, "Intro");
+}
+
+TEST_F(Track, TheOutHandleStopsOneSecondAfterTheInPointWhileThePlayheadFollows) {
+    MediaItem item = sixtySeconds();
+    item.inPoint = 10;
+    makeProject({item});
+    showPane();
+    const size_t before = steps();
+    const QRectF out = track()->handleRect(false);
+    const QPointF from(out.left() + 12, laneY());
+    drag(track(), from, {100, laneY()});
+    EXPECT_EQ(steps(), before + 1);
+    ASSERT_TRUE(stored().outPoint);
+    EXPECT_DOUBLE_EQ(*stored().outPoint, 11);
+    EXPECT_NEAR(model->playhead(), 60 + 60 * (100 - from.x()) / 900, 60.0 / 900);
+}
+
+TEST_F(Track, TheInHandleDraggedToTheStartClearsTheInPoint) {
+    MediaItem item = sixtySeconds();
+    item.inPoint = 10;
+    makeProject({item});
+    showPane();
+    const QRectF in = track()->handleRect(true);
+    const QPointF from(in.left() + 6, laneY());
+    drag(track(), from, from - QPointF(150, 0));
+    EXPECT_FALSE(stored().inPoint);
+}
+
+TEST_F(Track, ASlideshowHasNoHandlesAndTakesNoChapters) {
+    MediaItem show;
+    show.name = "Holiday";
+    show.kind = MediaKind::slideshow;
+    show.info.codec = "Slideshow";
+    show.slideshow = Slideshow{};
+    for (int i = 0; i < 3; ++i) show.slideshow->slides.push_back(slide(dir / "missing.jpg"));
+    show.info.duration = show.slideshow->duration();
+    makeProject({show});
+    showPane();
+    const size_t before = steps();
+    for (const auto& part : track()->parts()) {
+        EXPECT_NE(part.kind, ui::TimelineTrack::Part::inHandle);
+        EXPECT_NE(part.kind, ui::TimelineTrack::Part::outHandle);
+    }
+    doubleClick(track(), {450, laneY()});
+    EXPECT_EQ(steps(), before);
+    EXPECT_TRUE(stored().chapters.empty());
+}
+
+TEST_F(Track, WithoutAWidthNoGestureWritesAndNoNaNIsSaved) {
+    MediaItem item = sixtySeconds();
+    item.inPoint = 10;
+    makeProject({item});
+    model->saveNow();
+    ui::TimelineTrack bare(*model, stored());
+    bare.resize(0, 170);
+    const Project before = *model->openProject();
+    const size_t stepsBefore = steps();
+    const double playhead = model->playhead();
+    // A press, a mark's drag and the Out handle's drag, where each would sit at any width.
+    drag(&bare, {0, 90}, {300, 90});
+    drag(&bare, {0, bare.stripTop() + 9}, {-200, bare.stripTop() + 9});
+    drag(&bare, {-8, 70}, {-300, 70});
+    EXPECT_EQ(*model->openProject(), before);
+    EXPECT_EQ(steps(), stepsBefore);
+    EXPECT_EQ(model->playhead(), playhead);
+    model->saveNow();
+    const std::string saved = test::readFile(*model->projectFile());
+    EXPECT_EQ(saved.find("nan"), std::string::npos);
+}
+
+TEST_F(Track, TheNameFieldRenamesThePickedChapterInOneStep) {
+    makeProject({sixtySeconds()});
+    showPane();
+    QLineEdit* field = track()->nameField();
+    EXPECT_FALSE(field->isVisible());
+    const double x = track()->xOf(20);  // mark "3", Bridge
+    press(track(), {x, markY()});
+    release(track(), {x, markY()});
+    EXPECT_DOUBLE_EQ(model->playhead(), 20);
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), "Bridge");
+    const size_t before = steps();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "Solo");
+    EXPECT_EQ(stored().chapters[1].name, "Solo");
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(Track, TheAccessibleChildrenNameTheMarksHandlesPlayheadAndLane) {
+    MediaItem item = sixtySeconds();
+    item.outPoint = 50;
+    makeProject({item});
+    showPane();
+    QStringList names;
+    for (const auto& part : track()->parts()) names << part.name + "=" + part.value;
+    EXPECT_TRUE(names.contains("Thumbnails=")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Chapter 2: Intro=0:10"));
+    EXPECT_TRUE(names.contains("Chapter 3: Bridge=0:20"));
+    EXPECT_TRUE(names.contains("In point=0:00"));
+    EXPECT_TRUE(names.contains("Out point=0:50"));
+    EXPECT_TRUE(names.contains("Playhead=0:00"));
+    EXPECT_TRUE(auditAccessibility(window.get()).isEmpty()) << auditAccessibility(window.get()).join("\n").toStdString();
+}
+
+// What assistive tools read of the painted track: each child has a name, a role of its own and
+// a place inside the track; the lane, the handles and the playhead are where they are drawn.
+TEST_F(Track, AssistiveToolsReadEveryPaintedPart) {
+    MediaItem item = sixtySeconds();
+    item.inPoint = 6;
+    makeProject({item});
+    showPane();
+    model->setPlayhead(30);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(track());
+    ASSERT_TRUE(iface);
+    EXPECT_NE(iface->role(), QAccessible::Client);
+    const QRect area(track()->mapToGlobal(QPoint(-20, 0)), track()->size() + QSize(40, 0));
+    std::map<QString, QAccessibleInterface*> byName;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        ASSERT_TRUE(child && child->isValid()) << i;
+        if (!child->object() || !child->object()->isWidgetType()) {
+            EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << i;
+            EXPECT_NE(child->role(), QAccessible::Client) << child->text(QAccessible::Name).toStdString();
+            EXPECT_TRUE(area.contains(child->rect().center())) << child->text(QAccessible::Name).toStdString();
+            EXPECT_EQ(iface->indexOfChild(child), i);
+        }
+        byName[child->text(QAccessible::Name)] = child;
+    }
+    ASSERT_TRUE(byName.count("Thumbnails"));
+    EXPECT_EQ(byName["Thumbnails"]->role(), QAccessible::Graphic);
+    const QPoint laneMiddle = byName["Thumbnails"]->rect().center();
+    EXPECT_EQ(iface->childAt(laneMiddle.x(), laneMiddle.y())->text(QAccessible::Name), "Thumbnails");
+    ASSERT_TRUE(byName.count("Playhead"));
+    QAccessibleInterface* head = byName["Playhead"];
+    EXPECT_EQ(head->role(), QAccessible::Slider);
+    EXPECT_EQ(head->text(QAccessible::Value), "0:30");
+    ASSERT_TRUE(head->valueInterface());
+    head->valueInterface()->setCurrentValue(12.0);
+    EXPECT_DOUBLE_EQ(model->playhead(), 12);
+    ASSERT_TRUE(byName.count("In point"));
+    EXPECT_EQ(byName["In point"]->text(QAccessible::Value), "0:06");
+    EXPECT_EQ(byName["Chapter 2: Intro"]->role(), QAccessible::PushButton);
+    EXPECT_EQ(track()->toolTipAt({track()->xOf(20), markY()}), "Bridge");
+    EXPECT_EQ(track()->toolTipAt(track()->handleRect(true).center()),
+              "In point: drag to where the video starts on the disc");
+    EXPECT_EQ(track()->toolTipAt(track()->handleRect(false).center()),
+              "Out point: drag to where the video ends on the disc");
+    EXPECT_EQ(track()->toolTipAt({track()->xOf(0), markY()}), "");  // the title's start has none
+}
+
+TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
+    MediaItem show;
+    show.name = "Holiday";
+    show.kind = MediaKind::slideshow;
+    show.slideshow = Slideshow{};
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::green};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(320, 180, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const auto file = dir / ("slide" + std::to_string(i) + ".png");
+        ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+        show.slideshow->slides.push_back(slide(file));
+    }
+    show.info.duration = show.slideshow->duration();
+    makeProject({show});
+    showPane();
+    QStringList names;
+    for (const auto& part : track()->parts()) names << part.name;
+    EXPECT_TRUE(names.contains("Slide 1"));
+    EXPECT_TRUE(names.contains("Slide 2"));
+    EXPECT_TRUE(names.contains("Slide 3"));
+    EXPECT_FALSE(names.contains("In point"));
+    ASSERT_TRUE(waitUntil([&] { return track()->thumbsLoaded(); }));
+    for (const QImage& thumb : track()->thumbs()) {
+        ASSERT_FALSE(thumb.isNull());
+        EXPECT_EQ(thumb.size(), QSize(160, 90));
+    }
+    // A click on a slide's mark moves the playhead to the slide.
+    const double start = model->openProject()->media[0].chapterTimes()[1];
+    press(track(), {track()->xOf(start), markY()});
+    release(track(), {track()->xOf(start), markY()});
+    EXPECT_DOUBLE_EQ(model->playhead(), start);
+}
+
+} // namespace
+} // namespace tamber::uitest
