@@ -129,6 +129,8 @@ public:
     const std::string& status() const { return status_; }
     // Sets the status line and stamps its time.
     void setStatus(std::string status);
+    // Now, on the controller's clock (the one statusTime and merging go by).
+    TimePoint clockNow() const { return now_(); }
     TimePoint statusTime() const { return statusTime_; }
     const std::optional<UUID>& findingScenes() const { return findingScenes_; }
     void setFindingScenes(std::optional<UUID> item);
@@ -219,6 +221,9 @@ public:
     void asOneStep(std::string step, const std::function<void()>& body);
     // A drag or a held key: one step now, the project then set directly while it lasts.
     void beginContinuousEdit(std::string step);
+    // Ends the merging run: the next keyed change starts a step of its own. A gesture that wrote
+    // through setProject calls it when it ends, as does a fresh key press after held repeats.
+    void endMerging();
     void undo();
     void redo();
     // The names of the steps that undo and redo would take; none when there is nothing to take.

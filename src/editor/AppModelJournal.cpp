@@ -69,6 +69,8 @@ void AppModel::beginContinuousEdit(std::string step) {
     pushUndo(*project_, std::move(step));
 }
 
+void AppModel::endMerging() { group_.reset(); }
+
 std::optional<std::string> AppModel::undoName() const {
     if (!project_) return std::nullopt;
     // Undo passes over steps that changed nothing in the end (a drag that came back).

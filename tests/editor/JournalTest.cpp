@@ -130,6 +130,23 @@ TEST_F(JournalTest, ADragThatMovedNothingIsSkipped) {
     EXPECT_EQ(model->openProject()->name, "Journal");
 }
 
+TEST_F(JournalTest, AGestureThatWroteDirectlyEndsTheMergingRunWhenItEnds) {
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "ended" : "not ended");
+        model->edit("Test Edit", [](Project& p) { p.name = "start"; });
+        const size_t before = AppModelDetail::history(*model).size();
+        type("name", "typed");
+        // A gesture that writes the project directly, without a step of its own.
+        Project moved = *model->openProject();
+        moved.twoPass = !moved.twoPass;
+        model->setProject(moved);
+        if (ended) model->endMerging();
+        clock.advance(0.5);
+        type("name", "typed again");
+        EXPECT_EQ(AppModelDetail::history(*model).size(), before + (ended ? 2 : 1));
+    }
+}
+
 TEST_F(JournalTest, ANewEditEmptiesRedo) {
     model->edit("Test Edit", [](Project& p) { p.name = "a"; });
     model->undo();
