@@ -62,13 +62,13 @@ QWidget* addBar(AppModel& model, const UUID& menu) {
     return bar;
 }
 
-// The edited menu: its picture over the add bar.
-QWidget* editedMenu(AppModel& model, const DiscMenu& menu) {
+// The edited menu: its canvas over the add bar.
+QWidget* editedMenu(AppModel& model, const DiscMenu& menu, MenuCanvas::Options options) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MenuView(model, menu, false), 1);
+    column->addWidget(new MenuView(model, menu, options), 1);
     column->addWidget(addBar(model, menu.id));
     return box;
 }
@@ -103,8 +103,20 @@ ViewerPane::ViewerPane(AppModel& model, QWidget* parent)
         "Try the menu with the remote: arrow keys move the highlight, Return presses. Arrows show where each key "
         "goes from the lit button; drag from it to another button to change that. Click a button to light it."));
     for (QCheckBox* box : {buttons_, highlight_, safeArea_, remote_}) toggles->addWidget(box);
-    connect(buttons_, &QCheckBox::toggled, this, [](bool on) { EditorSettings::setShowButtons(on); });
-    connect(safeArea_, &QCheckBox::toggled, this, [](bool on) { EditorSettings::setShowSafeArea(on); });
+    connect(buttons_, &QCheckBox::toggled, this, [this](bool on) {
+        EditorSettings::setShowButtons(on);
+        if (MenuCanvas* canvas = editedCanvas()) canvas->setShowButtons(on);
+    });
+    connect(safeArea_, &QCheckBox::toggled, this, [this](bool on) {
+        EditorSettings::setShowSafeArea(on);
+        if (MenuCanvas* canvas = editedCanvas()) canvas->setShowSafe(on);
+    });
+    connect(highlight_, &QCheckBox::toggled, this, [this](bool on) {
+        if (MenuCanvas* canvas = editedCanvas()) canvas->setShowHighlight(on);
+    });
+    connect(remote_, &QCheckBox::toggled, this, [this](bool on) {
+        if (MenuCanvas* canvas = editedCanvas()) canvas->setRemote(on);
+    });
 
     body_->setAutoFillBackground(true);
     QPalette palette = body_->palette();
@@ -121,6 +133,20 @@ ViewerPane::ViewerPane(AppModel& model, QWidget* parent)
     connect(&model_, &AppModel::projectChanged, this, &ViewerPane::refresh);
     connect(&model_, &AppModel::selectionChanged, this, &ViewerPane::refresh);
     refresh();
+}
+
+MenuCanvas* ViewerPane::editedCanvas() const {
+    if (!shown_ || !shownKey_.startsWith(QLatin1String("menu|"))) return nullptr;
+    return shown_->findChild<MenuCanvas*>();
+}
+
+MenuCanvas::Options ViewerPane::canvasOptions() const {
+    MenuCanvas::Options options;
+    options.showSafe = showSafeArea();
+    options.showButtons = showButtons();
+    options.showHighlight = showHighlight();
+    options.remote = showRemote();
+    return options;
 }
 
 bool ViewerPane::showButtons() const { return buttons_->isChecked(); }
@@ -160,7 +186,7 @@ void ViewerPane::refresh() {
             if (auto* view = shown_->findChild<MenuView*>()) view->update(*menu);
             return;
         }
-        return show(key, editedMenu(model_, *menu));
+        return show(key, editedMenu(model_, *menu, canvasOptions()));
     }
     if (const MediaItem* item = project->mediaItem(model_.selectedMediaID())) {
         if (item->kind == MediaKind::slideshow) {
@@ -176,7 +202,11 @@ void ViewerPane::refresh() {
         const DiscMenu& first = project->menus.front();
         const QString key = QStringLiteral("first|") + QString::fromStdString(first.id.text());
         if (key == shownKey_ && shown_) return static_cast<MenuView*>(shown_.data())->update(first);
-        return show(key, new MenuView(model_, first, true));
+        MenuCanvas::Options options;
+        options.showButtons = false;
+        options.showHighlight = false;
+        options.readOnly = true;
+        return show(key, new MenuView(model_, first, options));
     }
     if (shownKey_ == QLatin1String("hint") && shown_) return;
     show(QStringLiteral("hint"), hint());

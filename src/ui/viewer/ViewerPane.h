@@ -4,6 +4,8 @@
 // the player (or shows still frames); a slideshow plays live; otherwise the first menu shows
 // read-only, one click selecting it, or a one-line hint. Four toggles in the header switch the
 // canvas overlays while a menu is selected.
+#include "ui/canvas/MenuCanvas.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -36,9 +38,12 @@ public:
     bool showHighlight() const;
     bool showSafeArea() const;
     bool showRemote() const;
+    // The canvas of the selected menu; none while anything else is shown.
+    MenuCanvas* editedCanvas() const;
 
 private:
     void refresh();
+    MenuCanvas::Options canvasOptions() const;
     void show(const QString& key, QWidget* content);
 
     AppModel& model_;

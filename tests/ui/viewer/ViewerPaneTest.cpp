@@ -107,10 +107,10 @@ TEST_F(ViewerPaneTest, TheFirstMenuShowsReadOnlyAndAClickSelectsIt) {
     auto p = pane();
     auto* menu = qobject_cast<ui::MenuView*>(p->shown());
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->picture()->toolTip(), "Click to edit this menu");
+    EXPECT_EQ(menu->canvas()->toolTip(), "Click to edit this menu");
     ASSERT_TRUE(uitest::waitUntil([&] { return menu->drawn() > 0; }));
     EXPECT_FALSE(p->accessory()->isVisible());
-    QTest::mouseClick(menu->picture(), Qt::LeftButton);
+    QTest::mouseClick(menu->canvas(), Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::menu(model->openProject()->menus.front().id));
     EXPECT_EQ(p->title(), "Viewer — Main Menu");
     EXPECT_TRUE(p->accessory()->isVisible());

@@ -1,0 +1,56 @@
+#include "ui/canvas/LivePreview.h"
+
+#include "preview/PreviewPlayers.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace tamber::ui {
+
+LivePreview::LivePreview(QObject* parent) : QObject(parent) {}
+
+LivePreview::~LivePreview() {
+    if (player_) player_->unload();
+}
+
+std::string LivePreview::keyOf(const std::filesystem::path& file, double start, double length) {
+    // The C locale's digits, so a key reads the same under any locale.
+    return file.string() + "|" + QLocale::c().toString(start, 'g', 12).toStdString() + "|" +
+           QLocale::c().toString(length, 'g', 12).toStdString();
+}
+
+void LivePreview::load(const std::filesystem::path& file, double start, double length) {
+    const std::string key = keyOf(file, start, length);
+    if (key == key_) return;
+    key_ = key;
+    if (!player_) {
+        try {
+            player_ = PreviewPlayers::forViewer("null", size_.isValid() ? size_ : QSize(320, 180));
+        } catch (const std::runtime_error&) {
+            return;  // no player on this machine: the still picture under it stays
+        }
+        if (QObject* source = PreviewPlayers::pictures(player_.get())) {
+            connect(source, SIGNAL(picture(QImage)), this, SLOT(take(QImage)));
+            if (size_.isValid()) QMetaObject::invokeMethod(source, "setPictureSize", Q_ARG(QSize, size_));
+        }
+    }
+    player_->setMuted(true);
+    Player::Load request(file, start);
+    request.loop = std::pair(start, start + length);
+    player_->load(request);
+}
+
+void LivePreview::setPictureSize(QSize size) {
+    if (size == size_ || size.width() < 2 || size.height() < 2) return;
+    size_ = size;
+    if (QObject* source = player_ ? PreviewPlayers::pictures(player_.get()) : nullptr)
+        QMetaObject::invokeMethod(source, "setPictureSize", Q_ARG(QSize, size_));
+}
+
+void LivePreview::take(const QImage& frame) {
+    frame_ = frame;
+    emit frameChanged();
+}
+
+} // namespace tamber::ui
