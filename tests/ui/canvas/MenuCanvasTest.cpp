@@ -4,6 +4,7 @@
 #include "ui/canvas/MenuCanvas.h"
 
 #include "editor/AppModelDetail.h"
+#include "pipeline/Headless.h"
 #include "editor/ElementCommands.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
@@ -410,6 +411,36 @@ TEST_F(MenuCanvasTest, TypingOnABusyMenuNeverHoldsTheWindowAndOnlyTheNewestPictu
     EXPECT_LE(stored, 30);
     QTest::qWait(300);
     EXPECT_EQ(c->picturesStored(), stored);
+}
+
+TEST_F(MenuCanvasTest, TheCanvasPictureIsTheBuiltDiscsMenu) {
+    ui::MenuCanvas::Options plain;
+    plain.showHighlight = false;
+    auto c = canvas({1024, 576}, plain);
+    const fs::path shown = dir.path() / "canvas.png";
+    ASSERT_TRUE(c->picture().convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(shown.string())));
+
+    model->saveProject();
+    const fs::path file = *model->projectFile();
+    model->close();
+    ASSERT_EQ(Headless::build(file, OutputChoice::folder), 0);
+    fs::path vob;
+    for (const auto& entry : fs::recursive_directory_iterator(file.parent_path() / "Build"))
+        if (entry.path().filename() == "VIDEO_TS.VOB" || (vob.empty() && entry.path().filename() == "VTS_01_0.VOB"))
+            vob = entry.path();
+    ASSERT_FALSE(vob.empty());
+    // The disc's first menu picture as a player decodes it, at the design's shape.
+    const fs::path disc = dir.path() / "disc.png";
+    ASSERT_EQ(test::run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", vob.string(), "-frames:v", "1", "-vf",
+                         "scale=1024:576", disc.string()})
+                  .status,
+              0);
+    const auto rmse = test::run({"compare", "-metric", "RMSE", shown.string(), disc.string(), "null:"});
+    // "absolute (normalised)" on standard error.
+    const auto open = rmse.err.find('('), close = rmse.err.find(')');
+    ASSERT_NE(open, std::string::npos) << rmse.err;
+    const double normalised = std::stod(rmse.err.substr(open + 1, close - open - 1));
+    EXPECT_LT(normalised, 0.06) << rmse.err;
 }
 
 TEST_F(MenuCanvasTest, EveryVisibleElementIsAnAccessibleChildAndTheViewerPassesTheAudit) {

@@ -1,0 +1,100 @@
+# The menu canvas on Demo: a click on the viewer's read-only first menu selects it; "By the River"
+# is clicked through its accessible child and moved with Shift+Right four times, and Ctrl+S
+# stores x = 452; an xdotool drag moves it elsewhere, and one Ctrl+Z brings back 452; the canvas
+# and each of its accessible children have a name, a role and a place on screen.
+source "$E2E_LIB"
+
+for tool in ffmpeg jq; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    [ "${CI:-}" = "true" ] && e2e_fail "missing $tool"
+    echo "e2e $E2E_CASE: SKIPPED: missing $tool" >&2
+    exit 77
+  fi
+done
+
+P="$E2E_WORK/Projects"
+mkdir -p "$P/Demo"
+cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo/Demo.tamber"
+bash "$E2E_ROOT/samples/make-media.sh" "$P/Demo" >/dev/null
+file="$P/Demo/Demo.tamber"
+x_of() { jq '.menus[0].elements[4].frame[0][0]' "$file"; }
+
+e2e_start_tamber "$file"
+window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+sleep 1
+
+# Nothing is selected: the first menu shows read-only; a click selects it.
+e2e_click "Main Menu" "canvas"
+e2e_locate "By the River" "push button" 10 >/dev/null ||
+  e2e_fail "after the click the canvas shows no accessible child named \"By the River\""
+
+e2e_click "By the River" "push button"
+sleep 0.3
+for _ in 1 2 3 4; do
+  e2e_key shift+Right
+  sleep 0.1
+done
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(x_of)\" = 452 ]" || e2e_fail "after four Shift+Right the saved x is $(x_of), wanted 452"
+
+# A real drag: press on it, move in small steps, let go.
+read -r x y w h < <(e2e_locate "By the River" "push button") || e2e_fail "no child named \"By the River\""
+startx=$((x + w / 2)) starty=$((y + h / 2))
+xdotool mousemove --sync "$startx" "$starty" mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove --sync $((startx - 6 * step)) $((starty - 9 * step))
+  sleep 0.03
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(x_of)\" != 452 ]" || e2e_fail "the drag left the saved x at 452"
+moved=$(jq -c '.menus[0].elements[4].frame' "$file")
+
+e2e_key ctrl+z
+sleep 0.3
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(x_of)\" = 452 ]" ||
+  e2e_fail "one Ctrl+Z after the drag (to $moved) saved x = $(x_of), wanted 452"
+
+# The canvas and every child: a name, a role of its kind and a place on screen.
+problems=$(/usr/bin/python3 - <<'EOF'
+import sys
+import pyatspi
+
+def find(node, depth=0):
+    if node is None or depth > 60:
+        return None
+    try:
+        if node.getRoleName() == "canvas" and node.name == "Main Menu" and node.childCount > 0:
+            return node
+        for i in range(node.childCount):
+            found = find(node.getChildAtIndex(i), depth + 1)
+            if found is not None:
+                return found
+    except Exception:
+        return None
+    return None
+
+canvas = find(pyatspi.Registry.getDesktop(0))
+if canvas is None:
+    print("no canvas named Main Menu with children")
+    sys.exit(0)
+kinds = {"push button", "label", "image", "text"}
+for i in range(canvas.childCount):
+    child = canvas.getChildAtIndex(i)
+    box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if not child.name.strip():
+        print(f"child {i} has no name")
+    if child.getRoleName() not in kinds:
+        print(f"child {i} ({child.name}) has the role {child.getRoleName()}")
+    if box.width <= 0 or box.height <= 0:
+        print(f"child {i} ({child.name}) has no place on screen")
+EOF
+)
+[ -z "$problems" ] || e2e_fail "accessibility: $problems"
+
+e2e_grab "$window" "$E2E_WORK/canvas.png"
+kill "$TAMBER_PID"
+echo "e2e $E2E_CASE: passed"
