@@ -1,5 +1,5 @@
 # The README's pictures of the windows: the start screen, the editor on the sample project, its
-# timeline with a video selected and its disc preview.
+# menu canvas with an element selected, its timeline with a video selected and its disc preview.
 # scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
 # writes into its own folder and checks the pictures.
 source "$E2E_LIB"
@@ -38,6 +38,12 @@ e2e_click Demo "push button"
 e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
 sleep 1
 shoot "$window" editor.png
+
+# The first menu, clicked to edit it, with "By the River" selected on the canvas.
+e2e_click "Main Menu" "canvas"
+e2e_click "By the River" "push button"
+sleep 1
+shoot "$window" canvas.png
 
 # The timeline with a video's thumbnails, chapters and handles.
 e2e_click "2. Walk" "list item"
