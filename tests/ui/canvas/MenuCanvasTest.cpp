@@ -12,6 +12,7 @@
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/canvas/CanvasLogic.h"
+#include "ui/canvas/LivePreview.h"
 #include "ui/viewer/ViewerPane.h"
 
 #include <QAccessible>
@@ -307,6 +308,44 @@ TEST_F(MenuCanvasTest, AHeldArrowKeyIsOneStepAndAFreshPressAnother) {
     EXPECT_EQ(steps(), held + 1);
 }
 
+TEST_F(MenuCanvasTest, TheSpacingNoteIsPostedAgainOnlyAfterFourSeconds) {
+    // Intro 42 units short of Walk's highlight area; 10 more would be too close.
+    model->edit("Place", [](Project& p) { p.menus[0].elements[1].frame.x = 400; });
+    auto c = canvas();
+    model->setSelection(Selection::of(menuID, {element("Intro preview").id}));
+    c->setFocus();
+    model->setStatus("");
+    QSignalSpy notes(model.get(), &AppModel::statusChanged);
+    const size_t start = steps();
+    QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(element("Intro preview").frame.x, 400);
+    EXPECT_EQ(steps(), start);
+    EXPECT_EQ(model->status(), L::spacingNote(1024));
+    EXPECT_EQ(notes.count(), 1);
+    clock.advance(4.5);
+    QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(notes.count(), 2);
+}
+
+TEST_F(MenuCanvasTest, AMovingPreviewPlaysItsStretchOfTheFileAndKeepsPlayingAcrossEdits) {
+    model->edit("Animate", [](Project& p) { p.menus[0].elements[1].kind.asPreview()->animated = true; });
+    auto c = canvas();
+    const MediaItem& intro = model->openProject()->media.at(0);
+    const L::LiveSpan span = L::liveSpan(intro.info.duration, 2, menu().loopLength);
+    const UUID preview = element("Intro preview").id;
+    ASSERT_EQ(c->livePreviewKeys().size(), 1u);
+    EXPECT_EQ(c->livePreviewKeys().at(preview), ui::LivePreview::keyOf(intro.path, span.start, span.length));
+    EXPECT_EQ(span.start, 2);
+    // Another element moved: the preview keeps its key (no reload); hidden, it stops.
+    model->setSelection(Selection::of(menuID, {element("By the River").id}));
+    c->setFocus();
+    QTest::keyClick(c.get(), Qt::Key_Left);
+    EXPECT_EQ(c->livePreviewKeys().at(preview), ui::LivePreview::keyOf(intro.path, span.start, span.length));
+    model->edit("Hide", [](Project& p) { p.menus[0].elements[1].hidden = true; });
+    EXPECT_TRUE(c->livePreviewKeys().empty());
+}
+
 TEST_F(MenuCanvasTest, TheRemoteMovesTheLightPressesAndDrawsRoutes) {
     auto c = canvas();
     c->setRemote(true);
@@ -499,6 +538,11 @@ TEST_F(MenuCanvasTest, TheViewersTogglesReachTheCanvas) {
     EXPECT_FALSE(c->options().showHighlight);
     // With the remote on, the highlight follows the light even with Highlight off.
     EXPECT_TRUE(c->selectedButton().has_value());
+    ASSERT_TRUE(uitest::waitUntil([&] { return c->pictureCurrent(); }));
+    // The lit button's yellow outline, 4 points outside Intro's frame.
+    const QPointF corner = c->toWidget(112, 250) - QPointF(4 + 1, 0);
+    uitest::expectProbes(c, {{"the lit outline", c, corner.toPoint(), QColor(255, 255, 0)}}, 40);
+    uitest::saveShot(&pane, "canvas-remote");
 }
 
 } // namespace
