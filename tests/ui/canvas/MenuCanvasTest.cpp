@@ -249,6 +249,8 @@ TEST_F(MenuCanvasTest, InlineWordsRenameTheElementAndItsButtonAsTheyAreTyped) {
         width = e.frame.width;
     }
     EXPECT_EQ(steps(), start + 1);
+    ASSERT_TRUE(uitest::waitUntil([&] { return c->pictureCurrent(); }));
+    uitest::saveShot(c.get(), "canvas-words");
     QTest::keyClick(c->inlineEditor(), Qt::Key_Escape);
     EXPECT_FALSE(c->editing());
     EXPECT_EQ(element(typed).kind.textStyle()->string, "By the RiverHello");
