@@ -179,6 +179,11 @@ std::map<UUID, std::string> MenuCanvas::livePreviewKeys() const {
     return keys;
 }
 
+QImage MenuCanvas::livePreviewFrame(const UUID& element) const {
+    const auto found = previews_.find(element);
+    return found == previews_.end() ? QImage() : found->second->frame();
+}
+
 // ---- the picture
 
 void MenuCanvas::askPicture() {

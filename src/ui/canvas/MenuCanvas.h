@@ -96,6 +96,8 @@ public:
     bool dropTargeted() const { return dropTargeted_; }
     // The live previews playing now, by element id: the file, start and length joined by "|".
     std::map<UUID, std::string> livePreviewKeys() const;
+    // The latest frame a live preview drew (null before the first).
+    QImage livePreviewFrame(const UUID& element) const;
 
     // ---- what the gestures do (the mouse and keys call these; so may assistive tools)
     void select(const UUID& element);

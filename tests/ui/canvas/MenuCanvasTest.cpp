@@ -339,6 +339,8 @@ TEST_F(MenuCanvasTest, AMovingPreviewPlaysItsStretchOfTheFileAndKeepsPlayingAcro
     ASSERT_EQ(c->livePreviewKeys().size(), 1u);
     EXPECT_EQ(c->livePreviewKeys().at(preview), ui::LivePreview::keyOf(intro.path, span.start, span.length));
     EXPECT_EQ(span.start, 2);
+    // It plays: frames arrive and are painted over the still.
+    ASSERT_TRUE(uitest::waitUntil([&] { return !c->livePreviewFrame(preview).isNull(); }, std::chrono::seconds(20)));
     // Another element moved: the preview keeps its key (no reload); hidden, it stops.
     model->setSelection(Selection::of(menuID, {element("By the River").id}));
     c->setFocus();
