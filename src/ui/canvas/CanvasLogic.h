@@ -5,6 +5,7 @@
 // live preview loops and the inline editor's box. Geometry is in design units (y downwards)
 // unless a name says canvas points; s is canvas points per design unit.
 #include "model/Menu.h"
+#include "model/Photoshop.h"
 #include "render/ArrowKeys.h"
 
 #include <QPointF>
@@ -252,6 +253,27 @@ inline const MenuButton* remoteHit(const DiscMenu& menu, double x, double y) {
         if (contains({f.minX() - 6, f.minY() - 6, f.absWidth() + 12, f.absHeight() + 12}, x, y)) return &b;
     }
     return nullptr;
+}
+
+// ---- drop areas
+
+// The elements that show a drop area of the menu's Photoshop file that no element fills yet, in
+// list order, hidden ones left out: each gets a "Drop Media here" marker.
+inline std::vector<UUID> emptyDropAreas(const DiscMenu& menu, const PhotoshopFile* file) {
+    std::vector<UUID> areas;
+    if (!file) return areas;
+    std::vector<UUID> zones, filled;
+    for (const PhotoshopLayer& layer : file->layers)
+        if (layer.dropZone.value_or(false)) zones.push_back(layer.id);
+    for (const MenuElement& e : menu.elements)
+        if (e.zone) filled.push_back(*e.zone);
+    for (const MenuElement& e : menu.elements) {
+        if (e.hidden || !e.layer || !finite(e.frame)) continue;
+        if (std::find(zones.begin(), zones.end(), *e.layer) == zones.end()) continue;
+        if (std::find(filled.begin(), filled.end(), *e.layer) != filled.end()) continue;
+        areas.push_back(e.id);
+    }
+    return areas;
 }
 
 // ---- live previews

@@ -432,39 +432,28 @@ void MenuCanvas::paintEditing(QPainter& p, double s) {
 
     // "Drop Media here" where a Photoshop drop area is still empty.
     if (const auto& project = model_.openProject(); project && menu_.photoshop) {
-        const PhotoshopFile* file = project->psd(menu_.photoshop);
-        if (file) {
-            std::vector<UUID> zones, filled;
-            for (const auto& layer : file->layers)
-                if (layer.dropZone.value_or(false)) zones.push_back(layer.id);
-            for (const MenuElement& e : menu_.elements)
-                if (e.zone) filled.push_back(*e.zone);
-            for (const MenuElement& e : menu_.elements) {
-                if (e.hidden || !e.layer || !L::finite(e.frame)) continue;
-                if (std::find(zones.begin(), zones.end(), *e.layer) == zones.end()) continue;
-                if (std::find(filled.begin(), filled.end(), *e.layer) != filled.end()) continue;
-                const QRectF box = L::scaled(e.frame, s);
-                QColor white(255, 255, 255);
-                white.setAlphaF(0.7f);
-                p.setPen(dropTargeted_ ? dashed(tamberBlue, 3, {8, 5}) : dashed(white, 1.5, {8, 5}));
-                p.drawRect(box);
-                QFont font = this->font();
-                font.setPixelSize(12);
-                font.setBold(true);
-                p.setFont(font);
-                const QString label = QStringLiteral("Drop Media here");
-                const QFontMetricsF metrics(font);
-                const QSizeF pill(metrics.horizontalAdvance(label) + 16, metrics.height() + 6);
-                const QRectF capsule(box.center() - QPointF(pill.width() / 2, pill.height() / 2), pill);
-                p.save();
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0, 0, 0, 140));
-                p.drawRoundedRect(capsule, pill.height() / 2, pill.height() / 2);
-                p.restore();
-                p.setPen(Qt::white);
-                p.drawText(capsule, Qt::AlignCenter, label);
-            }
+        for (const UUID& id : L::emptyDropAreas(menu_, project->psd(menu_.photoshop))) {
+            const QRectF box = L::scaled(menu_.element(id)->frame, s);
+            QColor white(255, 255, 255);
+            white.setAlphaF(0.7f);
+            p.setPen(dropTargeted_ ? dashed(tamberBlue, 3, {8, 5}) : dashed(white, 1.5, {8, 5}));
+            p.drawRect(box);
+            QFont font = this->font();
+            font.setPixelSize(12);
+            font.setBold(true);
+            p.setFont(font);
+            const QString label = QStringLiteral("Drop Media here");
+            const QFontMetricsF metrics(font);
+            const QSizeF pill(metrics.horizontalAdvance(label) + 16, metrics.height() + 6);
+            const QRectF capsule(box.center() - QPointF(pill.width() / 2, pill.height() / 2), pill);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 140));
+            p.drawRoundedRect(capsule, pill.height() / 2, pill.height() / 2);
+            p.restore();
+            p.setPen(Qt::white);
+            p.drawText(capsule, Qt::AlignCenter, label);
         }
     }
 

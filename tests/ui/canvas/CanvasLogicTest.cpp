@@ -224,6 +224,27 @@ TEST(CanvasLogic, TheMarqueePicksVisibleUnlockedElementsByTheirHitBoxes) {
     EXPECT_EQ(L::marqueePick(menu, {-1000, -1000, 5000, 5000}), std::vector<UUID>{preview.id});
 }
 
+TEST(CanvasLogic, EmptyDropAreasAreThoseNoElementFillsYet) {
+    PhotoshopFile file;
+    PhotoshopLayer a, b, plain;
+    a.dropZone = true;
+    b.dropZone = true;
+    plain.dropZone = false;
+    file.layers = {a, b, plain};
+    DiscMenu menu;
+    MenuElement showsA, showsB, showsPlain, fillsB;
+    showsA.layer = a.id;
+    showsB.layer = b.id;
+    showsPlain.layer = plain.id;
+    fillsB.zone = b.id;
+    for (MenuElement* e : {&showsA, &showsB, &showsPlain, &fillsB}) e->frame = {0, 0, 10, 10};
+    menu.elements = {showsA, showsB, showsPlain, fillsB};
+    EXPECT_EQ(L::emptyDropAreas(menu, &file), std::vector<UUID>{showsA.id});
+    menu.elements[0].hidden = true;
+    EXPECT_TRUE(L::emptyDropAreas(menu, &file).empty());
+    EXPECT_TRUE(L::emptyDropAreas(menu, nullptr).empty());
+}
+
 TEST(CanvasLogic, LivePreviewsLoopWithinTheProbedFile) {
     const struct {
         double duration, time, loop;
