@@ -203,6 +203,24 @@ TEST_F(MenuCanvasTest, AKeyedChangeRightAfterADragIsAStepOfItsOwn) {
     EXPECT_NE(element("By the River").frame.y, 490);
 }
 
+TEST_F(MenuCanvasTest, ClicksSelectAndShiftOrCtrlClicksToggle) {
+    auto c = canvas();
+    const UUID intro = element("Intro preview").id, walk = element("Walk preview").id;
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::NoModifier, at(*c, 200, 260));
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {intro}));
+    EXPECT_TRUE(c->hasFocus());
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::ShiftModifier, at(*c, 800, 260));
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {intro, walk}));
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::ControlModifier, at(*c, 200, 260));
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {walk}));
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::ControlModifier, at(*c, 800, 260));
+    EXPECT_EQ(model->selection(), Selection::menu(menuID));
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::NoModifier, at(*c, 800, 260));
+    // A click on the background selects the menu itself.
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::NoModifier, at(*c, 40, 440));
+    EXPECT_EQ(model->selection(), Selection::menu(menuID));
+}
+
 TEST_F(MenuCanvasTest, TheMarqueeSelectsWhatItTouchesThatIsVisibleAndUnlocked) {
     auto c = canvas();
     const UUID intro = element("Intro preview").id, walk = element("Walk preview").id;
