@@ -1,5 +1,6 @@
-# The README's pictures of the windows: the start screen, the editor on the sample project, its
-# menu canvas with an element selected, its timeline with a video selected and its disc preview.
+# The README's pictures of the windows: the start screen, the editor on the sample project, the
+# inspector of its main menu, its menu canvas with an element selected, its timeline with a video
+# selected and its disc preview.
 # scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
 # writes into its own folder and checks the pictures.
 source "$E2E_LIB"
@@ -15,11 +16,11 @@ cp -r "$E2E_ROOT/samples/Sample" "$P/Sample"
 printf '[General]\nrecentProjects=%s, %s\nlastFolder=%s\n' "$P/Demo/Demo.tamber" "$P/Sample/Sample.tamber" \
   "$HOME/Videos/Tamber" >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
 
-# A small, sharp copy of the window in 256 colours: flat colours compress well, and a live menu
-# preview cannot push the picture past the size limit.
+# A small, sharp copy of the window (or of the part a third argument crops) in 256 colours: flat
+# colours compress well, and a live menu preview cannot push the picture past the size limit.
 shoot() {
   import -window "$1" "$E2E_WORK/raw.png"
-  convert "$E2E_WORK/raw.png" -strip -resize '80%' +dither -colors 256 -define png:compression-level=9 "$shots/$2"
+  convert "$E2E_WORK/raw.png" ${3:+-crop "$3" +repage} -strip -resize '80%' +dither -colors 256 -define png:compression-level=9 "$shots/$2"
   pngcheck -q "$shots/$2" >/dev/null || e2e_fail "$2 is not a clean PNG"
   local bytes deviation
   bytes=$(stat -c %s "$shots/$2")
@@ -38,6 +39,11 @@ e2e_click Demo "push button"
 e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
 sleep 1
 shoot "$window" editor.png
+
+# The menu inspector: the right-hand column with the main menu selected in the list.
+e2e_click "Main Menu" "list item"
+sleep 1
+shoot "$window" editor-menu.png 330x940+1170+0
 
 # The first menu, clicked to edit it, with "By the River" selected on the canvas.
 e2e_click "Main Menu" "canvas"
