@@ -369,9 +369,14 @@ TEST_F(ElementDetails, LayersDragOnlyWithinTheListAndNeverPastALockedLayer) {
     EXPECT_EQ(project().menus[0].elements.back().id, box);
     EXPECT_EQ(undoSteps(), before + 1);
 
-    // Onto the locked background: refused with the sentence.
+    // Onto the locked background: no drop line, proposed as forbidden, refused with the sentence.
     before = undoSteps();
     layers->setDragging(box);
+    layers->enter(background);
+    EXPECT_FALSE(layers->proposesMove(background));
+    EXPECT_FALSE(layers->showsDropLine(background));
+    layers->enter(photo);
+    EXPECT_TRUE(layers->proposesMove(photo)) << "onto an unlocked neighbour";
     EXPECT_FALSE(layers->drop(background, LayersSection::dragData(box)->text(), true));
     EXPECT_EQ(model->status(), LayersSection::lockedInTheWay);
     EXPECT_EQ(undoSteps(), before);

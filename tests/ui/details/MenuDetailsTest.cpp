@@ -105,6 +105,20 @@ TEST_F(MenuDetails, EachCaseShowsItsControls) {
     }
 }
 
+TEST_F(MenuDetails, PreviewNeedsMediaAndTheFirstMenuIsNeverOfferedAsFirstPlay) {
+    HostWindow host(*model);
+    auto* preview = one<NavyMenu>(host.shown(), "Preview");
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_EQ(preview->toolTip(), "Import a video first: a preview window shows one");
+    EXPECT_TRUE(named(host.shown(), "Make First Play").empty());
+    MediaItem item;
+    item.name = "Clip";
+    put([&](Project& p) { p.media = CowList<MediaItem>(std::vector<MediaItem>{item}); });
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_EQ(preview->toolTip(), "A window showing a video or slideshow, which is a button that plays it");
+}
+
 TEST_F(MenuDetails, TheHighlightNoteIsForDvdOnly) {
     HostWindow host(*model);
     const auto note = [&] {
