@@ -38,7 +38,7 @@ e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq '.menus[0].elements[4].frame[0][0]' '$file')\" = 300 ]" ||
   e2e_fail "the saved x is $(jq '.menus[0].elements[4].frame[0][0]' "$file"), wanted 300"
 cp "$file" "$E2E_WORK/saved.tamber"
-e2e_grab "$window" "$E2E_WORK/inspectors-menu.png"
+e2e_grab "$window" "$E2E_WORK/menu-details.png"
 
 commit Y nan
 e2e_key ctrl+s
