@@ -76,19 +76,19 @@ TEST_F(ElementDetails, EachCaseShowsItsControls) {
         std::vector<QString> names;
         std::vector<QString> absent;
     } cases[] = {
-        {"inspector-element-shape", 1,
+        {"details-element-shape", 1,
          {"Name", "Locked", "Hidden", "X", "Y", "W", "H", "Opacity", "Colour", "Corners", "Up one layer (towards the front)",
           "Down one layer (towards the back)", "Button name", "Default button", "Remove Button", "Remote control routing",
           "Delete", "Duplicate", "To Front", "To Back", "Element", "Shape", "Layers", "Button"},
          {"Words"}},
-        {"inspector-element-text", 2,
+        {"details-element-text", 2,
          {"Locked", "Hidden", "X", "Y", "W", "H", "Opacity", "Words", "Font", "Size", "Bold", "Shadow", "Outline", "Align left",
           "Align centre", "Align right", "Colour", "Fit Box to Text", "Make Button", "Text"},
          {"Name", "Corners"}},
-        {"inspector-element-preview", 3,
+        {"details-element-preview", 3,
          {"Name", "X", "Opacity", "Shows", "Frame", "Moving picture", "Name under it", "Preview window"},
          {"Words", "Name under the window"}},
-        {"inspector-element-picture", 4, {"Name", "X", "Opacity", "Picture", "Make Button"}, {"Words", "Frame"}},
+        {"details-element-picture", 4, {"Name", "X", "Opacity", "Picture", "Make Button"}, {"Words", "Frame"}},
     };
     // One of them in a button of its own, to show the button editor.
     model->elements().makeButton(menuID, {id(1)});
@@ -114,7 +114,7 @@ TEST_F(ElementDetails, EachCaseShowsItsControls) {
     // The theme button's title is not shortened: "Make One Button from 3 Elements" wants 272.
     EXPECT_TRUE(uitest::fitsNarrowColumn(host.shown(), 330 - 20 - 14));
     EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
-    uitest::saveShot(&host.window, "inspector-elements-several");
+    uitest::saveShot(&host.window, "details-elements-several");
 }
 
 TEST_F(ElementDetails, TypingANameKeepsFocusAndCursorWhileAnotherElementMovesAndIsOneStep) {
@@ -426,7 +426,7 @@ TEST_F(ElementDetails, APhotoshopMenuListsItsUnplacedLayersInPlace) {
     for (auto* row : host.shown()->findChild<LayersSection*>()->rows()) shown << row->accessibleName();
     EXPECT_EQ(shown, (QStringList{"C's element", "B", "A"}));
     EXPECT_TRUE(uitest::fitsNarrowColumn(host.shown()));
-    uitest::saveShot(&host.window, "inspector-menu-photoshop-layers");
+    uitest::saveShot(&host.window, "details-menu-photoshop-layers");
 }
 
 } // namespace

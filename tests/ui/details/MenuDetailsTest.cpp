@@ -64,12 +64,12 @@ TEST_F(MenuDetails, EachCaseShowsItsControls) {
         std::vector<QString> names, absent;
         int column = 300;  // the shared music row wants more once a file is chosen
     } cases[] = {
-        {"inspector-menu-still", [](Project&) {},
+        {"details-menu-still", [](Project&) {},
          {"Name", "Layers", "Background", "Colour", "Picture…", "Video…", "Add", "Text", "Picture", "Preview", "Highlight",
           "Style", "Selected", "Activated", "Behaviour", "Default button", "Timeout", "Choose music", "Chapter menus",
           "Look", "Save as Template…", "Use on All Menus…", "Buttons", "Delete Menu"},
          {"Music volume", "Loop length", "Make First Play", "Start at", "Length"}},
-        {"inspector-menu-motion-music",
+        {"details-menu-motion-music",
          [](Project& p) {
              p.menus[0].background = MenuBackground::video("/videos/loop.mp4", 0, 12);
              p.menus[0].music = "/music/song.m4a";
@@ -78,7 +78,7 @@ TEST_F(MenuDetails, EachCaseShowsItsControls) {
          {"Start at", "Length", "Music volume", "Loop length", "No music"},
          {},
          350},
-        {"inspector-menu-chapter",
+        {"details-menu-chapter",
          [](Project& p) {
              DiscMenu second = p.menus[0];
              second.id = UUID::random();
@@ -295,7 +295,7 @@ TEST_F(ChapterMenus, OneVideoChosenAloneAndTheBoxesSendTicksInProjectOrder) {
     for (auto* l : host.shown()->findChildren<QLabel*>())
         if (l->text() == "No Chapters has no chapters yet. Add them in the Timeline to offer a chapter menu.") named = true;
     EXPECT_TRUE(named);
-    uitest::saveShot(&host.window, "inspector-menu-chapter-menus");
+    uitest::saveShot(&host.window, "details-menu-chapter-menus");
 }
 
 TEST_F(MenuDetails, AVideoChosenAsBackgroundLandsWhenItsProbeDoesAndTheWindowStaysResponsive) {
@@ -384,7 +384,7 @@ TEST_F(PhotoshopDetails, FactsPreviewAndActions) {
         EXPECT_EQ(named(inspector, name).size(), 1u) << name;
     EXPECT_TRUE(uitest::fitsNarrowColumn(inspector));
         EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
-    uitest::saveShot(&host.window, "inspector-photoshop");
+    uitest::saveShot(&host.window, "details-photoshop");
 
     QTest::mouseClick(one(inspector, "Make Menu from This File"), Qt::LeftButton);
     ASSERT_EQ(project().menus.size(), 1u);
