@@ -32,6 +32,13 @@ public:
         (void)message, (void)informative, (void)buttons;
         return -1;
     }
+    // A modal alert that also holds a text field showing `text` for the person to edit; the
+    // field's text (perhaps empty) when the first button was pressed, none otherwise.
+    virtual std::optional<std::string> askText(const std::string& message, const std::string& informative,
+                                               const std::vector<std::string>& buttons, const std::string& text) {
+        (void)message, (void)informative, (void)buttons, (void)text;
+        return std::nullopt;
+    }
     // An open panel for one file with the message; none when cancelled.
     virtual std::optional<std::filesystem::path> chooseFile(const std::string& message) {
         (void)message;

@@ -49,6 +49,18 @@ struct ScriptedPrompter : Prompter {
         answers.pop_front();
         return answer;
     }
+    // One per alert with a text field: the text given back, none for Cancel; none left: cancelled.
+    std::deque<std::optional<std::string>> typed;
+    std::vector<std::string> textsOffered;  // what each such field held when it was shown
+    std::optional<std::string> askText(const std::string& message, const std::string& informative,
+                                       const std::vector<std::string>& buttons, const std::string& text) override {
+        alerts.push_back({message, informative, buttons});
+        textsOffered.push_back(text);
+        if (typed.empty()) return std::nullopt;
+        auto answer = std::move(typed.front());
+        typed.pop_front();
+        return answer;
+    }
     std::optional<std::filesystem::path> chooseFile(const std::string& message) override {
         panels.push_back(message);
         if (files.empty()) return std::nullopt;

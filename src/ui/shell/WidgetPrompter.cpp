@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -91,6 +95,45 @@ int WidgetPrompter::alert(const std::string& message, const std::string& informa
     for (size_t i = 0; i < pressed.size(); ++i)
         if (box.clickedButton() == pressed[i]) return int(i);
     return -1;
+}
+
+std::optional<std::string> WidgetPrompter::askText(const std::string& message, const std::string& informative,
+                                                   const std::vector<std::string>& buttons,
+                                                   const std::string& initial) {
+    QDialog box(dialogParent());
+    box.setWindowTitle(QStringLiteral("Tamber"));
+    auto* column = new QVBoxLayout(&box);
+    auto* title = new QLabel(text(message), &box);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto* info = new QLabel(text(informative), &box);
+    info->setWordWrap(true);
+    column->addWidget(info);
+    auto* field = new QLineEdit(text(initial), &box);
+    field->setAccessibleName(text(message));
+    field->setFixedSize(260, 24);
+    field->selectAll();
+    column->addWidget(field);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    int pressed = -1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(text(buttons[i]), &box);
+        if (i == 0) button->setDefault(true);
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, &pressed, i] {
+            pressed = int(i);
+            box.accept();
+        });
+        row->addWidget(button);
+    }
+    column->addLayout(row);
+    field->setFocus();
+    box.exec();
+    if (pressed != 0) return std::nullopt;
+    return field->text().toStdString();
 }
 
 std::optional<fs::path> WidgetPrompter::chooseFile(const std::string& message) {

@@ -18,6 +18,8 @@ public:
 
     int alert(const std::string& message, const std::string& informative,
               const std::vector<std::string>& buttons) override;
+    std::optional<std::string> askText(const std::string& message, const std::string& informative,
+                                       const std::vector<std::string>& buttons, const std::string& text) override;
     std::optional<std::filesystem::path> chooseFile(const std::string& message) override;
     std::vector<std::filesystem::path> openFiles(const Panel& panel) override;
     std::optional<std::filesystem::path> chooseFolder(const Panel& panel) override;
