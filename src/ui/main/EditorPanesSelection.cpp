@@ -1,9 +1,13 @@
 // The inspector for each kind of selection: media, menu, elements, Photoshop file, playlist and
 // the project.
 #include "ui/main/EditorPanes.h"
+#include "ui/main/EditorPanesMediaDetails.h"
 
 namespace tamber::ui::EditorPanes {
 
-QWidget* inspector(AppModel&, const InspectorLogic::Subject&) { return nullptr; }
+QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject) {
+    if (QWidget* details = mediaDetails(model, subject)) return details;
+    return nullptr;
+}
 
 } // namespace tamber::ui::EditorPanes
