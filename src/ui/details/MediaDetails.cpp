@@ -204,8 +204,12 @@ InfoRow* MediaInspector::infoRow(const QString& label) const {
 void MediaInspector::refresh() {
     const auto& project = model_.openProject();
     const MediaItem* item = project ? project->mediaItem(media_) : nullptr;
-    setVisible(item != nullptr);
-    if (!item) return;
+    // A gone item hides the inspector until the column replaces it; it never shows itself again,
+    // so one that the column is letting go stays hidden.
+    if (!item) {
+        hide();
+        return;
+    }
     loadThumb(*item);
     Bound::showText(name_, q(item->name));
     const bool video = item->kind == MediaKind::video;

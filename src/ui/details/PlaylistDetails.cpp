@@ -126,8 +126,10 @@ InfoRow* PlaylistInspector::row(const QString& label) const {
 void PlaylistInspector::refresh() {
     const auto& project = model_.openProject();
     const Playlist* list = project ? project->playlist(playlist_) : nullptr;
-    setVisible(list != nullptr);
-    if (!list) return;
+    if (!list) {
+        hide();
+        return;
+    }
     const auto items = project->items(*list);
     Bound::showText(name_, QString::fromStdString(list->name));
     items_->setValue(QString::number(items.size()) + QStringLiteral(" of at most 30"));

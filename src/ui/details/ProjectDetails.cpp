@@ -114,6 +114,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     auto* linksLine = new QHBoxLayout(linksRow);
     linksLine->setContentsMargins(0, 0, 0, 0);
     connections_ = Details::caption(QString(), 11, secondaryText, linksRow);
+    connections_->setWordWrap(true);
     linksLine->addWidget(connections_);
     linksLine->addStretch(1);
     auto* links = new NavyButton(QStringLiteral("Connections…"), QStringLiteral("point.3.connected.trianglepath.dotted"), linksRow);
@@ -260,8 +261,10 @@ void ProjectInspector::editProject(const std::string& step, const std::function<
 
 void ProjectInspector::refresh() {
     const auto& project = model_.openProject();
-    setVisible(project.has_value());
-    if (!project) return;
+    if (!project) {
+        hide();
+        return;
+    }
     const Project& p = *project;
     const bool bluray = p.format.isBluray();
     const bool vcd = p.format == DiscFormat::vcd;

@@ -12,6 +12,7 @@
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/NavyPicker.h"
+#include "ui/theme/Theme.h"
 #include "ui/widgets/MusicRow.h"
 #include "ui/widgets/SlideThumb.h"
 #include "ui/widgets/SliderRow.h"
@@ -240,6 +241,8 @@ QWidget* SlideshowSettings::slideRow(int position) {
     fit->setFont(themeFont(10));
     fit->setToolTip(QStringLiteral("Fill or Fit for this slide alone"));
     fit->setMenu(new QMenu(fit));
+    setCompact(fit);
+    fit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(fit);
     auto* up = Details::symbolButton(QStringLiteral("arrow.up"), QStringLiteral("Show this slide one place earlier"), row);
     connect(up, &QToolButton::clicked, this, [onSlide] {

@@ -52,6 +52,8 @@ protected:
         for (const QString& name : wanted) EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " in " << shown.join(" | ").toStdString();
         for (const QString& name : absent) EXPECT_FALSE(shown.contains(name)) << name.toStdString();
         EXPECT_EQ(uitest::auditAccessibility(pane.get()).join("\n").toStdString(), "");
+        // The narrowest inspector column holds every row without cutting it off.
+        EXPECT_LE(pane->inspector()->minimumSizeHint().width(), 280);
     }
     UUID video(const std::string& path) {
         MediaItem item;
