@@ -18,6 +18,7 @@
 #include "editor/MediaLookups.h"
 #include "editor/PictureLoads.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,18 @@ TEST_F(MediaDetails, DurationRowSurvivesRatesThatAreNoNumber) {
         put([&](Project& p) { p.media[0].info.fps = rate; });
         EXPECT_EQ(inspector.infoRow("Duration")->value()->text(), "01:02:03:00") << rate;
     }
+}
+
+TEST_F(MediaDetails, ShowInFolderOpensTheFolderWhenNoFileManagerAnswers) {
+    // No file manager answers on the test's session bus (or there is none): the folder opens.
+    const UUID id = addVideo(hd(), (dir / "Walk.mov").string());
+    MediaInspector inspector(*model, id);
+    uitest::showWindow(&inspector);
+    auto* button = uitest::one<QAbstractButton>(&inspector, "Show in Folder");
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(uitest::waitUntil([&] { return !prompter.opened.empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(prompter.opened.front(), dir.path());
 }
 
 TEST_F(MediaDetails, SilentFileHasNoVolume) {
