@@ -214,7 +214,8 @@ QWidget* SlideshowSettings::slideRow(int position) {
     length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     length->setFont(themeFont(10));
     length->setToolTip(QStringLiteral("This slide's length in seconds (empty: the slideshow's Slide length)"));
-    const std::string key = id.text() + "duration";
+    // A number committed with Return is one step, like every other discrete control.
+    const std::string key;
     connect(length, &QLineEdit::returnPressed, this, [this, length, onSlide, key, id] {
         const QString typed = length->text().trimmed();
         if (typed.isEmpty()) {

@@ -112,7 +112,8 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
     connect(offset_, &Bound::NumberField::committed, this, [this](double v) {
         const double value = clampOffset(v);
         offset_->setValue(value);
-        change("Change Subtitle Offset", "offset", [value](SubtitleTrack& t) { t.offset = value; });
+        // A number committed with Return is one step, like every other discrete control.
+        edit("Change Subtitle Offset", [value](SubtitleTrack& t) { t.offset = value; });
     });
     offsetLine->addWidget(offset_);
     offsetLine->addWidget(Details::caption(QStringLiteral("s"), 11, secondaryText, offsetRow));

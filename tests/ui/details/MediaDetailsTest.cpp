@@ -8,7 +8,10 @@
 #include "ui/theme/NavyPicker.h"
 #include "ui/theme/NavySlider.h"
 #include "ui/details/DetailsBench.h"
+#include "ui/details/HDPictureSection.h"
 #include "ui/details/QualityNote.h"
+#include "ui/details/TitleSetSection.h"
+#include "ui/theme/ClosableSection.h"
 #include "ui/details/SlideshowSettings.h"
 #include "ui/details/TracksSection.h"
 #include "ui/theme/InfoRow.h"
@@ -22,6 +25,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -269,6 +273,93 @@ TEST_F(Slideshows, ZoomShownCutNotRounded) {
     });
     MediaInspector inspector(*model, id);
     EXPECT_EQ(inspector.slideshow()->zoomRow()->shownLabel()->text(), "19%");
+}
+
+} // namespace
+} // namespace tamber::ui
+
+namespace tamber::ui {
+namespace {
+
+class VideoSections : public DetailsTest {
+protected:
+    UUID addVideo(int width, int height, double fps) {
+        MediaItem item;
+        item.name = "Run";
+        item.path = (dir / "Run.mov").string();
+        item.info.width = width;
+        item.info.height = height;
+        item.info.fps = fps;
+        item.info.duration = 10;
+        item.info.audio = "AAC stereo";
+        const UUID id = item.id;
+        put([&](Project& p) { p.media.push_back(item); });
+        return id;
+    }
+};
+
+TEST_F(VideoSections, HDPictureOfAFiftyFrameVideoOnAPALBluray) {
+    put([](Project& p) { p.convert(DiscFormat::bluray, TVStandard::pal, false); });
+    const UUID id = addVideo(1280, 720, 50);
+    MediaInspector inspector(*model, id);
+    uitest::showWindow(&inspector);
+    auto* section = inspector.findChild<HDPictureSection*>();
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(section->isVisibleTo(&inspector));
+    EXPECT_EQ(section->section()->title(), "50 frames a second");
+    EXPECT_EQ(section->picker()->button()->text(), "Automatic (720p50)");
+    EXPECT_TRUE(section->noteLabel()->text().startsWith("720p50 keeps every frame"));
+    for (QAction* a : section->picker()->button()->menu()->actions())
+        if (a->text().startsWith("1080i50")) a->trigger();
+    EXPECT_EQ(project().media.back().hdPicture, HDPicture::i1080);
+    EXPECT_TRUE(section->noteLabel()->text().startsWith("1080i50 keeps the full 1080 lines"));
+    EXPECT_EQ(undoSteps(), 1);
+    // A PAL DVD carries no double rate and has title sets.
+    put([](Project& p) { p.convert(DiscFormat::dvd, TVStandard::pal, false); });
+    EXPECT_FALSE(section->isVisibleTo(&inspector));
+    EXPECT_TRUE(inspector.findChild<TitleSetSection*>()->isVisibleTo(&inspector));
+}
+
+TEST_F(VideoSections, OwnShapePutsAVideoInATitleSetOfItsOwn) {
+    const UUID a = addVideo(720, 576, 25);
+    const UUID b = addVideo(720, 576, 25);
+    MediaInspector first(*model, a), second(*model, b);
+    auto* own = second.findChild<TitleSetSection*>();
+    EXPECT_FALSE(own->noteLabel()->isVisibleTo(&second));
+    for (QAction* action : own->shapePicker()->button()->menu()->actions())
+        if (action->text() == "4:3") action->trigger();
+    EXPECT_EQ(project().media.back().shape, AspectRatio::standard);
+    EXPECT_TRUE(own->noteLabel()->text().startsWith("In title set 2 of 2."));
+    EXPECT_TRUE(first.findChild<TitleSetSection*>()->noteLabel()->text().startsWith("In title set 1 of 2."));
+}
+
+TEST_F(VideoSections, QualityNoteWaitsForTheFactsOfTheFile) {
+    if (!test::haveTool("ffprobe")) GTEST_SKIP() << "no ffprobe";
+    const auto clip = uitest::lavfiClip(dir.path(), "Run.mp4", 1);
+    const UUID id = addVideo(320, 240, 25);
+    put([&](Project& p) { p.media.back().path = clip.string(); });
+    MediaInspector inspector(*model, id);
+    uitest::showWindow(&inspector);
+    QualityNote* note = inspector.quality();
+    ASSERT_TRUE(uitest::waitUntil([&] { return note->checked(); }));
+    EXPECT_TRUE(note->isVisibleTo(&inspector));
+    // An H.264 file cannot go onto a DVD as it is.
+    EXPECT_TRUE(note->sentence().startsWith("Re-encoded for the disc: ")) << note->sentence().toStdString();
+}
+
+TEST_F(Slideshows, AddPicturesAppendsInThePanelsOrderInOneStep) {
+    const UUID id = addSlideshow(1);
+    MediaInspector inspector(*model, id);
+    std::vector<std::filesystem::path> chosen;
+    for (const char* name : {"c.png", "a.png", "b.png"}) chosen.push_back(dir / name);
+    prompter.choices.push_back(chosen);
+    inspector.slideshow()->addButton()->click();
+    const auto& slides = project().media.back().slideshow->slides;
+    ASSERT_EQ(slides.size(), 4u);
+    EXPECT_EQ(slides[1].path, chosen[0].string());
+    EXPECT_EQ(slides[3].path, chosen[2].string());
+    EXPECT_EQ(project().media.back().info.duration, project().media.back().slideshow->duration());
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 } // namespace
