@@ -70,6 +70,8 @@ QString byteCount(std::int64_t bytes) {
 
 MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     : QWidget(parent), model_(model), media_(media) {
+    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = Details::column(this, 8);
     box_ = new MediaThumbBox(this);
     column->addWidget(box_);

@@ -25,6 +25,8 @@ QStringList PlaylistInspector::uses(const UUID& playlist, const Project& project
 
 PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* parent)
     : QWidget(parent), model_(model), playlist_(playlist) {
+    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = Details::column(this, 8);
 
     auto* body = new QWidget;

@@ -50,6 +50,8 @@ QVector<NavyPicker::Option> options(const std::vector<std::pair<int, QString>>& 
 } // namespace
 
 ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = Details::column(this, 8);
 
     // ---- "Project"

@@ -107,6 +107,10 @@ TEST_F(Inventory, VideoWithTracks) {
                     "Remove these subtitles", "Shown at start", "Look and timing", "Add Subtitles…",
                     "First Play (plays when the disc goes in)", "Remove this chapter marker", "Chapter 2 name"});
     uitest::saveShot(pane.get(), "media-video");
+    uitest::one<QAbstractButton>(pane->inspector(), "Look and timing")->click();
+    uitest::waitUntil([] { return false; }, 200ms);  // the column lays itself out again
+    expectControls({"Size", "Offset", "Forced: shown even with subtitles off", "Up from bottom"});
+    uitest::saveShot(pane.get(), "subtitle-editor");
 }
 
 TEST_F(Inventory, Slideshow) {
