@@ -207,6 +207,8 @@ TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
     check("slide length");
     s->transitionLengthRow()->slider()->setFraction(0.9);
     check("transition length");
+    s->zoomRow()->slider()->setFraction(0.5);
+    check("zoom");
     for (QAction* a : s->transitionPicker()->findChildren<QAction*>())
         if (a->text() == "Cut") a->trigger();
     check("transition");
