@@ -4,6 +4,9 @@
 
 namespace tamber::ui::EditorPanes {
 
-QWidget* inspector(AppModel&, const InspectorLogic::Subject&) { return nullptr; }
+QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject) {
+    if (QWidget* menus = menuDetails(model, subject)) return menus;
+    return nullptr;
+}
 
 } // namespace tamber::ui::EditorPanes
