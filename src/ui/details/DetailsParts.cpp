@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -68,6 +69,17 @@ QLabel* label(const QString& text, double pixels, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(themeFont(pixels));
     return l;
+}
+
+QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int i = 0; i < buttons.size(); ++i) grid->addWidget(buttons[i], i / columns, i % columns, Qt::AlignLeft);
+    grid->setColumnStretch(columns, 1);
+    return holder;
 }
 
 } // namespace tamber::ui::DetailsParts

@@ -2,6 +2,7 @@
 // Small pieces every menu inspector is made of: the explanatory note in its role's colour, the
 // divider, a horizontal row, a column, and a check box in the inspectors' small type.
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QBoxLayout;
@@ -23,5 +24,7 @@ QHBoxLayout* row(int spacing = 8);
 QWidget* columnWidget(QVBoxLayout** column, int spacing = 6, QWidget* parent = nullptr);
 QCheckBox* checkBox(const QString& label, const QString& help = {}, QWidget* parent = nullptr);
 QLabel* label(const QString& text, double pixels = 11, QWidget* parent = nullptr);
+// Buttons in rows of `columns`, left-aligned, so a row of theme buttons fits the narrow column.
+QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent = nullptr);
 
 } // namespace tamber::ui::DetailsParts

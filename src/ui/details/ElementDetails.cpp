@@ -94,7 +94,9 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
     remove_->setToolTip(QStringLiteral("Stops it being a button; its words, shapes or pictures stay on the menu"));
     connect(remove_, &NavyButton::clicked, this, [this] { model_.elements().removeButton(menuID_, buttonID_); });
     line->addWidget(remove_);
-    column->addLayout(line);
+    auto* lineHolder = new QWidget(this);
+    lineHolder->setLayout(line);
+    column->addWidget(lineHolder);
 
     routing_ = new QToolButton(this);
     routing_->setText(QStringLiteral("Remote control routing"));
@@ -243,7 +245,6 @@ ElementInspector::ElementInspector(AppModel& model, int menuIndex, std::vector<U
     column->addWidget(middle_);
     column->addWidget(P::divider(this));
 
-    auto* actions = P::row(6);
     auto* remove = new NavyButton(QStringLiteral("Delete"), QStringLiteral("trash"));
     remove->setToolTip(QStringLiteral("Take the selected layers off the menu (Undo brings them back; locked layers stay)"));
     auto* duplicate = new NavyButton(QStringLiteral("Duplicate"), QStringLiteral("plus.square.on.square"));
@@ -270,9 +271,7 @@ ElementInspector::ElementInspector(AppModel& model, int menuIndex, std::vector<U
     connect(toBack_, &NavyButton::clicked, this, [this, menuID] {
         if (auto id = menuID()) model_.elements().moveLayer(*id, ids_.front(), -far);
     });
-    for (auto* b : {remove, duplicate, toFront_, toBack_}) actions->addWidget(b);
-    actions->addStretch(1);
-    column->addLayout(actions);
+    column->addWidget(P::buttonGrid({remove, duplicate, toFront_, toBack_}, 2, this));
     toFront_->setVisible(ids_.size() == 1);
     toBack_->setVisible(ids_.size() == 1);
 

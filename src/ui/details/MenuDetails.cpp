@@ -448,7 +448,9 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     then_ = new TargetPicker(model_, thenSetup, [this](const PlayTarget& target) {
         editMenu(model_, menuID_, "Time-out Target", [&](Project&, DiscMenu& m) { m.timeoutTarget = target; });
     }, behaviour);
-    behaviourColumn->addWidget(then_);
+    thenHolder_ = P::columnWidget(nullptr, 0, behaviour);
+    thenHolder_->layout()->addWidget(then_);
+    behaviourColumn->addWidget(thenHolder_);
     music_ = new MusicRow(std::nullopt, QStringLiteral("Choose music for the menu"), model_.prompter(),
                           [this](std::optional<std::string> path) {
                               editMenu(model_, menuID_, path ? "Menu Music" : "Remove Menu Music",
@@ -461,7 +463,9 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
             Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.musicVolume = level; });
         });
     }, behaviour);
-    behaviourColumn->addWidget(volume_);
+    volumeHolder_ = P::columnWidget(nullptr, 0, behaviour);
+    volumeHolder_->layout()->addWidget(volume_);
+    behaviourColumn->addWidget(volumeHolder_);
     const auto loop = Bound::changed(model_, "Loop Length", "loop length", Bound::menuField(menuID_, &DiscMenu::loopLength));
     SliderRow::Setup loopSetup{QStringLiteral("Loop length"), 3, 30, 1, {}, 32, false};
     loop_ = new SliderRow(loopSetup, 15, [loop](double v) { loop.set(v); }, behaviour);
@@ -485,9 +489,7 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
         "Give every other menu this background, music, highlight and lettering (places and sizes stay)"));
     connect(saveTemplate, &NavyButton::clicked, this, &MenuInspector::saveTemplate);
     connect(useEverywhere_, &NavyButton::clicked, this, &MenuInspector::useOnAllMenus);
-    lookLine->addWidget(saveTemplate);
-    lookLine->addWidget(useEverywhere_);
-    lookLine->addStretch(1);
+    lookLine->addWidget(P::buttonGrid({saveTemplate, useEverywhere_}, 1, look));
     column->addWidget(new InspectorSection(QStringLiteral("Look"), look, this));
 
     // Buttons
@@ -512,9 +514,7 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
         if (!model_.media().confirmFirstPlay(target)) return;
         model_.edit("Make First Play", [&](Project& p) { p.firstPlay = target; });
     });
-    last->addWidget(remove);
-    last->addWidget(firstPlay_);
-    last->addStretch(1);
+    last->addWidget(P::buttonGrid({remove, firstPlay_}, 2, this));
     column->addLayout(last);
 
     connect(&model_, &AppModel::projectChanged, this, &MenuInspector::refresh);
@@ -555,10 +555,10 @@ void MenuInspector::refresh() {
         defaultButton_->setSelection(m->defaultButton ? QString::fromStdString(m->defaultButton->text()) : QString());
     }
     timeout_->setValue(std::isfinite(m->timeout) ? m->timeout : 0);
-    then_->setVisible(m->timeout > 0);
+    thenHolder_->setVisible(m->timeout > 0);
     then_->setValue(m->timeoutTarget);
     music_->setPath(m->music);
-    volume_->setVisible(m->music.has_value());
+    volumeHolder_->setVisible(m->music.has_value());
     volume_->setLevel(m->musicVolume);
     loop_->setVisible(m->isMotion() || m->music.has_value());
     const int loopSeconds = DetailsLogic::loopSeconds(m->loopLength);

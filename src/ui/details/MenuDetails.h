@@ -115,6 +115,8 @@ private:
     NavyPicker* defaultButton_;
     Bound::NumberField* timeout_;
     TargetPicker* then_;
+    QWidget* thenHolder_;
+    QWidget* volumeHolder_;
     MusicRow* music_;
     VolumeSlider* volume_;
     SliderRow* loop_;

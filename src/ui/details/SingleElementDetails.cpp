@@ -231,7 +231,7 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     });
     inside->addWidget(name_);
 
-    auto* lockRow = P::row(8);
+    auto* lockRow = P::row(4);
     locked_ = P::checkBox(QStringLiteral("Locked"));
     hidden_ = P::checkBox(QStringLiteral("Hidden"),
                           QStringLiteral("Hidden layers are left off the menu and the disc (they stay in Layers to turn on again)"));
