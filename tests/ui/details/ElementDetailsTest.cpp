@@ -5,6 +5,7 @@
 #include "editor/ElementCommands.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/ColourWell.h"
+#include "ui/bench/AccessibilityAudit.h"
 #include "ui/details/DetailsBench.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyButton.h"
@@ -101,6 +102,7 @@ TEST_F(ElementDetails, EachCaseShowsItsControls) {
         for (const QString& name : c.absent)
             EXPECT_TRUE(named(host.shown(), name).empty()) << c.shot << ": " << name.toStdString() << " is shown";
         EXPECT_TRUE(uitest::fitsNarrowColumn(host.shown())) << c.shot;
+        EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
         uitest::saveShot(&host.window, c.shot);
     }
     select({id(1), id(2), id(3)});
@@ -111,6 +113,7 @@ TEST_F(ElementDetails, EachCaseShowsItsControls) {
     EXPECT_TRUE(named(host.shown(), "To Front").empty());
     // The theme button's title is not shortened: "Make One Button from 3 Elements" wants 272.
     EXPECT_TRUE(uitest::fitsNarrowColumn(host.shown(), 330 - 20 - 14));
+    EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
     uitest::saveShot(&host.window, "inspector-elements-several");
 }
 

@@ -5,6 +5,7 @@
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/ColourWell.h"
+#include "ui/bench/AccessibilityAudit.h"
 #include "ui/details/DetailsBench.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
@@ -99,6 +100,7 @@ TEST_F(MenuDetails, EachCaseShowsItsControls) {
         for (const QString& name : c.absent)
             EXPECT_TRUE(named(host.shown(), name).empty()) << c.shot << ": " << name.toStdString() << " is shown";
         EXPECT_TRUE(uitest::fitsNarrowColumn(host.shown(), c.column - 20 - 14)) << c.shot;
+        EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
         uitest::saveShot(&host.window, c.shot);
     }
 }
@@ -367,6 +369,7 @@ TEST_F(PhotoshopDetails, FactsPreviewAndActions) {
     for (const char* name : {"Make Menu from This File", "Remove from Project", "File", "Layers (top first)", "Preview"})
         EXPECT_EQ(named(inspector, name).size(), 1u) << name;
     EXPECT_TRUE(uitest::fitsNarrowColumn(inspector));
+        EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
     uitest::saveShot(&host.window, "inspector-photoshop");
 
     QTest::mouseClick(one(inspector, "Make Menu from This File"), Qt::LeftButton);
