@@ -8,6 +8,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -64,6 +65,13 @@ void setElement(AppModel& model, const UUID& menu, const UUID& element, const st
     });
 }
 
+// A layer row reads as a list item named by its layer, as the rows of the left column do.
+QAccessibleInterface* layerRowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("tamber::ui::LayerRowView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ListItem);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- LayerArrow
@@ -97,6 +105,11 @@ void LayerArrow::paintEvent(QPaintEvent*) {
 // ---- rows
 
 LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(section), element_(element) {
+    static const bool installed = [] {
+        QAccessible::installFactory(layerRowAccessible);
+        return true;
+    }();
+    (void)installed;
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(4, 2, 4, 2);
     line->setSpacing(6);
