@@ -1,5 +1,5 @@
-# The README's pictures of the windows: the start screen, the editor on the sample project (with
-# its menu, then a video, selected) and its disc preview.
+# The README's pictures of the windows: the start screen, the editor on the sample project (also
+# with its main menu, then a video, selected) and its disc preview.
 # scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
 # writes into its own folder and checks the pictures.
 source "$E2E_LIB"
@@ -15,14 +15,11 @@ cp -r "$E2E_ROOT/samples/Sample" "$P/Sample"
 printf '[General]\nrecentProjects=%s, %s\nlastFolder=%s\n' "$P/Demo/Demo.tamber" "$P/Sample/Sample.tamber" \
   "$HOME/Videos/Tamber" >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
 
-# A small, sharp copy of the window (or of its part at the east edge, WIDTHxHEIGHT): flat
-# colours compress well.
+# A small, sharp copy of the window (or of the part a third argument crops): flat colours
+# compress well.
 shoot() {
   import -window "$1" "$E2E_WORK/raw.png"
-  if [ -n "${3:-}" ]; then
-    convert "$E2E_WORK/raw.png" -gravity east -crop "$3+0+0" +repage "$E2E_WORK/raw.png"
-  fi
-  convert "$E2E_WORK/raw.png" -strip -resize '80%' -define png:compression-level=9 "$shots/$2"
+  convert "$E2E_WORK/raw.png" ${3:+-crop "$3" +repage} -strip -resize '80%' -define png:compression-level=9 "$shots/$2"
   pngcheck -q "$shots/$2" >/dev/null || e2e_fail "$2 is not a clean PNG"
   local bytes deviation
   bytes=$(stat -c %s "$shots/$2")
@@ -42,10 +39,15 @@ e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did
 sleep 1
 shoot "$window" editor.png
 
-# A video selected: the media inspector, the window's right column.
+# The menu inspector: the right-hand column with the menu selected.
+e2e_click "Main Menu" "list item"
+sleep 1
+shoot "$window" editor-menu.png 330x940+1170+0
+
+# The media inspector: the right-hand column with a video selected.
 e2e_click "1. Intro" "list item"
 sleep 1.5
-shoot "$window" media-inspector.png 340x940
+shoot "$window" media-inspector.png 330x940+1170+0
 
 e2e_key ctrl+alt+p
 preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"

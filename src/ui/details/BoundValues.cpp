@@ -103,7 +103,10 @@ double whole(double value, double otherwise) {
 NumberField::NumberField(const QString& accessibleName, int width, int decimals, QWidget* parent)
     : QLineEdit(parent), decimals_(decimals) {
     setAccessibleName(accessibleName);
-    setFixedWidth(width);
+    // As wide as asked, narrower when the column is.
+    setMaximumWidth(width);
+    setMinimumWidth(std::min(width, 36));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::returnPressed, this, &NumberField::commit);
     setText(numberText(value_, locale(), decimals_));

@@ -149,6 +149,7 @@ protected:
 
 private:
     void commit();
+    QSize sizeHint() const override { return {maximumWidth(), QLineEdit::sizeHint().height()}; }
 
     double value_ = 0;
     int decimals_;

@@ -2,61 +2,84 @@
 
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
-#include "ui/theme/Icons.h"
 
-namespace tamber::ui::Details {
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
-void setColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
+namespace tamber::ui::DetailsParts {
 
-QLabel* note(const QString& text, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setFont(themeFont(10));
-    label->setTextFormat(Qt::PlainText);
-    setColour(label, colour);
-    return label;
-}
-
-void showNote(QLabel* note, const std::optional<QString>& text) {
-    if (text) note->setText(*text);
-    note->setVisible(text.has_value());
-}
-
-QLabel* caption(const QString& text, double pixels, const QColor& colour, QWidget* parent) {
+QLabel* note(const QString& text, QWidget* parent, const QColor& colour, double pixels) {
     auto* label = new QLabel(text, parent);
     label->setFont(themeFont(pixels));
-    label->setTextFormat(Qt::PlainText);
-    setColour(label, colour);
+    label->setWordWrap(true);
+    setNoteColour(label, colour.isValid() ? colour : secondaryText);
     return label;
 }
 
-QToolButton* symbolButton(const QString& symbol, const QString& help, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(symbolIcon(symbol, secondaryText));
-    button->setIconSize(QSize(14, 14));
-    button->setAutoRaise(true);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
+void setNoteColour(QLabel* note, const QColor& colour) {
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    note->setPalette(palette);
 }
 
-QCheckBox* checkBox(const QString& text, double pixels, QWidget* parent) {
+QWidget* divider(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 4, 0, 4);
+    auto* line = new QFrame(holder);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, tamberEdge);
+    line->setPalette(palette);
+    column->addWidget(line);
+    return holder;
+}
+
+QHBoxLayout* row(int spacing) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    return line;
+}
+
+QWidget* columnWidget(QVBoxLayout** column, int spacing, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    if (column) *column = layout;
+    return holder;
+}
+
+QCheckBox* checkBox(const QString& text, const QString& help, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
-    box->setFont(themeFont(pixels));
+    box->setFont(themeFont(11));
+    box->setAccessibleName(text);
+    if (!help.isEmpty()) box->setToolTip(help);
     return box;
 }
 
-QVBoxLayout* column(QWidget* owner, int spacing) {
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
+QLabel* label(const QString& text, double pixels, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(themeFont(pixels));
+    return l;
 }
 
-} // namespace tamber::ui::Details
+QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int i = 0; i < buttons.size(); ++i) grid->addWidget(buttons[i], i / columns, i % columns, Qt::AlignLeft);
+    grid->setColumnStretch(columns, 1);
+    return holder;
+}
+
+} // namespace tamber::ui::DetailsParts

@@ -1,29 +1,30 @@
 #pragma once
-// The small pieces the media, project and playlist inspectors are built of: the notes under
-// controls, captions, icon-only buttons named by their help, check boxes and a vertical column.
-#include <QCheckBox>
+// Small pieces every menu inspector is made of: the explanatory note in its role's colour, the
+// divider, a horizontal row, a column, and a check box in the inspectors' small type.
 #include <QColor>
-#include <QLabel>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QList>
+#include <QString>
 
-#include <optional>
+class QBoxLayout;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
 
-namespace tamber::ui::Details {
+namespace tamber::ui::DetailsParts {
 
-// An explanatory note in 10-pixel type and the given colour, wrapping as far as it needs.
-QLabel* note(const QString& text, const QColor& colour, QWidget* parent = nullptr);
-// Shows the text, or hides the note when there is none.
-void showNote(QLabel* note, const std::optional<QString>& text);
-// A plain text in the given size and colour, on one line.
-QLabel* caption(const QString& text, double pixels, const QColor& colour, QWidget* parent = nullptr);
-// A borderless button showing only a symbol; the help text is also its accessible name.
-QToolButton* symbolButton(const QString& symbol, const QString& help, QWidget* parent = nullptr);
-// A check box in the theme's look, 11 pixels unless told.
-QCheckBox* checkBox(const QString& text, double pixels = 11, QWidget* parent = nullptr);
-// A column without margins.
-QVBoxLayout* column(QWidget* owner, int spacing = 6);
-// Sets the text colour of a label.
-void setColour(QWidget* widget, const QColor& colour);
+// A 10-pixel note that wraps; secondary text unless another colour is given.
+QLabel* note(const QString& text, QWidget* parent = nullptr, const QColor& colour = {}, double pixels = 10);
+void setNoteColour(QLabel* note, const QColor& colour);
+// A one-pixel line with 4 pixels of space above and below.
+QWidget* divider(QWidget* parent = nullptr);
+QHBoxLayout* row(int spacing = 8);
+// A widget holding a column without margins; its layout through `column`.
+QWidget* columnWidget(QVBoxLayout** column, int spacing = 6, QWidget* parent = nullptr);
+QCheckBox* checkBox(const QString& label, const QString& help = {}, QWidget* parent = nullptr);
+QLabel* label(const QString& text, double pixels = 11, QWidget* parent = nullptr);
+// Buttons in rows of `columns`, left-aligned, so a row of theme buttons fits the narrow column.
+QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent = nullptr);
 
-} // namespace tamber::ui::Details
+} // namespace tamber::ui::DetailsParts

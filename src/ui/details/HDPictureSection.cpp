@@ -1,7 +1,7 @@
 #include "ui/details/HDPictureSection.h"
 
 #include "editor/AppModel.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"

@@ -4,7 +4,7 @@
 #include "editor/MediaCommands.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/HDPictureSection.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/details/QualityNote.h"

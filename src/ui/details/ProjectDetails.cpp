@@ -5,7 +5,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
 #include "ui/details/BoundValues.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"

@@ -4,7 +4,7 @@
 #include "model/FileCheck.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"

@@ -2,7 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "ui/details/BoundValues.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"

@@ -4,7 +4,7 @@
 #include "model/FileCheck.h"
 #include "model/Language.h"
 #include "ui/details/BoundValues.h"
-#include "ui/details/DetailsParts.h"
+#include "ui/details/MediaDetailsParts.h"
 #include "ui/details/LanguageMenu.h"
 #include "ui/details/SubtitleEditor.h"
 #include "ui/theme/ClosableSection.h"

@@ -1,5 +1,5 @@
 // The inspectors for a media item, a playlist and no selection.
-#include "ui/main/EditorPanesMediaDetails.h"
+#include "ui/main/EditorPanes.h"
 
 #include "editor/AppModel.h"
 #include "ui/details/MediaDetails.h"

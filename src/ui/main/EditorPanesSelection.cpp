@@ -1,11 +1,11 @@
 // The inspector for each kind of selection: media, menu, elements, Photoshop file, playlist and
 // the project.
 #include "ui/main/EditorPanes.h"
-#include "ui/main/EditorPanesMediaDetails.h"
 
 namespace tamber::ui::EditorPanes {
 
 QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject) {
+    if (QWidget* menus = menuDetails(model, subject)) return menus;
     if (QWidget* details = mediaDetails(model, subject)) return details;
     return nullptr;
 }

@@ -4,11 +4,14 @@
 #include "ui/bench/ScriptedPrompter.h"
 
 #include <QAccessible>
+#include <QVBoxLayout>
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,12 +75,18 @@ protected:
     }
 };
 
-// Every widget under root whose accessible name is `name`.
+// The name assistive tools read for the widget.
+inline QString accessibleName(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : w->accessibleName();
+}
+
+// Every control under root, shown with it, whose accessible name is `name` (texts are no controls).
 template <class W = QWidget>
 std::vector<W*> named(QWidget* root, const QString& name) {
     std::vector<W*> found;
     for (W* w : root->findChildren<W*>())
-        if (w->accessibleName() == name && w->isVisibleTo(root)) found.push_back(w);
+        if (!qobject_cast<QLabel*>(w) && w->isVisibleTo(root) && accessibleName(w) == name) found.push_back(w);
     return found;
 }
 
@@ -86,6 +95,59 @@ W* one(QWidget* root, const QString& name) {
     const auto all = named<W>(root, name);
     EXPECT_EQ(all.size(), 1u) << "widgets named " << name.toStdString();
     return all.empty() ? nullptr : all.front();
+}
+
+} // namespace tamber::uitest
+
+#include "ui/bench/Probes.h"
+#include "ui/theme/ClosableSection.h"
+#include "ui/main/EditorPanes.h"
+#include "ui/main/SelectionPane.h"
+
+#include <QScrollArea>
+
+namespace tamber::uitest {
+
+// The inspector column as the editor window has it, in a window of its own.
+struct HostWindow {
+    QWidget window;
+    ui::InspectorPane* pane;
+    explicit HostWindow(AppModel& model) {
+        auto* fill = new QVBoxLayout(&window);
+        fill->setContentsMargins(0, 0, 0, 0);
+        pane = new ui::InspectorPane(model, &window);
+        for (auto kind : {Selection::Kind::menu, Selection::Kind::elements, Selection::Kind::photoshop})
+            pane->setPage(kind, ui::EditorPanes::inspector);
+        fill->addWidget(pane);
+        window.resize(320, 1400);
+        showWindow(&window);
+    }
+    QWidget* shown() const { return pane->inspector(); }
+};
+
+} // namespace tamber::uitest
+
+namespace tamber::uitest {
+
+// The inspector fits a narrow inspector column (300 pixels, less the body's margins and scroll
+// bar); on failure, the widest parts are named.
+inline ::testing::AssertionResult fitsNarrowColumn(QWidget* inspector, int width = 300 - 20 - 14) {
+    const int wanted = inspector->minimumSizeHint().width();
+    if (wanted <= width) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "wants " << wanted << " px; wide parts:";
+    for (QWidget* w : inspector->findChildren<QWidget*>())
+        if (w->isVisibleTo(inspector) && w->minimumSizeHint().width() > width &&
+            std::none_of(w->children().begin(), w->children().end(), [&](QObject* o) {
+                auto* c = qobject_cast<QWidget*>(o);
+                return c && c->isVisibleTo(inspector) && c->minimumSizeHint().width() > width;
+            }))
+            failure << " " << w->metaObject()->className() << " \""
+                    << (qobject_cast<ui::InspectorSection*>(w) ? qobject_cast<ui::InspectorSection*>(w)->title()
+                                                               : accessibleName(w))
+                           .toStdString()
+                    << "\" ("
+                    << w->minimumSizeHint().width() << ")";
+    return failure;
 }
 
 } // namespace tamber::uitest

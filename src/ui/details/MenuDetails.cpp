@@ -1,0 +1,605 @@
+#include "ui/details/MenuDetails.h"
+
+#include "editor/DetailsSupport.h"
+#include "editor/ElementCommands.h"
+#include "editor/MediaCommands.h"
+#include "editor/MenuCommands.h"
+#include "ui/details/ColourWell.h"
+#include "ui/details/DetailsLogic.h"
+#include "ui/details/DetailsParts.h"
+#include "ui/details/LayerList.h"
+#include "ui/shell/ImportPanels.h"
+#include "ui/theme/ClosableSection.h"
+#include "ui/theme/Colors.h"
+#include "ui/theme/Fonts.h"
+#include "ui/theme/InfoRow.h"
+#include "ui/theme/NavyButton.h"
+#include "ui/theme/NavyMenu.h"
+#include "ui/theme/NavyPicker.h"
+#include "ui/theme/NavySlider.h"
+#include "ui/widgets/MusicRow.h"
+#include "ui/widgets/SliderRow.h"
+#include "ui/widgets/TargetPicker.h"
+#include "ui/widgets/VolumeSlider.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tamber::ui {
+
+namespace P = DetailsParts;
+
+namespace {
+
+const DiscMenu* menuAt(const AppModel& model, int index) {
+    const auto& project = model.openProject();
+    if (!project || index < 0 || size_t(index) >= project->menus.size()) return nullptr;
+    return &project->menus[size_t(index)];
+}
+
+QString fileName(const std::string& path) { return QString::fromStdString(std::filesystem::path(path).filename().string()); }
+
+// Edits the menu found again by its id.
+void editMenu(AppModel& model, const UUID& id, const std::string& step, const std::function<void(Project&, DiscMenu&)>& change) {
+    model.edit(step, [&](Project& p) { Bound::onMenu(p, id, change); });
+}
+
+} // namespace
+
+// ---- the background editor
+
+BackgroundEditor::BackgroundEditor(AppModel& model, int index, QWidget* parent)
+    : QWidget(parent), model_(model), index_(index) {
+    if (const DiscMenu* m = menuAt(model_, index_)) menuID_ = m->id;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* kinds = P::row(6);
+    const QString titles[3] = {"Colour", "Picture…", "Video…"};
+    for (int i = 0; i < 3; ++i) {
+        kinds_[i] = new NavyButton(titles[i]);
+        kinds->addWidget(kinds_[i]);
+    }
+    kinds->addStretch(1);
+    column->addLayout(kinds);
+    connect(kinds_[0], &NavyButton::clicked, this, [this] {
+        editMenu(model_, menuID_, "Colour Background", [](Project& p, DiscMenu& m) {
+            m.background = MenuBackground::color(RGBA{0.06, 0.09, 0.2, 1});
+            DetailsSupport::layoutNavRow(m, p.designSize());
+        });
+    });
+    connect(kinds_[1], &NavyButton::clicked, this, [this] {
+        const auto file = ImportPanels::picture(model_.prompter(), "Choose a still picture for the menu background");
+        if (!file) return;
+        editMenu(model_, menuID_, "Picture Background", [&](Project& p, DiscMenu& m) {
+            m.background = MenuBackground::image(file->string());
+            DetailsSupport::layoutNavRow(m, p.designSize());
+        });
+    });
+    connect(kinds_[2], &NavyButton::clicked, this, [this] {
+        const auto file =
+            ImportPanels::video(model_.prompter(), "Choose a video for a moving background (up to 30 seconds are used)");
+        if (!file) return;
+        model_.menus().setVideoBackground(menuID_, *file, MenuCommands::Step::own);
+    });
+
+    colourRow_ = new QWidget(this);
+    auto* colourLine = P::row(8);
+    colourRow_->setLayout(colourLine);
+    colourLine->addWidget(P::label(QStringLiteral("Colour")));
+    well_ = new ColourWell(QStringLiteral("Colour"), false, [this](const RGBA& c) {
+        model_.change("Background Colour", "background colour", [&](Project& p) {
+            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.background = MenuBackground::color(c); });
+        });
+    });
+    colourLine->addWidget(well_);
+    colourLine->addStretch(1);
+    column->addWidget(colourRow_);
+    picture_ = new InfoRow(QStringLiteral("Picture"), QString(), this);
+    column->addWidget(picture_);
+
+    QVBoxLayout* videoColumn = nullptr;
+    videoRows_ = P::columnWidget(&videoColumn, 4, this);
+    video_ = new InfoRow(QStringLiteral("Video"), QString(), videoRows_);
+    videoColumn->addWidget(video_);
+    auto* times = P::row(4);
+    times->addWidget(P::label(QStringLiteral("Start at")));
+    start_ = new Bound::NumberField(QStringLiteral("Start at"), 50, 2, videoRows_);
+    times->addWidget(start_);
+    times->addWidget(P::label(QStringLiteral("s, play")));
+    length_ = new Bound::NumberField(QStringLiteral("Length"), 44, 2, videoRows_);
+    times->addWidget(length_);
+    times->addWidget(P::label(QStringLiteral("s")));
+    times->addStretch(1);
+    videoColumn->addLayout(times);
+    videoColumn->addWidget(P::note(QStringLiteral("Menu videos loop and are limited to 30 seconds.")));
+    column->addWidget(videoRows_);
+    // A number that is not finite never reaches here: the field refuses it.
+    connect(start_, &Bound::NumberField::committed, this, [this](double typed) {
+        const double start = DetailsLogic::backgroundStart(typed);
+        model_.change("Background Start", "start", [&](Project& p) {
+            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) {
+                if (const auto* v = m.background.asVideo()) m.background = MenuBackground::video(v->path, start, v->length);
+            });
+        });
+    });
+    connect(length_, &Bound::NumberField::committed, this, [this](double typed) {
+        const double length = DetailsLogic::backgroundLength(typed);
+        model_.change("Background Length", "length", [&](Project& p) {
+            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) {
+                if (const auto* v = m.background.asVideo()) {
+                    m.background = MenuBackground::video(v->path, v->start, length);
+                    m.loopLength = length;
+                }
+            });
+        });
+    });
+
+    connect(&model_, &AppModel::projectChanged, this, &BackgroundEditor::refresh);
+    refresh();
+}
+
+void BackgroundEditor::refresh() {
+    const DiscMenu* m = menuAt(model_, index_);
+    setVisible(m != nullptr);
+    if (!m) return;
+    const auto& bg = m->background;
+    kinds_[0]->setOn(bg.isColor());
+    kinds_[1]->setOn(bg.isImage());
+    kinds_[2]->setOn(bg.isVideo());
+    colourRow_->setVisible(bg.isColor());
+    picture_->setVisible(bg.isImage());
+    videoRows_->setVisible(bg.isVideo());
+    if (const RGBA* c = bg.asColor()) well_->setColour(*c);
+    if (const std::string* path = bg.imagePath()) picture_->setValue(fileName(*path));
+    if (const auto* v = bg.asVideo()) {
+        video_->setValue(fileName(v->path));
+        start_->setValue(v->start);
+        length_->setValue(v->length);
+    }
+}
+
+// ---- the chapter menus section
+
+ChapterMenusSection::ChapterMenusSection(AppModel& model, UUID menuID, QWidget* parent)
+    : QWidget(parent), model_(model), menuID_(menuID) {
+    QVBoxLayout* inside = nullptr;
+    auto* content = P::columnWidget(&inside, 4);
+    picker_ = new NavyPicker(QStringLiteral("Chapter menus"), {}, content);
+    connect(picker_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
+        const QString choice = v.toString();
+        if (choice == "select") {
+            selecting_ = true;
+            refresh();
+            return;
+        }
+        selecting_ = false;
+        std::vector<UUID> list;
+        if (choice != "none")
+            if (auto id = UUID::parse(choice.toStdString())) list.push_back(*id);
+        model_.menus().setChapterMenus(menuID_, list);
+        refresh();
+    });
+    inside->addWidget(picker_);
+    list_ = P::columnWidget(nullptr, 2, content);
+    inside->addWidget(list_);
+    none_ = P::note(QStringLiteral("No video can have a chapter menu yet: it must be 5 minutes or longer and have chapters."),
+                    content);
+    inside->addWidget(none_);
+    without_ = P::note(QString(), content);
+    inside->addWidget(without_);
+    auto* section = new InspectorSection(QStringLiteral("Chapter menus"), content, this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(section);
+    connect(&model_, &AppModel::projectChanged, this, &ChapterMenusSection::refresh);
+    refresh();
+}
+
+void ChapterMenusSection::refresh() {
+    const auto& project = model_.openProject();
+    setVisible(project.has_value());
+    if (!project) return;
+    const auto candidates = DetailsSupport::chapterMenuCandidates(*project);
+    const auto current = model_.menus().chapterMenuMedia(menuID_);
+    // On screen for the first time with two or more: the list stays shown from then on.
+    if (!seen_) {
+        seen_ = true;
+        if (current.size() >= 2) selecting_ = true;
+    }
+    const bool listShown = selecting_ || current.size() > 1;
+
+    QVector<NavyPicker::Option> options{{QStringLiteral("none"), QStringLiteral("None")}};
+    for (const MediaItem& item : candidates)
+        options.push_back({QString::fromStdString(item.id.text()), QString::fromStdString(item.name)});
+    options.push_back({QStringLiteral("select"), QStringLiteral("Select…")});
+    {
+        const QSignalBlocker block(picker_);
+        picker_->setOptions(options);
+        picker_->setSelection(listShown          ? QStringLiteral("select")
+                              : current.empty() ? QStringLiteral("none")
+                                                : QString::fromStdString(current.front().text()));
+    }
+    picker_->setEnabled(!candidates.empty());
+
+    QStringList keys;
+    for (const MediaItem& item : candidates) keys << QString::fromStdString(item.id.text());
+    list_->setVisible(listShown);
+    if (listWatch_.changed(keys)) {
+        for (auto* box : boxes_) box->deleteLater();
+        boxes_.clear();
+        boxIDs_.clear();
+        for (const MediaItem& item : candidates) {
+            const QString name = QString::fromStdString(item.name);
+            auto* box = P::checkBox(name);
+            box->setText(name + "  " + QString::number(item.chapterTimes().size()) + " chapters");
+            const UUID id = item.id;
+            connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+                selecting_ = true;
+                const auto& p = model_.openProject();
+                if (!p) return;
+                model_.menus().setChapterMenus(menuID_,
+                                               DetailsLogic::chapterList(*p, model_.menus().chapterMenuMedia(menuID_), id, on));
+            });
+            list_->layout()->addWidget(box);
+            boxes_.push_back(box);
+            boxIDs_.push_back(id);
+        }
+    }
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        Bound::showChecked(boxes_[i], std::find(current.begin(), current.end(), boxIDs_[i]) != current.end());
+
+    none_->setVisible(candidates.empty());
+    const auto without = DetailsSupport::longVideosWithoutChapters(*project);
+    without_->setVisible(!without.empty());
+    if (!without.empty()) {
+        std::vector<std::string> names;
+        for (const MediaItem& item : without) names.push_back(item.name);
+        without_->setText(DetailsLogic::withoutChaptersNote(names));
+    }
+}
+
+// ---- a button's card
+
+namespace {
+
+class ButtonCard : public QWidget {
+public:
+    ButtonCard(AppModel& model, UUID menuID, UUID buttonID, QWidget* parent = nullptr) : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(6, 6, 6, 6);
+        column->setSpacing(3);
+        auto* top = P::row(6);
+        number = new QLabel(this);
+        number->setFixedSize(18, 18);
+        number->setAlignment(Qt::AlignCenter);
+        number->setFont(themeFont(10, QFont::Black));
+        number->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; }")
+                                  .arg(tamberBlue.name()));
+        top->addWidget(number);
+        name = new QLabel(this);
+        name->setFont(themeFont(12, QFont::DemiBold));
+        top->addWidget(name, 1);
+        auto* select = new QPushButton(QStringLiteral("Select"), this);
+        select->setAccessibleName(QStringLiteral("Select"));
+        connect(select, &QPushButton::clicked, this, [&model, menuID, buttonID] {
+            const auto& p = model.openProject();
+            if (!p) return;
+            if (const MenuButton* b = Bound::button(*p, menuID, buttonID))
+                model.setSelection(Selection::of(menuID, b->elementIDs));
+        });
+        top->addWidget(select);
+        column->addLayout(top);
+        TargetPicker::Setup setup;
+        setup.label = QStringLiteral("Action");
+        setup.options.allowStop = true;
+        setup.options.allowStreams = true;
+        action = new TargetPicker(model, setup, [&model, menuID, buttonID](const PlayTarget& target) {
+            model.edit("Set Action", [&](Project& p) {
+                if (auto* b = Bound::button(p, menuID, buttonID)) b->target = target;
+            });
+        }, this);
+        column->addWidget(action);
+    }
+    void show(int position, const MenuButton& b) {
+        number->setText(QString::number(position + 1));
+        name->setText(QString::fromStdString(b.name));
+        setAccessibleName(QString::fromStdString(b.name));
+        action->setValue(b.target);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0.17f, 0.17f, 0.17f));
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+
+private:
+    QLabel* number;
+    QLabel* name;
+    TargetPicker* action;
+};
+
+} // namespace
+
+// ---- the menu inspector
+
+MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWidget(parent), model_(model), index_(index) {
+    const DiscMenu* m = menu();
+    if (m) menuID_ = m->id;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(7);
+
+    name_ = new QLineEdit(this);
+    name_->setPlaceholderText(QStringLiteral("Name"));
+    name_->setAccessibleName(QStringLiteral("Name"));
+    const auto menuName = Bound::changed(model_, "Rename Menu", "menu name", Bound::menuField(menuID_, &DiscMenu::name));
+    connect(name_, &QLineEdit::textEdited, this, [menuName](const QString& text) { menuName.set(text.toStdString()); });
+    column->addWidget(name_);
+    buttons_ = new InfoRow(QStringLiteral("Buttons"), QString(), this);
+    type_ = new InfoRow(QStringLiteral("Type"), QString(), this);
+    column->addWidget(buttons_);
+    column->addWidget(type_);
+    layers_ = new LayersSection(model_, index_, this);
+    column->addWidget(layers_);
+    background_ = new BackgroundEditor(model_, index_);
+    column->addWidget(new InspectorSection(QStringLiteral("Background"), background_, this));
+
+    // Add
+    auto* addRow = new QWidget;
+    auto* addLine = P::row(6);
+    addRow->setLayout(addLine);
+    auto* text = new NavyButton(QStringLiteral("Text"), QStringLiteral("textformat"));
+    auto* picture = new NavyButton(QStringLiteral("Picture"), QStringLiteral("photo"));
+    preview_ = new NavyMenu(QStringLiteral("Preview"));
+    preview_->setAccessibleName(QStringLiteral("Preview"));
+    preview_->setMenu(new QMenu(preview_));
+    connect(preview_->menu(), &QMenu::aboutToShow, this, [this] {
+        QMenu* items = preview_->menu();
+        items->clear();
+        const auto& p = model_.openProject();
+        if (!p) return;
+        for (const MediaItem& item : p->media) {
+            const UUID id = item.id;
+            items->addAction(QString::fromStdString(item.name), [this, id] { model_.elements().addPreview(menuID_, id); });
+        }
+    });
+    connect(text, &NavyButton::clicked, this, [this] { model_.elements().addText(menuID_); });
+    connect(picture, &NavyButton::clicked, this, [this] {
+        if (const auto file = ImportPanels::picture(model_.prompter(), "Choose a picture to place on the menu"))
+            model_.elements().addPicture(menuID_, *file);
+    });
+    addLine->addWidget(text);
+    addLine->addWidget(picture);
+    addLine->addWidget(preview_);
+    addLine->addStretch(1);
+    column->addWidget(new InspectorSection(QStringLiteral("Add"), addRow, this));
+
+    // Highlight
+    QVBoxLayout* highlightColumn = nullptr;
+    auto* highlight = P::columnWidget(&highlightColumn, 6);
+    highlight_ = new NavyPicker(QStringLiteral("Style"),
+                                {{QStringLiteral("underline"), QStringLiteral("Underline")},
+                                 {QStringLiteral("outline"), QStringLiteral("Frame")},
+                                 {QStringLiteral("dot"), QStringLiteral("Arrow Marker")}},
+                                highlight);
+    const auto style = Bound::edited(model_, "Highlight Style", Bound::menuField(menuID_, &DiscMenu::highlight));
+    connect(highlight_, &NavyPicker::selectionChanged, this, [style](const QVariant& v) {
+        const QString s = v.toString();
+        style.set(s == "outline" ? HighlightStyle::outline : s == "dot" ? HighlightStyle::dot : HighlightStyle::underline);
+    });
+    highlightColumn->addWidget(highlight_);
+    auto* wells = P::row(14);
+    const auto selectedColour =
+        Bound::changed(model_, "Highlight Colour", "highlightColor", Bound::menuField(menuID_, &DiscMenu::highlightColor));
+    const auto activatedColour =
+        Bound::changed(model_, "Activated Colour", "activateColor", Bound::menuField(menuID_, &DiscMenu::activateColor));
+    wells->addWidget(P::label(QStringLiteral("Selected")));
+    selected_ = new ColourWell(QStringLiteral("Selected"), false, [selectedColour](const RGBA& c) { selectedColour.set(c); });
+    selected_->setToolTip(QStringLiteral("The highlight's colour on the button the remote is on"));
+    wells->addWidget(selected_);
+    wells->addWidget(P::label(QStringLiteral("Activated")));
+    activated_ = new ColourWell(QStringLiteral("Activated"), false, [activatedColour](const RGBA& c) { activatedColour.set(c); });
+    activated_->setToolTip(QStringLiteral("Its colour as the button is pressed"));
+    wells->addWidget(activated_);
+    wells->addStretch(1);
+    highlightColumn->addLayout(wells);
+    dvdNote_ = P::note(QStringLiteral("DVD highlights are a single colour over the button's shape (the disc format allows four)."));
+    highlightColumn->addWidget(dvdNote_);
+    column->addWidget(new InspectorSection(QStringLiteral("Highlight"), highlight, this));
+
+    // Behaviour
+    QVBoxLayout* behaviourColumn = nullptr;
+    auto* behaviour = P::columnWidget(&behaviourColumn, 6);
+    defaultButton_ = new NavyPicker(QStringLiteral("Default button"), {}, behaviour);
+    const auto chosenDefault =
+        Bound::edited(model_, "Default Button", Bound::menuField(menuID_, &DiscMenu::defaultButton));
+    connect(defaultButton_, &NavyPicker::selectionChanged, this, [chosenDefault](const QVariant& v) {
+        chosenDefault.set(v.toString().isEmpty() ? std::nullopt : UUID::parse(v.toString().toStdString()));
+    });
+    behaviourColumn->addWidget(defaultButton_);
+    auto* timeoutLine = P::row(6);
+    timeoutLine->addWidget(P::label(QStringLiteral("Timeout")));
+    timeout_ = new Bound::NumberField(QStringLiteral("Timeout"), 50, 2, behaviour);
+    timeoutLine->addWidget(timeout_);
+    timeoutLine->addWidget(P::note(QStringLiteral("s (0 = wait, up to 254)")));
+    timeoutLine->addStretch(1);
+    behaviourColumn->addLayout(timeoutLine);
+    connect(timeout_, &Bound::NumberField::committed, this, [this](double typed) {
+        const double seconds = DetailsLogic::timeoutValue(typed);
+        model_.change("Time-out", "timeout", [&](Project& p) {
+            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.timeout = seconds; });
+        });
+    });
+    TargetPicker::Setup thenSetup;
+    thenSetup.label = QStringLiteral("Then");
+    thenSetup.options.allowStop = true;
+    then_ = new TargetPicker(model_, thenSetup, [this](const PlayTarget& target) {
+        editMenu(model_, menuID_, "Time-out Target", [&](Project&, DiscMenu& m) { m.timeoutTarget = target; });
+    }, behaviour);
+    thenHolder_ = P::columnWidget(nullptr, 0, behaviour);
+    thenHolder_->layout()->addWidget(then_);
+    behaviourColumn->addWidget(thenHolder_);
+    music_ = new MusicRow(std::nullopt, QStringLiteral("Choose music for the menu"), model_.prompter(),
+                          [this](std::optional<std::string> path) {
+                              editMenu(model_, menuID_, path ? "Menu Music" : "Remove Menu Music",
+                                       [&](Project&, DiscMenu& m) { m.music = path; });
+                          },
+                          behaviour);
+    behaviourColumn->addWidget(music_);
+    volume_ = new VolumeSlider(QStringLiteral("Music volume"), std::nullopt, [this](std::optional<double> level) {
+        model_.change("Music Volume", "music volume", [&](Project& p) {
+            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.musicVolume = level; });
+        });
+    }, behaviour);
+    volumeHolder_ = P::columnWidget(nullptr, 0, behaviour);
+    volumeHolder_->layout()->addWidget(volume_);
+    behaviourColumn->addWidget(volumeHolder_);
+    const auto loop = Bound::changed(model_, "Loop Length", "loop length", Bound::menuField(menuID_, &DiscMenu::loopLength));
+    SliderRow::Setup loopSetup{QStringLiteral("Loop length"), 3, 30, 1, {}, 32, false};
+    loop_ = new SliderRow(loopSetup, 15, [loop](double v) { loop.set(v); }, behaviour);
+    behaviourColumn->addWidget(loop_);
+    column->addWidget(new InspectorSection(QStringLiteral("Behaviour"), behaviour, this));
+
+    if (m && !m->chaptersOf) {
+        chapters_ = new ChapterMenusSection(model_, menuID_, this);
+        column->addWidget(chapters_);
+    }
+
+    // Look
+    auto* look = new QWidget;
+    auto* lookLine = P::row(6);
+    look->setLayout(lookLine);
+    auto* saveTemplate = new NavyButton(QStringLiteral("Save as Template…"), QStringLiteral("square.and.arrow.down"));
+    saveTemplate->setToolTip(QStringLiteral("Keep this menu's background, music, highlight, titles and lettering as a "
+                                            "template, offered in New Menu for every Project"));
+    useEverywhere_ = new NavyButton(QStringLiteral("Use on All Menus…"), QStringLiteral("square.stack.3d.down.right"));
+    useEverywhere_->setToolTip(QStringLiteral(
+        "Give every other menu this background, music, highlight and lettering (places and sizes stay)"));
+    connect(saveTemplate, &NavyButton::clicked, this, &MenuInspector::saveTemplate);
+    connect(useEverywhere_, &NavyButton::clicked, this, &MenuInspector::useOnAllMenus);
+    lookLine->addWidget(P::buttonGrid({saveTemplate, useEverywhere_}, 1, look));
+    column->addWidget(new InspectorSection(QStringLiteral("Look"), look, this));
+
+    // Buttons
+    QVBoxLayout* cardsColumn = nullptr;
+    auto* cards = P::columnWidget(&cardsColumn, 6);
+    cards_ = new Bound::RowColumn(6, cards);
+    cardsColumn->addWidget(cards_);
+    noButtons_ = P::note(QStringLiteral("Select elements on the menu and click Make Button, or drop Media onto the menu."));
+    cardsColumn->addWidget(noButtons_);
+    column->addWidget(new InspectorSection(QStringLiteral("Buttons"), cards, this));
+
+    column->addWidget(P::divider(this));
+    auto* last = P::row(6);
+    auto* remove = new NavyButton(QStringLiteral("Delete Menu"), QStringLiteral("trash"));
+    remove->setToolTip(
+        QStringLiteral("Delete this menu; buttons on other menus that went to it go too (Undo brings it all back)"));
+    connect(remove, &NavyButton::clicked, this, [this] { model_.menus().deleteMenu(menuID_); });
+    firstPlay_ = new NavyButton(QStringLiteral("Make First Play"));
+    firstPlay_->setToolTip(QStringLiteral("Show this menu as soon as the disc goes in, instead of the First Menu"));
+    connect(firstPlay_, &NavyButton::clicked, this, [this] {
+        const PlayTarget target = PlayTarget::menu(menuID_);
+        if (!model_.media().confirmFirstPlay(target)) return;
+        model_.edit("Make First Play", [&](Project& p) { p.firstPlay = target; });
+    });
+    last->addWidget(P::buttonGrid({remove, firstPlay_}, 2, this));
+    column->addLayout(last);
+
+    connect(&model_, &AppModel::projectChanged, this, &MenuInspector::refresh);
+    refresh();
+}
+
+const DiscMenu* MenuInspector::menu() const { return menuAt(model_, index_); }
+
+void MenuInspector::refresh() {
+    const DiscMenu* m = menu();
+    setVisible(m != nullptr);
+    if (!m) return;
+    const Project& project = *model_.openProject();
+    Bound::showText(name_, QString::fromStdString(m->name));
+    buttons_->setValue(QString::number(m->buttons.size()));
+    type_->setValue(DetailsLogic::typeText(*m));
+
+    preview_->setEnabled(!project.media.empty());
+    preview_->setToolTip(project.media.empty()
+                             ? QStringLiteral("Import a video first: a preview window shows one")
+                             : QStringLiteral("A window showing a video or slideshow, which is a button that plays it"));
+
+    {
+        const QSignalBlocker block(highlight_);
+        highlight_->setSelection(m->highlight == HighlightStyle::outline ? QStringLiteral("outline")
+                                 : m->highlight == HighlightStyle::dot   ? QStringLiteral("dot")
+                                                                         : QStringLiteral("underline"));
+    }
+    selected_->setColour(m->highlightColor);
+    activated_->setColour(m->activateColor);
+    dvdNote_->setVisible(project.format == DiscFormat::vcd || project.format == DiscFormat::dvd);
+
+    QVector<NavyPicker::Option> defaults{{QString(), QStringLiteral("First (top left)")}};
+    for (const MenuButton& b : m->buttons) defaults.push_back({QString::fromStdString(b.id.text()), QString::fromStdString(b.name)});
+    {
+        const QSignalBlocker block(defaultButton_);
+        defaultButton_->setOptions(defaults);
+        defaultButton_->setSelection(m->defaultButton ? QString::fromStdString(m->defaultButton->text()) : QString());
+    }
+    timeout_->setValue(std::isfinite(m->timeout) ? m->timeout : 0);
+    thenHolder_->setVisible(m->timeout > 0);
+    then_->setValue(m->timeoutTarget);
+    music_->setPath(m->music);
+    volumeHolder_->setVisible(m->music.has_value());
+    volume_->setLevel(m->musicVolume);
+    loop_->setVisible(m->isMotion() || m->music.has_value());
+    const int loopSeconds = DetailsLogic::loopSeconds(m->loopLength);
+    if (!loop_->slider()->isDragging())
+        loop_->setValue(std::isfinite(m->loopLength) ? m->loopLength : loopSeconds, QString::number(loopSeconds) + " s");
+
+    useEverywhere_->setEnabled(project.menus.size() >= 2);
+
+    QStringList keys;
+    for (const MenuButton& b : m->buttons) keys << QString::fromStdString(b.id.text());
+    const UUID menuID = menuID_;
+    cards_->sync(keys, [&](int i) { return new ButtonCard(model_, menuID, m->buttons[size_t(i)].id); });
+    for (int i = 0; i < cards_->count(); ++i) static_cast<ButtonCard*>(cards_->row(i))->show(i, m->buttons[size_t(i)]);
+    noButtons_->setVisible(m->buttons.empty());
+    firstPlay_->setVisible(index_ != 0);
+}
+
+void MenuInspector::saveTemplate() {
+    const DiscMenu* m = menu();
+    if (!m) return;
+    const UUID id = m->id;
+    const auto name = model_.prompter().askText(
+        "Save \"" + m->name + "\" as a template",
+        "Its background, music, highlight, titles and lettering are kept; buttons are made afresh for each Project. "
+        "The template is in New Menu, under Your Templates.",
+        {"Save", "Cancel"}, m->name);
+    if (name) model_.menus().saveTemplate(id, *name);
+}
+
+void MenuInspector::useOnAllMenus() {
+    const DiscMenu* m = menu();
+    const auto& project = model_.openProject();
+    if (!m || !project) return;
+    const UUID id = m->id;
+    const int others = int(project->menus.size()) - 1;
+    const int answer = model_.prompter().alert(
+        DetailsLogic::useEverywhereMessage(others, m->name).toStdString(),
+        "They take its background, music, highlight colours and lettering. Their buttons, words, places and sizes stay. "
+        "Undo changes them back.",
+        {"Use on All Menus", "Cancel"});
+    if (answer == 0) model_.menus().useStyleOnAllMenus(id);
+}
+
+} // namespace tamber::ui

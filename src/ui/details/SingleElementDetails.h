@@ -1,0 +1,156 @@
+#pragma once
+// The editor of one selected element: the "Element" section (name, lock, visibility, layer
+// arrows, place and size, opacity, effects) and the section of what it draws ("Text",
+// "Picture", "Preview window" or "Shape"); and the text style editor it uses for words and for
+// a preview window's caption. Every write finds the element again by the menu's and its own id.
+#include "ui/details/BoundValues.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace tamber::ui {
+
+class ColourWell;
+class InfoRow;
+class InspectorSection;
+class LayerArrow;
+class NavyButton;
+class NavyPicker;
+class NavySlider;
+class SliderRow;
+
+// The Font list: the families offered that this machine has (or that the font resolver maps to
+// one it has), found once per run off the GUI thread; empty until then.
+class FontList : public QObject {
+    Q_OBJECT
+public:
+    static FontList& shared();
+    // Starts the search the first time; none until it is done.
+    std::optional<QStringList> fonts();
+    // Blocks until the list is there (tests).
+    QStringList wait();
+
+signals:
+    void ready();
+
+private:
+    FontList() = default;
+    bool started_ = false;
+    std::optional<QStringList> fonts_;
+};
+
+class TextStyleEditor : public QWidget {
+    Q_OBJECT
+public:
+    // A new style, and the merge key of the control that changed it (none: one step of its own).
+    using Set = std::function<void(const TextStyle&, const std::optional<std::string>& key)>;
+
+    TextStyleEditor(const TextStyle& style, Set set, QWidget* parent = nullptr);
+
+    // Shows the style (fields being typed in keep their text).
+    void setStyle(const TextStyle& style);
+    const TextStyle& style() const { return style_; }
+
+    QPlainTextEdit* words() const { return words_; }
+    NavyPicker* font() const { return font_; }
+    SliderRow* size() const { return size_; }
+    QCheckBox* bold() const { return bold_; }
+    QCheckBox* shadow() const { return shadow_; }
+    QCheckBox* outline() const { return outline_; }
+    ColourWell* outlineWell() const { return outlineWell_; }
+    QToolButton* alignButton(TextAlign align) const;
+    ColourWell* colour() const { return colour_; }
+
+private:
+    void write(const std::function<void(TextStyle&)>& change, const std::optional<std::string>& key);
+    void showFonts();
+
+    TextStyle style_;
+    Set set_;
+    QPlainTextEdit* words_;
+    NavyPicker* font_;
+    SliderRow* size_;
+    QCheckBox* bold_;
+    QCheckBox* shadow_;
+    QCheckBox* outline_;
+    ColourWell* outlineWell_;
+    QToolButton* align_[3];
+    ColourWell* colour_;
+};
+
+class SingleElementEditor : public QWidget {
+    Q_OBJECT
+public:
+    SingleElementEditor(AppModel& model, int menuIndex, UUID elementID, QWidget* parent = nullptr);
+
+    void refresh();
+
+    InspectorSection* elementSection() const { return elementSection_; }
+    InspectorSection* kindSection() const { return kindSection_; }
+    TextStyleEditor* textEditor() const { return textEditor_; }
+    TextStyleEditor* captionEditor() const { return captionEditor_; }
+    NavySlider* frameSlider() const { return frame_; }
+
+private:
+    const DiscMenu* menu() const;
+    const MenuElement* element() const;
+    // Changes the element found again in the project the write runs on.
+    void editElement(const std::string& step, const std::function<void(Project&, MenuElement&)>& change);
+    template <class Key>
+    void changeElement(const std::string& step, const Key& key,
+                       const std::function<void(Project&, MenuElement&)>& change,
+                       std::source_location where = std::source_location::current());
+    void buildKind(const MenuElement& e);
+    void showKind(const Project& project, const DiscMenu& menu, const MenuElement& e);
+    void fitBoxToText();
+    void writeStyle(const TextStyle& style, const std::optional<std::string>& key, bool caption);
+
+    AppModel& model_;
+    int menuIndex_;
+    UUID elementID_;
+    UUID menuID_;
+
+    InspectorSection* elementSection_;
+    QLineEdit* name_;
+    QCheckBox* locked_;
+    QCheckBox* hidden_;
+    LayerArrow* up_;
+    LayerArrow* down_;
+    QWidget* placeRow_;
+    Bound::NumberField* place_[4];
+    NavySlider* opacity_;
+    QLabel* percent_;
+    QWidget* effectsRow_;
+    QCheckBox* effects_;
+    QLabel* effectNames_;
+
+    QWidget* kindHolder_;
+    InspectorSection* kindSection_ = nullptr;
+    Bound::KeyWatch kindWatch_;
+    TextStyle shownStyle_;  // the words' style as last shown, to tell what a change touched
+    TextStyleEditor* textEditor_ = nullptr;
+    InfoRow* file_ = nullptr;
+    NavyPicker* shows_ = nullptr;
+    NavySlider* frame_ = nullptr;
+    QLabel* frameTime_ = nullptr;
+    QCheckBox* moving_ = nullptr;
+    QCheckBox* captioned_ = nullptr;
+    InspectorSection* captionSection_ = nullptr;
+    TextStyleEditor* captionEditor_ = nullptr;
+    ColourWell* shapeColour_ = nullptr;
+    SliderRow* corners_ = nullptr;
+    QWidget* frameHolder_ = nullptr;
+    QWidget* cornersHolder_ = nullptr;
+};
+
+} // namespace tamber::ui
