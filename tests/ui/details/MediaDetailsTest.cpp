@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -361,6 +362,32 @@ TEST_F(Slideshows, AddPicturesAppendsInThePanelsOrderInOneStep) {
     EXPECT_EQ(slides[1].path, chosen[0].string());
     EXPECT_EQ(slides[3].path, chosen[2].string());
     EXPECT_EQ(project().media.back().info.duration, project().media.back().slideshow->duration());
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+} // namespace
+} // namespace tamber::ui
+
+namespace tamber::ui {
+namespace {
+
+TEST_F(Slideshows, DraggingSlideLengthIsOneStepAndTheRunningTimeFollows) {
+    const UUID id = addSlideshow(2);
+    MediaInspector inspector(*model, id);
+    uitest::showWindow(&inspector);
+    NavySlider* slider = inspector.slideshow()->slideLengthRow()->slider();
+    const QRect knob = slider->knobRect().toRect();
+    const int y = knob.center().y();
+    QTest::mousePress(slider, Qt::LeftButton, {}, knob.center());
+    for (int x = knob.center().x() + 4; x < slider->width() * 3 / 4; x += 8) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), slider->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+        const MediaItem& item = project().media.back();
+        EXPECT_DOUBLE_EQ(item.info.duration, item.slideshow->duration());
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, y));
+    EXPECT_GT(project().media.back().slideshow->slideLength, 5);
     EXPECT_EQ(undoSteps(), 1);
 }
 
