@@ -47,7 +47,7 @@ shoot "$window" editor-menu.png 330x940+1170+0
 # The media inspector: the right-hand column with a video selected.
 e2e_click "1. Intro" "list item"
 sleep 1.5
-shoot "$window" media-inspector.png 330x940+1170+0
+shoot "$window" media-details.png 330x940+1170+0
 
 e2e_key ctrl+alt+p
 preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"

@@ -33,7 +33,7 @@ sleep 0.3
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq -r .discLabel '$file')\" = MY_DISC_2 ]" ||
   e2e_fail "the saved disc label is $(jq -r .discLabel "$file"), wanted MY_DISC_2"
-e2e_grab "$window" "$E2E_WORK/project-inspector.png"
+e2e_grab "$window" "$E2E_WORK/project-details.png"
 
 # A video: its inspector, and a subtitle file chosen in the real file dialog.
 e2e_click "1. Intro" "list item"
@@ -48,7 +48,7 @@ xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq -r '.media[0].subtitles[0].language' '$file')\" = en ]" ||
   e2e_fail "the saved language is $(jq -r '.media[0].subtitles[0].language' "$file"), wanted en"
-e2e_grab "$window" "$E2E_WORK/media-inspector.png"
+e2e_grab "$window" "$E2E_WORK/media-details.png"
 
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"
