@@ -1,6 +1,6 @@
 # The README's pictures of the windows: the start screen, the editor on the sample project, the
 # inspector of its main menu, its menu canvas with an element selected, its timeline with a video
-# selected and its disc preview.
+# selected, the media inspector of a video and its disc preview.
 # scripts/screenshots.sh runs this case with TAMBER_SHOTS naming docs/screenshots; as a test it
 # writes into its own folder and checks the pictures.
 source "$E2E_LIB"
@@ -55,6 +55,11 @@ shoot "$window" canvas.png
 e2e_click "2. Walk" "list item"
 sleep 5
 shoot "$window" timeline.png
+
+# The media inspector: the right-hand column with a video selected.
+e2e_click "1. Intro" "list item"
+sleep 1.5
+shoot "$window" media-details.png 330x940+1170+0
 
 e2e_key ctrl+alt+p
 preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"

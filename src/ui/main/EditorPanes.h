@@ -28,6 +28,8 @@ QWidget* timeline(AppModel& model);
 QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject);
 // The menu, elements and Photoshop inspectors (EditorPanesMenuDetails.cpp); none for other kinds.
 QWidget* menuDetails(AppModel& model, const InspectorLogic::Subject& subject);
+// The media, playlist and project inspectors (EditorPanesMediaDetails.cpp); none for other kinds.
+QWidget* mediaDetails(AppModel& model, const InspectorLogic::Subject& subject);
 // A sheet's content (EditorPanesSheets.cpp). It closes itself by clearing its flag in the model.
 QWidget* sheet(Sheet which, AppModel& model, BuildController& builder);
 

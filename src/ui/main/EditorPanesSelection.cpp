@@ -6,6 +6,7 @@ namespace tamber::ui::EditorPanes {
 
 QWidget* inspector(AppModel& model, const InspectorLogic::Subject& subject) {
     if (QWidget* menus = menuDetails(model, subject)) return menus;
+    if (QWidget* details = mediaDetails(model, subject)) return details;
     return nullptr;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// The inspector of one playlist: its name, how full and how long it is, where it is played from,
+// its End Action, its items in order, and Delete Playlist. It follows the playlist by id.
+#include "model/Project.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tamber {
+class AppModel;
+}
+
+namespace tamber::ui {
+
+class InfoRow;
+class TargetPicker;
+
+class PlaylistInspector : public QWidget {
+    Q_OBJECT
+public:
+    PlaylistInspector(AppModel& model, UUID playlist, QWidget* parent = nullptr);
+
+    // Where the playlist is played from, as "Played from" lists it.
+    static QStringList uses(const UUID& playlist, const Project& project);
+
+    QLineEdit* nameField() const { return name_; }
+    InfoRow* row(const QString& label) const;
+    QLabel* emptyNote() const { return empty_; }
+    QPushButton* deleteButton() const { return delete_; }
+    TargetPicker* endAction() const { return endAction_; }
+
+private:
+    void refresh();
+
+    AppModel& model_;
+    UUID playlist_;
+    QLineEdit* name_;
+    InfoRow* items_;
+    InfoRow* runningTime_;
+    InfoRow* playedFrom_;
+    QLabel* empty_;
+    QLabel* unused_;
+    QLabel* dvdNote_;
+    TargetPicker* endAction_;
+    QLabel* list_;
+    QPushButton* delete_;
+};
+
+} // namespace tamber::ui

@@ -1,0 +1,295 @@
+#include "ui/details/SlideshowSettings.h"
+
+#include "editor/AppModel.h"
+#include "model/FileCheck.h"
+#include "model/FormatTime.h"
+#include "ui/details/BoundValues.h"
+#include "ui/details/MediaDetailsParts.h"
+#include "ui/details/MediaDetailsRules.h"
+#include "ui/theme/ClosableSection.h"
+#include "ui/theme/Colors.h"
+#include "ui/theme/Fonts.h"
+#include "ui/theme/InfoRow.h"
+#include "ui/theme/NavyButton.h"
+#include "ui/theme/NavyPicker.h"
+#include "ui/theme/Theme.h"
+#include "ui/widgets/MusicRow.h"
+#include "ui/widgets/SlideThumb.h"
+#include "ui/widgets/SliderRow.h"
+#include "ui/widgets/VolumeSlider.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tamber::ui {
+
+using namespace MediaDetailsRules;
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QString seconds(double value) { return QString::asprintf("%.1f s", value); }
+
+QString fitName(SlideFit fit) { return fit == SlideFit::fill ? QStringLiteral("Fill") : QStringLiteral("Fit"); }
+
+} // namespace
+
+void SlideshowSettings::retime(Project& project, int index) { MediaDetailsRules::retime(project, index); }
+
+SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* parent)
+    : QWidget(parent), model_(model), media_(media) {
+    column_ = Details::column(this, 6);
+    count_ = new InfoRow(QStringLiteral("Slides"), QString(), this);
+    column_->addWidget(count_);
+    duration_ = new InfoRow(QStringLiteral("Duration"), QString(), this);
+    column_->addWidget(duration_);
+
+    slideLength_ = new SliderRow({QStringLiteral("Slide length"), 1, 30, 0.5, {}, 40, false}, 5, [this](double v) {
+        write("Change Slide Length", "slideLength", true, [v](Slideshow& s) { s.slideLength = v; });
+    });
+    column_->addWidget(slideLength_);
+
+    QVector<NavyPicker::Option> transitions;
+    for (Transition t : Transition::allCases()) transitions.push_back({int(t.value), q(std::string(t.label()))});
+    transition_ = new NavyPicker(QStringLiteral("Transition"), transitions, this);
+    connect(transition_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
+        const Transition t = Transition::Value(v.toInt());
+        write("Change Transition", {}, true, [t](Slideshow& s) { s.transition = t; });
+    });
+    column_->addWidget(transition_);
+
+    fit_ = new NavyPicker(QStringLiteral("Picture"),
+                          {{int(SlideFit::fill), QStringLiteral("Fill (fills the frame, edges cut off)")},
+                           {int(SlideFit::fit), QStringLiteral("Fit (all of the picture, black bars)")}},
+                          this);
+    connect(fit_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
+        const SlideFit f = SlideFit::Value(v.toInt());
+        write("Change Picture Fit", {}, false, [f](Slideshow& s) { s.fit = f; });
+    });
+    column_->addWidget(fit_);
+
+    kenBurns_ = Details::checkBox(QStringLiteral("Ken Burns pan and zoom"), 11, this);
+    connect(kenBurns_, &QCheckBox::toggled, this, [this](bool on) {
+        write("Change Ken Burns", {}, false, [on](Slideshow& s) { s.kenBurns = on; });
+    });
+    column_->addWidget(kenBurns_);
+    zoom_ = new SliderRow({QStringLiteral("Ken Burns Zoom"), 1.05, 1.6, 0, {}, 40, false}, 1.15, [this](double v) {
+        write("Change Ken Burns Zoom", "kenBurnsZoom", true, [v](Slideshow& s) { s.kenBurnsZoom = v; });
+    });
+    column_->addWidget(zoom_);
+
+    music_ = new MusicRow(std::nullopt, QStringLiteral("Choose music for the slideshow"), model_.prompter(),
+                          [this](std::optional<std::string> path) {
+                              write("Change Music", {}, false, [path](Slideshow& s) { s.music = path; });
+                          },
+                          this);
+    column_->addWidget(music_);
+    volume_ = new VolumeSlider(QStringLiteral("Music volume"), std::nullopt, [this](std::optional<double> level) {
+        model_.change("Change Music Volume", "musicVolume", [&](Project& p) {
+            for (MediaItem& m : p.media.mut())
+                if (m.id == media_) m.volume = level;
+        });
+    }, this);
+    column_->addWidget(volume_);
+
+    auto* slidesBody = new QWidget;
+    auto* slidesColumn = Details::column(slidesBody, 4);
+    slides_ = new Bound::RowColumn(3, slidesBody);
+    slidesColumn->addWidget(slides_);
+    add_ = new NavyButton(QStringLiteral("Add Pictures…"), QStringLiteral("plus"), slidesBody);
+    add_->setAccessibleName(QStringLiteral("Add Pictures…"));
+    connect(add_, &QAbstractButton::clicked, this, [this] {
+        Panel panel;
+        panel.message = "Choose pictures for the slideshow";
+        panel.filters = {"Pictures (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.bmp *.gif *.webp *.psd)"};
+        panel.several = true;
+        const auto files = model_.prompter().openFiles(panel);
+        if (files.empty()) return;
+        write("Add Pictures", {}, true, [&files](Slideshow& s) {
+            for (const auto& file : files) {
+                Slide slide;
+                slide.path = file.string();
+                s.slides.push_back(slide);
+            }
+        });
+    });
+    slidesColumn->addWidget(add_, 0, Qt::AlignLeft);
+    column_->addWidget(new InspectorSection(QStringLiteral("Slides"), slidesBody, this));
+
+    connect(&model_, &AppModel::projectChanged, this, &SlideshowSettings::refresh);
+    refresh();
+}
+
+void SlideshowSettings::write(const std::string& step, const std::string& key, bool retimed, const Change& change) {
+    auto body = [&](Project& p) {
+        const auto index = [&]() -> std::optional<int> {
+            for (size_t k = 0; k < p.media.size(); ++k)
+                if (p.media[k].id == media_) return int(k);
+            return std::nullopt;
+        }();
+        if (!index) return;
+        MediaItem& item = p.media[size_t(*index)];
+        if (!item.slideshow) return;
+        change(*item.slideshow);
+        if (retimed) retime(p, *index);
+    };
+    if (key.empty()) model_.edit(step, body);
+    else model_.change(step, media_.text() + key, body);
+}
+
+void SlideshowSettings::makeTransitionRow(double top) {
+    const int at = column_->indexOf(transition_) + 1;
+    delete transitionLength_;
+    transitionTop_ = top;
+    transitionLength_ = new SliderRow({QStringLiteral("Transition Length"), 0.2, top, 0.1, {}, 40, false}, 1, [this](double v) {
+        write("Change Transition Length", "transitionLength", true, [v](Slideshow& s) { s.transitionLength = v; });
+    });
+    column_->insertWidget(at, transitionLength_);
+}
+
+void SlideshowSettings::refresh() {
+    const auto& project = model_.openProject();
+    const MediaItem* item = project ? project->mediaItem(media_) : nullptr;
+    setVisible(item && item->slideshow);
+    if (!item || !item->slideshow) return;
+    const Slideshow& show = *item->slideshow;
+    count_->setValue(QString::number(show.slides.size()));
+    duration_->setValue(q(formatTime(show.duration())));
+    slideLength_->setValue(show.slideLength, seconds(show.slideLength));
+    transition_->setSelection(int(show.transition.value));
+    const double top = transitionTop(show.slideLength);
+    if (!transitionLength_ || top != transitionTop_) makeTransitionRow(top);
+    transitionLength_->setVisible(show.transition != Transition::none);
+    transitionLength_->setValue(show.transitionLength, seconds(show.transitionLength));
+    fit_->setSelection(int(show.fit.value));
+    Bound::showChecked(kenBurns_, show.kenBurns);
+    zoom_->setVisible(show.kenBurns);
+    zoom_->setValue(show.kenBurnsZoom, zoomText(show.kenBurnsZoom));
+    music_->setPath(show.music);
+    volume_->setVisible(show.music.has_value());
+    volume_->setLevel(item->volume);
+
+    QStringList keys;
+    for (const Slide& slide : show.slides) keys << q(slide.id.text());
+    if (slides_->keys() != keys) slideShows_.clear();
+    slides_->sync(keys, [this](int position) { return slideRow(position); });
+    for (auto& s : slideShows_) s(show);
+}
+
+QWidget* SlideshowSettings::slideRow(int position) {
+    const Slideshow& current = *model_.openProject()->mediaItem(media_)->slideshow;
+    const Slide slide = current.slides[size_t(position)];
+    const UUID id = slide.id;
+    auto onSlide = [this, id](const std::string& step, const std::string& key, bool retimed,
+                              std::function<void(Slideshow&, size_t)> change) {
+        write(step, key, retimed, [&](Slideshow& s) {
+            for (size_t k = 0; k < s.slides.size(); ++k)
+                if (s.slides[k].id == id) {
+                    change(s, k);
+                    return;
+                }
+        });
+    };
+
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto* thumb = new SlideThumb(slide.path, row);
+    thumb->setFixedSize(48, 30);
+    line->addWidget(thumb);
+    auto* name = Details::caption(QString(), 11, Qt::white, row);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(name, 1);
+    // Empty stands for the slideshow's length, so the field is a plain one: Return stores an
+    // empty entry as none and a finite number clamped to 1 … 60 s; anything else is refused.
+    auto* length = new QLineEdit(row);
+    length->setAccessibleName(QStringLiteral("Slide length"));
+    length->setFixedWidth(34);
+    length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    length->setFont(themeFont(10));
+    length->setToolTip(QStringLiteral("This slide's length in seconds (empty: the slideshow's Slide length)"));
+    // A number committed with Return is one step, like every other discrete control.
+    const std::string key;
+    connect(length, &QLineEdit::returnPressed, this, [this, length, onSlide, key, id] {
+        const QString typed = length->text().trimmed();
+        if (typed.isEmpty()) {
+            onSlide("Change Slide Length", key, true, [](Slideshow& s, size_t k) { s.slides[k].duration.reset(); });
+            return;
+        }
+        const auto number = Bound::readNumber(typed, length->locale());
+        if (number) {
+            const double value = clampSlideLength(*number);
+            onSlide("Change Slide Length", key, true, [value](Slideshow& s, size_t k) { s.slides[k].duration = value; });
+        }
+        // The field shows what is stored now: the clamped value, or the old one when refused.
+        const MediaItem* item = model_.openProject() ? model_.openProject()->mediaItem(media_) : nullptr;
+        if (!item || !item->slideshow) return;
+        for (const Slide& x : item->slideshow->slides)
+            if (x.id == id) {
+                const QSignalBlocker quiet(length);
+                length->setText(x.duration ? Bound::numberText(*x.duration, length->locale(), 1) : QString());
+            }
+    });
+    line->addWidget(length);
+    auto* fit = new QPushButton(row);
+    fit->setFlat(true);
+    fit->setFont(themeFont(10));
+    fit->setToolTip(QStringLiteral("Fill or Fit for this slide alone"));
+    fit->setMenu(new QMenu(fit));
+    setCompact(fit);
+    fit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line->addWidget(fit);
+    auto* up = Details::symbolButton(QStringLiteral("arrow.up"), QStringLiteral("Show this slide one place earlier"), row);
+    connect(up, &QToolButton::clicked, this, [onSlide] {
+        onSlide("Move Slide", {}, false, [](Slideshow& s, size_t k) {
+            if (k > 0) std::swap(s.slides[k], s.slides[k - 1]);
+        });
+    });
+    line->addWidget(up);
+    auto* remove = Details::symbolButton(
+        QStringLiteral("xmark.circle"), QStringLiteral("Take this slide out of the slideshow (the picture file stays where it is)"), row);
+    connect(remove, &QToolButton::clicked, this, [this, id] {
+        write("Remove Slide", {}, true, [id](Slideshow& s) {
+            if (s.slides.size() > 1) std::erase_if(s.slides, [id](const Slide& x) { return x.id == id; });
+        });
+    });
+    line->addWidget(remove);
+
+    slideShows_.push_back([=, this](const Slideshow& s) {
+        for (size_t k = 0; k < s.slides.size(); ++k) {
+            const Slide& x = s.slides[k];
+            if (x.id != id) continue;
+            const QString file = q(std::filesystem::path(x.path).filename().string());
+            const QString text = QString::number(k + 1) + QStringLiteral(". ") + file;
+            name->setText(text);
+            row->setAccessibleName(text);
+            length->setAccessibleName(QStringLiteral("Length of slide ") + QString::number(k + 1));
+            Details::setColour(name, FileCheck::shared().exists(x.path, FileCheck::uptime()) ? QColor(Qt::white) : tamberRed);
+            thumb->setFile(x.path);
+            length->setPlaceholderText(QString::asprintf("%.1f", s.slideLength));
+            Bound::showText(length, x.duration ? Bound::numberText(*x.duration, length->locale(), 1) : QString());
+            fit->setText(x.fit ? fitName(*x.fit) : QStringLiteral("Same"));
+            fit->setAccessibleName(QStringLiteral("Fit: ") + fit->text());
+            QMenu* menu = fit->menu();
+            menu->clear();
+            menu->addAction(QStringLiteral("As the slideshow (") + fitName(s.fit) + ")", this, [onSlide] {
+                onSlide("Change Slide Fit", {}, false, [](Slideshow& sh, size_t j) { sh.slides[j].fit.reset(); });
+            });
+            for (SlideFit f : {SlideFit(SlideFit::fill), SlideFit(SlideFit::fit)})
+                menu->addAction(fitName(f), this, [onSlide, f] {
+                    onSlide("Change Slide Fit", {}, false, [f](Slideshow& sh, size_t j) { sh.slides[j].fit = f; });
+                });
+            up->setEnabled(k > 0);
+            remove->setEnabled(s.slides.size() != 1);
+        }
+    });
+    return row;
+}
+
+} // namespace tamber::ui

@@ -1,0 +1,72 @@
+#pragma once
+// A slideshow's timing, transition, picture fit, pan and zoom, music and its slides. Every edit
+// that can change the running time stores it in the item's facts in the same undo step.
+#include "model/Project.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace tamber {
+class AppModel;
+}
+
+namespace tamber::ui {
+
+class InfoRow;
+class MusicRow;
+class NavyPicker;
+class SliderRow;
+class VolumeSlider;
+namespace Bound {
+class RowColumn;
+}
+
+class SlideshowSettings : public QWidget {
+    Q_OBJECT
+public:
+    SlideshowSettings(AppModel& model, UUID media, QWidget* parent = nullptr);
+
+    // Stores the slideshow's running time as the item's duration (0 without one).
+    static void retime(Project& project, int index);
+
+    SliderRow* slideLengthRow() const { return slideLength_; }
+    SliderRow* transitionLengthRow() const { return transitionLength_; }
+    SliderRow* zoomRow() const { return zoom_; }
+    NavyPicker* transitionPicker() const { return transition_; }
+    Bound::RowColumn* slideRows() const { return slides_; }
+    QAbstractButton* addButton() const { return add_; }
+
+private:
+    using Change = std::function<void(Slideshow&)>;
+    // One step, or a keyed change with the key given; the running time stored after it when asked.
+    void write(const std::string& step, const std::string& key, bool retimed, const Change& change);
+    void refresh();
+    QWidget* slideRow(int position);
+    void makeTransitionRow(double top);
+
+    AppModel& model_;
+    UUID media_;
+    QVBoxLayout* column_;
+    InfoRow* count_;
+    InfoRow* duration_;
+    SliderRow* slideLength_;
+    NavyPicker* transition_;
+    SliderRow* transitionLength_ = nullptr;
+    double transitionTop_ = 0;
+    NavyPicker* fit_;
+    QCheckBox* kenBurns_;
+    SliderRow* zoom_;
+    MusicRow* music_;
+    VolumeSlider* volume_;
+    Bound::RowColumn* slides_;
+    QAbstractButton* add_;
+    std::vector<std::function<void(const Slideshow&)>> slideShows_;
+};
+
+} // namespace tamber::ui

@@ -1,0 +1,64 @@
+#pragma once
+// How one subtitle track looks on the disc and how its times are adjusted: size, position, lift,
+// outline, colour, alignment, the forced flag, an offset and the frame rate it was timed for.
+// It holds the ids of the video and the track, finds them again for every write, and shows the
+// track it is given after every change.
+#include "model/Project.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+
+namespace tamber {
+class AppModel;
+}
+
+namespace tamber::ui {
+
+class NavyPicker;
+class SliderRow;
+namespace Bound {
+class NumberField;
+}
+
+class SubtitleEditor : public QWidget {
+    Q_OBJECT
+public:
+    SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack& track, QWidget* parent = nullptr);
+
+    void showTrack(const SubtitleTrack& track);
+
+    SliderRow* sizeRow() const { return size_; }
+    NavyPicker* colourPicker() const { return colour_; }
+    Bound::NumberField* offsetField() const { return offset_; }
+    NavyPicker* timedForPicker() const { return timedFor_; }
+
+private:
+    using Change = std::function<void(SubtitleTrack&)>;
+    // One undo step (choices and the check box).
+    void edit(const std::string& step, const Change& change);
+    // A keyed change, merged per track and field within 2 s (sliders, the offset).
+    void change(const std::string& step, const std::string& field, const Change& change);
+    bool apply(Project& project, const Change& change) const;
+
+    AppModel& model_;
+    UUID media_;
+    UUID track_;
+    SliderRow* size_;
+    NavyPicker* position_;
+    SliderRow* lift_;
+    QLabel* liftLabel_;
+    NavyPicker* outline_;
+    NavyPicker* colour_;
+    NavyPicker* across_;
+    QCheckBox* forced_;
+    Bound::NumberField* offset_;
+    NavyPicker* timedFor_;
+    QLabel* outlineNote_;
+};
+
+} // namespace tamber::ui
