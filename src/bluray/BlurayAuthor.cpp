@@ -1,6 +1,6 @@
 #include "bluray/BlurayAuthor.h"
 #include "bluray/BlurayKind.h"
-#include "encode/BlurayStreamIDs.h"
+#include "bluray/BlurayStreamIDs.h"
 
 #include "bluray/BDClipInfo.h"
 #include "bluray/BDIndex.h"
@@ -166,7 +166,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
 
     // The title's own picture: HDR10 kept, or a double-rate 720p or 1080i picture.
     BDStream video = f.video;
-    video.hdr10 = Encoder::keepsHDR(item, project) && !copied;
+    video.hdr10 = Encoder::keepsHDR(item, blurayFacts(project)) && !copied;
     int rateCode = f.rateCode;
     std::int64_t frame45 = f.frame45;
     bool p720 = false;
@@ -214,8 +214,9 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
 
 bool discHDR10(const Project& project) {
     if (project.format != DiscFormat::uhdBluray) return false;
+    const DiscKindFacts kind = blurayFacts(project);
     return std::any_of(project.media.begin(), project.media.end(),
-                       [&](const MediaItem& item) { return Encoder::keepsHDR(item, project); });
+                       [&](const MediaItem& item) { return Encoder::keepsHDR(item, kind); });
 }
 
 void makeFolders(const fs::path& disc) {
@@ -236,6 +237,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
         throw BuildError::check(tooManyTitles(project.media.size()));
     makeFolders(ctx.output);
     const Fixed f = fixedValues(ctx);
+    const DiscKindFacts kind = blurayFacts(project);
 
     // Titles first, then menus: the finish operation tells them apart by position.
     std::vector<LabelledJob> jobs;
@@ -244,14 +246,14 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
         const fs::path file = streamFile(f, titlePlaylist(int(i)));
         auto copy = ctx.copies.find(item.id);
         if (item.kind == MediaKind::slideshow) {
-            jobs.push_back({Encoder::slideshowJob(item, project, rate, file, ctx), "Encoding " + item.name});
+            jobs.push_back({Encoder::slideshowJob(item, project, kind, rate, file, ctx), "Encoding " + item.name});
         } else if (copy != ctx.copies.end()) {
             ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, project, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
+            jobs.push_back({Encoder::copyJob(item, project, kind, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
                             "Copying " + item.name});
         } else {
             auto own = ctx.rates.find(item.id);
-            jobs.push_back({Encoder::mediaJob(item, project, own != ctx.rates.end() ? own->second : rate, file, ctx.work,
+            jobs.push_back({Encoder::mediaJob(item, project, kind, own != ctx.rates.end() ? own->second : rate, file, ctx.work,
                                               Subtitles::pgsStreamWriter()),
                             "Encoding " + item.name});
         }
@@ -259,7 +261,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     for (std::size_t j = 0; j < project.menus.size(); ++j) {
         const DiscMenu& menu = project.menus[j];
         const bool still = !menu.isMotion() && !(menu.music && !menu.music->empty());
-        jobs.push_back({Encoder::menuJob(menu, project, blurayFacts(project), rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
+        jobs.push_back({Encoder::menuJob(menu, project, kind, rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
                                          ctx.work, still),
                         "Making menu " + menu.name});
     }

@@ -71,17 +71,14 @@ int BuildContext::encodeWidth() const {
 
 int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable) {
     // Reproducible builds encode single-threaded, so they fill the cores with encodes instead.
-    if (repeatable) {
-        const bool hd = format == DiscFormat::hdDVD || format == DiscFormat::bluray;
-        if (hd && codec == HDCodec::h264) return cores;
-        if (format == DiscFormat::uhdBluray) return cores < 2 ? 1 : std::min(cores / 2, 4);
-    }
     switch (format.value) {
     case DiscFormat::vcd:
     case DiscFormat::dvd: return std::clamp(cores / coresPerSDEncode, 2, widestSD);
     case DiscFormat::hdDVD:
-    case DiscFormat::bluray: return cores > 7 ? 2 : 1;
-    case DiscFormat::uhdBluray: return 1;
+    case DiscFormat::bluray:
+        if (repeatable && codec == HDCodec::h264) return cores;
+        return cores > 7 ? 2 : 1;
+    case DiscFormat::uhdBluray: return repeatable ? (cores < 2 ? 1 : std::min(cores / 2, 4)) : 1;
     }
     return 1;
 }

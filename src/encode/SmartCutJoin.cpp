@@ -133,8 +133,8 @@ void stopWhenCancelled(const BuildContext& ctx) {
 
 } // namespace
 
-bool join(const MediaItem& item, const Project& project, const Plan& plan, std::int64_t bitRate, double fps,
-          std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
+bool join(const MediaItem& item, const Project& project, const DiscKindFacts& disc, const Plan& plan,
+          std::int64_t bitRate, double fps, std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
     if (plan.headFrames + plan.copyFrames + plan.tailFrames != total) return false;
     Stream kind = stream(project);
     Pieces files = piecesBeside(out, item, kind.ext);
@@ -146,7 +146,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
 
     // The head: from the in point to the first clean group.
     if (plan.headFrames >= 1) {
-        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
+        Encoder::spawnTool(reencodeArgs(item, project, disc, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
                            plan.headFrames / fps, ctx, label);
         pieces.push_back(files.head);
     }
@@ -169,7 +169,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
 
     // The tail: from the last clean group to the out point, its buffer starting a quarter full.
     if (plan.tailFrames >= 1) {
-        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
+        Encoder::spawnTool(reencodeArgs(item, project, disc, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
                            plan.tailFrames / fps, ctx, label);
         pieces.push_back(files.tail);
     }
