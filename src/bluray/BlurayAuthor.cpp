@@ -12,7 +12,7 @@
 #include "bluray/MenuGraphics.h"
 #include "bluray/PGSSubtitles.h"
 #include "bluray/PopUpMenu.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderChains.h"
 #include "encode/EncoderTarget.h"
@@ -252,8 +252,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
             jobs.push_back({Encoder::copyJob(item, project, kind, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
                             "Copying " + item.name});
         } else {
-            auto own = ctx.rates.find(item.id);
-            jobs.push_back({Encoder::mediaJob(item, project, kind, own != ctx.rates.end() ? own->second : rate, file, ctx.work,
+            jobs.push_back({Encoder::mediaJob(item, project, kind, ctx.rateOf(item, rate), file, ctx.work,
                                               Subtitles::pgsStreamWriter()),
                             "Encoding " + item.name});
         }

@@ -1,7 +1,7 @@
 #include "dvd/DVDAuthor.h"
 #include "dvd/DVDKind.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTarget.h"
 #include "encode/EncoderTitleJobs.h"
@@ -103,8 +103,7 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
             jobs.push_back({Encoder::copyJob(item, own, kind, copy->second, file, ctx.work, Subtitles::StreamWriter{}),
                             "Copying " + item.name});
         } else {
-            auto ownRate = ctx.rates.find(item.id);
-            jobs.push_back({Encoder::mediaJob(item, own, kind, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
+            jobs.push_back({Encoder::mediaJob(item, own, kind, ctx.rateOf(item, rate), file,
                                               ctx.work, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
             splittable.back() = i;

@@ -2,7 +2,7 @@
 
 #include "dvd/DVDKind.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderTarget.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"

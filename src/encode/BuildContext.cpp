@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/Repeatable.h"
 #include "platform/ChildProcess.h"
 
@@ -41,8 +41,13 @@ BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log 
 
 BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress,
                            const std::shared_ptr<std::recursive_mutex>& reporting)
-    : project(std::move(project)), work(std::move(work)), output(std::move(output)),
-      log(serialised(std::move(log), reporting)), progress(serialised(std::move(progress), reporting)) {}
+    : JobContext(serialised(std::move(log), reporting), serialised(std::move(progress), reporting)),
+      project(std::move(project)), work(std::move(work)), output(std::move(output)) {}
+
+std::int64_t BuildContext::rateOf(const MediaItem& item, std::int64_t planned) const {
+    auto own = rates.find(item.id);
+    return own != rates.end() ? own->second : planned;
+}
 
 bool BuildContext::cancelled() const {
     std::lock_guard guard(lock_);

@@ -3,9 +3,9 @@
 // finished-disc check, its section of the report, its rate limits, how a built disc is found
 // again, and what the problem list asks of it. Each kind's folder defines its entry;
 // pipeline/DiscKinds lists them.
-#include "encode/DiscCheckReport.h"
+#include "outcome/DiscCheckReport.h"
 #include "encode/DiscKindFacts.h"
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 #include "model/Project.h"
 #include "udf/ImageFile.h"
 #include "udf/UDFVersion.h"

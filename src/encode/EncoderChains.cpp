@@ -1,6 +1,6 @@
 #include "encode/EncoderChains.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/AtomicWrite.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"

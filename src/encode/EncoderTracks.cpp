@@ -1,6 +1,6 @@
 #include "encode/EncoderTitleJobs.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderChains.h"
 #include "encode/EncoderTarget.h"
 #include "model/Numbers.h"

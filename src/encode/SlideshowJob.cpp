@@ -1,6 +1,6 @@
 #include "encode/SlideshowJob.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderChains.h"
 #include "model/Numbers.h"

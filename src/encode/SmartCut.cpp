@@ -1,7 +1,7 @@
 #include "encode/SmartCut.h"
 
 #include "model/Checked.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderTarget.h"

@@ -1,7 +1,7 @@
 #include "encode/SmartCut.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"

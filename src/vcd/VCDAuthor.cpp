@@ -2,7 +2,7 @@
 #include "vcd/VCDKind.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/MenuJob.h"

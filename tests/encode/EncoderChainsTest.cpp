@@ -1,4 +1,4 @@
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderChains.h"
 #include "model/Numbers.h"

@@ -1,7 +1,7 @@
 #include "encode/MenuJob.h"
 
 #include "PictureJobSupport.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "pipeline/DiscKinds.h"
 

@@ -1,5 +1,5 @@
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/Passthrough.h"
