@@ -6,11 +6,13 @@
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
+#include "platform/PipeIO.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
+#include <string_view>
 #include <unistd.h>
 
 namespace tamber::SmartCut {
@@ -46,16 +48,6 @@ private:
     int fd_;
 };
 
-void writeAll(int fd, const char* data, size_t count, const std::filesystem::path& path) {
-    while (count > 0) {
-        ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(path);
-        data += n;
-        count -= size_t(n);
-    }
-}
-
 // Copies the first `length` bytes of one piece to the output.
 void append(int out, const std::filesystem::path& outPath, const std::filesystem::path& piece, off_t length,
             std::vector<char>& buffer) {
@@ -66,7 +58,7 @@ void append(int out, const std::filesystem::path& outPath, const std::filesystem
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(piece);
         if (n == 0) break;
-        writeAll(out, buffer.data(), size_t(n), outPath);
+        if (!writeAll(out, std::string_view(buffer.data(), size_t(n)))) fail(outPath);
         left -= n;
     }
     in.close(piece);
