@@ -3,6 +3,7 @@
 #include "encode/BuildContext.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
+#include "pipeline/DiscKinds.h"
 
 #include <iostream>
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     using namespace tamber;
     std::string mode = argv[1];
     std::filesystem::path output = argv[4];
-    EncodeJob job = Encoder::mediaJob(source(argv[2], std::stod(argv[3])), palDVD(), 6'000'000, output,
+    EncodeJob job = Encoder::mediaJob(source(argv[2], std::stod(argv[3])), palDVD(), kindFacts(palDVD()), 6'000'000, output,
                                       output.parent_path(), {});
     if (mode == "args") {
         for (const auto& argument : job.arguments()) std::cout << argument << '\0';

@@ -7,6 +7,7 @@
 #include "encode/BuildContext.h"
 #include "encode/EncodeRunner.h"
 #include "encode/SlideshowJob.h"
+#include "pipeline/DiscKinds.h"
 #include "render/MenuRenderer.h"
 #include "render/SlideshowRenderer.h"
 
@@ -121,7 +122,7 @@ int slideshow(const std::filesystem::path& folder) {
     std::printf("draw_fps %.1f\n", double(frames) / secondsSince(start));
 
     BuildContext ctx(project, folder, folder / "disc", [](const std::string&) {}, [](const std::string&, double) {});
-    EncodeJob job = Encoder::slideshowJob(item, project, 20'000'000, folder / "bench.m2ts", ctx);
+    EncodeJob job = Encoder::slideshowJob(item, project, kindFacts(project), 20'000'000, folder / "bench.m2ts", ctx);
     start = std::chrono::steady_clock::now();
     Encoder::run(job, ctx, "Bench");
     std::printf("encode_fps %.1f\n", double(frames) / secondsSince(start));

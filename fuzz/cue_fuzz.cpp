@@ -1,7 +1,7 @@
 // Any text given to the Video CD cue sheet reader ends in a sheet or its one sentence: never a
 // crash, an undefined operation or an overflowing time.
 #include "vcd/CueSheet.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "bluray/BlurayAuthor.h"
 #include "bluray/BlurayKind.h"
-#include "encode/BlurayStreamIDs.h"
+#include "bluray/BlurayStreamIDs.h"
 
 #include "bluray/BDClipInfo.h"
 #include "bluray/BDIndex.h"
@@ -12,7 +12,6 @@
 #include "bluray/MenuGraphics.h"
 #include "bluray/PGSSubtitles.h"
 #include "bluray/PopUpMenu.h"
-#include "encode/BuildError.h"
 #include "encode/EncodeCache.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderChains.h"
@@ -24,6 +23,7 @@
 #include "model/AtomicWrite.h"
 #include "model/Language.h"
 #include "model/Numbers.h"
+#include "outcome/BuildError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -174,7 +174,7 @@ struct TitlePicture {
 TitlePicture titlePicture(const Fixed& f, const MediaItem& item, bool copied) {
     const Project& project = f.project;
     TitlePicture out{f.video, f.rateCode, f.frame45, false};
-    out.video.hdr10 = Encoder::keepsHDR(item, project) && !copied;
+    out.video.hdr10 = Encoder::keepsHDR(item, blurayFacts(project)) && !copied;
     if (Encoder::doubleRate(item, project)) {
         out.p720 = item.hdPicture ? *item.hdPicture == HDPicture::p720 : item.info.height >= 1 && item.info.height <= 720;
         if (out.p720) {
@@ -266,8 +266,9 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
 
 bool discHDR10(const Project& project) {
     if (project.format != DiscFormat::uhdBluray) return false;
+    const DiscKindFacts kind = blurayFacts(project);
     return std::any_of(project.media.begin(), project.media.end(),
-                       [&](const MediaItem& item) { return Encoder::keepsHDR(item, project); });
+                       [&](const MediaItem& item) { return Encoder::keepsHDR(item, kind); });
 }
 
 void makeFolders(const fs::path& disc) {
@@ -288,6 +289,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
         throw BuildError::check(tooManyTitles(project.media.size()));
     makeFolders(ctx.output);
     const Fixed f = fixedValues(ctx);
+    const DiscKindFacts kind = blurayFacts(project);
 
     // Titles first, then menus: the finish operation tells them apart by position.
     std::vector<LabelledJob> jobs;
@@ -296,14 +298,13 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
         const fs::path file = streamFile(f, titlePlaylist(int(i)));
         auto copy = ctx.copies.find(item.id);
         if (item.kind == MediaKind::slideshow) {
-            jobs.push_back({Encoder::slideshowJob(item, project, rate, file, ctx), "Encoding " + item.name});
+            jobs.push_back({Encoder::slideshowJob(item, project, kind, rate, file, ctx), "Encoding " + item.name});
         } else if (copy != ctx.copies.end()) {
             ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, project, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
+            jobs.push_back({Encoder::copyJob(item, project, kind, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
                             "Copying " + item.name});
         } else {
-            auto own = ctx.rates.find(item.id);
-            jobs.push_back({Encoder::mediaJob(item, project, own != ctx.rates.end() ? own->second : rate, file, ctx.work,
+            jobs.push_back({Encoder::mediaJob(item, project, kind, ctx.rateOf(item, rate), file, ctx.work,
                                               Subtitles::pgsStreamWriter()),
                             "Encoding " + item.name});
         }
@@ -311,7 +312,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     for (std::size_t j = 0; j < project.menus.size(); ++j) {
         const DiscMenu& menu = project.menus[j];
         const bool still = !menu.isMotion() && !(menu.music && !menu.music->empty());
-        jobs.push_back({Encoder::menuJob(menu, project, blurayFacts(project), rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
+        jobs.push_back({Encoder::menuJob(menu, project, kind, rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
                                          ctx.work, still),
                         "Making menu " + menu.name});
     }

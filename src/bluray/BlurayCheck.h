@@ -2,7 +2,7 @@
 // The Blu-ray branch of the finished-disc check: reads back the BDMV folder the author wrote
 // (navigation, backups, streams, clip information, playlists, movie objects) and tests it the
 // way a player meets it. Every failed test adds one sentence to the report.
-#include "encode/DiscCheckReport.h"
+#include "outcome/DiscCheckReport.h"
 
 #include <filesystem>
 

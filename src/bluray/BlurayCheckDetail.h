@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the Blu-ray check that read one file's structure: the header every BDMV file
 // starts with, and a clip's information held against its stream.
-#include "encode/DiscCheckReport.h"
+#include "outcome/DiscCheckReport.h"
 
 #include <cstdint>
 #include <set>

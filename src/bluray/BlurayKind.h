@@ -7,8 +7,8 @@ namespace tamber {
 
 const DiscKind& blurayKind();
 
-// The rate limits of the project's Blu-ray kind; a 4K disc's ceiling leaves 10 Mb/s of its
-// disc size's multiplex rate for the sound.
+// The rate limits and encoder settings of the project's Blu-ray kind; a 4K disc's ceiling leaves
+// 10 Mb/s of its disc size's multiplex rate for the sound.
 DiscKindFacts blurayFacts(const Project& project);
 
 } // namespace tamber

@@ -1,7 +1,7 @@
 #include "bluray/BlurayMuxDetail.h"
 
 #include "bluray/M2TS.h"
-#include "encode/BlurayStreamIDs.h"
+#include "bluray/BlurayStreamIDs.h"
 #include "encode/EncodeRunner.h"
 
 namespace tamber::BlurayAuthor {

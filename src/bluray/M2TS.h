@@ -4,7 +4,7 @@
 // operation streams the file in large blocks, so memory stays small whatever the clip's size.
 // Errors of ours are BuildError::tool sentences naming the file; system read and write failures
 // come through as std::system_error.
-#include "encode/BlurayStreamIDs.h"
+#include "bluray/BlurayStreamIDs.h"
 #include "model/ByteWriter.h"
 
 #include <cstdint>

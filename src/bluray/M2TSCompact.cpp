@@ -2,8 +2,8 @@
 #include "bluray/M2TSFile.h"
 #include "bluray/M2TSPackets.h"
 #include "bluray/M2TSStreamTypePatch.h"
-#include "encode/BlurayStreamIDs.h"
-#include "encode/BuildError.h"
+#include "bluray/BlurayStreamIDs.h"
+#include "outcome/BuildError.h"
 
 #include <algorithm>
 #include <array>

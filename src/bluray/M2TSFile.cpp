@@ -1,7 +1,7 @@
 #include "bluray/M2TSFile.h"
 #include "platform/PipeIO.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "bluray/M2TS.h"
 #include "bluray/M2TSFile.h"
 #include "bluray/M2TSPackets.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <algorithm>
 #include <limits>

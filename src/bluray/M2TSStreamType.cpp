@@ -2,7 +2,7 @@
 #include "bluray/M2TSFile.h"
 #include "bluray/M2TSPackets.h"
 #include "bluray/M2TSStreamTypePatch.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <memory>
 #include <optional>

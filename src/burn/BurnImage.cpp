@@ -5,8 +5,8 @@
 #include "burn/Burners.h"
 #include "burn/CDBurner.h"
 #include "burn/DVDBurner.h"
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "media/Tools.h"
 
 #include <algorithm>
@@ -19,9 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Single-layer images: tamber-burn writes one closed track and reads it all back.
-void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
-    const Burner drive = Burners::device(ctx.project.format, ctx.burner, drives);
-    ctx.burnedOn = drive;
+void burnWithLibburn(const BurnRequest& request, JobContext& ctx, const fs::path& image,
+                     const std::vector<Burner>& drives, BurnResult& burned) {
+    const Burner drive = Burners::device(request.format, request.burner, drives);
+    burned.burnedOn = drive;
     ctx.log("Burning on " + drive.name + " (" + drive.media + ")");
     const int status = runBurnTool(
         ctx, Tools::executable("tamber-burn"),
@@ -34,19 +35,23 @@ void burnWithLibburn(BuildContext& ctx, const fs::path& image, const std::vector
 
 } // namespace
 
-void burnImage(BuildContext& ctx, const fs::path& image, const std::vector<Burner>& drives) {
-    if (ctx.burnRequest.cueSheet) return CDBurner::burn(image, ctx, drives);
-    if (ctx.burnRequest.layerBreak) return DVDBurner::burn(image, *ctx.burnRequest.layerBreak, ctx, drives);
-    burnWithLibburn(ctx, image, drives);
+void burnImage(const BurnRequest& request, JobContext& ctx, const fs::path& image, const std::vector<Burner>& drives,
+               BurnResult& burned) {
+    if (request.cueSheet) return CDBurner::burn(image, request.burner, ctx, drives, burned);
+    if (request.layerBreak) return DVDBurner::burn(image, *request.layerBreak, request.burner, ctx, drives, burned);
+    burnWithLibburn(request, ctx, image, drives, burned);
 }
 
-void burnAndLog(BuildContext& ctx, const fs::path& image, const fs::path& buildDir, const std::vector<Burner>& drives) {
+void burnAndLog(const BurnRequest& request, JobContext& ctx, const fs::path& image, const fs::path& buildDir,
+                const std::vector<Burner>& drives) {
     const auto start = std::chrono::system_clock::now();
+    BurnResult burned;
     auto log = [&](const std::string& result) {
-        Burners::appendLog(BurnLog::burnLogRow(ctx, image, start, std::chrono::system_clock::now(), result), buildDir);
+        Burners::appendLog(BurnLog::burnLogRow(request, burned, image, start, std::chrono::system_clock::now(), result),
+                           buildDir);
     };
     try {
-        burnImage(ctx, image, drives);
+        burnImage(request, ctx, image, drives, burned);
     } catch (const BuildError& error) {
         log(error.isCancelled() ? "Cancelled (the disc is probably unusable)" : "Failed: " + std::string(error.what()));
         throw;

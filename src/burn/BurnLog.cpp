@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "encode/BuildContext.h"
+#include "encode/JobContext.h"
 #include "model/Numbers.h"
 #include "model/Utf8.h"
 
@@ -25,9 +25,9 @@ std::string when(std::chrono::system_clock::time_point start) {
 }
 
 // A cue sheet's size is its bin's.
-std::int64_t sizeOf(const BuildContext& ctx, const fs::path& image) {
+std::int64_t sizeOf(const BurnRequest& request, const fs::path& image) {
     fs::path sized = image;
-    if (ctx.burnRequest.cueSheet) sized.replace_extension("bin");
+    if (request.cueSheet) sized.replace_extension("bin");
     std::error_code ec;
     const auto bytes = fs::file_size(sized, ec);
     return ec ? 0 : std::int64_t(bytes);
@@ -43,16 +43,17 @@ std::string oneField(std::string text) {
 
 } // namespace
 
-std::string BurnLog::burnLogRow(const BuildContext& ctx, const fs::path& image, std::chrono::system_clock::time_point start,
-                                std::chrono::system_clock::time_point now, const std::string& result) {
+std::string BurnLog::burnLogRow(const BurnRequest& request, const BurnResult& burned, const fs::path& image,
+                                std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now,
+                                const std::string& result) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start).count();
-    const std::string burner = ctx.burnedOn ? ctx.burnedOn->name : "no burner";
-    const std::string blank = ctx.burnedOn ? ctx.burnedOn->media : "";
+    const std::string burner = burned.burnedOn ? burned.burnedOn->name : "no burner";
+    const std::string blank = burned.burnedOn ? burned.burnedOn->media : "";
     const std::string fields[] = {
         when(start),
-        ctx.project.name,
-        std::string(ctx.project.format.label()),
-        image.filename().string() + " (" + roughSize(sizeOf(ctx, image)) + ")",
+        request.projectName,
+        std::string(request.format.label()),
+        image.filename().string() + " (" + roughSize(sizeOf(request, image)) + ")",
         burner,
         blank,
         result,
@@ -63,7 +64,7 @@ std::string BurnLog::burnLogRow(const BuildContext& ctx, const fs::path& image, 
     return row;
 }
 
-void BurnLog::burnLine(const BuildContext& ctx, const std::string& line) {
+void BurnLog::burnLine(const JobContext& ctx, const std::string& line) {
     constexpr std::string_view prefix = "PERCENT:";
     if (line.starts_with(prefix)) {
         const char* first = line.data() + prefix.size();

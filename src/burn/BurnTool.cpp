@@ -1,7 +1,7 @@
 #include "burn/BurnTool.h"
 
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
 
@@ -13,7 +13,7 @@
 
 namespace tamber {
 
-int runBurnTool(BuildContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+int runBurnTool(JobContext& ctx, const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 const std::function<void(std::string_view)>& line, const std::filesystem::path& folder) {
     auto child = std::make_shared<ChildProcess>(executable, arguments);
     if (!folder.empty()) child->runIn(folder);

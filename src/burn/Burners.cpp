@@ -1,7 +1,7 @@
 #include "burn/Burners.h"
 
 #include "burn/DriveFeatures.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/AtomicWrite.h"
 
 #include <libburn/libburn.h>

@@ -3,8 +3,8 @@
 
 #include "burn/BurnTool.h"
 #include "burn/Burners.h"
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "media/Tools.h"
 
 #include <charconv>
@@ -65,7 +65,8 @@ std::optional<double> progressOf(std::string_view line) {
     return double(*done) / double(*total);
 }
 
-void burn(const fs::path& cuePath, BuildContext& ctx, const std::vector<Burner>& drives) {
+void burn(const fs::path& cuePath, const std::optional<std::string>& burner, JobContext& ctx,
+          const std::vector<Burner>& drives, BurnResult& burned) {
     // The tracks first: an image that does not hold together never reaches a blank disc.
     const VCDAuthor::Cue cue = VCDAuthor::parseCue(cuePath);
     std::error_code ec;
@@ -75,8 +76,8 @@ void burn(const fs::path& cuePath, BuildContext& ctx, const std::vector<Burner>&
                                " cannot be read. Build the Video CD again.");
     const std::vector<TrackExtent> tracks = extents(cue, std::int64_t(size / sectorBytes), cuePath);
 
-    const Burner drive = Burners::device(Burners::Medium::cd, ctx.burner, drives);
-    ctx.burnedOn = drive;
+    const Burner drive = Burners::device(Burners::Medium::cd, burner, drives);
+    burned.burnedOn = drive;
     ctx.log("Burning the Video CD on " + (drive.name.empty() ? std::string("the CD burner") : drive.name));
 
     // cdrdao takes the sheet's bin from the folder it runs in, which is the sheet's own.

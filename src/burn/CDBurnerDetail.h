@@ -12,7 +12,7 @@
 
 namespace tamber {
 
-class BuildContext;
+class JobContext;
 
 namespace CDBurner {
 
@@ -39,7 +39,7 @@ std::optional<double> progressOf(std::string_view line);
 // the first track that does not read back the same (or cannot be read); none when all match.
 // Throws BuildError::cancelled when the build is cancelled meanwhile.
 std::optional<int> firstMismatch(const std::string& driveId, const std::filesystem::path& bin,
-                                 const std::vector<TrackExtent>& tracks, BuildContext& ctx);
+                                 const std::vector<TrackExtent>& tracks, JobContext& ctx);
 
 } // namespace CDBurner
 } // namespace tamber

@@ -1,8 +1,8 @@
 // The Video CD read back from the written disc through libcdio and compared with the bin.
 #include "burn/BurnTool.h"
 #include "burn/CDBurnerDetail.h"
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "vcd/CDSector.h"
 
 #include <cdio/cdio.h>
@@ -54,7 +54,7 @@ std::unique_ptr<CdIo_t, Drive> open(const std::string& driveId) {
 } // namespace
 
 std::optional<int> firstMismatch(const std::string& driveId, const fs::path& bin, const std::vector<TrackExtent>& tracks,
-                                 BuildContext& ctx) {
+                                 JobContext& ctx) {
     std::int64_t total = 0;
     for (const TrackExtent& track : tracks) total += track.count;
     const auto disc = open(driveId);

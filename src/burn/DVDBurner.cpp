@@ -3,8 +3,8 @@
 
 #include "burn/BurnTool.h"
 #include "burn/Burners.h"
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "media/Tools.h"
 
 #include <charconv>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t sector = discSectorBytes;
 
 // Compares the disc's first blocks with the whole image, a slice at a time, reporting progress.
-bool readsBack(const fs::path& image, const std::string& device, std::int64_t blocks, BuildContext& ctx) {
+bool readsBack(const fs::path& image, const std::string& device, std::int64_t blocks, JobContext& ctx) {
     std::ifstream want(image, std::ios::binary), got(device, std::ios::binary);
     if (!want || !got) return false;
     constexpr std::int64_t slice = 512;  // blocks: 1 MiB
@@ -57,7 +57,8 @@ std::optional<double> progressOf(std::string_view line) {
     return percent / 100;
 }
 
-void burn(const fs::path& image, std::int64_t layerBreak, BuildContext& ctx, const std::vector<Burner>& drives) {
+void burn(const fs::path& image, std::int64_t layerBreak, const std::optional<std::string>& burner, JobContext& ctx,
+          const std::vector<Burner>& drives, BurnResult& burned) {
     // A whole image, with the break inside it.
     const auto size = std::int64_t(fs::file_size(image));
     const std::int64_t blocks = size / sector;
@@ -66,8 +67,8 @@ void burn(const fs::path& image, std::int64_t layerBreak, BuildContext& ctx, con
                                std::to_string(size) + " bytes). Build it again.");
 
     // The drive, by its DVD capability.
-    const Burner drive = Burners::device(Burners::Medium::dvd, ctx.burner, drives);
-    ctx.burnedOn = drive;
+    const Burner drive = Burners::device(Burners::Medium::dvd, burner, drives);
+    burned.burnedOn = drive;
     ctx.log("Burning the DVD-9 on " + (drive.name.empty() ? std::string("the DVD burner") : drive.name) +
             ", layer break at sector " + std::to_string(layerBreak));
 

@@ -1,7 +1,7 @@
 #include "dvd/DVDAuthor.h"
 #include "dvd/DVDKind.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTarget.h"
 #include "encode/EncoderTitleJobs.h"
@@ -92,18 +92,18 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
     for (std::size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         const Project own = project.forTitle(item);
+        const DiscKindFacts kind = dvdFacts(own);
         const auto file = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
         auto copy = ctx.copies.find(item.id);
         splittable.push_back(std::nullopt);
         if (item.kind == MediaKind::slideshow) {
-            jobs.push_back({Encoder::slideshowJob(item, own, rate, file, ctx), "Encoding " + item.name});
+            jobs.push_back({Encoder::slideshowJob(item, own, kind, rate, file, ctx), "Encoding " + item.name});
         } else if (copy != ctx.copies.end()) {
             ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, own, copy->second, file, ctx.work, Subtitles::StreamWriter{}),
+            jobs.push_back({Encoder::copyJob(item, own, kind, copy->second, file, ctx.work, Subtitles::StreamWriter{}),
                             "Copying " + item.name});
         } else {
-            auto ownRate = ctx.rates.find(item.id);
-            jobs.push_back({Encoder::mediaJob(item, own, ownRate != ctx.rates.end() ? ownRate->second : rate, file,
+            jobs.push_back({Encoder::mediaJob(item, own, kind, ctx.rateOf(item, rate), file,
                                               ctx.work, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
             splittable.back() = i;
@@ -114,7 +114,7 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
     for (std::size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
         const auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
-        jobs.push_back({Encoder::menuJob(menu, project, dvdFacts(), rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
+        jobs.push_back({Encoder::menuJob(menu, project, dvdFacts(project), rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
     }
 
     // Every encode at once (long titles in parts where the runner has room), the parts

@@ -1,6 +1,8 @@
 #include "dvd/DVDAuthorParts.h"
 
-#include "encode/BuildError.h"
+#include "dvd/DVDKind.h"
+
+#include "outcome/BuildError.h"
 #include "encode/EncoderTarget.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
@@ -38,7 +40,7 @@ std::string titleFile(std::size_t media, const std::string& rest) {
 EncodeJob joinedTitleJob(const PartedTitle& title, const BuildContext& ctx) {
     const MediaItem& item = ctx.project.media[title.media];
     const Project own = ctx.project.forTitle(item);
-    EncodeJob job = Encoder::joinedJob(item, own, title.joined, title.whole.job.output, ctx.work, Subtitles::StreamWriter{});
+    EncodeJob job = Encoder::joinedJob(item, own, dvdFacts(own), title.joined, title.whole.job.output, ctx.work, Subtitles::StreamWriter{});
     if (title.partKeys.empty()) return job;
     job.unhashedInput = title.joined.string();
     job.cacheExtra += " joined parts";
@@ -104,7 +106,7 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
         for (std::size_t k = 0; k < parts[j].size(); ++k) {
             const auto file = ctx.work / titleFile(m, "-part" + std::to_string(k + 1) + ".m2v");
             title.files.push_back(file);
-            partJobs.push_back({Encoder::partJob(jobs[j].job, item, own, parts[j][k], laterPartBuffer, file),
+            partJobs.push_back({Encoder::partJob(jobs[j].job, item, own, dvdFacts(own), parts[j][k], laterPartBuffer, file),
                                 "Encoding " + item.name + " (part " + std::to_string(k + 1) + " of " + count + ")"});
         }
         title.whole = std::move(jobs[j]);

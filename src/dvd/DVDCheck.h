@@ -1,7 +1,7 @@
 #pragma once
 // The DVD branch of the finished-disc check: reads back the VIDEO_TS the author wrote and tests
 // it the way a player meets it. Every failed test adds one sentence to the report.
-#include "encode/DiscCheckReport.h"
+#include "outcome/DiscCheckReport.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -180,7 +180,7 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
     }
     if (vmg) titleTable(vmg->bytes(), folder, sets, report);
 
-    // 4. Each menu VOB that an IFO names is there.
+    // Each menu VOB that an IFO names is there.
     if (vmg) menuVOB(vmg->bytes(), "VIDEO_TS.IFO", "VIDEO_TS.VOB", names, report);
     for (int n : sets)
         if (const auto ifo = MappedFile::open(videoTS / setFile(n, "0.IFO")))

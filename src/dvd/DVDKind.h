@@ -6,7 +6,8 @@ namespace tamber {
 
 const DiscKind& dvdKind();
 
-// DVD's rate limits: an 8 Mb/s picture inside the 10.08 Mb/s program stream.
-DiscKindFacts dvdFacts();
+// DVD's rate limits and encoder settings: an MPEG-2 picture of at most 8 Mb/s inside the
+// 10.08 Mb/s program stream.
+DiscKindFacts dvdFacts(const Project& project);
 
 } // namespace tamber

@@ -1,6 +1,6 @@
 #include "dvd/DVDLayerBreak.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/Numbers.h"
 #include "udf/UDFImageWriter.h"
 #include "dvd/VideoTSOrder.h"

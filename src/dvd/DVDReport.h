@@ -1,7 +1,7 @@
 #pragma once
 // The DVD-Video section of the disc report: the video manager, then each title set with its
 // streams, menus, titles, chapters and VOB files, read back from the IFO files.
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 
 #include "render/SubtitlePicture.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "dvd/SPUEncoder.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "dvd/MenuHighlights.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "dvd/HighlightGeometry.h"
 #include "model/Words.h"
 #include "render/HighlightPicture.h"

@@ -1,6 +1,6 @@
 #include "dvd/TitleSetWriter.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "dvd/AuthorRules.h"
 #include "dvd/MenuPalette.h"
 #include "platform/StreamFile.h"

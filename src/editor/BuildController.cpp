@@ -19,6 +19,7 @@ struct BuildController::Job {
     std::shared_ptr<BuildContext> ctx;
     bool keepWork = false;
     std::chrono::steady_clock::time_point started;
+    std::optional<std::string> burner;
 };
 
 namespace {
@@ -105,9 +106,8 @@ void BuildController::build(const Editor& model, OutputChoice output, bool keepW
         });
     };
     ctx_ = BuildSequence::context(std::move(disc), *buildFolder, log, progress);
-    ctx_->burner = std::move(burner);
 
-    const Job job{output, ctx_, keepWork, started_};
+    const Job job{output, ctx_, keepWork, started_, std::move(burner)};
     if (worker_.joinable()) worker_.join(); // the last build's task has already reported
     worker_ = std::thread([this, job] { runBuild(job); });
 }
@@ -122,7 +122,7 @@ void BuildController::runBuild(const Job& job) {
         });
     };
     front.burn = steps_.burnAndLog;
-    const BuildSequence::Options options{.output = job.output, .keepEncoded = job.keepWork};
+    const BuildSequence::Options options{.output = job.output, .keepEncoded = job.keepWork, .burner = job.burner};
     try {
         const BuildSequence::Result result = steps_.kind ? BuildSequence::run(*job.ctx, *steps_.kind, options, front)
                                                          : BuildSequence::run(*job.ctx, options, front);

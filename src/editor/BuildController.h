@@ -58,9 +58,11 @@ public:
     // the disc. Tests replace them, and stand in a disc kind of their own. The drive list and the
     // sound checks run their programs as children of the controller, which quitting ends.
     struct Steps {
-        std::function<void(BuildContext&, const std::filesystem::path& image, const std::filesystem::path& buildDir)>
-            burnAndLog = [](BuildContext& ctx, const std::filesystem::path& image, const std::filesystem::path& buildDir) {
-                tamber::burnAndLog(ctx, image, buildDir, Burners::list());
+        std::function<void(const BurnRequest&, JobContext&, const std::filesystem::path& image,
+                           const std::filesystem::path& buildDir)>
+            burnAndLog = [](const BurnRequest& request, JobContext& job, const std::filesystem::path& image,
+                            const std::filesystem::path& buildDir) {
+                tamber::burnAndLog(request, job, image, buildDir, Burners::list());
             };
         std::function<std::vector<Burner>(ProcessRegistry& children)> listDrives = [](ProcessRegistry&) {
             return Burners::list();

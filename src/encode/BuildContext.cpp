@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/Repeatable.h"
 #include "platform/ChildProcess.h"
 
@@ -41,8 +41,13 @@ BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log 
 
 BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress,
                            const std::shared_ptr<std::recursive_mutex>& reporting)
-    : project(std::move(project)), work(std::move(work)), output(std::move(output)),
-      log(serialised(std::move(log), reporting)), progress(serialised(std::move(progress), reporting)) {}
+    : JobContext(serialised(std::move(log), reporting), serialised(std::move(progress), reporting)),
+      project(std::move(project)), work(std::move(work)), output(std::move(output)) {}
+
+std::int64_t BuildContext::rateOf(const MediaItem& item, std::int64_t planned) const {
+    auto own = rates.find(item.id);
+    return own != rates.end() ? own->second : planned;
+}
 
 bool BuildContext::cancelled() const {
     std::lock_guard guard(lock_);
@@ -71,17 +76,14 @@ int BuildContext::encodeWidth() const {
 
 int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable) {
     // Reproducible builds encode single-threaded, so they fill the cores with encodes instead.
-    if (repeatable) {
-        const bool hd = format == DiscFormat::hdDVD || format == DiscFormat::bluray;
-        if (hd && codec == HDCodec::h264) return cores;
-        if (format == DiscFormat::uhdBluray) return cores < 2 ? 1 : std::min(cores / 2, 4);
-    }
     switch (format.value) {
     case DiscFormat::vcd:
     case DiscFormat::dvd: return std::clamp(cores / coresPerSDEncode, 2, widestSD);
     case DiscFormat::hdDVD:
-    case DiscFormat::bluray: return cores > 7 ? 2 : 1;
-    case DiscFormat::uhdBluray: return 1;
+    case DiscFormat::bluray:
+        if (repeatable && codec == HDCodec::h264) return cores;
+        return cores > 7 ? 2 : 1;
+    case DiscFormat::uhdBluray: return repeatable ? (cores < 2 ? 1 : std::min(cores / 2, 4)) : 1;
     }
     return 1;
 }

@@ -2,7 +2,8 @@
 // What every step of a build receives: the disc's copy of the project, the folders, the two
 // callbacks through which the build reports, the decisions made before authoring, and the shared
 // state that cancelling needs (the cancelled flag and the running child processes) together with
-// the encode-cache keys the build has used.
+// the encode-cache keys the build has used. Steps that need only to report, stop and register
+// their children take its JobContext side.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,27 +15,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "encode/JobContext.h"
 #include "encode/PassthroughDecision.h"
 #include "model/Project.h"
 #include "model/UUID.h"
-#include "platform/Burner.h"
-#include "platform/ProcessRegistry.h"
 
 namespace tamber {
 
-// What burning an image needs to know of it beyond its file; the build fills it in from what the
-// author made before the image is burned.
-struct BurnRequest {
-    bool cueSheet = false;                   // a Video CD's bin and cue image, burned track by track
-    std::optional<std::int64_t> layerBreak;  // the sector of a dual-layer disc's layer change
-};
-
-class BuildContext : public ProcessRegistry {
+class BuildContext : public JobContext {
 public:
-    using Log = std::function<void(const std::string&)>;
-    // The stage title and its fraction (0 to 1).
-    using Progress = std::function<void(const std::string&, double)>;
-
     // Both callbacks may be called from any thread, though never two calls at once; forwarding to
     // the user interface is theirs.
     BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
@@ -45,17 +34,16 @@ public:
     const Project project;             // the disc's copy, taken when the build started
     const std::filesystem::path work;  // "Work" in the project's "Build" folder
     const std::filesystem::path output;  // the disc folder the author writes into
-    const Log log;
-    const Progress progress;
 
     std::unordered_map<UUID, Passthrough::Decision> copies;  // by media item, before authoring
-    std::unordered_map<UUID, std::int64_t> rates;             // video bit/s by media item
+    std::unordered_map<UUID, std::int64_t> rates;             // video bit/s by media item, where shared out
     std::optional<std::filesystem::path> cache;               // none: nothing is cached
-    std::optional<std::string> burner;                        // the drive chosen for burning
-    BurnRequest burnRequest;                                  // how the made image is burned
-    std::optional<Burner> burnedOn;                           // the drive a burn used
 
-    bool cancelled() const;
+    // The video bit rate of the item: its own where the plan shared the budget out, otherwise
+    // the disc's `planned` rate.
+    std::int64_t rateOf(const MediaItem& item, std::int64_t planned) const;
+
+    bool cancelled() const override;
     void setCancelled(bool value);
     // What the cancel button and quitting do: set the flag, then end every running child.
     void cancel();

@@ -3,9 +3,9 @@
 // finished-disc check, its section of the report, its rate limits, how a built disc is found
 // again, and what the problem list asks of it. Each kind's folder defines its entry;
 // pipeline/DiscKinds lists them.
-#include "encode/DiscCheckReport.h"
+#include "outcome/DiscCheckReport.h"
 #include "encode/DiscKindFacts.h"
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 #include "model/Project.h"
 #include "udf/ImageFile.h"
 #include "udf/UDFVersion.h"
@@ -24,6 +24,35 @@ namespace tamber {
 class BuildContext;
 
 struct DiscKind {
+    // What the problem list asks of the kind beyond the rules every kind shares.
+    struct Rules {
+        // One finding, with the media item the user is taken to in order to put it right.
+        struct Problem {
+            bool error = true;
+            std::string text;
+            std::optional<UUID> media;
+        };
+
+        // The most titles the kind's discs hold (none: no such limit), and the sentence for more.
+        std::optional<std::size_t> mostTitles;
+        std::function<std::string(std::size_t count)> tooManyTitles;
+        // The limits of one video's own streams (a DVD's sound tracks and subtitles).
+        std::function<std::vector<Problem>(const MediaItem& item, const Project& disc)> streamLimits;
+        // The limits of the whole disc (a Video CD's tracks, chapters and menu pages).
+        std::function<std::vector<Problem>(const Project& disc)> discLimits;
+        // Why a playlist is left out when the disc has no menus, for a kind that plays playlists
+        // from its menus only: " is left out: a DVD plays playlists from its menus, and this one has none."
+        std::string playlistWithoutMenus;
+        // What a button set to Resume does instead, for a kind that cannot resume:
+        // " is Resume, which a Video CD cannot do: it goes back to the menu."
+        std::string noResume;
+        // Why a menu of the project holds fewer buttons than usual, in brackets after the count;
+        // none when it holds the usual number.
+        std::function<std::string(const Project& disc)> fewerButtons;
+        // A note on the kind's menus for a disc that has some.
+        std::string menuNote;
+    };
+
     // What an author made, as the disc check, the report, the image writer and the burner take it.
     struct Made {
         // How the disc becomes an image: a UDF image written from `files`, or the cue sheet the
@@ -61,6 +90,7 @@ struct DiscKind {
     std::string folderSuffix;
     // The chapter count a title reaches that is more than the kind's players take.
     std::size_t mostChapters = 99;
+    Rules rules;
 };
 
 } // namespace tamber

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeCache.h"
 #include "encode/EncodeProgress.h"
 #include "encode/EncoderBlocks.h"

@@ -1,7 +1,5 @@
 #include "encode/EncoderArgs.h"
 
-#include "encode/BlurayStreamIDs.h"
-#include "encode/EncoderBlocks.h"
 #include "model/Checked.h"
 #include "model/Numbers.h"
 
@@ -70,70 +68,23 @@ std::vector<KeyRun> dvdRuns(const std::vector<double>& chapters, double duration
     return runs;
 }
 
-Args videoCD(std::int64_t group) {
-    return {"-c:v", "mpeg1video", "-b:v", "1150k", "-minrate", "1150k", "-maxrate", "1150k", "-bufsize", "327680",
-            "-g", std::to_string(group), "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000",
-            "-c:a", "mp2", "-b:a", "224k", "-ar", "44100", "-ac", "2",
-            "-f", "vcd", "-muxrate", "1411200", "-packetsize", "2324", "-muxpreload", "0.44"};
-}
-
-Args dvdVideo(const Project& project, std::int64_t rate, std::int64_t group, bool still) {
-    std::int64_t ceiling = project.audio == AudioChoice::lpcm ? 8'000'000 : 9'000'000;
-    std::int64_t peak = std::min(ceiling, std::max(rate * 3 / 2, rate + 1'500'000));
-    return {"-c:v", "mpeg2video", "-b:v", std::to_string(std::min(peak, rate)), "-maxrate", std::to_string(peak),
-            "-minrate", "0", "-bufsize", "1835008", "-rc_init_occupancy", "1835008", "-g", std::to_string(group),
-            "-bf", still ? "0" : "2", "-flags", "+cgop", "-sc_threshold", "1000000000", "-dc", "10", "-mbd", "rd",
-            "-trellis", "1", "-cmp", "2", "-subcmp", "2",
-            "-aspect", project.aspect == AspectRatio::standard ? "4:3" : "16:9"};
-}
-
-// Appends text to the value that follows an option.
-void extend(Args& args, const std::string& option, const std::string& text) {
-    auto found = std::find(args.begin(), args.end(), option);
-    if (found != args.end() && found + 1 != args.end()) *(found + 1) += text;
-}
-
-Args highDefinitionVideo(const Project& project, const Target& t, std::int64_t rate, std::int64_t group,
-                         bool interlaced, bool still, const std::optional<std::string>& hdr10) {
-    std::int64_t ceiling = project.format == DiscFormat::uhdBluray ? project.format.maxMuxRate(project.discSize) - 10'000'000
-                           : project.format == DiscFormat::bluray  ? 38'000'000
-                                                                   : 15'000'000;
-    std::int64_t maxv = std::min(rate * 3 / 2, ceiling);
-    std::int64_t gop = still ? 1 : std::llround(t.fps);
-
-    if (project.format == DiscFormat::uhdBluray) return hevc(rate, maxv, gop, hdr10);
-    if (project.hdCodec == HDCodec::mpeg2) {
-        // The SD group size, as the HD MPEG-2 players expect it.
-        return {"-c:v", "mpeg2video", "-b:v", std::to_string(rate), "-maxrate",
-                std::to_string(maxv), "-bufsize", "9781248",
-                "-g", std::to_string(group), "-bf", "2", "-flags", interlaced ? "+cgop+ildct+ilme" : "+cgop",
-                "-alternate_scan", interlaced ? "1" : "0", "-dc", "10", "-sc_threshold", "1000000000"};
-    }
-    Args args = x264(rate, maxv, std::min<std::int64_t>(maxv, 30'000'000), gop);
-    if (t.weave) {
-        extend(args, "-x264-params", ":tff=1");
-        append(args, {"-flags", "+ildct+ilme"});
-    } else if (t.psf) {
-        extend(args, "-x264-params", ":fake-interlaced=1:pic-struct=1:tff=1");
-    }
-    return args;
-}
-
 } // namespace
 
 std::string dvdKeyExpression(const std::vector<double>& chapters, double duration) {
     return keyExpression(dvdRuns(chapters, duration));
 }
 
-Args codecArgs(const Project& project, std::int64_t rate, const std::vector<double>& chapters, bool still,
-               double duration, const std::optional<std::string>& hdr10, const std::optional<Target>& picture) {
+Args codecArgs(const Project& project, const DiscKindFacts& kind, std::int64_t rate, const std::vector<double>& chapters,
+               bool still, double duration, const std::optional<std::string>& hdr10,
+               const std::optional<Target>& picture) {
+    const EncoderSettings& encoder = kind.encoder;
     Target t = picture ? *picture : target(project);
-    DiscFormat format = project.format;
 
     std::string keys = keyExpression(chapterRuns(chapters));
     bool pal = project.pictureChoice().standard == TVStandard::pal;
     std::int64_t group = pal ? 12 : 15;
-    if (format == DiscFormat::dvd && !still && duration > 0 && std::isfinite(duration)) {
+    if (encoder.keyPictures == EncoderSettings::KeyPictures::chapterSpans && !still && duration > 0 &&
+        std::isfinite(duration)) {
         keys = dvdKeyExpression(chapters, duration);
         // The forced key frames (at most 0.6 s apart: 15 or 18 pictures) make the groups. The
         // encoder's own limit stays three pictures beyond them: looking two B pictures ahead, it
@@ -141,20 +92,16 @@ Args codecArgs(const Project& project, std::int64_t rate, const std::vector<doub
         // would begin at the group after its key frame.
         group = pal ? 18 : 21;
     }
-    bool interlaced = t.interlaced && format != DiscFormat::uhdBluray;
 
-    Args args;
-    if (format == DiscFormat::vcd) {
-        args = videoCD(group);
-    } else {
-        args = format == DiscFormat::dvd ? dvdVideo(project, rate, group, still)
-                                         : highDefinitionVideo(project, t, rate, group, interlaced, still, hdr10);
-        append(args, audioArgs(project));
-        append(args, muxArgs(project));
+    Args args = encoder.video({project, t, rate, group, still, hdr10});
+    if (encoder.mux) {
+        append(args, audioArgs(project, kind));
+        append(args, muxArgs(project, kind));
     }
 
     if (!keys.empty()) append(args, {"-force_key_frames", keys});
-    if (interlaced && format.isBluray()) append(args, {"-field_order", "tt"});
+    // Only the Blu-ray kinds code interlaced pictures.
+    if (t.interlaced) append(args, {"-field_order", "tt"});
     if (hdr10) {
         append(args, {"-color_primaries", "bt2020", "-color_trc", "smpte2084", "-colorspace", "bt2020nc",
                       "-color_range", "tv"});
@@ -176,18 +123,11 @@ std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double dur
     return times;
 }
 
-Args audioArgs(const Project& project) {
-    if (project.audio == AudioChoice::lpcm)
-        return {"-c:a", project.format == DiscFormat::dvd ? "pcm_s16be" : "pcm_bluray", "-ar", "48000", "-ac", "2"};
+Args audioArgs(const Project& project, const DiscKindFacts& kind) {
+    if (project.audio == AudioChoice::lpcm) return {"-c:a", kind.encoder.lpcmCodec, "-ar", "48000", "-ac", "2"};
     return {"-c:a", "ac3", "-b:a", std::to_string(project.format.audioRate()), "-ar", "48000", "-ac", "2"};
 }
 
-Args muxArgs(const Project& project) {
-    if (project.format == DiscFormat::dvd) return {"-f", "dvd", "-muxrate", "10080000", "-packetsize", "2048"};
-    const std::string video = BlurayStreamID::text(BlurayStreamID::video);
-    return {"-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", video,
-            "-streamid", "0:" + video, "-streamid", "1:" + BlurayStreamID::text(BlurayStreamID::sound(0)),
-            "-mpegts_flags", "+system_b", "-pcr_period", "30", "-pat_period", "0.1", "-mpegts_copyts", "0"};
-}
+Args muxArgs(const Project& project, const DiscKindFacts& kind) { return kind.encoder.mux(project); }
 
 } // namespace tamber::Encoder

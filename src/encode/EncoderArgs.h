@@ -1,6 +1,7 @@
 #pragma once
 // The ffmpeg arguments that choose and tune the video encoder, the sound encoder and the
-// multiplexer of each disc kind. Software encoders only.
+// multiplexer of an encode, as the disc kind's encoder settings make them. Software encoders only.
+#include "encode/DiscKindFacts.h"
 #include "encode/EncoderTarget.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace tamber::Encoder {
 // Everything that follows the inputs, filter and maps of an encode: video, sound and multiplex
 // arguments at `rate` bit/s. `picture` defaults to the disc's standard target; `hdr10` is the
 // x265 HDR10 text of a title that keeps its HDR.
-std::vector<std::string> codecArgs(const Project& project, std::int64_t rate, const std::vector<double>& chapters,
-                                   bool still, double duration, const std::optional<std::string>& hdr10,
-                                   const std::optional<Target>& picture);
+std::vector<std::string> codecArgs(const Project& project, const DiscKindFacts& kind, std::int64_t rate,
+                                   const std::vector<double>& chapters, bool still, double duration,
+                                   const std::optional<std::string>& hdr10, const std::optional<Target>& picture);
 
 // Key-frame times of a DVD title: exactly at every chapter and never more than 0.6 s apart.
 // `duration` must be finite and above 0.
@@ -24,7 +25,8 @@ std::vector<double> dvdKeyFrames(const std::vector<double>& chapters, double dur
 // empty for a length that is not finite and above 0.
 std::string dvdKeyExpression(const std::vector<double>& chapters, double duration);
 
-std::vector<std::string> audioArgs(const Project& project);
-std::vector<std::string> muxArgs(const Project& project);
+// The main sound's encoder: AC-3 at the kind's rate, or the kind's uncompressed sound.
+std::vector<std::string> audioArgs(const Project& project, const DiscKindFacts& kind);
+std::vector<std::string> muxArgs(const Project& project, const DiscKindFacts& kind);
 
 } // namespace tamber::Encoder

@@ -1,6 +1,6 @@
 #include "encode/EncoderChains.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/AtomicWrite.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
@@ -57,8 +57,8 @@ std::optional<std::string> hdrTransfer(const MediaItem& item) {
     return std::nullopt;
 }
 
-bool keepsHDR(const MediaItem& item, const Project& project) {
-    if (project.format != DiscFormat::uhdBluray || item.kind != MediaKind::video) return false;
+bool keepsHDR(const MediaItem& item, const DiscKindFacts& kind) {
+    if (!kind.encoder.keepsHDR || item.kind != MediaKind::video) return false;
     return hdrTransfer(item).has_value();
 }
 

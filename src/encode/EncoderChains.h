@@ -2,6 +2,7 @@
 // The picture chains that bring any source to the disc's target (deinterlacing, square pixels,
 // letterboxing, tone mapping or HDR10 pass-through), and the small pieces the job builders
 // share: the HDR10 encoder parameters, silent sound, the volume filter and still pictures.
+#include "encode/DiscKindFacts.h"
 #include "encode/EncoderTarget.h"
 
 #include <QImage>
@@ -22,8 +23,8 @@ std::string videoChain(const Target& target, const MediaInfo* source, const std:
 // probe found it, or PQ when only the media probe said HDR; none for standard range. Never probes.
 std::optional<std::string> hdrTransfer(const MediaItem& item);
 
-// Whether the title keeps its HDR on the disc: a 4K disc and a PQ or HLG source.
-bool keepsHDR(const MediaItem& item, const Project& project);
+// Whether the title keeps its HDR on the disc: a kind that keeps HDR10 (4K) and a PQ or HLG source.
+bool keepsHDR(const MediaItem& item, const DiscKindFacts& kind);
 
 // HDR (PQ or HLG) to BT.709 standard range, ending with ",".
 std::string toneMap(const std::string& transfer);

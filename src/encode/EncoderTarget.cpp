@@ -23,16 +23,41 @@ Rate standardRate(TVStandard standard) {
     return {25, 1};
 }
 
-// Called with the effective standard, which is never film off the Blu-ray family.
-std::string sampleAspect(const Project& project, TVStandard standard) {
-    bool pal = standard == TVStandard::pal;
-    switch (project.format.value) {
-    case DiscFormat::vcd: return pal ? "12/11" : "10/11";
-    case DiscFormat::dvd:
-        if (project.aspect == AspectRatio::wide) return pal ? "64/45" : "32/27";
-        return pal ? "16/15" : "8/9";
-    default: return "1/1";
+// The pixels a kind's picture is made of.
+enum class Pixels { square, videoCD, dvd };
+
+// What each disc kind's picture is, one row a kind.
+struct KindPicture {
+    Pixels pixels = Pixels::square;
+    bool followsAspect = false; // 16:9 or 4:3 as the project says; otherwise 16:9 when HD, else 4:3
+    bool fields = false;        // 1080 lines coded as fields unless the picture is progressive or film
+    bool doubleRate = false;    // a title at twice the frame rate keeps its rate (720p, or woven fields)
+    bool hd = false;            // 16:9 with BT.709 colour
+    const char* pixFmt = "yuv420p";
+};
+
+KindPicture kindPicture(DiscFormat format) {
+    switch (format.value) {
+    case DiscFormat::vcd: return {Pixels::videoCD, false, false, false, false, "yuv420p"};
+    case DiscFormat::dvd: return {Pixels::dvd, true, false, false, false, "yuv420p"};
+    case DiscFormat::hdDVD:
+    case DiscFormat::bluray: return {Pixels::square, false, true, true, true, "yuv420p"};
+    case DiscFormat::uhdBluray: return {Pixels::square, false, false, false, true, "p010le"};
     }
+    return {};
+}
+
+// Called with the effective standard, which is never film off the Blu-ray family.
+std::string sampleAspect(Pixels pixels, TVStandard standard, bool wide) {
+    bool pal = standard == TVStandard::pal;
+    switch (pixels) {
+    case Pixels::videoCD: return pal ? "12/11" : "10/11";
+    case Pixels::dvd:
+        if (wide) return pal ? "64/45" : "32/27";
+        return pal ? "16/15" : "8/9";
+    case Pixels::square: return "1/1";
+    }
+    return "1/1";
 }
 
 } // namespace
@@ -69,7 +94,8 @@ Target target(const Project& project) {
     PictureChoice choice = project.pictureChoice();
     TVStandard standard = choice.standard;
     DiscFormat format = project.format;
-    bool wide = format.isBluray() || (format == DiscFormat::dvd && project.aspect == AspectRatio::wide);
+    const KindPicture kind = kindPicture(format);
+    bool wide = kind.hd || (kind.followsAspect && project.aspect == AspectRatio::wide);
     FrameSize frame = format.frameSize(standard);
     Rate rate = standardRate(standard);
 
@@ -79,12 +105,11 @@ Target target(const Project& project) {
     t.displayWidth = int(std::lround(format.designSize(standard, wide).width));
     t.rate = rate.text();
     t.fps = rate.fps();
-    t.sar = sampleAspect(project, standard);
-    t.interlaced = (format == DiscFormat::hdDVD || format == DiscFormat::bluray) &&
-                   standard != TVStandard::film && !choice.progressive;
-    t.hd = format.isBluray();
+    t.sar = sampleAspect(kind.pixels, standard, wide);
+    t.interlaced = kind.fields && standard != TVStandard::film && !choice.progressive;
+    t.hd = kind.hd;
     t.pal = standard == TVStandard::pal;
-    t.pixFmt = format == DiscFormat::uhdBluray ? "p010le" : "yuv420p";
+    t.pixFmt = kind.pixFmt;
     t.psf = t.interlaced && project.hdCodec == HDCodec::h264;
     return t;
 }
@@ -109,7 +134,7 @@ Target target720(const Project& project) {
 
 bool doubleRate(const MediaItem& item, const Project& project) {
     if (item.kind != MediaKind::video) return false;
-    if (project.format != DiscFormat::hdDVD && project.format != DiscFormat::bluray) return false;
+    if (!kindPicture(project.format).doubleRate) return false;
     if (project.standard == TVStandard::film || item.info.interlaced) return false;
     return std::fabs(item.info.fps - 2 * standardRate(project.standard).fps()) < 0.1;
 }

@@ -61,32 +61,32 @@ Source sourceJob(const MediaItem& item, const std::filesystem::path& output, boo
 
 } // namespace
 
-EncodeJob mediaJob(const MediaItem& item, const Project& project, std::int64_t rate,
+EncodeJob mediaJob(const MediaItem& item, const Project& project, const DiscKindFacts& kind, std::int64_t rate,
                    const std::filesystem::path& output, const std::optional<std::filesystem::path>& work,
                    const Subtitles::StreamWriter& subtitles) {
     Target t = target(project, item);
-    int sampleRate = project.format == DiscFormat::vcd ? 44100 : 48000;
+    int sampleRate = kind.encoder.sampleRate;
     double duration = item.duration();
 
     auto [job, sound] = sourceJob(item, output, item.trimIn() > 0, sampleRate);
     job.pictureRate = t.fps;
 
-    bool keepHDR = keepsHDR(item, project);
+    bool keepHDR = keepsHDR(item, kind);
     job.filter = videoChain(t, &item.info, hdrTransfer(item), keepHDR) + ";" + mainSoundChain(item, sound, sampleRate);
 
     std::optional<std::string> hdr10;
     if (keepHDR) hdr10 = hdr10Params(item.path);
     job.format = {"-t", fixed(duration, 3)};
-    Args codec = codecArgs(project, rate, item.chapterTimes(), false, duration, hdr10, t);
+    Args codec = codecArgs(project, kind, rate, item.chapterTimes(), false, duration, hdr10, t);
     job.format.insert(job.format.end(), codec.begin(), codec.end());
-    job.twoPass = project.format == DiscFormat::dvd && project.twoPass;
+    job.twoPass = kind.encoder.twoPass && project.twoPass;
 
-    if (project.format == DiscFormat::vcd) return job;
-    addTracks(job, item, project, 48000, item.trimIn(), work, subtitles);
+    addTracks(job, item, project, kind, 48000, item.trimIn(), work, subtitles);
     return job;
 }
 
-EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::filesystem::path& picture,
+EncodeJob joinedJob(const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                    const std::filesystem::path& picture,
                     const std::filesystem::path& output, const std::optional<std::filesystem::path>& work,
                     const Subtitles::StreamWriter& subtitles) {
     double duration = item.duration();
@@ -101,18 +101,18 @@ EncodeJob joinedJob(const MediaItem& item, const Project& project, const std::fi
 
     job.format = {"-t", fixed(duration, 3), "-c:v", "copy"};
     job.format.insert(job.format.end(), startAtZero.begin(), startAtZero.end());
-    Args soundArgs = audioArgs(project);
+    Args soundArgs = audioArgs(project, kind);
     job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
-    Args mux = muxArgs(project);
+    Args mux = muxArgs(project, kind);
     job.format.insert(job.format.end(), mux.begin(), mux.end());
 
-    addTracks(job, item, project, 48000, item.trimIn(), work, subtitles);
+    addTracks(job, item, project, kind, 48000, item.trimIn(), work, subtitles);
     return job;
 }
 
-EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrough::Decision& decision,
-                  const std::filesystem::path& output, const std::filesystem::path& work,
-                  const Subtitles::StreamWriter& subtitles) {
+EncodeJob copyJob(const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                  const Passthrough::Decision& decision, const std::filesystem::path& output,
+                  const std::filesystem::path& work, const Subtitles::StreamWriter& subtitles) {
     bool smart = item.isTrimmed();
     double duration = item.duration();
 
@@ -123,32 +123,34 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
     if (smart) {
         // The kept range as one elementary stream, made by the smart cut only when the cache
         // has no result, so the key describes it instead of hashing it.
-        SmartCut::Stream kind = SmartCut::stream(project);
+        SmartCut::Stream stream = SmartCut::stream(project);
         auto file = SmartCut::streamFile(item, project, work);
         job.preMaps = {"-map", std::to_string(job.inputs.size()) + ":v:0"};
-        Args input{"-f", kind.demuxer, "-framerate", fixed(target(project, item).fps, 6), "-i", toolInput(file)};
+        Args input{"-f", stream.demuxer, "-framerate", fixed(target(project, item).fps, 6), "-i", toolInput(file)};
         // An MPEG-2 stream is multiplexed as the joined parts are: every picture given its time, the first at 0.
-        if (kind.demuxer == "mpegvideo") input.insert(input.begin(), {"-fflags", "+genpts"});
+        if (stream.demuxer == "mpegvideo") input.insert(input.begin(), {"-fflags", "+genpts"});
         job.inputs.push_back(input);
         job.unhashedInput = file.string();
         // The reproducible settings change the bytes of the re-encoded head and tail.
         job.cacheExtra = "smart " + EncodeCache::fileStamp(item.path).value_or("") + " " + shortest(item.trimIn()) +
                          " " + shortest(item.trimOut()) + (repeatable() ? " repeatable" : "");
         std::int64_t rate = decision.videoBitRate;
-        job.prepareOnMiss = [item, project, rate](BuildContext& ctx) { SmartCut::make(item, project, rate, ctx); };
+        job.prepareOnMiss = [item, project, kind, rate](BuildContext& ctx) {
+            SmartCut::make(item, project, kind, rate, ctx);
+        };
     }
 
     Args soundArgs;
     if (!item.soundTracks.empty()) {
         job.filter = mainSoundChain(item, sound, 48000);
-        soundArgs = audioArgs(project);
+        soundArgs = audioArgs(project, kind);
     } else {
         job.preMaps.insert(job.preMaps.end(), {"-map", sound});
         bool unchanged = !item.volume || std::fabs(*item.volume) < 0.05;
         if (decision.audio && hasSound && unchanged && !smart) {
             soundArgs = {"-c:a", "copy"};
         } else {
-            soundArgs = audioArgs(project);
+            soundArgs = audioArgs(project, kind);
             std::string convert = "aresample=48000:async=1";
             if (isMono(item)) convert += monoToStereo;
             soundArgs.insert(soundArgs.end(), {"-af", convert + volumeFilter(item.volume.value_or(0)) + ",apad"});
@@ -159,11 +161,11 @@ EncodeJob copyJob(const MediaItem& item, const Project& project, const Passthrou
     if (smart && SmartCut::stream(project).demuxer == "mpegvideo")
         job.format.insert(job.format.end(), startAtZero.begin(), startAtZero.end());
     job.format.insert(job.format.end(), soundArgs.begin(), soundArgs.end());
-    Args mux = muxArgs(project);
+    Args mux = muxArgs(project, kind);
     job.format.insert(job.format.end(), mux.begin(), mux.end());
     job.format.insert(job.format.end(), {"-t", fixed(duration, 3)});
 
-    addTracks(job, item, project, 48000, smart ? item.trimIn() : 0, work, subtitles);
+    addTracks(job, item, project, kind, 48000, smart ? item.trimIn() : 0, work, subtitles);
     return job;
 }
 

@@ -1,7 +1,6 @@
-#include "encode/BlurayStreamIDs.h"
 #include "encode/EncoderTitleJobs.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderChains.h"
 #include "encode/EncoderTarget.h"
 #include "model/Numbers.h"
@@ -26,13 +25,14 @@ std::optional<std::pair<Args::iterator, std::int64_t>> valueOf(Args& args, const
     return std::pair{found + 1, *value};
 }
 
-// Extra sound and subtitles share the DVD's 10.08 Mb/s with the picture: its peak gives way.
-void keepDVDBudget(Args& format, const MediaItem& item, const Project& project) {
+// Extra sound and subtitles share the multiplex (DVD's 10.08 Mb/s) with the picture: its peak
+// gives way.
+void givePeakRateWay(Args& format, const MediaItem& item, const Project& project, const DiscKindFacts& kind) {
     auto peak = valueOf(format, "-maxrate");
     if (!peak) return;
-    std::int64_t perTrack = project.audio == AudioChoice::lpcm ? 1'536'000 : project.format.audioRate();
+    std::int64_t perTrack = project.audio == AudioChoice::lpcm ? kind.lpcmRate : project.format.audioRate();
     std::int64_t room = peak->second - std::int64_t(item.soundTracks.size()) * perTrack -
-                        std::int64_t(item.subtitles.size()) * 40'000;
+                        std::int64_t(item.subtitles.size()) * kind.subtitleRate;
     *peak->first = std::to_string(std::max<std::int64_t>(room, 3'000'000));
 
     auto average = valueOf(format, "-b:v");
@@ -41,18 +41,19 @@ void keepDVDBudget(Args& format, const MediaItem& item, const Project& project) 
 }
 
 // The frame subtitles are drawn for: a 4K disc carries 1080-line subtitles.
-Subtitles::Frame subtitleFrame(const MediaItem& item, const Project& project) {
+Subtitles::Frame subtitleFrame(const MediaItem& item, const Project& project, const EncoderSettings& encoder) {
     Target t = target(project, item);
-    if (project.format == DiscFormat::uhdBluray) return {1920, 1080, 1920, rateCode(t)};
+    if (encoder.fullHDSubtitles) return {1920, 1080, 1920, rateCode(t)};
     return {t.width, t.height, t.displayWidth, rateCode(t)};
 }
 
 } // namespace
 
-void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, int rate, double seek,
-               const std::optional<std::filesystem::path>& work, const Subtitles::StreamWriter& subtitles) {
-    if (item.kind == MediaKind::slideshow || project.format == DiscFormat::vcd) return;
-    bool bluray = project.format.isBluray();
+void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, const DiscKindFacts& kind, int rate,
+               double seek, const std::optional<std::filesystem::path>& work,
+               const Subtitles::StreamWriter& subtitles) {
+    const EncoderSettings& encoder = kind.encoder;
+    if (item.kind == MediaKind::slideshow || !encoder.extraTracks) return;
     std::string length = fixed(item.duration(), 3);
     Args streamIDs;
 
@@ -75,14 +76,15 @@ void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, in
                       ":async=1,aformat=sample_fmts=fltp|s16:channel_layouts=stereo" +
                       volumeFilter(track.volume.value_or(0)) + ",apad,atrim=0:" + length + "[a" + std::to_string(n) + "]";
         job.maps.insert(job.maps.end(), {"-map", "[a" + std::to_string(n) + "]"});
-        if (bluray) streamIDs.insert(streamIDs.end(), {"-streamid", std::to_string(n + 1) + ":" + std::to_string(BlurayStreamID::sound(n))});
+        if (encoder.soundStream)
+            streamIDs.insert(streamIDs.end(), {"-streamid", std::to_string(n + 1) + ":" + std::to_string(encoder.soundStream(n))});
     }
 
-    if (project.format == DiscFormat::dvd && !item.soundTracks.empty()) keepDVDBudget(job.format, item, project);
+    if (encoder.sharedPeakRate && !item.soundTracks.empty()) givePeakRateWay(job.format, item, project, kind);
 
     Args front = streamIDs;
     if (!item.subtitles.empty() && subtitles.write) {
-        const Subtitles::Frame frame = subtitleFrame(item, project);
+        const Subtitles::Frame frame = subtitleFrame(item, project, encoder);
         std::filesystem::path folder = work ? *work : job.output.parent_path();
         std::vector<std::filesystem::path> files;
         int j = 0;
@@ -93,9 +95,9 @@ void addTracks(EncodeJob& job, const MediaItem& item, const Project& project, in
             job.maps.insert(job.maps.end(), {"-map", std::to_string(job.inputs.size()) + ":s:0"});
             job.inputs.push_back({"-f", subtitles.demuxer, "-i", toolInput(file)});
             // Subtitle PIDs from the first, after the picture, the main sound and the extra sound.
-            if (bluray) {
+            if (encoder.subtitleStream) {
                 int stream = 2 + n + j - 1;
-                front.insert(front.end(), {"-streamid", std::to_string(stream) + ":" + std::to_string(BlurayStreamID::subtitle(j - 1))});
+                front.insert(front.end(), {"-streamid", std::to_string(stream) + ":" + std::to_string(encoder.subtitleStream(j - 1))});
             }
         }
         front.insert(front.end(), {"-c:s", "copy"});

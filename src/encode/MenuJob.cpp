@@ -16,8 +16,6 @@ namespace {
 
 constexpr double longestLoop = 30;
 
-int sampleRate(const Project& project) { return project.format == DiscFormat::vcd ? 44100 : 48000; }
-
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -53,8 +51,8 @@ double seekTime(double t) {
 
 } // namespace
 
-double menuLength(const DiscMenu& menu, const Project& project, bool still) {
-    if (still) return project.format.isBluray() ? 1.0 : project.standard == TVStandard::pal ? 0.48 : 0.5;
+double menuLength(const DiscMenu& menu, const DiscKindFacts& kind, bool still) {
+    if (still) return kind.encoder.stillMenuSeconds;
     double loop = std::isfinite(menu.loopLength) && menu.loopLength > 0 ? menu.loopLength : DiscMenu{}.loopLength;
     return std::min(loop, longestLoop);
 }
@@ -68,9 +66,9 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFa
     // Target, renderer, sound rate, design, length, and a canvas of the display size.
     const Target target = Encoder::target(project);
     const MenuRenderer renderer(project);
-    const int sound = sampleRate(project);
+    const int sound = kind.encoder.sampleRate;
     const Size design = project.designSize();
-    const double L = menuLength(menu, project, still);
+    const double L = menuLength(menu, kind, still);
     const int W = target.displayWidth, H = target.height;
     auto canvas = MenuRenderer::context(QSize(W, H), design, false);
     const auto* video = menu.background.asVideo();
@@ -149,7 +147,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFa
 
     // Twice the author's rate within the kind's ceiling; no chapters.
     job.format = {"-t", fixed(L, 3)};
-    auto codec = codecArgs(project, std::min(2 * rate, kind.videoCeiling), {}, still, 0, std::nullopt, std::nullopt);
+    auto codec = codecArgs(project, kind, std::min(2 * rate, kind.videoCeiling), {}, still, 0, std::nullopt, std::nullopt);
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     return job;
 }

@@ -19,9 +19,9 @@ namespace tamber::Encoder {
 EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFacts& kind, std::int64_t rate,
                   const std::filesystem::path& output, const std::filesystem::path& work, bool still);
 
-// The menu's length in seconds: 1 s still on the Blu-ray kinds, 0.48 s (PAL) or 0.5 s still
-// otherwise, the loop length for a moving menu but at most 30 s.
-double menuLength(const DiscMenu& menu, const Project& project, bool still);
+// The menu's length in seconds: the kind's still-menu length (1 s on the Blu-ray kinds, 0.48 s
+// (PAL) or 0.5 s otherwise), the loop length for a moving menu but at most 30 s.
+double menuLength(const DiscMenu& menu, const DiscKindFacts& kind, bool still);
 
 // The menu's picture in the work folder: "menu-" and the first 8 characters of its identifier,
 // ".png" for a still menu, ".overlay.png" for a moving one.

@@ -27,13 +27,13 @@ bool wideShape(const StreamFacts& f) {
 }
 
 // Rules every disc kind shares, after the kind-independent ones.
-Refusal common(const StreamFacts& f, const Project& project, const Encoder::Target& t) {
+Refusal common(const StreamFacts& f, const DiscKindFacts& kind, const Encoder::Target& t) {
     if (std::fabs(f.fps - t.fps) > 0.01) return fixed(f.fps, 3) + " fps (the disc needs " + fixed(t.fps, 3) + ")";
     if (!f.constantRate) return "variable frame rate (made steady for the disc)";
     if (f.rotation % 360 != 0) return "recorded sideways (turned upright for the disc)";
     if (f.hdr()) {
-        return project.format == DiscFormat::uhdBluray ? "HDR (encoded as HDR10 for the disc)"
-                                                        : "HDR (tone mapped to standard range for the disc)";
+        return kind.encoder.keepsHDR ? "HDR (encoded as HDR10 for the disc)"
+                                     : "HDR (tone mapped to standard range for the disc)";
     }
     return std::nullopt;
 }
@@ -105,11 +105,10 @@ Decision refused(std::string reason) {
     return {false, false, std::move(reason), 0};
 }
 
-bool soundCopies(const StreamFacts& f, const Project& project) {
+bool soundCopies(const StreamFacts& f, const Project& project, const DiscKindFacts& kind) {
     if (project.audio == AudioChoice::lpcm) return false;
     if (f.audioCodec != "ac3" || f.audioRate != 48000 || f.audioChannels != 2) return false;
-    std::int64_t ceiling = project.format == DiscFormat::dvd ? 448'000 : 640'000;
-    return f.audioBitRate >= 1 && f.audioBitRate <= ceiling;
+    return f.audioBitRate >= 1 && f.audioBitRate <= kind.encoder.copiedSoundCeiling;
 }
 
 } // namespace
@@ -117,24 +116,24 @@ bool soundCopies(const StreamFacts& f, const Project& project) {
 Decision decide(const MediaItem& item, const Project& project, const DiscKindFacts& kind,
                 const std::optional<StreamFacts>& given) {
     if (item.kind == MediaKind::slideshow) return refused("slideshow (drawn for the disc)");
-    if (project.format == DiscFormat::vcd) return refused("Video CD (always encoded to its fixed format)");
+    using Copy = EncoderSettings::Copy;
+    if (kind.encoder.copy == Copy::never) return refused(kind.encoder.neverCopied);
     std::optional<StreamFacts> f = given ? given : cachedFacts(item.path);
     if (!f) return refused("not checked yet");
 
     Encoder::Target t = Encoder::target(project, item);
-    Refusal refusal = common(*f, project, t);
+    Refusal refusal = common(*f, kind, t);
     if (!refusal) {
-        switch (project.format.value) {
-        case DiscFormat::hdDVD:
-        case DiscFormat::bluray: refusal = highDefinition(*f, item, project, t, kind.videoCeiling); break;
-        case DiscFormat::dvd: refusal = dvd(*f, item, project, t, kind.videoCeiling); break;
-        case DiscFormat::uhdBluray: refusal = ultraHD(*f, kind.videoCeiling); break;
-        case DiscFormat::vcd: break;
+        switch (kind.encoder.copy) {
+        case Copy::highDefinition: refusal = highDefinition(*f, item, project, t, kind.videoCeiling); break;
+        case Copy::standardDefinition: refusal = dvd(*f, item, project, t, kind.videoCeiling); break;
+        case Copy::ultraHD: refusal = ultraHD(*f, kind.videoCeiling); break;
+        case Copy::never: break;
         }
     }
     if (refusal) return refused(*refusal);
 
-    bool audio = soundCopies(*f, project);
+    bool audio = soundCopies(*f, project, kind);
     std::string reason = item.isTrimmed() ? "trimmed: the picture is copied and only the cuts are encoded"
                          : audio          ? "copied as it is"
                                           : "picture copied, sound converted";
@@ -144,7 +143,7 @@ Decision decide(const MediaItem& item, const Project& project, const DiscKindFac
 std::optional<std::string> dvdPeakProblem(const StreamFacts& f, const MediaItem& item, const Project& project) {
     std::int64_t peak = f.peakBitRate >= 1 ? std::max(f.peakBitRate, f.videoBitRate) : f.videoBitRate * 3 / 2;
     bool lpcm = project.audio == AudioChoice::lpcm;
-    std::int64_t perTrack = lpcm ? 1'536'000 : DiscFormat(DiscFormat::dvd).audioRate();
+    std::int64_t perTrack = lpcm ? 1'536'000 : project.format.audioRate();
     std::int64_t main = std::max(f.audioBitRate, perTrack);
     auto tracks = std::int64_t(item.soundTracks.size());
     std::int64_t total = peak + main + perTrack * tracks + 40'000 * std::int64_t(item.subtitles.size());

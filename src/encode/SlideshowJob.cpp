@@ -1,6 +1,6 @@
 #include "encode/SlideshowJob.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderChains.h"
 #include "model/Numbers.h"
@@ -25,8 +25,6 @@ namespace {
 // Frames go to ffmpeg as "bgra"; a premultiplied ARGB32 picture has exactly those bytes in
 // memory on a little-endian machine (and opaque frames are the same premultiplied or not).
 static_assert(std::endian::native == std::endian::little, "slideshow frames are written as BGRA bytes");
-
-int sampleRate(const Project& project) { return project.format == DiscFormat::vcd ? 44100 : 48000; }
 
 // What the cache key must follow although the frames come through a pipe: the slideshow's
 // settings, each picture file's stamp, and the frame size.
@@ -63,13 +61,13 @@ std::int64_t slideshowFrames(double duration, double fps) {
     return std::int64_t(std::min(frames, double(std::numeric_limits<std::int32_t>::max())));
 }
 
-EncodeJob slideshowJob(const MediaItem& item, const Project& project, std::int64_t rate,
+EncodeJob slideshowJob(const MediaItem& item, const Project& project, const DiscKindFacts& kind, std::int64_t rate,
                        const std::filesystem::path& output, BuildContext& ctx) {
     // Target, the slideshow (with values that cannot play replaced), sample rate, length.
     const Target target = Encoder::target(project);
     const Slideshow stored = item.slideshow.value_or(Slideshow{});
     const Slideshow show = SlideshowRenderer::playable(stored);
-    const int sound = sampleRate(project);
+    const int sound = kind.encoder.sampleRate;
     const double D = show.duration();
     const int width = target.displayWidth, height = target.height;
     MediaItem played = item;
@@ -88,7 +86,7 @@ EncodeJob slideshowJob(const MediaItem& item, const Project& project, std::int64
                  ",apad,atrim=0:" + fixed(D, 3) + ",afade=t=out:st=" + fixed(std::max(D - 2, 0.0), 3) + ":d=2[a]";
     // Codec arguments with a chapter at every slide.
     job.format = {"-t", fixed(D, 3)};
-    auto codec = codecArgs(project, rate, played.chapterTimes(), false, D, std::nullopt, std::nullopt);
+    auto codec = codecArgs(project, kind, rate, played.chapterTimes(), false, D, std::nullopt, std::nullopt);
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     // The cache text.
     job.cacheExtra = describe(stored, width, height);

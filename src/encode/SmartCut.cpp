@@ -1,7 +1,7 @@
 #include "encode/SmartCut.h"
 
 #include "model/Checked.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderTarget.h"
@@ -26,10 +26,10 @@ bool cleanAt(const MediaItem& item, double key, double fps, const Stream& stream
     return cleanCut(item.path, key, leading);
 }
 
-void encodeWhole(const MediaItem& item, const Project& project, std::int64_t bitRate, double fps, std::int64_t total,
-                 const std::filesystem::path& out, BuildContext& ctx) {
+void encodeWhole(const MediaItem& item, const Project& project, const DiscKindFacts& disc, std::int64_t bitRate,
+                 double fps, std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
     if (ctx.cancelled()) throw BuildError::cancelled();
-    auto args = reencodeArgs(item, project, Passthrough::cachedFacts(item.path), bitRate, fps, item.trimIn(), total, 1, out);
+    auto args = reencodeArgs(item, project, disc, Passthrough::cachedFacts(item.path), bitRate, fps, item.trimIn(), total, 1, out);
     Encoder::spawnTool(args, double(total) / fps, ctx, "Encoding " + item.name);
     ctx.log(item.name + ": trimmed range encoded whole (its key frames do not allow a clean copy)");
 }
@@ -37,14 +37,15 @@ void encodeWhole(const MediaItem& item, const Project& project, std::int64_t bit
 } // namespace
 
 Stream stream(const Project& project) {
+    const Stream mpeg2{"m2v", "mpeg2video", "mpegvideo"};
     switch (project.format.value) {
-    case DiscFormat::uhdBluray: return {"hevc", "hevc", "hevc"};
+    case DiscFormat::vcd:
+    case DiscFormat::dvd: return mpeg2;
     case DiscFormat::hdDVD:
-    case DiscFormat::bluray:
-        if (project.hdCodec == HDCodec::h264) return {"h264", "h264", "h264"};
-        return {"m2v", "mpeg2video", "mpegvideo"};
-    default: return {"m2v", "mpeg2video", "mpegvideo"};
+    case DiscFormat::bluray: return project.hdCodec == HDCodec::h264 ? Stream{"h264", "h264", "h264"} : mpeg2;
+    case DiscFormat::uhdBluray: return {"hevc", "hevc", "hevc"};
     }
+    return mpeg2;
 }
 
 std::filesystem::path streamFile(const MediaItem& item, const Project& project, const std::filesystem::path& work) {
@@ -63,14 +64,14 @@ std::optional<Plan> keyFramePlan(const MediaItem& item, double fps) {
     return planFromPackets(repairUtf8(run.out), s, a, b, fps);
 }
 
-std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& project,
+std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& project, const DiscKindFacts& disc,
                                       const std::optional<StreamFacts>& facts, std::int64_t rate, double fps,
                                       double start, std::int64_t frames, double startingFraction,
                                       const std::filesystem::path& output) {
     // A double-rate source keeps its rate as 720p.
     std::optional<Encoder::Target> picture;
     if (fps > 1.5 * project.pictureChoice().standard.fps()) picture = Encoder::target720(project);
-    auto codec = videoOnly(Encoder::codecArgs(project, rate, {}, false, 0, std::nullopt, picture));
+    auto codec = videoOnly(Encoder::codecArgs(project, disc, rate, {}, false, 0, std::nullopt, picture));
     codec = startingBuffer(codec, startingFraction);
 
     std::vector<std::string> filter;
@@ -89,7 +90,8 @@ std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& proj
     return args;
 }
 
-void make(const MediaItem& item, const Project& project, std::int64_t bitRate, BuildContext& ctx) {
+void make(const MediaItem& item, const Project& project, const DiscKindFacts& disc, std::int64_t bitRate,
+          BuildContext& ctx) {
     Stream kind = stream(project);
     auto out = streamFile(item, project, ctx.work);
     double fps = Encoder::target(project, item).fps;
@@ -101,7 +103,7 @@ void make(const MediaItem& item, const Project& project, std::int64_t bitRate, B
     if (clean) {
         bool joined = false;
         try {
-            joined = join(item, project, *plan, bitRate, fps, total, out, ctx);
+            joined = join(item, project, disc, *plan, bitRate, fps, total, out, ctx);
         } catch (const BuildError& error) {
             if (error.isCancelled()) throw;
         } catch (const std::exception&) {
@@ -114,7 +116,7 @@ void make(const MediaItem& item, const Project& project, std::int64_t bitRate, B
             return;
         }
     }
-    encodeWhole(item, project, bitRate, fps, total, out, ctx);
+    encodeWhole(item, project, disc, bitRate, fps, total, out, ctx);
 }
 
 } // namespace tamber::SmartCut

@@ -3,6 +3,7 @@
 // each cut and the nearest clean group start are encoded, whole groups in between are copied,
 // and the joined stream is checked. When the key frames do not allow it, or a check fails, the
 // whole kept range is encoded instead.
+#include "encode/DiscKindFacts.h"
 #include "encode/StreamFacts.h"
 #include "model/ByteWriter.h"
 #include "model/Project.h"
@@ -54,19 +55,20 @@ std::filesystem::path streamFile(const MediaItem& item, const Project& project, 
 // Writes the item's kept range as one elementary stream of the disc codec into the build's work
 // folder: cut at the ends and copied in between when its key frames allow, otherwise encoded
 // whole. Logs which. Throws BuildError (cancelled, or the whole-range encode failing).
-void make(const MediaItem& item, const Project& project, std::int64_t bitRate, BuildContext& ctx);
+void make(const MediaItem& item, const Project& project, const DiscKindFacts& disc, std::int64_t bitRate,
+          BuildContext& ctx);
 
 // Head, copied middle and tail joined into `out` and checked: false when a check failed (the
 // log says why). Throws when a tool run fails or the build is cancelled.
-bool join(const MediaItem& item, const Project& project, const Plan& plan, std::int64_t bitRate, double fps,
-          std::int64_t total, const std::filesystem::path& out, BuildContext& ctx);
+bool join(const MediaItem& item, const Project& project, const DiscKindFacts& disc, const Plan& plan,
+          std::int64_t bitRate, double fps, std::int64_t total, const std::filesystem::path& out, BuildContext& ctx);
 
 // Where to cut the item's kept range; none when its key frames give no clean copy.
 std::optional<Plan> keyFramePlan(const MediaItem& item, double fps);
 
 // The arguments of a head, tail or whole-range encode: `frames` pictures from `start` at
 // `rate`, the encoder's buffer starting at `startingFraction` of its size (1: unchanged).
-std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& project,
+std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& project, const DiscKindFacts& disc,
                                       const std::optional<StreamFacts>& facts, std::int64_t rate, double fps,
                                       double start, std::int64_t frames, double startingFraction,
                                       const std::filesystem::path& output);

@@ -1,16 +1,18 @@
 #include "encode/SmartCut.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
+#include "platform/PipeIO.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
+#include <string_view>
 #include <unistd.h>
 
 namespace tamber::SmartCut {
@@ -46,16 +48,6 @@ private:
     int fd_;
 };
 
-void writeAll(int fd, const char* data, size_t count, const std::filesystem::path& path) {
-    while (count > 0) {
-        ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(path);
-        data += n;
-        count -= size_t(n);
-    }
-}
-
 // Copies the first `length` bytes of one piece to the output.
 void append(int out, const std::filesystem::path& outPath, const std::filesystem::path& piece, off_t length,
             std::vector<char>& buffer) {
@@ -66,7 +58,7 @@ void append(int out, const std::filesystem::path& outPath, const std::filesystem
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(piece);
         if (n == 0) break;
-        writeAll(out, buffer.data(), size_t(n), outPath);
+        if (!writeAll(out, std::string_view(buffer.data(), size_t(n)))) fail(outPath);
         left -= n;
     }
     in.close(piece);
@@ -133,8 +125,8 @@ void stopWhenCancelled(const BuildContext& ctx) {
 
 } // namespace
 
-bool join(const MediaItem& item, const Project& project, const Plan& plan, std::int64_t bitRate, double fps,
-          std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
+bool join(const MediaItem& item, const Project& project, const DiscKindFacts& disc, const Plan& plan,
+          std::int64_t bitRate, double fps, std::int64_t total, const std::filesystem::path& out, BuildContext& ctx) {
     if (plan.headFrames + plan.copyFrames + plan.tailFrames != total) return false;
     Stream kind = stream(project);
     Pieces files = piecesBeside(out, item, kind.ext);
@@ -146,7 +138,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
 
     // The head: from the in point to the first clean group.
     if (plan.headFrames >= 1) {
-        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
+        Encoder::spawnTool(reencodeArgs(item, project, disc, facts, rate, fps, item.trimIn(), plan.headFrames, 1, files.head),
                            plan.headFrames / fps, ctx, label);
         pieces.push_back(files.head);
     }
@@ -169,7 +161,7 @@ bool join(const MediaItem& item, const Project& project, const Plan& plan, std::
 
     // The tail: from the last clean group to the out point, its buffer starting a quarter full.
     if (plan.tailFrames >= 1) {
-        Encoder::spawnTool(reencodeArgs(item, project, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
+        Encoder::spawnTool(reencodeArgs(item, project, disc, facts, rate, fps, plan.copyEnd, plan.tailFrames, 0.25, files.tail),
                            plan.tailFrames / fps, ctx, label);
         pieces.push_back(files.tail);
     }

@@ -93,8 +93,8 @@ std::vector<std::vector<Part>> partsOf(const std::vector<PartTitle>& titles, int
     return result;
 }
 
-EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& project, const Part& part,
-                  double startingFraction, const std::filesystem::path& output) {
+EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                  const Part& part, double startingFraction, const std::filesystem::path& output) {
     const Target t = target(project, item);
     const double start = double(part.firstFrame) / t.fps;
     const double length = double(part.frames) / t.fps;
@@ -114,7 +114,7 @@ EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& 
     if (seek > 0) input = {"-ss", fixed(seek, 6)};
     input.insert(input.end(), {"-i", toolInput(item.path)});
     job.inputs.push_back(input);
-    job.filter = videoChain(t, &item.info, hdrTransfer(item), keepsHDR(item, project));
+    job.filter = videoChain(t, &item.info, hdrTransfer(item), keepsHDR(item, kind));
     if (preRollFrames > 0 && job.filter.ends_with("[v]")) {
         // Half a picture early, so that rounding never drops the part's first picture.
         job.filter.resize(job.filter.size() - 3);

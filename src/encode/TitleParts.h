@@ -3,6 +3,7 @@
 // than the runner has room for: where the parts begin (whole groups of output pictures, chapter
 // key frames never cut off), and the video-only encode of one part. The parts are joined into
 // one elementary stream before the multiplex (PartJoin.h).
+#include "encode/DiscKindFacts.h"
 #include "encode/EncodeJob.h"
 #include "model/Project.h"
 
@@ -51,7 +52,7 @@ std::vector<std::vector<Part>> partsOf(const std::vector<PartTitle>& titles, int
 // the whole encode makes from the part's start on (the source read a second early and that
 // second dropped after the picture chain), its own key frames at its start and at the chapters
 // inside it. A part after the first starts with its buffer at `startingFraction`.
-EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& project, const Part& part,
-                  double startingFraction, const std::filesystem::path& output);
+EncodeJob partJob(const EncodeJob& whole, const MediaItem& item, const Project& project, const DiscKindFacts& kind,
+                  const Part& part, double startingFraction, const std::filesystem::path& output);
 
 } // namespace tamber::Encoder

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "burn/Burners.h"
 #include "encode/BuildContext.h"
 #include "pipeline/BitratePlan.h"
+#include "pipeline/DiscKinds.h"
 #include "model/Numbers.h"
 #include "model/Checked.h"
 #include "platform/VolumeInfo.h"
@@ -20,26 +22,12 @@ constexpr double stillMenuSeconds = 3;
 constexpr double longestMenuLoop = 30;
 constexpr double imageBytesPerSecond = 400'000'000;
 
-// Seconds of work per second of video.
-double workFactor(const Project& p) {
-    switch (p.format.value) {
-    case DiscFormat::vcd: return 0.12;
-    case DiscFormat::dvd: return p.twoPass ? 0.27 : 0.12;
-    case DiscFormat::hdDVD:
-    case DiscFormat::bluray: return p.hdCodec == HDCodec::h264 ? 0.35 : 0.3;
-    case DiscFormat::uhdBluray: return 1.8;
-    }
-    return 0.12;
-}
-
-// Bytes per second a burner writes the kind's discs at.
-double burnSpeed(DiscFormat format) {
-    switch (format.value) {
-    case DiscFormat::vcd: return 3'600'000;
-    case DiscFormat::dvd:
-    case DiscFormat::hdDVD: return 11'000'000;
-    case DiscFormat::bluray:
-    case DiscFormat::uhdBluray: return 18'000'000;
+// Bytes per second a burner writes the medium at.
+double burnSpeed(Burners::Medium medium) {
+    switch (medium) {
+    case Burners::Medium::cd: return 3'600'000;
+    case Burners::Medium::dvd: return 11'000'000;
+    case Burners::Medium::bd: return 18'000'000;
     }
     return 11'000'000;
 }
@@ -59,7 +47,7 @@ std::filesystem::path askedFolder(const std::optional<std::filesystem::path>& fo
 BuildEstimate::BuildEstimate(const Project& project, const std::optional<std::filesystem::path>& folder,
                              OutputChoice output) {
     const auto plan = BitratePlan::current(project);
-    const double f = workFactor(project);
+    const double f = kindFacts(project).encodeWork;
     const double estimated = double(plan->estimatedBytes);
 
     double videos = 0;
@@ -70,7 +58,7 @@ BuildEstimate::BuildEstimate(const Project& project, const std::optional<std::fi
         menus += menu.isStill() ? stillMenuSeconds : 2 * f * std::min(seconds(menu.loopLength), longestMenuLoop);
     }
     buildSeconds = videos + menus + 10 + (output == OutputChoice::folder ? 0 : estimated / imageBytesPerSecond);
-    if (output == OutputChoice::burn) burnSeconds = 2 * estimated / burnSpeed(project.format) + 60;
+    if (output == OutputChoice::burn) burnSeconds = 2 * estimated / burnSpeed(Burners::medium(project.format)) + 60;
     // Every encode stops when less than the context's minimum is free, so a build needs at least
     // that much however small its disc.
     const double needed = estimated * (output == OutputChoice::folder ? 2.1 : 3.1);

@@ -1,7 +1,7 @@
 #include "pipeline/BuildSequenceDetail.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/Passthrough.h"
 #include "media/MediaProbe.h"
 #include "media/ProbeAnswers.h"
@@ -286,8 +286,9 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
             if (!front.burn)
                 throw BuildError::tool("This version of Tamber cannot burn discs. The disc image is kept, so it can be "
                                        "burned with another program.");
-            ctx.burnRequest = {result.made.image == DiscKind::Made::Image::cueSheet, result.made.layerBreak};
-            front.burn(ctx, *result.image, buildFolder);
+            const BurnRequest request{ctx.project.name, ctx.project.format, options.burner,
+                                      result.made.image == DiscKind::Made::Image::cueSheet, result.made.layerBreak};
+            front.burn(request, ctx, *result.image, buildFolder);
         }
     } catch (const std::exception& error) {
         Housekeeping::cleanUp(error, ctx, reached);

@@ -3,6 +3,7 @@
 // previous results, make sure the disc fits in the free space, plan the bit rates, author the
 // disc, check it, save its report, write the image, burn it when asked, and tidy the work
 // folder. The front ends differ only in how they show what happens and in what they ask for.
+#include "burn/BurnRequest.h"
 #include "pipeline/DiscKinds.h"
 #include "pipeline/OutputChoice.h"
 
@@ -16,6 +17,7 @@
 namespace tamber {
 
 class BuildContext;
+class JobContext;
 
 namespace BuildSequence {
 
@@ -30,6 +32,8 @@ struct Options {
     // After a successful build, keep the encode cache with the entries this build used (so a
     // rebuild reuses them); otherwise the whole work folder goes.
     bool keepEncoded = true;
+    // The drive chosen for a burn; none: the first that can burn the disc.
+    std::optional<std::string> burner;
 };
 
 // What the front end does itself.
@@ -37,7 +41,8 @@ struct Front {
     // Told the report's location as soon as it is saved (none when it could not be).
     std::function<void(const std::optional<std::filesystem::path>& report)> reportSaved;
     // Burns the image and logs the burn. Without it a burn is refused with a sentence.
-    std::function<void(BuildContext& ctx, const std::filesystem::path& image, const std::filesystem::path& buildFolder)>
+    std::function<void(const BurnRequest& request, JobContext& job, const std::filesystem::path& image,
+                       const std::filesystem::path& buildFolder)>
         burn;
 };
 

@@ -3,8 +3,8 @@
 #include "pipeline/DiscCheckDetail.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
-#include "encode/ReportText.h"
+#include "outcome/BuildError.h"
+#include "outcome/ReportText.h"
 #include "model/Numbers.h"
 #include "vcd/VCDDisc.h"
 #include "udf/DiscSector.h"

@@ -3,7 +3,7 @@
 #include "pipeline/Headless.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "pipeline/BuildProblems.h"
 #include "pipeline/BuildSequence.h"
 #include "pipeline/DiscCheck.h"

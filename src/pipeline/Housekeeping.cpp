@@ -5,7 +5,7 @@
 #include "pipeline/DiscKinds.h"
 #include "pipeline/BitratePlan.h"
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/FileName.h"
 #include "model/Utf8.h"
 

@@ -1,6 +1,6 @@
 #include "pipeline/PreviousResults.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "pipeline/Housekeeping.h"
 
 namespace tamber {

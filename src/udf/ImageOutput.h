@@ -4,6 +4,7 @@
 // checked does it take the destination's name. Dropped before that, it removes itself, so a
 // partial or truncated image never stands where a finished one is expected.
 #include "model/ByteWriter.h"
+#include "udf/DiscSector.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,7 @@ public:
     ImageOutput(const ImageOutput&) = delete;
     ImageOutput& operator=(const ImageOutput&) = delete;
 
-    void put(std::int64_t sector, const Bytes& bytes) { write(sector * 2048, bytes.data(), bytes.size()); }
+    void put(std::int64_t sector, const Bytes& bytes) { write(sector * discSectorBytes, bytes.data(), bytes.size()); }
     void write(std::int64_t offset, const std::uint8_t* bytes, size_t count);
     // A write of file data, sent on to the disk at once.
     void writeData(std::int64_t offset, const std::uint8_t* bytes, size_t count) {

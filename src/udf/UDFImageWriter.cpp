@@ -263,7 +263,7 @@ void UDFImageWriter::copyData(ImageOutput& out, const UDFTree& tree, const Plan&
     // Data goes kernel to kernel like a plain copy; the buffer exists only when that is refused.
     bool kernelCopy = true;
     std::vector<std::uint8_t> buffer;
-    static const std::uint8_t zeros[2048] = {};
+    static const std::uint8_t zeros[discSectorBytes] = {};
     std::int64_t written = 0;
 
     for (const UDFNode* file : tree.files) {

@@ -1,7 +1,7 @@
 #include "vcd/BinWriter.h"
 
-#include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "encode/JobContext.h"
+#include "outcome/BuildError.h"
 #include "vcd/CDSector.h"
 #include "vcd/StreamScan.h"
 #include "vcd/VCDAuthorDetail.h"
@@ -53,7 +53,7 @@ private:
 
 class Writer {
 public:
-    Writer(const BinImage& image, BuildContext& ctx)
+    Writer(const BinImage& image, JobContext& ctx)
         : image_(image), ctx_(ctx), out_(image.file, O_WRONLY | O_CREAT | O_TRUNC, "Tamber could not write the Video CD image") {
         buffer_.reserve(flushAbove + CDSector::sectorBytes);
     }
@@ -132,7 +132,7 @@ private:
     }
 
     const BinImage& image_;
-    BuildContext& ctx_;
+    JobContext& ctx_;
     Descriptor out_;
     Bytes buffer_;
     int lsn_ = 0;
@@ -160,7 +160,7 @@ std::map<int, std::pair<Bytes, std::uint8_t>> systemArea(const BinImage& image) 
     return table;
 }
 
-void writeBin(const BinImage& image, BuildContext& ctx) {
+void writeBin(const BinImage& image, JobContext& ctx) {
     std::error_code ignored;
     fs::remove(image.file, ignored);
     Writer(image, ctx).run();

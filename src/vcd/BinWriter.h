@@ -10,7 +10,7 @@
 
 namespace tamber {
 
-class BuildContext;
+class JobContext;
 
 namespace VCDAuthor {
 
@@ -24,7 +24,7 @@ struct BinImage {
 // Replaces the file with the image. Every 2000 sectors it reports "Writing the Video CD" and
 // tests the context's cancelled flag. Throws BuildError: cancelled; tool when a file cannot be
 // opened, read or written, or when an encoded file ends before its measured packs.
-void writeBin(const BinImage& image, BuildContext& ctx);
+void writeBin(const BinImage& image, JobContext& ctx);
 
 } // namespace VCDAuthor
 } // namespace tamber

@@ -1,6 +1,6 @@
 #include "vcd/CueSheet.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <charconv>
 #include <limits>

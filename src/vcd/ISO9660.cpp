@@ -1,5 +1,7 @@
 #include "vcd/ISO9660.h"
 
+#include "vcd/CDSector.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -13,7 +15,7 @@ constexpr int pathTableL = 18;
 constexpr int pathTableM = 19;
 constexpr int rootLSN = 22;
 constexpr int firstDirLSN = 23;
-constexpr int blockSize = 2048;
+constexpr int blockSize = CDSector::form1Bytes;
 
 // The CD-ROM XA attribute bits: directory, Mode 2 form 2, Mode 2 form 1, and read and execute
 // permission for owner, group and world.

@@ -1,6 +1,6 @@
 #include "vcd/StreamScan.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "platform/MappedFile.h"
 #include "vcd/VCDLayout.h"
 

@@ -2,7 +2,7 @@
 #include "vcd/VCDKind.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/MenuJob.h"
@@ -33,18 +33,19 @@ fs::path menuFile(const BuildContext& ctx, size_t i) { return ctx.work / ("item"
 
 void encode(BuildContext& ctx) {
     const Project& project = ctx.project;
+    const DiscKindFacts kind = vcdFacts();
     std::vector<LabelledJob> jobs;
     for (size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         if (item.kind == MediaKind::slideshow)
-            jobs.push_back({Encoder::slideshowJob(item, project, videoRate, videoFile(ctx, i), ctx), "Encoding " + item.name});
+            jobs.push_back({Encoder::slideshowJob(item, project, kind, videoRate, videoFile(ctx, i), ctx), "Encoding " + item.name});
         else
-            jobs.push_back({Encoder::mediaJob(item, project, videoRate, videoFile(ctx, i), std::nullopt, Subtitles::StreamWriter{}),
+            jobs.push_back({Encoder::mediaJob(item, project, kind, videoRate, videoFile(ctx, i), std::nullopt, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
     }
     for (size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
-        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, vcdFacts(), videoRate, menuFile(ctx, i), ctx.work, menu.isStill()),
+        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, kind, videoRate, menuFile(ctx, i), ctx.work, menu.isStill()),
                         "Making menu " + menu.name});
     }
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");

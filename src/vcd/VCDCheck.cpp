@@ -3,7 +3,7 @@
 
 #include "vcd/CueSheet.h"
 #include "vcd/VCDLayout.h"
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 #include "platform/FileReader.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // A finished Video CD read back through its cue sheet, as the burner reads it: the check's
 // branch, the measure of its size and the report's section.
-#include "encode/DiscCheckReport.h"
-#include "encode/ReportText.h"
+#include "outcome/DiscCheckReport.h"
+#include "outcome/ReportText.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,8 @@
 #include "vcd/VCDAuthor.h"
 #include "vcd/VCDDisc.h"
 #include "vcd/VCDLayout.h"
+#include "model/Numbers.h"
+#include "model/Words.h"
 
 #include <algorithm>
 
@@ -47,6 +49,65 @@ std::variant<DiscKind::Made, std::string> built(const fs::path& discFolder) {
     return made;
 }
 
+// One fixed MPEG-1 picture with MPEG-1 layer II sound in the Video CD's own multiplex.
+EncoderSettings::Args video(const EncoderSettings::Video& v) {
+    const std::string rate = std::to_string(VCDAuthor::videoRate / 1000) + "k";
+    return {"-c:v", "mpeg1video", "-b:v", rate, "-minrate", rate, "-maxrate", rate, "-bufsize", "327680",
+            "-g", std::to_string(v.group), "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000",
+            "-c:a", "mp2", "-b:a", "224k", "-ar", "44100", "-ac", "2",
+            "-f", "vcd", "-muxrate", "1411200", "-packetsize", "2324", "-muxpreload", "0.44"};
+}
+
+// cdrdao refuses a track under four seconds, and the burn would then blame the blank disc.
+constexpr double shortestTrack = 4;  // seconds
+
+std::vector<DiscKind::Rules::Problem> discLimits(const Project& disc) {
+    std::vector<DiscKind::Rules::Problem> found;
+    auto error = [&](std::string text) { found.push_back({true, std::move(text), std::nullopt}); };
+    size_t chapters = 0;
+    for (const MediaItem& item : disc.media) chapters += item.chapterTimes().size();
+    if (chapters > 500)
+        error("A Video CD can hold 500 chapters in all (counting each video's start); this Project has " +
+              std::to_string(chapters) + ".");
+    const size_t count = disc.media.size();
+    if (count >= 99) {
+        error("A Video CD can hold 98 video tracks; this Project has " + std::to_string(count) + ".");
+    } else if (count > 32) {
+        error("A Video CD made by Tamber can hold 32 videos; this Project has " + std::to_string(count) +
+              ". Join some, or make two discs.");
+    }
+    for (const MediaItem& item : disc.media)
+        if (item.duration() > 0 && item.duration() < shortestTrack)
+            found.push_back({true,
+                             quoted(item.name) + " lasts " + fixed(item.duration(), 1) +
+                                 " s; a Video CD track must last at least 4 seconds to be burned. Lengthen it or "
+                                 "leave it out.",
+                             item.id});
+    if (disc.menus.size() > 31)
+        error("A Video CD made by Tamber can hold 31 menu pages; this Project has " + std::to_string(disc.menus.size()) +
+              ".");
+    return found;
+}
+
+DiscKind::Rules rules() {
+    DiscKind::Rules r;
+    r.discLimits = discLimits;
+    r.noResume = " is Resume, which a Video CD cannot do: it goes back to the menu.";
+    r.menuNote = "Video CD menus are still pictures chosen with the remote's number keys (1, 2, 3\u2026); Tamber "
+                 "draws each button's number beside it.";
+    return r;
+}
+
+EncoderSettings encoder() {
+    EncoderSettings e;
+    e.video = video;
+    e.sampleRate = 44100;
+    e.extraTracks = false;
+    e.copy = EncoderSettings::Copy::never;
+    e.neverCopied = "Video CD (always encoded to its fixed format)";
+    return e;
+}
+
 } // namespace
 
 DiscKindFacts vcdFacts() {
@@ -58,6 +119,8 @@ DiscKindFacts vcdFacts() {
     facts.lpcmRate = 0;
     facts.subtitleRate = 40'000;
     facts.fixedVideoRate = true;
+    facts.encodeWork = 0.12;
+    facts.encoder = encoder();
     return facts;
 }
 
@@ -70,6 +133,7 @@ const DiscKind& vcdKind() {
         k.facts = [](const Project&) { return vcdFacts(); };
         k.built = built;
         k.folderSuffix = " (Video CD)";
+        k.rules = rules();
         return k;
     }();
     return kind;

@@ -7,7 +7,8 @@ namespace tamber {
 
 const DiscKind& vcdKind();
 
-// The Video CD's rate limits: one fixed rate for every title, whatever the plan says.
+// The Video CD's rate limits and encoder settings: one fixed rate for every title, whatever the
+// plan says.
 DiscKindFacts vcdFacts();
 
 } // namespace tamber

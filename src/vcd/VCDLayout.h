@@ -2,13 +2,15 @@
 // Where everything lies on a Video CD: the records of the MPEG tracks and the menu stills with
 // their sector positions, and the fixed numbers of the layout. Sector numbers are logical (LSN):
 // 0-based positions of 2352-byte sectors in the bin file.
+#include "vcd/CDSector.h"
+
 #include <filesystem>
 #include <vector>
 
 namespace tamber::VCDAuthor {
 
 inline constexpr int videoRate = 1'150'000;    // bit/s of every Video CD encode
-inline constexpr int packBytes = 2324;         // one MPEG pack: the user data of a form-2 sector
+inline constexpr int packBytes = CDSector::form2Bytes;  // one MPEG pack: the user data of a form-2 sector
 inline constexpr int itemSectors = 150;        // one segment play item; also a track's pre-gap
 inline constexpr int discTimeOffset = 150;     // between an LSN and its disc time
 inline constexpr int frontMargin = 30;         // empty sectors between pre-gap and first pack

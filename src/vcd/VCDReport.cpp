@@ -1,5 +1,6 @@
 #include "vcd/VCDDisc.h"
 
+#include "vcd/CDSector.h"
 #include "vcd/CueSheet.h"
 #include "model/Utf8.h"
 
@@ -37,7 +38,7 @@ void vcd(const fs::path& discFolder, Lines& lines) {
     }
     const std::optional<std::int64_t> found = fileSize(cue.bin);
     const std::int64_t bytes = found.value_or(0);
-    const std::int64_t sectors = bytes / 2352;
+    const std::int64_t sectors = bytes / CDSector::sectorBytes;
     lines.push_back("  Image: " + cue.bin.filename().string() + ", " + size(bytes) + ", " + grouped(sectors) + " sectors" +
                     (found ? "" : " (missing)"));
     lines.push_back("  Tracks: " + std::to_string(cue.tracks.size()));

@@ -1,7 +1,7 @@
 // `tamber --build` and `--check` on a Video CD project, and the check of images that were cut
 // short, point at a missing bin, or were never built.
 #include "app/CommandLineSupport.h"
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 #include "model/ProjectFile.h"
 #include "pipeline/VCDSample.h"
 

@@ -2,7 +2,7 @@
 // and adds, what setStreamType patches, and each failure with its sentence.
 #include "bluray/M2TS.h"
 #include "bluray/M2TSFixtures.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Whole subtitle streams, judged by ffprobe's decoders and dvdauthor's spuunmux, and the few
 // fields no reader reports (clock references, forced flags, palettes) read back directly.
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "bluray/PGSSubtitles.h"
 #include "dvd/DVDSubtitles.h"
 #include "bluray/IGEncoder.h"

@@ -1,5 +1,6 @@
 #include "encode/EncoderTitleJobs.h"
 
+#include "bluray/BlurayKind.h"
 #include "bluray/PGSSubtitles.h"
 #include "encode/EncodeFixtures.h"
 #include "encode/EncodeRun.h"
@@ -52,7 +53,7 @@ TEST(TitleEncodeBluray, InterlacedNTSCWithTracksAndSubtitles) {
     project.discSize = DiscSize::bd25;
 
     auto output = dir / "title.m2ts";
-    EncodeJob job = Encoder::mediaJob(item, project, 20'000'000, output, dir.path(), Subtitles::pgsStreamWriter());
+    EncodeJob job = Encoder::mediaJob(item, project, blurayFacts(project), 20'000'000, output, dir.path(), Subtitles::pgsStreamWriter());
     fastest(job);
     ASSERT_TRUE(test::runJob(job));
 

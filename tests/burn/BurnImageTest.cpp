@@ -4,7 +4,7 @@
 #include "burn/DVDBurner.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "media/Tools.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +27,7 @@ struct Burn {
     std::vector<std::pair<std::string, double>> progress;
     std::function<void()> onProgress;
     BuildContext ctx;
+    BurnRequest request{"Trip", DiscFormat::dvd};
     fs::path image = dir / "Trip.iso";
 
     explicit Burn(std::int64_t sectors = 600)
@@ -51,7 +52,7 @@ struct Burn {
     // The outcome of burnAndLog: the error's sentence, or "" when it burned.
     std::string burnOn(const Burner& drive) {
         try {
-            burnAndLog(ctx, image, dir.path(), {drive});
+            burnAndLog(request, ctx, image, dir.path(), {drive});
         } catch (const BuildError& e) {
             return e.isCancelled() ? "cancelled" : e.what();
         }
@@ -95,8 +96,7 @@ TEST(BurnImage, FailuresAreLogged) {
     // Nothing can be read back from the null device.
     const std::string failed = t.burnOn(stdioDrive("/dev/null"));
     EXPECT_EQ(failed, "Burning failed (is a blank disc in the drive?). The disc image is kept, so it can be burned again.");
-    // No drive can write the kind: refused before any drive is used (a new build's context).
-    t.ctx.burnedOn.reset();
+    // No drive can write the kind: refused before any drive is used.
     const std::string refused = t.burnOn({"/dev/sr9", "CD only", true, false, false, "No disc"});
     EXPECT_EQ(refused, "No DVD burner found. The disc image is kept, so it can be burned later.");
     EXPECT_EQ(t.rows(), (std::vector<std::string>{"8|Failed: " + failed + "|Test drive",
@@ -158,7 +158,7 @@ TEST(BurnImage, ACueSheetGoesToTheCDBurner) {
     // The build says the image is a cue sheet; this one names no track, which only the CD burner reads.
     test::writeFile(t.dir / "Trip.CUE", "FILE \"Trip.bin\" BINARY\n");
     t.image = t.dir / "Trip.CUE";
-    t.ctx.burnRequest.cueSheet = true;
+    t.request.cueSheet = true;
     EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "cd.cue")), "The Video CD cue sheet could not be read.");
 }
 
@@ -211,7 +211,7 @@ TEST(DVDBurner, LayerBreakReadBackAndFailures) {
     };
     for (const Case& c : cases) {
         Burn t;
-        t.ctx.burnRequest.layerBreak = 300;
+        t.request.layerBreak = 300;
         StandInGrowisofs growisofs(c.spoil, c.status);
         EXPECT_EQ(t.burnOn(stdioDrive(t.dir / "dl.iso")), c.outcome);
         const std::string argv = test::readFile(growisofs.bin / "argv");
@@ -219,7 +219,7 @@ TEST(DVDBurner, LayerBreakReadBackAndFailures) {
         EXPECT_NE(argv.find("-Z\n" + (t.dir / "dl.iso").string() + "=" + t.image.string()), std::string::npos) << argv;
     }
     Burn whole;
-    whole.ctx.burnRequest.layerBreak = 600;
+    whole.request.layerBreak = 600;
     EXPECT_EQ(whole.burnOn(stdioDrive(whole.dir / "dl.iso")),
               "The disc image Trip.iso is not a whole DVD-9 image (1228800 bytes). Build it again.");
 }

@@ -47,9 +47,10 @@ TEST(BurnLog, Row) {
     Context t(named("Trip", DiscFormat::vcd));
     test::writeFile(t.dir / "Trip.cue", "FILE \"Trip.bin\" BINARY\n");
     test::writeFile(t.dir / "Trip.bin", std::string(2'500'000, '\0'));
-    t.ctx.burnRequest.cueSheet = true;
+    const BurnRequest request{"Trip", DiscFormat::vcd, std::nullopt, true};
+    BurnResult burned;
     const auto start = std::chrono::system_clock::now();
-    std::string row = BurnLog::burnLogRow(t.ctx, t.dir / "Trip.cue", start, start + std::chrono::seconds(125),
+    std::string row = BurnLog::burnLogRow(request, burned, t.dir / "Trip.cue", start, start + std::chrono::seconds(125),
                                           "Burned and checked");
     // The start time is local; everything after it is fixed.
     const auto tab = row.find('\t');
@@ -58,13 +59,13 @@ TEST(BurnLog, Row) {
     EXPECT_EQ(row[13], ':');
     EXPECT_EQ(row.substr(tab), "\tTrip\tVideo CD\tTrip.cue (2 MB)\tno burner\t\tBurned and checked\t2 min 5 s");
 
-    t.ctx.burnedOn = Burner{"stdio:/x", "Writer", true, true, false, "Blank DVD+R"};
-    row = BurnLog::burnLogRow(t.ctx, t.dir / "Gone.iso", start, start + std::chrono::milliseconds(59'900), "Failed: x");
+    burned.burnedOn = Burner{"stdio:/x", "Writer", true, true, false, "Blank DVD+R"};
+    row = BurnLog::burnLogRow(request, burned, t.dir / "Gone.iso", start, start + std::chrono::milliseconds(59'900), "Failed: x");
     EXPECT_EQ(row.substr(row.find('\t')), "\tTrip\tVideo CD\tGone.iso (1 MB)\tWriter\tBlank DVD+R\tFailed: x\t0 min 59 s");
 
     // Tabs and line breaks in a name or a message stay inside their field: one row of eight.
-    Context odd(named("Trip\tto\nRome\r", DiscFormat::vcd));
-    row = BurnLog::burnLogRow(odd.ctx, odd.dir / "Gone.iso", start, start, "Failed:\nno disc");
+    const BurnRequest odd{"Trip\tto\nRome\r", DiscFormat::vcd};
+    row = BurnLog::burnLogRow(odd, BurnResult{}, t.dir / "Gone.iso", start, start, "Failed:\nno disc");
     EXPECT_EQ(row.find('\n'), std::string::npos);
     EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7);
     EXPECT_NE(row.find("\tTrip to Rome \t"), std::string::npos);

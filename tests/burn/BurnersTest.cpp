@@ -1,6 +1,6 @@
 #include "burn/Burners.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "burn/CDBurnerDetail.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +147,8 @@ struct CDBurn {
     std::vector<std::pair<std::string, double>> progress;
     std::function<void()> onProgress;
     BuildContext ctx;
+    // The build says the image is a cue sheet, as it does for every Video CD it made.
+    BurnRequest request{"Trip", DiscFormat::vcd, std::nullopt, true};
     fs::path cue = dir / "Image" / "Trip.cue";
 
     CDBurn()
@@ -155,8 +157,6 @@ struct CDBurn {
                   progress.emplace_back(s, f);
                   if (onProgress) onProgress();
               }) {
-        // The build says the image is a cue sheet, as it does for every Video CD it made.
-        ctx.burnRequest.cueSheet = true;
         fs::create_directories(cue.parent_path());
         fs::copy_file(VideoCD::shared().dir / "Trip.cue", cue);
         fs::copy_file(VideoCD::shared().dir / "Trip.bin", dir / "Image" / "Trip.bin");
@@ -175,7 +175,7 @@ struct CDBurn {
     std::string burn(const std::vector<Burner>& drives) {
         fs::create_directories(dir / "Drive");
         try {
-            burnAndLog(ctx, cue, dir.path(), drives);
+            burnAndLog(request, ctx, cue, dir.path(), drives);
         } catch (const BuildError& e) {
             return e.isCancelled() ? "cancelled" : e.what();
         }

@@ -3,6 +3,7 @@
 // empty a player's buffer.
 #include "dvd/DVDAuthorParts.h"
 
+#include "dvd/DVDKind.h"
 #include "encode/EncodeFixtures.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/Repeatable.h"
@@ -114,7 +115,7 @@ TEST(DVDAuthorParts, SplitUnlessRepeatable) {
     project.media.push_back(item);
     BuildContext ctx(project, "/work", "/disc", [](const std::string&) {}, [](const std::string&, double) {});
     auto jobsOf = [&](bool twoPass) {
-        EncodeJob whole = Encoder::mediaJob(item, project, 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
+        EncodeJob whole = Encoder::mediaJob(item, project, dvdFacts(project), 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
         whole.twoPass = twoPass;
         return std::vector<LabelledJob>{{whole, "Encoding Film"}};
     };

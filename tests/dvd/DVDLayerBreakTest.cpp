@@ -1,6 +1,6 @@
 #include "dvd/DVDLayerBreak.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "udf/UDFError.h"
 #include "DVDTestHelpers.h"
 #include "support/TestSupport.h"

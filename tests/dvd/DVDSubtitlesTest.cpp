@@ -1,7 +1,7 @@
 // DVD subtitle units: pixel codes, control sequences and the fitting to a player's unit size.
 #include "dvd/DVDSubtitles.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "render/SubtitlePicture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the DVD authoring tests: the sentence a build step fails with, and menu
 // buttons made of one white shape.
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "model/Project.h"
 
 #include <functional>

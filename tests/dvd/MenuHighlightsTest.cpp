@@ -1,6 +1,6 @@
 #include "dvd/MenuHighlights.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "DVDTestHelpers.h"
 
 #include <gtest/gtest.h>

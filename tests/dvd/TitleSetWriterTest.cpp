@@ -1,6 +1,6 @@
 #include "dvd/TitleSetWriter.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "DVDTestHelpers.h"
 #include "SyntheticPS.h"
 #include "dvd/VOBAnalysis.h"

@@ -2,7 +2,7 @@
 
 #include "ControllerTestSupport.h"
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "burn/BurnLog.h"
 #include "support/TestSupport.h"
 
@@ -188,8 +188,9 @@ TEST(BuildController, FailuresAndWhatSurvivesThem) {
              steps.kind = standInKind(author);
          },
          "VTS_01_1.VOB could not be read: ", true},
-        {"no burner", [](auto& steps) { steps.burnAndLog = [](BuildContext& ctx, const fs::path& image, const fs::path& dir) {
-             burnAndLog(ctx, image, dir, {});
+        {"no burner", [](auto& steps) { steps.burnAndLog = [](const BurnRequest& request, JobContext& job, const fs::path& image,
+                                                                  const fs::path& dir) {
+             burnAndLog(request, job, image, dir, {});
          };
          },
          "No DVD burner found. The disc image is kept, so it can be burned later.", true},
@@ -232,7 +233,7 @@ TEST(BuildController, ReportBurnAndDrives) {
     Saved s;
     BuildController::Steps steps = withAuthor({});
     std::vector<std::string> burned;
-    steps.burnAndLog = [&](BuildContext& ctx, const fs::path& image, const fs::path&) {
+    steps.burnAndLog = [&](const BurnRequest&, JobContext& ctx, const fs::path& image, const fs::path&) {
         burned.push_back(image.filename().string());
         BurnLog::burnLine(ctx, "PERCENT:42.5");
         BurnLog::burnLine(ctx, "PERCENT:-1.000000");

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "platform/ChildProcess.h"
 #include "support/TestSupport.h"
 

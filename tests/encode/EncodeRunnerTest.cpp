@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "platform/PipeIO.h"
 #include "support/TestSupport.h"
 

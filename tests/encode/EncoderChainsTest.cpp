@@ -1,8 +1,9 @@
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncoderArgs.h"
 #include "encode/EncoderChains.h"
 #include "model/Numbers.h"
 #include "EncodeFixtures.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,13 @@ TEST(EncoderChains, KeepsHDROnlyOn4K) {
     MediaItem item;
     item.path = "/nowhere/never-probed.mov";
     item.info.hdr = true;
-    EXPECT_TRUE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
-    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::bluray)));
+    EXPECT_TRUE(Encoder::keepsHDR(item, kindFacts(disc(DiscFormat::uhdBluray))));
+    EXPECT_FALSE(Encoder::keepsHDR(item, kindFacts(disc(DiscFormat::bluray))));
     item.info.hdr.reset();
-    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    EXPECT_FALSE(Encoder::keepsHDR(item, kindFacts(disc(DiscFormat::uhdBluray))));
     item.kind = MediaKind::slideshow;
     item.info.hdr = true;
-    EXPECT_FALSE(Encoder::keepsHDR(item, disc(DiscFormat::uhdBluray)));
+    EXPECT_FALSE(Encoder::keepsHDR(item, kindFacts(disc(DiscFormat::uhdBluray))));
 }
 
 TEST(EncoderChains, WritePNG) {

@@ -3,6 +3,7 @@
 
 #include "EncodeFixtures.h"
 
+#include "pipeline/DiscKinds.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -53,7 +54,7 @@ TEST(EncoderTitleJobs, MediaJobInputsAndSound) {
     item.inPoint = 90.25;
     item.info.duration = 200;
     item.volume = 3;
-    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::dvd), 6'000'000, "/work/title1.mpg", std::nullopt, dvdSubtitles);
+    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::dvd), kindFacts(disc(DiscFormat::dvd)), 6'000'000, "/work/title1.mpg", std::nullopt, dvdSubtitles);
     ASSERT_EQ(job.inputs.size(), 1u);
     EXPECT_EQ(job.inputs[0], (Args{"-ss", "90.250", "-i", "file:/media/holiday.mov"}));
     EXPECT_DOUBLE_EQ(job.duration, 109.75);
@@ -67,7 +68,7 @@ TEST(EncoderTitleJobs, MediaJobInputsAndSound) {
 
     MediaItem silent = title("");
     silent.info.interlaced = true;
-    job = Encoder::mediaJob(silent, disc(DiscFormat::bluray), 20'000'000, "/work/title1.m2ts", std::nullopt, pgsSubtitles);
+    job = Encoder::mediaJob(silent, disc(DiscFormat::bluray), kindFacts(disc(DiscFormat::bluray)), 20'000'000, "/work/title1.m2ts", std::nullopt, pgsSubtitles);
     EXPECT_EQ(job.inputs[0], (Args{"-i", "file:/media/holiday.mov"}));
     EXPECT_EQ(job.inputs[1], (Args{"-f", "lavfi", "-t", "61.000", "-i", "anullsrc=r=48000:cl=stereo"}));
     EXPECT_NE(job.filter.find(";[1:a]aresample=48000:async=1,aformat="), std::string::npos);
@@ -81,7 +82,7 @@ TEST(EncoderTitleJobs, MonoSoundAndVideoCD) {
     MediaItem item = title("AAC mono");
     item.soundTracks = {external("/media/commentary.wav")};
     item.subtitles = {subtitles("/media/holiday.srt")};
-    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::vcd), 1'150'000, "/work/title1.mpg", std::nullopt, dvdSubtitles);
+    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::vcd), kindFacts(disc(DiscFormat::vcd)), 1'150'000, "/work/title1.mpg", std::nullopt, dvdSubtitles);
     EXPECT_NE(job.filter.find("[0:a:0]aresample=44100:async=1,pan=stereo|c0=c0|c1=c0,aformat="), std::string::npos);
     EXPECT_EQ(job.inputs.size(), 1u);  // no extra sound, no subtitles
     EXPECT_TRUE(job.maps.empty());
@@ -99,7 +100,7 @@ TEST(EncoderTitleJobs, BlurayTracks) {
     own.volume = -6;
     item.soundTracks = {external("/media/commentary.wav"), own};
     item.subtitles = {subtitles("/media/holiday.srt")};
-    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::bluray), 20'000'000, "/out/title 1.m2ts", "/work", pgsSubtitles);
+    EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::bluray), kindFacts(disc(DiscFormat::bluray)), 20'000'000, "/out/title 1.m2ts", "/work", pgsSubtitles);
 
     ASSERT_EQ(job.inputs.size(), 3u);
     EXPECT_EQ(job.inputs[1], (Args{"-ss", "5.000", "-i", "file:/media/commentary.wav"}));
@@ -114,7 +115,7 @@ TEST(EncoderTitleJobs, BlurayTracks) {
               (Args{"-streamid", "2:4353", "-streamid", "3:4354", "-streamid", "4:4608", "-c:s", "copy", "-t", "55.000"}));
     EXPECT_TRUE(job.prepare);
 
-    job = Encoder::mediaJob(item, disc(DiscFormat::bluray), 20'000'000, "/out/title 1.m2ts", std::nullopt, pgsSubtitles);
+    job = Encoder::mediaJob(item, disc(DiscFormat::bluray), kindFacts(disc(DiscFormat::bluray)), 20'000'000, "/out/title 1.m2ts", std::nullopt, pgsSubtitles);
     EXPECT_EQ(job.inputs[2], (Args{"-f", "sup", "-i", "file:/out/title 1.sub1.sup"}));
 }
 
@@ -133,7 +134,7 @@ TEST(EncoderTitleJobs, DVDBudget) {
         MediaItem item = title();
         for (int i = 0; i < c.tracks; ++i) item.soundTracks.push_back(external("/media/extra.wav"));
         for (int i = 0; i < c.subtitles; ++i) item.subtitles.push_back(subtitles("/media/holiday.srt"));
-        EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::dvd), c.rate, "/work/title1.mpg", "/work", dvdSubtitles);
+        EncodeJob job = Encoder::mediaJob(item, disc(DiscFormat::dvd), kindFacts(disc(DiscFormat::dvd)), c.rate, "/work/title1.mpg", "/work", dvdSubtitles);
         EXPECT_EQ(after(job.format, "-maxrate"), c.peak) << c.rate;
         EXPECT_EQ(after(job.format, "-b:v"), c.video) << c.rate;
         EXPECT_EQ(job.format.front(), c.subtitles ? "-c:s" : "-t");
@@ -144,7 +145,7 @@ TEST(EncoderTitleJobs, DVDBudget) {
     lpcm.audio = AudioChoice::lpcm;
     MediaItem item = title();
     for (int i = 0; i < 4; ++i) item.soundTracks.push_back(external("/media/extra.wav"));
-    EncodeJob job = Encoder::mediaJob(item, lpcm, 6'000'000, "/work/title1.mpg", "/work", dvdSubtitles);
+    EncodeJob job = Encoder::mediaJob(item, lpcm, kindFacts(lpcm), 6'000'000, "/work/title1.mpg", "/work", dvdSubtitles);
     EXPECT_EQ(after(job.format, "-maxrate"), "3000000");
     EXPECT_EQ(after(job.format, "-b:v"), "2500000");
     EXPECT_EQ(job.inputs[1], (Args{"-i", "file:/media/extra.wav"}));
@@ -157,7 +158,7 @@ TEST(EncoderTitleJobs, SlideshowsGainNoTracks) {
     show.soundTracks = {external("/media/extra.wav")};
     EncodeJob job;
     job.format = {"-t", "10.000"};
-    Encoder::addTracks(job, show, disc(DiscFormat::bluray), 48000, 0, std::nullopt, pgsSubtitles);
+    Encoder::addTracks(job, show, disc(DiscFormat::bluray), kindFacts(disc(DiscFormat::bluray)), 48000, 0, std::nullopt, pgsSubtitles);
     EXPECT_TRUE(job.inputs.empty());
     EXPECT_EQ(job.format, (Args{"-t", "10.000"}));
 }
@@ -174,7 +175,7 @@ TEST(EncoderTitleJobs, CopyJobSound) {
     MediaItem item = title();
     item.volume = 0.04;
     Project dvd = disc(DiscFormat::dvd);
-    EncodeJob job = Encoder::copyJob(item, dvd, copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
+    EncodeJob job = Encoder::copyJob(item, dvd, kindFacts(dvd), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
     EXPECT_EQ(job.inputs, (std::vector<Args>{{"-i", "file:/media/holiday.mov"}}));
     EXPECT_EQ(job.filter, "");
     EXPECT_EQ(job.preMaps, (Args{"-map", "0:v:0", "-map", "0:a:0"}));
@@ -184,17 +185,17 @@ TEST(EncoderTitleJobs, CopyJobSound) {
     EXPECT_FALSE(job.twoPass);
 
     item.volume = 0.05;
-    job = Encoder::copyJob(item, dvd, copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
+    job = Encoder::copyJob(item, dvd, kindFacts(dvd), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
     EXPECT_EQ(job.format, (Args{"-c:v", "copy", "-c:a", "ac3", "-b:a", "192000", "-ar", "48000", "-ac", "2", "-af",
                                 "aresample=48000:async=1,volume=0.1dB,apad", "-f", "dvd", "-muxrate", "10080000",
                                 "-packetsize", "2048", "-t", "60.000"}));
 
     MediaItem mono = title("AAC mono");
-    job = Encoder::copyJob(mono, dvd, copied(false), "/work/title1.mpg", "/work", dvdSubtitles);
+    job = Encoder::copyJob(mono, dvd, kindFacts(dvd), copied(false), "/work/title1.mpg", "/work", dvdSubtitles);
     EXPECT_EQ(after(job.format, "-af"), "aresample=48000:async=1,pan=stereo|c0=c0|c1=c0,apad");
 
     mono.soundTracks = {external("/media/commentary.wav")};
-    job = Encoder::copyJob(mono, disc(DiscFormat::bluray), copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
+    job = Encoder::copyJob(mono, disc(DiscFormat::bluray), kindFacts(disc(DiscFormat::bluray)), copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
     EXPECT_EQ(job.preMaps, (Args{"-map", "0:v:0"}));
     EXPECT_EQ(job.filter.rfind("[0:a:0]aresample=48000:async=1,pan=stereo|c0=c0|c1=c0,aformat="
                                "sample_fmts=fltp|s16:channel_layouts=stereo,apad,atrim=0:60.000[a];[1:a:0]",
@@ -207,7 +208,7 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
     MediaItem item = title("");
     item.inPoint = 10;
     item.outPoint = 50;
-    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
+    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), kindFacts(disc(DiscFormat::dvd)), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
     std::string stream = "/work/smart-" + item.id.text() + ".m2v";
     ASSERT_EQ(job.inputs.size(), 3u);
     EXPECT_EQ(job.inputs[0], (Args{"-ss", "10.000", "-i", "file:/media/holiday.mov"}));
@@ -223,11 +224,11 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
     EXPECT_EQ(after(job.format, "-c:a"), "ac3");
 
     Project h264 = disc(DiscFormat::bluray);
-    job = Encoder::copyJob(title(), h264, copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
+    job = Encoder::copyJob(title(), h264, kindFacts(h264), copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
     EXPECT_EQ(job.inputs.size(), 1u);
     item = title();
     item.outPoint = 30;
-    job = Encoder::copyJob(item, h264, copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
+    job = Encoder::copyJob(item, h264, kindFacts(h264), copied(true), "/work/title1.m2ts", "/work", pgsSubtitles);
     EXPECT_EQ(job.inputs[1], (Args{"-f", "h264", "-framerate", "25.000000", "-i",
                                    "file:/work/smart-" + item.id.text() + ".h264"}));
     EXPECT_EQ(after(job.format, "-bsf:v"), "");
@@ -238,7 +239,7 @@ TEST(EncoderTitleJobs, CopyJobSmartCut) {
 TEST(EncoderTitleJobs, SmartCutCacheTextFollowsTheRepeatableSwitch) {
     MediaItem item = title();
     item.outPoint = 30;
-    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
+    EncodeJob job = Encoder::copyJob(item, disc(DiscFormat::dvd), kindFacts(disc(DiscFormat::dvd)), copied(true), "/work/title1.mpg", "/work", dvdSubtitles);
     EXPECT_EQ(job.cacheExtra.ends_with(" repeatable"), Encoder::repeatable());
     if (std::getenv("TAMBER_REPEATABLE")) return;
 

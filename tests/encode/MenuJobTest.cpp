@@ -1,9 +1,9 @@
 #include "encode/MenuJob.h"
-#include "pipeline/DiscKinds.h"
 
 #include "PictureJobSupport.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,12 @@ TEST(MenuJob, lengthsByDiscKind) {
     Project pal = Project::newProject("M", DiscFormat::dvd, TVStandard::pal, false);
     Project ntsc = Project::newProject("M", DiscFormat::dvd, TVStandard::ntsc, false);
     Project bluray = Project::newProject("M", DiscFormat::bluray, TVStandard::pal, false);
-    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, pal, true), 0.48);
-    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, ntsc, true), 0.5);
-    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, bluray, true), 1);
-    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, pal, false), 30);
+    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, kindFacts(pal), true), 0.48);
+    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, kindFacts(ntsc), true), 0.5);
+    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, kindFacts(bluray), true), 1);
+    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, kindFacts(pal), false), 30);
     menu.loopLength = std::nan("");
-    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, pal, false), 15);
+    EXPECT_DOUBLE_EQ(Encoder::menuLength(menu, kindFacts(pal), false), 15);
 }
 
 TEST(MenuJob, stillMenuPictureAndArguments) {

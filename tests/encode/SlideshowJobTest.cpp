@@ -1,8 +1,9 @@
 #include "encode/SlideshowJob.h"
 
 #include "PictureJobSupport.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(SlideshowJob, inputsFilterAndFormat) {
     MediaItem item = slideshowItem(dir, 2, 5.5);
     item.slideshow->music = (dir / "deleted.mp3").string();
     auto ctx = contextFor(project, dir / "Work");
-    EncodeJob job = Encoder::slideshowJob(item, project, 5'000'000, dir / "out.mpg", *ctx);
+    EncodeJob job = Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "out.mpg", *ctx);
     ASSERT_EQ(job.inputs.size(), 2u);
     EXPECT_EQ(job.inputs[0], (std::vector<std::string>{"-f", "rawvideo", "-pix_fmt", "bgra", "-s", "1024x576", "-r",
                                                         "25/1", "-i", "pipe:0"}));
@@ -60,11 +61,11 @@ TEST(SlideshowJob, inputsFilterAndFormat) {
     std::string music = (dir / "music.wav").string();
     writeFile(music, "");
     short_.slideshow->music = music;
-    EncodeJob brief = Encoder::slideshowJob(short_, project, 5'000'000, dir / "b.mpg", *ctx);
+    EncodeJob brief = Encoder::slideshowJob(short_, project, kindFacts(project), 5'000'000, dir / "b.mpg", *ctx);
     EXPECT_NE(brief.filter.find("afade=t=out:st=0.000:d=2"), std::string::npos);
     EXPECT_EQ(brief.inputs[1], (std::vector<std::string>{"-stream_loop", "-1", "-i", "file:" + music}));
     short_.slideshow->loopMusic = false;
-    EXPECT_EQ(Encoder::slideshowJob(short_, project, 5'000'000, dir / "b.mpg", *ctx).inputs[1],
+    EXPECT_EQ(Encoder::slideshowJob(short_, project, kindFacts(project), 5'000'000, dir / "b.mpg", *ctx).inputs[1],
               (std::vector<std::string>{"-i", "file:" + music}));
 }
 
@@ -73,11 +74,11 @@ TEST(SlideshowJob, cacheTextFollowsThePictureFiles) {
     Project project = Project::newProject("Show", DiscFormat::dvd, TVStandard::pal, false);
     MediaItem item = slideshowItem(dir, 2, 5.5);
     auto ctx = contextFor(project, dir / "Work");
-    std::string before = Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx).cacheExtra;
-    EXPECT_EQ(Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx).cacheExtra, before);
+    std::string before = Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "o.mpg", *ctx).cacheExtra;
+    EXPECT_EQ(Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "o.mpg", *ctx).cacheExtra, before);
     EXPECT_TRUE(before.ends_with("|1024x576"));
     writePicture(item.slideshow->slides[1].path, Qt::yellow, QSize(640, 360));
-    EXPECT_NE(Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx).cacheExtra, before);
+    EXPECT_NE(Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "o.mpg", *ctx).cacheExtra, before);
 }
 
 TEST(SlideshowJob, unplayableLengthsAreGuarded) {
@@ -87,7 +88,7 @@ TEST(SlideshowJob, unplayableLengthsAreGuarded) {
     item.slideshow->kenBurns = true;
     item.slideshow->kenBurnsZoom = std::nan("");
     auto ctx = contextFor(project, dir / "Work");
-    EncodeJob job = Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx);
+    EncodeJob job = Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "o.mpg", *ctx);
     EXPECT_DOUBLE_EQ(job.duration, 9);  // slides of 5 s, the length of a new slideshow
     EXPECT_TRUE(holds(job.format, {"-t", "9.000"}));
 }
@@ -97,7 +98,7 @@ TEST(SlideshowJob, slidesOfNoLengthLastHalfASecond) {
     Project project = Project::newProject("Show", DiscFormat::dvd, TVStandard::pal, false);
     MediaItem item = slideshowItem(dir, 3, 0);
     auto ctx = contextFor(project, dir / "Work");
-    EncodeJob job = Encoder::slideshowJob(item, project, 5'000'000, dir / "o.mpg", *ctx);
+    EncodeJob job = Encoder::slideshowJob(item, project, kindFacts(project), 5'000'000, dir / "o.mpg", *ctx);
     EXPECT_DOUBLE_EQ(job.duration, item.slideshow->duration());
     EXPECT_LT(job.duration, 1.5 + 1e-9);
 }
@@ -118,7 +119,7 @@ TEST_P(SlideshowEncode, tenSecondsMakeTheFramesOfTheStandard) {
     item.slideshow->kenBurns = true;
     auto ctx = contextFor(project, dir / "Work");
     const fs::path out = dir / "show.mpg";
-    Encoder::run(Encoder::slideshowJob(item, project, 1'150'000, out, *ctx), *ctx, "Holiday");
+    Encoder::run(Encoder::slideshowJob(item, project, kindFacts(project), 1'150'000, out, *ctx), *ctx, "Holiday");
     EXPECT_EQ(countedFrames(out), GetParam().frames);
 }
 
@@ -143,7 +144,7 @@ TEST(SlideshowJob, aPhotoshopSlideShowsItsPicture) {
     item.slideshow = show;
     auto ctx = contextFor(project, dir / "Work");
     const fs::path out = dir / "show.mpg";
-    Encoder::run(Encoder::slideshowJob(item, project, 1'150'000, out, *ctx), *ctx, "Photoshop");
+    Encoder::run(Encoder::slideshowJob(item, project, kindFacts(project), 1'150'000, out, *ctx), *ctx, "Photoshop");
     // The middle pixel of a decoded frame, as ffmpeg sees it.
     RunResult frame = run({"ffmpeg", "-v", "error", "-i", out.string(), "-frames:v", "1", "-vf",
                            "crop=2:2:iw/2:ih/2,scale=1:1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
@@ -165,7 +166,7 @@ TEST(SlideshowJob, cancellingStopsTheFrameWriter) {
         ctx->cancel();
     });
     try {
-        Encoder::run(Encoder::slideshowJob(item, project, 4'000'000, dir / "long.mpg", *ctx), *ctx, "Long");
+        Encoder::run(Encoder::slideshowJob(item, project, kindFacts(project), 4'000'000, dir / "long.mpg", *ctx), *ctx, "Long");
         ADD_FAILURE() << "a cancelled encode finished";
     } catch (const BuildError& e) {
         EXPECT_TRUE(e.isCancelled());

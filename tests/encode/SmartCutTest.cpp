@@ -1,12 +1,12 @@
-#include "pipeline/DiscKinds.h"
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
 #include "encode/EncoderTitleJobs.h"
 #include "encode/Passthrough.h"
 #include "encode/SmartCut.h"
 
 #include "EncodeFixtures.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -90,7 +90,7 @@ TEST(SmartCut, ClosedGroupsAreCutAtTheEndsOnly) {
     MediaItem item = trimmed(dvdSource(dir / "closed.ts", 60, true), 60, 10, 50);
     Build build(palDVD(), dir.path());
 
-    SmartCut::make(item, palDVD(), 6'000'000, build.ctx);
+    SmartCut::make(item, palDVD(), kindFacts(palDVD()), 6'000'000, build.ctx);
 
     auto out = SmartCut::streamFile(item, palDVD(), dir.path());
     EXPECT_EQ(SmartCut::frameCount(out, "mpegvideo", nullptr), 1000);
@@ -110,7 +110,7 @@ TEST(SmartCut, OpenGroupsAreEncodedWhole) {
     MediaItem item = trimmed(dvdSource(dir / "open.ts", 5, false), 5, 1, 4);
     Build build(palDVD(), dir.path());
 
-    SmartCut::make(item, palDVD(), 6'000'000, build.ctx);
+    SmartCut::make(item, palDVD(), kindFacts(palDVD()), 6'000'000, build.ctx);
 
     EXPECT_TRUE(build.logged("Trimmed: trimmed range encoded whole (its key frames do not allow a clean copy)"));
     EXPECT_EQ(SmartCut::frameCount(SmartCut::streamFile(item, palDVD(), dir.path()), "mpegvideo", nullptr), 75);
@@ -128,7 +128,7 @@ TEST(SmartCut, CancelLeavesNoPieces) {
     };
 
     try {
-        SmartCut::make(item, palDVD(), 6'000'000, build.ctx);
+        SmartCut::make(item, palDVD(), kindFacts(palDVD()), 6'000'000, build.ctx);
         FAIL() << "the cut went on";
     } catch (const BuildError& error) {
         EXPECT_TRUE(error.isCancelled());
@@ -153,7 +153,7 @@ TEST(SmartCut, TrimmedCopyJobThroughTheRunner) {
 
     Build build(project, dir.path());
     auto output = dir / "title.mpg";
-    Encoder::run(Encoder::copyJob(item, project, decision, output, dir.path(), {}), build.ctx, item.name);
+    Encoder::run(Encoder::copyJob(item, project, kindFacts(project), decision, output, dir.path(), {}), build.ctx, item.name);
 
     EXPECT_TRUE(build.loggedStart("Trimmed: trimmed by smart rendering ("));
     auto frames = test::run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",

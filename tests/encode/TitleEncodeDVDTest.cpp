@@ -3,6 +3,7 @@
 
 #include "EncodeFixtures.h"
 #include "EncodeRun.h"
+#include "pipeline/DiscKinds.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(TitleEncodeDVD, PALWideTitleFromAnamorphicHD) {
     project.twoPass = false;
 
     auto output = dir / "title.mpg";
-    ASSERT_TRUE(test::runJob(Encoder::mediaJob(item, project, 6'000'000, output, dir.path(), {})));
+    ASSERT_TRUE(test::runJob(Encoder::mediaJob(item, project, kindFacts(project), 6'000'000, output, dir.path(), {})));
 
     EXPECT_EQ(test::probeStream(output, "v:0", "codec_name,width,height,sample_aspect_ratio,r_frame_rate"),
               "mpeg2video,720,576,64:45,25/1");

@@ -3,6 +3,7 @@
 
 #include "EncodeFixtures.h"
 #include "EncodeRun.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(TitleEncodeKinds, VideoCDAcceptedByVcdimager) {
                                                              "-f", "lavfi", "-i", "sine=r=48000:d=2", "-c:v", "libx264",
                                                              "-preset", "ultrafast", "-c:a", "aac"});
     auto output = dir / "title.mpg";
-    ASSERT_TRUE(test::runJob(Encoder::mediaJob(clip(source, 320, 240, 2, "AAC mono"), progressive(DiscFormat::vcd),
+    ASSERT_TRUE(test::runJob(Encoder::mediaJob(clip(source, 320, 240, 2, "AAC mono"), progressive(DiscFormat::vcd), kindFacts(progressive(DiscFormat::vcd)),
                                                1'150'000, output, dir.path(), {})));
     EXPECT_EQ(test::probeStream(output, "v:0", "codec_name,width,height"), "mpeg1video,352,288");
     EXPECT_EQ(test::probeStream(output, "a:0", "codec_name,sample_rate,channels"), "mp2,44100,2");
@@ -67,7 +68,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     MediaItem item = clip(source, 640, 360, 1, "");
 
     auto uhd = dir / "uhd.m2ts";
-    EncodeJob job = Encoder::mediaJob(item, progressive(DiscFormat::uhdBluray), 40'000'000, uhd, dir.path(), {});
+    EncodeJob job = Encoder::mediaJob(item, progressive(DiscFormat::uhdBluray), kindFacts(progressive(DiscFormat::uhdBluray)), 40'000'000, uhd, dir.path(), {});
     fastest(job);
     fewPictures(job);
     ASSERT_TRUE(test::runJob(job));
@@ -79,7 +80,7 @@ TEST(TitleEncodeKinds, PQSourceOn4KKeepsHDR10AndOnHDIsToneMapped) {
     EXPECT_NE(side.out.find("\"max_content\": 1000"), std::string::npos);
 
     auto hd = dir / "hd.m2ts";
-    job = Encoder::mediaJob(item, progressive(DiscFormat::bluray), 20'000'000, hd, dir.path(), {});
+    job = Encoder::mediaJob(item, progressive(DiscFormat::bluray), kindFacts(progressive(DiscFormat::bluray)), 20'000'000, hd, dir.path(), {});
     fastest(job);
     fewPictures(job);
     EXPECT_EQ(job.filter.rfind("[0:v]fps=25/1,zscale=tin=smpte2084:", 0), 0u);

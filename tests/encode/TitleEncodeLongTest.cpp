@@ -3,6 +3,7 @@
 
 #include "EncodeFixtures.h"
 #include "EncodeRun.h"
+#include "pipeline/DiscKinds.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(TitleEncodeLong, TwoHourTitleStarts) {
     std::string clip = test::makeClip(dir / "clip.mkv", {"-f", "lavfi", "-i", "testsrc2=s=176x144:r=25:d=1", "-f",
                                                          "lavfi", "-i", "sine=r=48000:d=1", "-c:v", "libx264",
                                                          "-preset", "ultrafast", "-c:a", "aac"});
-    EncodeJob job = Encoder::mediaJob(longTitle(clip, 7'200), palDisc(), 4'000'000, dir / "title.mpg", dir.path(), {});
+    EncodeJob job = Encoder::mediaJob(longTitle(clip, 7'200), palDisc(), kindFacts(palDisc()), 4'000'000, dir / "title.mpg", dir.path(), {});
     size_t total = 0;
     for (const std::string& a : job.arguments()) {
         EXPECT_LT(a.size(), 32'768u) << a.substr(0, 40);
@@ -65,7 +66,7 @@ TEST(TitleEncodeLong, TwoHourTitleEncodes) {
                                                          "lavfi", "-i", "sine=r=48000:d=7200", "-c:v", "libx264",
                                                          "-preset", "ultrafast", "-c:a", "aac"});
     auto output = dir / "title.mpg";
-    ASSERT_TRUE(test::runJob(Encoder::mediaJob(longTitle(clip, 7'200), palDisc(), 1'000'000, output, dir.path(), {})));
+    ASSERT_TRUE(test::runJob(Encoder::mediaJob(longTitle(clip, 7'200), palDisc(), kindFacts(palDisc()), 1'000'000, output, dir.path(), {})));
     auto probed = test::run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
                              output.string()});
     EXPECT_NEAR(JsonFields::decimal(probed.out.substr(0, probed.out.find('\n'))).value_or(0), 7'200, 2);

@@ -4,6 +4,7 @@
 #include "encode/EncoderTitleJobs.h"
 #include "encode/PartJoin.h"
 #include "encode/TitleParts.h"
+#include "pipeline/DiscKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -162,17 +163,17 @@ TEST(TitleParts, PartJob) {
     item.info.audio = "AAC stereo";
     item.inPoint = 10;
     item.chapters.push_back(Chapter{UUID::random(), 110, ""});
-    const EncodeJob whole = mediaJob(item, project, 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
+    const EncodeJob whole = mediaJob(item, project, kindFacts(project), 6'000'000, "/work/title1.vob", "/work", Subtitles::StreamWriter{});
 
     // The first part starts where the whole encode starts, with its buffer as it has it.
-    const EncodeJob first = partJob(whole, item, project, {0, 2490}, 0.5, "/work/title1-part1.m2v");
+    const EncodeJob first = partJob(whole, item, project, kindFacts(project), {0, 2490}, 0.5, "/work/title1-part1.m2v");
     EXPECT_EQ(first.inputs.front(), (std::vector<std::string>{"-ss", "10.000000", "-i", "file:/media/clip.mp4"}));
     EXPECT_EQ(first.filter.find("trim="), std::string::npos);
     EXPECT_EQ(after(first.format, "-rc_init_occupancy"), after(whole.format, "-rc_init_occupancy"));
     EXPECT_EQ(first.duration, 2490 / 25.0);
 
     // A later part reads a second early and drops it after the picture chain.
-    const EncodeJob later = partJob(whole, item, project, {2490, 2505}, 0.5, "/work/title1-part2.m2v");
+    const EncodeJob later = partJob(whole, item, project, kindFacts(project), {2490, 2505}, 0.5, "/work/title1-part2.m2v");
     EXPECT_EQ(later.inputs.front(), (std::vector<std::string>{"-ss", "108.600000", "-i", "file:/media/clip.mp4"}));
     EXPECT_TRUE(later.filter.ends_with(",trim=start=0.980000,setpts=PTS-STARTPTS[v]")) << later.filter;
     EXPECT_EQ(later.filter.rfind("[0:v]", 0), 0u);

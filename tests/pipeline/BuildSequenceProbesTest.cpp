@@ -6,7 +6,7 @@
 #include "pipeline/BitratePlan.h"
 #include "pipeline/BuildSequenceDetail.h"
 
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "encode/Passthrough.h"
 #include "encode/PassthroughDetail.h"
 #include "media/MediaProbeDetail.h"

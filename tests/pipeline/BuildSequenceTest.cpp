@@ -1,7 +1,7 @@
 #include "pipeline/BuildSequenceDetail.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

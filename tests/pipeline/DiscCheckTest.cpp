@@ -1,6 +1,6 @@
 // The entry of the check: the branch, the capacity test, the log and the one error.
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "pipeline/DiscCheckDetail.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "pipeline/BitratePlan.h"
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "pipeline/OutputChoice.h"
 #include "support/TestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "pipeline/VCDSample.h"
 
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
-#include "encode/ReportText.h"
+#include "outcome/BuildError.h"
+#include "outcome/ReportText.h"
 #include "pipeline/BuildSequence.h"
 #include "vcd/CueSheet.h"
 

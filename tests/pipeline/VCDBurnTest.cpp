@@ -57,8 +57,8 @@ TEST(VCDBurn, TheBuildsImageBurnsAndReadsBack) {
                                             [](const std::string&, double) {});
     const Burner drive{"stdio:" + (dir / "disc.cue").string(), "Test CD", true, false, false, "Blank CD-R"};
     BuildSequence::Front front;
-    front.burn = [&](BuildContext& c, const fs::path& image, const fs::path& buildFolder) {
-        burnAndLog(c, image, buildFolder, {drive});
+    front.burn = [&](const BurnRequest& request, JobContext& job, const fs::path& image, const fs::path& buildFolder) {
+        burnAndLog(request, job, image, buildFolder, {drive});
     };
     BuildSequence::Options options;
     options.output = OutputChoice::burn;

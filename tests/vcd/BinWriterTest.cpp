@@ -2,7 +2,7 @@
 // empty sectors around packs, the 2000-sector rhythm of progress and cancelling, and encoded
 // files that change between measuring and writing.
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 #include "vcd/CDSector.h"
 #include "vcd/VCDAuthorDetail.h"

@@ -1,7 +1,7 @@
 // Reading the Video CD's cue sheet: the sheets our author writes, those of other programs, and
 // sheets that name no bin or no track.
 #include "vcd/CueSheet.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

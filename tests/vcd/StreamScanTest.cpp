@@ -1,7 +1,7 @@
 // The pack scanner on real Video CD streams from ffmpeg, judged by ffprobe's packet list, and on
 // hand-made packs for the corner cases.
 #include "VCDFixtures.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "support/TestSupport.h"
 #include "vcd/StreamScan.h"
 #include "vcd/VCDLayout.h"

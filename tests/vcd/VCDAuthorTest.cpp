@@ -1,6 +1,6 @@
 // The Video CD author's steps that need no encoder: the layout of segments, tracks and entry
 // points, the file system's directories, the cue sheet, the names and the log line.
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "vcd/CueSheet.h"
 #include "vcd/VCDAuthorDetail.h"
 

@@ -3,7 +3,7 @@
 
 #include "editor/AppModel.h"
 #include "encode/BuildContext.h"
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"

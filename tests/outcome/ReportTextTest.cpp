@@ -1,4 +1,4 @@
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The formatting that every section of the disc report shares. Numbers are written without the
 // user's locale: the report reads the same on every machine.
-#include "encode/ReportText.h"
+#include "outcome/ReportText.h"
 
 #include "model/Numbers.h"
 #include "platform/LanguageName.h"

@@ -1,4 +1,4 @@
-#include "encode/BuildError.h"
+#include "outcome/BuildError.h"
 
 #include <gtest/gtest.h>
 

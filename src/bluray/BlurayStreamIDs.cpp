@@ -1,4 +1,4 @@
-#include "encode/BlurayStreamIDs.h"
+#include "bluray/BlurayStreamIDs.h"
 
 #include <cstdio>
 
