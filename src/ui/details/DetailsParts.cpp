@@ -82,4 +82,11 @@ QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent
     return holder;
 }
 
+void showWhilePresent(QWidget* inspector, bool present) {
+    if (!present)
+        inspector->hide();
+    else if (inspector->parentWidget())
+        inspector->show();
+}
+
 } // namespace tamber::ui::DetailsParts

@@ -27,4 +27,9 @@ QLabel* label(const QString& text, double pixels = 11, QWidget* parent = nullptr
 // Buttons in rows of `columns`, left-aligned, so a row of theme buttons fits the narrow column.
 QWidget* buttonGrid(const QList<QWidget*>& buttons, int columns, QWidget* parent = nullptr);
 
+// Hides an inspector or section whose object is gone and shows it again once it is back. One not
+// yet placed (no parent) is left as it is: shown then, it would open as a window of its own and
+// take the activation from the editor's window, so no key reached it any more.
+void showWhilePresent(QWidget* inspector, bool present);
+
 } // namespace tamber::ui::DetailsParts

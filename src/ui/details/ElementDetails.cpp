@@ -143,7 +143,7 @@ void ButtonEditor::refresh() {
     if (m)
         for (const MenuButton& candidate : m->buttons)
             if (candidate.id == buttonID_) b = &candidate;
-    setVisible(b != nullptr);
+    DetailsParts::showWhilePresent(this, b != nullptr);
     if (!b) return;
     const MenuElement* only = b->elementIDs.size() == 1 ? m->element(b->elementIDs.front()) : nullptr;
     name_->setVisible(!(only && only->kind.isText()));
@@ -281,7 +281,7 @@ ElementInspector::ElementInspector(AppModel& model, int menuIndex, std::vector<U
 
 void ElementInspector::refresh() {
     const DiscMenu* m = menuAt(model_, menuIndex_);
-    setVisible(m != nullptr);
+    DetailsParts::showWhilePresent(this, m != nullptr);
     if (!m) return;
 
     // The Button section.

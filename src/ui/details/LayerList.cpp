@@ -1,4 +1,5 @@
 #include "ui/details/LayerList.h"
+#include "ui/details/DetailsParts.h"
 
 #include "editor/ElementCommands.h"
 #include "editor/MenuEdits.h"
@@ -420,7 +421,7 @@ std::optional<UUID> LayersSection::menuID() const {
 
 void LayersSection::refresh() {
     const DiscMenu* m = menu();
-    setVisible(m != nullptr);
+    DetailsParts::showWhilePresent(this, m != nullptr);
     if (!m) return;
     const PhotoshopFile* file = model_.openProject()->psd(m->photoshop);
     auto rows = DetailsLogic::layerRows(*m, file);

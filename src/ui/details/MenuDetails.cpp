@@ -148,7 +148,7 @@ BackgroundEditor::BackgroundEditor(AppModel& model, int index, QWidget* parent)
 
 void BackgroundEditor::refresh() {
     const DiscMenu* m = menuAt(model_, index_);
-    setVisible(m != nullptr);
+    DetailsParts::showWhilePresent(this, m != nullptr);
     if (!m) return;
     const auto& bg = m->background;
     kinds_[0]->setOn(bg.isColor());
@@ -205,7 +205,7 @@ ChapterMenusSection::ChapterMenusSection(AppModel& model, UUID menuID, QWidget* 
 
 void ChapterMenusSection::refresh() {
     const auto& project = model_.openProject();
-    setVisible(project.has_value());
+    DetailsParts::showWhilePresent(this, project.has_value());
     if (!project) return;
     const auto candidates = DetailsSupport::chapterMenuCandidates(*project);
     const auto current = model_.menus().chapterMenuMedia(menuID_);
@@ -525,7 +525,7 @@ const DiscMenu* MenuInspector::menu() const { return menuAt(model_, index_); }
 
 void MenuInspector::refresh() {
     const DiscMenu* m = menu();
-    setVisible(m != nullptr);
+    DetailsParts::showWhilePresent(this, m != nullptr);
     if (!m) return;
     const Project& project = *model_.openProject();
     Bound::showText(name_, QString::fromStdString(m->name));

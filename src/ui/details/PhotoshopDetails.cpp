@@ -134,7 +134,7 @@ PhotoshopInspector::PhotoshopInspector(AppModel& model, UUID fileID, QWidget* pa
 
 void PhotoshopInspector::refresh() {
     const PhotoshopFile* file = fileIn(model_, fileID_);
-    setVisible(file != nullptr);
+    DetailsParts::showWhilePresent(this, file != nullptr);
     if (!file) return;
     name_->setText(QString::fromStdString(file->name));
     file_->setValue(QString::fromStdString(std::filesystem::path(file->path).filename().string()));

@@ -1,4 +1,5 @@
 #include "ui/details/QualityNote.h"
+#include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
 #include "editor/PlanKeeper.h"
@@ -48,7 +49,7 @@ void QualityNote::refresh() {
             emit shown();
         });
     }
-    setVisible(checked_);
+    DetailsParts::showWhilePresent(this, checked_);
     if (!checked_) return;
     const auto plan = model_.plan().plan();
     const MediaLookups::Verdict v = MediaLookups::verdict(*item, *project, plan.get());

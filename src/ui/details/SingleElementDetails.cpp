@@ -349,7 +349,7 @@ void SingleElementEditor::changeElement(const std::string& step, const Key& key,
 void SingleElementEditor::refresh() {
     const DiscMenu* m = menu();
     const MenuElement* e = element();
-    setVisible(e != nullptr);
+    DetailsParts::showWhilePresent(this, e != nullptr);
     if (!m || !e) return;
     const Project& project = *model_.openProject();
 

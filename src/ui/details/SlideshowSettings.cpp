@@ -1,4 +1,5 @@
 #include "ui/details/SlideshowSettings.h"
+#include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
 #include "model/FileCheck.h"
@@ -155,7 +156,7 @@ void SlideshowSettings::makeTransitionRow(double top) {
 void SlideshowSettings::refresh() {
     const auto& project = model_.openProject();
     const MediaItem* item = project ? project->mediaItem(media_) : nullptr;
-    setVisible(item && item->slideshow);
+    DetailsParts::showWhilePresent(this, item && item->slideshow);
     if (!item || !item->slideshow) return;
     const Slideshow& show = *item->slideshow;
     count_->setValue(QString::number(show.slides.size()));

@@ -1,4 +1,5 @@
 #include "ui/details/TracksSection.h"
+#include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
 #include "model/FileCheck.h"
@@ -140,7 +141,7 @@ void TracksSection::editItem(const std::string& step, const std::function<void(M
 
 void TracksSection::refresh() {
     const MediaItem* shown = item();
-    setVisible(shown != nullptr);
+    DetailsParts::showWhilePresent(this, shown != nullptr);
     // The probe follows the file's path, also while nothing shows its results.
     const std::string path = shown ? shown->path : std::string();
     if (!probedOnce_ || path != probedPath_) probe();
