@@ -42,8 +42,16 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export E2E_CASE="$case_name" E2E_WORK="$work" E2E_ROOT="$root" E2E_LIB="$here/lib/common.sh"
 export TAMBER="$build/tamber" E2E_PROBE="$build/tamber-pixel-probe"
 
-status=0
-dbus-run-session -- xvfb-run -a -s '-screen 0 1600x1000x24' bash "$here/lib/session.sh" "$script" || status=$?
+# xvfb-run -a picks the first display number free at that moment, and cases started together can
+# pick the same one: the loser's server never comes up (session.sh then exits 75). Each try takes
+# a number of its own at random, and a lost race is tried again.
+status=75
+for _ in 1 2 3 4 5; do
+  [ "$status" -eq 75 ] || break
+  status=0
+  dbus-run-session -- xvfb-run -n $((100 + RANDOM % 5000)) -s '-screen 0 1600x1000x24' \
+    bash "$here/lib/session.sh" "$script" || status=$?
+done
 if [ "$status" -eq 0 ]; then
   rm -rf "$work"
 else

@@ -10,6 +10,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
+  # No display to manage (the X server lost its number to another case): run.sh tries again.
+  if ! xprop -root >/dev/null 2>&1; then
+    echo "e2e $E2E_CASE: the X server did not come up; trying another display" >&2
+    kill "$openbox_pid" 2>/dev/null || true
+    exit 75
+  fi
   echo "e2e $E2E_CASE: FAILED: openbox did not start" >&2
   exit 1
 }
