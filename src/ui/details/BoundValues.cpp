@@ -22,6 +22,12 @@ auto* findIn(List& list, const Id& id) {
 
 const DiscMenu* menu(const Project& project, const UUID& id) { return findIn(project.menus, id); }
 
+const DiscMenu* menuAt(const AppModel& model, int index) {
+    const auto& project = model.openProject();
+    if (!project || index < 0 || size_t(index) >= project->menus.size()) return nullptr;
+    return &project->menus[size_t(index)];
+}
+
 DiscMenu* menu(Project& project, const UUID& id) {
     for (size_t i = 0; i < project.menus.size(); ++i)
         if (std::as_const(project.menus)[i].id == id) return &project.menus[i];

@@ -33,6 +33,8 @@ namespace tamber::ui::Bound {
 
 // ---- finding things again
 const DiscMenu* menu(const Project& project, const UUID& id);
+// The open project's menu at that position; none without a project or past its menus.
+const DiscMenu* menuAt(const AppModel& model, int index);
 DiscMenu* menu(Project& project, const UUID& id);
 const MenuElement* element(const Project& project, const UUID& menuID, const UUID& elementID);
 MenuElement* element(Project& project, const UUID& menuID, const UUID& elementID);

@@ -28,11 +28,7 @@ namespace P = DetailsParts;
 
 namespace {
 
-const DiscMenu* menuAt(const AppModel& model, int index) {
-    const auto& project = model.openProject();
-    if (!project || index < 0 || size_t(index) >= project->menus.size()) return nullptr;
-    return &project->menus[size_t(index)];
-}
+using Bound::menuAt;
 
 const char* directionNames[4] = {"Up", "Down", "Left", "Right"};
 
