@@ -77,7 +77,7 @@ Args video(const EncoderSettings::Video& v, std::int64_t ceiling) {
 // A BDAV transport stream written at a variable rate (its arrival times at the project's
 // multiplex rate are given as it reaches the disk), its picture and main sound numbered as the
 // clip information lists them.
-Args mux(const Project& project) {
+Args mux(const Project&) {
     const std::string picture = BlurayStreamID::text(BlurayStreamID::video);
     return {"-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_pmt_start_pid", "0x100", "-mpegts_start_pid", picture,
             "-streamid", "0:" + picture, "-streamid", "1:" + BlurayStreamID::text(BlurayStreamID::sound(0)),

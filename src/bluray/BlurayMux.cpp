@@ -7,7 +7,7 @@
 namespace tamber::BlurayAuthor {
 
 EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path& graphics,
-                 const std::filesystem::path& output, const Project& project, const std::vector<int>& pids) {
+                 const std::filesystem::path& output, const Project&, const std::vector<int>& pids) {
     EncodeJob job;
     job.inputs = {{"-copyts", "-i", "file:" + clip.string()}, {"-i", "file:" + graphics.string()}};
     job.duration = 1.0;
