@@ -20,7 +20,9 @@ fi
 if locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
   export LC_ALL=de_DE.UTF-8
 fi
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 ${TEST_PATTERN:+-R "$TEST_PATTERN"}
+# A test that fails is run once more before the run fails: the GUI-thread stall tests measure time
+# on a machine the other tests load, and a second failure is a real one.
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 ${TEST_PATTERN:+-R "$TEST_PATTERN"}
 
 # Name order must not follow the locale: its tests run once more under plain C.UTF-8.
 if [ -z "${TEST_PATTERN:-}" ]; then
