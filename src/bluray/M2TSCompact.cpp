@@ -435,6 +435,9 @@ private:
 };
 
 void writeRuns(int fd, std::vector<iovec> pieces, const std::filesystem::path& file) {
+    // A block may give nothing to write (all of it padding or clock-only packets to be made anew);
+    // writev would answer such pieces with 0, which is no failure.
+    std::erase_if(pieces, [](const iovec& piece) { return piece.iov_len == 0; });
     for (size_t next = 0; next < pieces.size();) {
         const int batch = int(std::min<size_t>(pieces.size() - next, IOV_MAX));
         ssize_t n = ::writev(fd, pieces.data() + next, batch);
@@ -513,9 +516,12 @@ void compactStream(int input, const std::filesystem::path& file, std::int64_t mu
                 drop.take(block.get(), done, runs);
             }
             writeRuns(out, runs, file);
-            for (const iovec& run : runs) written += std::int64_t(run.iov_len);
-            // Writeback starts now, so dirty pages never pile up while ffmpeg goes on.
-            ::sync_file_range(out, 0, written, SYNC_FILE_RANGE_WRITE);
+            std::int64_t size = 0;
+            for (const iovec& run : runs) size += std::int64_t(run.iov_len);
+            // Writeback of this block starts now, so dirty pages never pile up while ffmpeg goes
+            // on and the cache's sync of the finished clip has little left to wait for.
+            ::sync_file_range(out, written, size, SYNC_FILE_RANGE_WRITE);
+            written += size;
             carried = got - done;
             if (carried > chunkBytes) throw BuildError::tool("A programme map in " + name + " never ends.");
             std::copy(block.get() + done, block.get() + got, block.get());

@@ -313,6 +313,54 @@ TEST(M2TSClip, ArrivalTimesGivenToAVariableRateStream) {
     }
 }
 
+// A stream whose last whole block holds nothing to time (ffmpeg's padding and clock-only packets,
+// which the timing makes anew) is timed as the same stream without them: a block that gives no
+// packet is written as nothing, never reported as a failed write.
+TEST(M2TSClip, ABlockWithNothingToTimeWritesNothing) {
+    REQUIRE_CLIP(clip);
+    TempDir dir;
+    const auto variable = dir / "variable.m2ts";
+    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
+                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
+                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    ASSERT_EQ(muxed.status, 0) << muxed.err;
+    const std::string stream = readFile(variable);
+    ASSERT_EQ(stream.size() % 192, 0u);
+    std::string nullPacket(192, '\xFF');
+    nullPacket.replace(0, 8, std::string("\x00\x00\x00\x00\x47\x1F\xFF\x10", 8));
+    constexpr size_t block = 8192;  // packets the timing reads at a time
+    const size_t packets = stream.size() / 192;
+    const auto padded = [&](size_t count) {
+        std::string out = stream;
+        for (size_t n = 0; n < count; ++n) out += nullPacket;
+        return out;
+    };
+    // Padding to the end of the stream's last block and then a whole block of it; and only up to
+    // the end of that block, so that the last read finds the stream ended.
+    const size_t toBlockEnd = (block - packets % block) % block;
+    const std::string ends[] = {padded(toBlockEnd + block), padded(toBlockEnd)};
+    const auto timed = [&](const std::string& input, const std::filesystem::path& to) {
+        const auto from = dir / "input.m2ts";
+        writeFile(from, input);
+        const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open the input");
+        try {
+            M2TS::compactStream(fd, to, 16'000'000, std::nullopt, M2TS::Arrival::assigned);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        return readFile(to);
+    };
+    const std::string plain = timed(stream, dir / "plain.m2ts");
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        std::string ours;
+        ASSERT_NO_THROW(ours = timed(ends[i], dir / "padded.m2ts")) << i;
+        EXPECT_TRUE(ours == plain) << i;
+    }
+}
+
 // The PES of one PID, whole, in file order.
 std::vector<std::string> pesOf(const std::string& bytes, int wanted) {
     std::vector<std::string> out;
