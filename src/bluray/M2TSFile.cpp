@@ -1,5 +1,4 @@
 #include "bluray/M2TSFile.h"
-#include "platform/PipeIO.h"
 
 #include "outcome/BuildError.h"
 

@@ -6,7 +6,7 @@
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
-#include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
