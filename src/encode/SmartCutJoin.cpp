@@ -3,6 +3,7 @@
 #include "encode/BuildContext.h"
 #include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
+#include "model/AtomicFile.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
@@ -81,18 +82,19 @@ off_t lengthToCopy(const std::filesystem::path& piece, bool dropEndCode) {
 } // namespace
 
 void concatenate(const std::vector<std::filesystem::path>& files, const std::filesystem::path& out, bool mpeg2) {
+    // Named only when whole. Not flushed: a join lost to a crash is simply made again.
+    const AtomicFile::Options part{.temporaryName = "." + out.filename().string() + ".part", .mode = 0644,
+                                   .flush = false, .create = true};
     try {
-        File output(out, O_WRONLY | O_CREAT | O_TRUNC);
+        AtomicFile output(out, part);
         std::vector<char> buffer(chunk);
         for (size_t i = 0; i < files.size(); ++i) {
             off_t length = lengthToCopy(files[i], mpeg2 && i + 1 < files.size());
             append(output.fd(), out, files[i], length, buffer);
         }
-        output.close(out);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(out, ignored);
-        throw;
+        output.commit();
+    } catch (const WriteError& e) {
+        throw std::system_error(e.error(), std::generic_category(), out.string());
     }
 }
 
