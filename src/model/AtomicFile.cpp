@@ -60,7 +60,7 @@ AtomicFile::AtomicFile(fs::path path, Options options) : path_(std::move(path)),
     const std::string pattern = options_.temporaryName.empty() ? defaultName(path_) : options_.temporaryName;
     const bool fixed = !pattern.ends_with('X');
     const fs::path folder = folderOf(path_);
-    const mode_t mode = options_.mode.value_or(modeOf(path_));
+    const mode_t mode = options_.mode ? *options_.mode : modeOf(path_);
     // A fixed name left by an interrupted run goes; a folder of that name is not ours to remove
     // and refuses the write below. The file is made afresh and never through a link.
     if (fixed) ::unlink((folder / pattern).c_str());
