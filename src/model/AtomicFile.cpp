@@ -73,7 +73,8 @@ AtomicFile::AtomicFile(fs::path path, Options options) : path_(std::move(path)),
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0 || errno != EEXIST || fixed) break;
     }
-    if (fd_ < 0) fail(errno);
+    // Without a file to make, only a hundred taken random names end the loop here.
+    if (fd_ < 0) fail(options_.create ? errno : EEXIST);
     // Best effort: a file system that keeps no permissions (FAT) refuses, and the bytes matter more.
     if (!options_.mode) ::fchmod(fd_, mode);
 }
