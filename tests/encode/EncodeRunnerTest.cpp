@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "outcome/BuildError.h"
-#include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 #include "support/TestSupport.h"
 
 namespace tamber {
