@@ -239,6 +239,13 @@ std::vector<Timed> timing(const std::string& bytes) {
     return out;
 }
 
+// ffmpeg's multiplex of the clip's streams at a variable rate, as the Blu-ray author asks for it.
+auto muxAtAVariableRate(const std::filesystem::path& clip, const std::filesystem::path& to) {
+    return run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip.string(), "-map", "0", "-c", "copy", "-f",
+                "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid", "0:0x1011", "-streamid",
+                "1:0x1100", "-pcr_period", "30", to.string()});
+}
+
 // ffmpeg multiplexing the clip's streams at a variable rate, with our own arrival times, gives a
 // stream a decoder can take as it takes ffmpeg's constant-rate one: the same pictures, packets on
 // the rate's grid, each PES arriving before its decoding time and at most 0.7 s ahead, a clock
@@ -248,9 +255,7 @@ TEST(M2TSClip, ArrivalTimesGivenToAVariableRateStream) {
     REQUIRE_CLIP(clip);
     TempDir dir;
     const auto variable = dir / "variable.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
-                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
-                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    const auto muxed = muxAtAVariableRate(*clip, variable);
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const auto written = dir / "00001.m2ts";
     constexpr std::int64_t rate = 16'000'000, step = 40'608'000'000 / rate;
@@ -320,9 +325,7 @@ TEST(M2TSClip, ABlockWithNothingToTimeWritesNothing) {
     REQUIRE_CLIP(clip);
     TempDir dir;
     const auto variable = dir / "variable.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
-                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
-                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    const auto muxed = muxAtAVariableRate(*clip, variable);
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const std::string stream = readFile(variable);
     ASSERT_EQ(stream.size() % 192, 0u);
@@ -419,9 +422,7 @@ TEST(M2TSClip, GraphicsJoinAsTheStreamIsTimed) {
     REQUIRE_CLIP(clip);
     TempDir dir;
     const auto variable = dir / "variable.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
-                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
-                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    const auto muxed = muxAtAVariableRate(*clip, variable);
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const M2TSInfo info = M2TS::scan(*clip);
     const PopUpMenu::Rows rows{{{"Menu", {}}, {"Sound: English", {}}}};
