@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <csignal>
 #include <functional>
 #include <set>
@@ -107,7 +110,7 @@ TEST(AtomicFile, AFullDiscIsASentenceNamingTheFile) {
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, signal);
-    EXPECT_EQ(sentence, "Could not write \"movie.m2ts\": File too large.");
+    EXPECT_EQ(sentence, "Could not write \"movie.m2ts\": " + std::string(std::strerror(EFBIG)) + ".");
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(test::readFile(dir / "movie.m2ts"), "old");
     EXPECT_EQ(names(dir.path()), std::set<std::string>{"movie.m2ts"});
@@ -119,7 +122,7 @@ TEST(AtomicFile, AMissingFolderIsASentenceNamingTheFile) {
         writeAtomically(dir / "missing" / "a.srt", "x");
         ADD_FAILURE() << "wrote into a missing folder";
     } catch (const WriteError& e) {
-        EXPECT_STREQ(e.what(), "Could not write \"a.srt\": No such file or directory.");
+        EXPECT_EQ(std::string(e.what()), "Could not write \"a.srt\": " + std::string(std::strerror(ENOENT)) + ".");
     }
 }
 
@@ -133,7 +136,7 @@ TEST(AtomicFile, AReadOnlyFolderIsASentenceNamingTheFile) {
         writeAtomically(dir / "locked" / "a.srt", "new");
         ADD_FAILURE() << "wrote into a read-only folder";
     } catch (const WriteError& e) {
-        EXPECT_STREQ(e.what(), "Could not write \"a.srt\": Permission denied.");
+        EXPECT_EQ(std::string(e.what()), "Could not write \"a.srt\": " + std::string(std::strerror(EACCES)) + ".");
     }
     fs::permissions(dir / "locked", fs::perms::owner_all);
     EXPECT_EQ(test::readFile(dir / "locked" / "a.srt"), "old");
