@@ -72,7 +72,18 @@ public:
     void waitForSceneSearches();
 
 private:
+    // A probed import waiting for the main thread; those that arrive together land in one edit.
+    struct Arrival {
+        std::filesystem::path file;
+        std::optional<MediaInfo> info;
+        std::optional<std::filesystem::path> noted;  // the project file the import was made for
+        std::string step, batch;
+    };
+    void land();
+
     AppModel& document_;
+    std::vector<Arrival> arrivals_;  // main thread only
+    bool landing_ = false;           // a land() is posted
     std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
     std::shared_ptr<ChildGroup> sceneChildren_; // its ffmpeg, ended when it is stopped or replaced
     WorkPool replacing_{1};        // probes of replacement files

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 namespace fs = std::filesystem;
@@ -100,33 +101,64 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
         // The pool runs one probe per core: a drop of hundreds of files must not start hundreds
         // of ffprobes at once. Results still land as the probes finish.
         imports_.async([this, file, noted, step, batch] {
-            const auto info = MediaProbe::info(file);
-            document_.post([this, file, noted, info, step, batch] {
-                document_.setImporting(document_.importing() - 1);
-                if (document_.projectFile() != noted || !document_.openProject()) return;
-                const std::string fileName = file.filename().string();
-                if (!info) {
-                    document_.setStatus("\u201C" + fileName + "\u201D is not a video Tamber can read");
-                    return;
-                }
-                const bool already = std::any_of(document_.openProject()->media.begin(), document_.openProject()->media.end(),
-                                                 [&](const MediaItem& item) { return item.path == file.string(); });
-                MediaItem item;
-                item.name = file.stem().string();
-                item.kind = MediaKind::video;
-                item.path = file.string();
-                item.info = *info;
-                item.endAction = PlayTarget::lastMenu();
-                const UUID id = item.id;
-                document_.editInParts(step, batch, [&](Project& p) { p.media.push_back(item); });
-                document_.setSelection(Selection::media(id));
-                if (document_.openProject()->collectMedia) document_.collectFiles();
-                document_.setStatus(already ? fileName + " was already in the Media list: it is there twice now (remove one if "
-                                               "that was a mistake)."
-                                  : "Imported " + fileName);
+            auto info = MediaProbe::info(file);
+            document_.post([this, arrival = Arrival{file, std::move(info), noted, step, batch}]() mutable {
+                arrivals_.push_back(std::move(arrival));
+                if (std::exchange(landing_, true)) return;
+                document_.post([this] { land(); });
             });
         });
     }
+}
+
+// The probes that finished while the main thread was busy land in one edit, so a drop of
+// hundreds of files never copies the media list once per file in a single turn of the loop.
+void MediaCommands::land() {
+    landing_ = false;
+    const std::vector<Arrival> arrived = std::exchange(arrivals_, {});
+    document_.setImporting(document_.importing() - int(arrived.size()));
+    std::vector<MediaItem> items;  // of one import batch, in the order they arrived
+    std::string status, step, batch;
+    std::optional<UUID> last;
+    // One edit for the items of each import: an import stays one undo step of its own.
+    const auto add = [&] {
+        if (items.empty()) return;
+        last = items.back().id;
+        document_.editInParts(step, batch, [&](Project& p) {
+            for (MediaItem& item : items) p.media.push_back(std::move(item));
+        });
+        items.clear();
+    };
+    for (const Arrival& arrival : arrived) {
+        if (document_.projectFile() != arrival.noted || !document_.openProject()) continue;
+        const std::string fileName = arrival.file.filename().string();
+        if (!arrival.info) {
+            status = "\u201C" + fileName + "\u201D is not a video Tamber can read";
+            continue;
+        }
+        if (arrival.batch != batch) add();
+        step = arrival.step;
+        batch = arrival.batch;
+        const auto same = [&](const MediaItem& item) { return item.path == arrival.file.string(); };
+        const bool already = std::any_of(document_.openProject()->media.begin(), document_.openProject()->media.end(), same) ||
+                             std::any_of(items.begin(), items.end(), same);
+        MediaItem item;
+        item.name = arrival.file.stem().string();
+        item.kind = MediaKind::video;
+        item.path = arrival.file.string();
+        item.info = *arrival.info;
+        item.endAction = PlayTarget::lastMenu();
+        items.push_back(std::move(item));
+        status = already ? fileName + " was already in the Media list: it is there twice now (remove one if "
+                                      "that was a mistake)."
+                         : "Imported " + fileName;
+    }
+    add();
+    if (last) {
+        document_.setSelection(Selection::media(*last));
+        if (document_.openProject()->collectMedia) document_.collectFiles();
+    }
+    if (!status.empty()) document_.setStatus(status);
 }
 
 void MediaCommands::createSlideshow(const std::string& name, const std::vector<fs::path>& images, double slideLength,

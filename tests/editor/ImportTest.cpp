@@ -209,6 +209,28 @@ TEST_F(ImportTest, ManyVideosAreOneUndoStep) {
     EXPECT_TRUE(project().media.empty());
 }
 
+// Probes that finish while the main thread is busy land in one turn of its loop; two imports
+// among them still stay two steps, and the last item landed is the one selected.
+TEST_F(ImportTest, ImportsLandingTogetherStayStepsOfTheirOwn) {
+    if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    const auto c = clip("c.mp4");
+    model->media().importFiles({clip("a.mp4"), clip("b.mp4")});
+    model->media().waitForImports();  // every result is queued before the loop turns
+    model->media().importFiles({c});
+    model->media().waitForImports();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(project().media.size(), 3u);
+    EXPECT_EQ(project().media[2].name, "c");
+    EXPECT_EQ(model->selection(), Selection::media(project().media[2].id));
+    EXPECT_EQ(model->status(), "Imported c.mp4");
+    EXPECT_EQ(model->undoName(), "Import Video");
+    model->undo();
+    EXPECT_EQ(project().media.size(), 2u);
+    EXPECT_EQ(model->undoName(), "Import Videos");
+    model->undo();
+    EXPECT_TRUE(project().media.empty());
+}
+
 // Counts the ffprobes running at once through a wrapper put in front of the real one.
 TEST_F(ImportTest, NeverMoreProbesThanCores) {
     if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
