@@ -73,8 +73,8 @@ std::string where(const Sets& sets, const Candidate& c) {
 } // namespace
 
 Layout layout(const BuildContext& ctx) {
-    UDFImageWriter writer(UDFVersion::v102, ctx.project.discLabel);
-    return writer.layout(dvdFileOrder(ctx.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
+    UDFImageWriter writer(UDFVersion::v102, ctx.inputs.project.discLabel);
+    return writer.layout(dvdFileOrder(ctx.inputs.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
 }
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite) {

@@ -56,8 +56,8 @@ DVDProgram menuPost(const DiscMenu& menu, bool still, const DVDNavigation& nav, 
 }
 
 TitleSetWriter::TitleSetWriter(BuildContext& ctx, std::shared_ptr<const DVDNavigation> nav, Inputs inputs)
-    : ctx_(ctx), project_(ctx.project), nav_(std::move(nav)), in_(std::move(inputs)),
-      pal_(ctx.project.standard == TVStandard::pal) {}
+    : ctx_(ctx), project_(ctx.inputs.project), nav_(std::move(nav)), in_(std::move(inputs)),
+      pal_(ctx.inputs.project.standard == TVStandard::pal) {}
 
 std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> split) {
     // Progress follows the packs copied over all titles.

@@ -93,7 +93,7 @@ std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& proj
 void make(const MediaItem& item, const Project& project, const DiscKindFacts& disc, std::int64_t bitRate,
           BuildContext& ctx) {
     Stream kind = stream(project);
-    auto out = streamFile(item, project, ctx.work);
+    auto out = streamFile(item, project, ctx.inputs.work);
     double fps = Encoder::target(project, item).fps;
     auto total = std::max<std::int64_t>(checkedInt<std::int64_t>(std::round(item.duration() * fps), 1), 1);
 

@@ -9,13 +9,13 @@
 namespace tamber::DiscReport {
 
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made) {
-    return save(ctx, made, discKind(ctx.project.format));
+    return save(ctx, made, discKind(ctx.inputs.project.format));
 }
 
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind* kind) {
     const std::filesystem::path file = Housekeeping::reportFile(made.folder);
     try {
-        writeAtomically(file, text(made.folder, ctx.project.format, ctx.project.name, std::chrono::system_clock::now(),
+        writeAtomically(file, text(made.folder, ctx.inputs.project.format, ctx.inputs.project.name, std::chrono::system_clock::now(),
                                    kind));
     } catch (const std::exception& e) {
         ctx.log(std::string("The disc's report could not be saved: ") + e.what());
