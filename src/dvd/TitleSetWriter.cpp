@@ -1,5 +1,6 @@
 #include "dvd/TitleSetWriter.h"
 
+#include "model/Words.h"
 #include "outcome/BuildError.h"
 #include "dvd/AuthorRules.h"
 #include "dvd/MenuPalette.h"
@@ -98,8 +99,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
     std::int64_t sectors = 0;
     for (const auto& set : sets) sectors += set.menuSectors + set.titleSectors;
     ctx_.log("VIDEO_TS written: " + std::to_string(project_.media.size()) + " titles, " +
-             std::to_string(project_.menus.size()) + " menus, " + std::to_string(sets.size()) + " title set" +
-             (sets.size() == 1 ? "" : "s") + ", " + std::to_string(sectors) + " sectors of video");
+             std::to_string(project_.menus.size()) + " menus, " + plural(std::int64_t(sets.size()), "title set") + ", " + std::to_string(sectors) + " sectors of video");
     return sets;
 }
 

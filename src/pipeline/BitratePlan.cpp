@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "encode/Busyness.h"
+#include "model/Words.h"
 #include "platform/Locked.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
@@ -179,7 +180,7 @@ private:
                            std::to_string(plan.audioRate / 1000) + " kb/s sound";
         if (!plan.copies.empty()) {
             const size_t kept = plan.copies.size();
-            text += " (" + std::to_string(kept) + " video" + (kept == 1 ? "" : "s") +
+            text += " (" + plural(std::int64_t(kept), "video") +
                     " kept at original quality, not re-encoded)";
         }
         const std::int64_t capacity = p_.discSize.bytes();
