@@ -71,7 +71,7 @@ std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& proj
     // A double-rate source keeps its rate as 720p.
     std::optional<Encoder::Target> picture;
     if (fps > 1.5 * project.pictureChoice().standard.fps()) picture = Encoder::target720(project);
-    auto codec = videoOnly(Encoder::codecArgs(project, disc, rate, {}, false, 0, std::nullopt, picture));
+    auto codec = videoOnly(Encoder::codecArgs(project, disc, rate, {.picture = picture}));
     codec = startingBuffer(codec, startingFraction);
 
     std::vector<std::string> filter;
