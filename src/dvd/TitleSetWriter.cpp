@@ -82,7 +82,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
             entry.entry = 0x83;
             set.menus.push_back(std::move(entry));
         }
-        VOBSWriter titles(in_.videoTS, setPrefix(n), false, pal_);
+        VOBSWriter titles(in_.videoTS, setPrefix(n), VOBSWriter::Holds::titles, pal_);
         int k = 0;
         for (int m : in_.sets[s]) writeTitle(set, titles, m, ++k, split, n);
         titles.close();
@@ -105,7 +105,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
 
 void TitleSetWriter::writeMenus(IFOWriter::TitleSet& set) const {
     const DVDNavigation& nav = *nav_;
-    VOBSWriter writer(in_.videoTS, setPrefix(1), true, pal_);
+    VOBSWriter writer(in_.videoTS, setPrefix(1), VOBSWriter::Holds::menus, pal_);
     for (std::size_t i = 0; i < project_.menus.size(); ++i) {
         const DiscMenu& menu = project_.menus[i];
         const VOBStream& stream = in_.menus[i];
