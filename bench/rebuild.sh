@@ -7,7 +7,8 @@
 #     chapter menus with a picture of every chapter instead (each rebuild draws them again).
 #  2. A 10-minute Blu-ray title whose picture is kept, built from an empty cache, against
 #     ffmpeg's copy to m2ts plus genisoimage's UDF image of it; and the Build folder's peak size
-#     (sampled every 0.1 s, hard links counted once) against the finished disc folder, for a
+#     (the space its files take on the disk, sampled every 0.1 s, hard links counted once, the
+#     holes of a file read as it is written not counted) against the finished disc folder, for a
 #     folder-only build and for a build with its image. Targets: ratio <= 1.5, peak < 1.3 x.
 # Each ratio is the median of three paired runs, the two sides taking turns. Sources are made
 # once and kept in the scratch folder.
@@ -131,14 +132,14 @@ ours_bd() { # [--folder]
   TAMBER_TOOLS="$tools" "$tamber" --build "$bd/Rebuild.tamber" "$@" > "$scratch/bd-build.log" 2>&1 &
   local build=$! peak=0 size
   while kill -0 "$build" 2>/dev/null; do
-    size=$(du -sb "$bd/Build" 2>/dev/null | cut -f1) || size=0
+    size=$(du -s -B1 "$bd/Build" 2>/dev/null | cut -f1) || size=0
     ((size > peak)) && peak=$size
     sleep 0.1
   done
   wait "$build"
   local t=$(($(now_ns) - start))
   local disc
-  disc=$(du -sb "$bd/Build/Rebuild" | cut -f1)
+  disc=$(du -s -B1 "$bd/Build/Rebuild" | cut -f1)
   echo "$t $peak $disc"
 }
 theirs_bd() {

@@ -28,7 +28,7 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
 void writeCompacted(EncodeJob& job, std::int64_t muxRate, Graphics graphics) {
     std::optional<std::pair<int, std::uint8_t>> streamType;
     if (graphics == Graphics::interactive) streamType = std::pair<int, std::uint8_t>{BlurayStreamID::buttons(0), 0x91};
-    job.outputFilter = [muxRate, streamType](int input, const std::filesystem::path& output) {
+    job.outputFilter = [muxRate, streamType](ByteSource& input, const std::filesystem::path& output) {
         M2TS::compactStream(input, output, muxRate, streamType, M2TS::Arrival::assigned);
     };
     job.cacheExtra += graphics == Graphics::interactive ? " compacted, interactive graphics" : " compacted";
@@ -36,7 +36,7 @@ void writeCompacted(EncodeJob& job, std::int64_t muxRate, Graphics graphics) {
 
 void writeCompacted(EncodeJob& job, std::int64_t muxRate, std::shared_ptr<M2TS::GraphicsStream> popUp,
                     const std::string& contents) {
-    job.outputFilter = [muxRate, popUp](int input, const std::filesystem::path& output) {
+    job.outputFilter = [muxRate, popUp](ByteSource& input, const std::filesystem::path& output) {
         M2TS::compactStream(input, output, muxRate, std::nullopt, M2TS::Arrival::assigned, popUp.get());
     };
     job.cacheExtra += " compacted, " + contents;

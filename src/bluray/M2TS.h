@@ -5,6 +5,7 @@
 // Errors of ours are BuildError::tool sentences naming the file; system read and write failures
 // come through as std::system_error.
 #include "bluray/BlurayStreamIDs.h"
+#include "model/ByteSource.h"
 #include "model/ByteWriter.h"
 
 #include <cstdint>
@@ -65,10 +66,17 @@ public:
 // With Arrival::assigned the packets get their arrival times and clock references here, and the
 // `graphics` (when given) join the stream in the same pass; the input's clock-only packets are
 // dropped, so a stream timed once can be timed again with graphics added.
-// A failure removes the file; std::system_error for the system's, BuildError for a broken stream.
-void compactStream(int input, const std::filesystem::path& file, std::int64_t muxRate,
+// The file takes its name only once whole: a failure leaves what stood there before. std::system_error
+// or WriteError for the system's failures, BuildError for a broken stream.
+void compactStream(ByteSource& input, const std::filesystem::path& file, std::int64_t muxRate,
                    const std::optional<std::pair<int, std::uint8_t>>& streamType = std::nullopt,
                    Arrival arrival = Arrival::kept, GraphicsStream* graphics = nullptr);
+inline void compactStream(int input, const std::filesystem::path& file, std::int64_t muxRate,
+                          const std::optional<std::pair<int, std::uint8_t>>& streamType = std::nullopt,
+                          Arrival arrival = Arrival::kept, GraphicsStream* graphics = nullptr) {
+    DescriptorSource source(input);
+    compactStream(source, file, muxRate, streamType, arrival, graphics);
+}
 
 // Declares the stream on that PID with the new stream type in every programme map table, each
 // table's CRC repaired. Replaces the file the same safe way as compact.

@@ -3,6 +3,7 @@
 #include "bluray/M2TSPackets.h"
 #include "bluray/M2TSStreamTypePatch.h"
 #include "bluray/BlurayStreamIDs.h"
+#include "model/AtomicFile.h"
 #include "outcome/BuildError.h"
 
 #include <algorithm>
@@ -435,6 +436,9 @@ private:
 };
 
 void writeRuns(int fd, std::vector<iovec> pieces, const std::filesystem::path& file) {
+    // A block may give nothing to write (all of it padding or clock-only packets to be made anew);
+    // writev would answer such pieces with 0, which is no failure.
+    std::erase_if(pieces, [](const iovec& piece) { return piece.iov_len == 0; });
     for (size_t next = 0; next < pieces.size();) {
         const int batch = int(std::min<size_t>(pieces.size() - next, IOV_MAX));
         ssize_t n = ::writev(fd, pieces.data() + next, batch);
@@ -468,68 +472,64 @@ void compact(const std::filesystem::path& file, std::int64_t muxRate) {
     rewrite.commit();
 }
 
-void compactStream(int input, const std::filesystem::path& file, std::int64_t muxRate,
+void compactStream(ByteSource& input, const std::filesystem::path& file, std::int64_t muxRate,
                    const std::optional<std::pair<int, std::uint8_t>>& streamType, Arrival arrival,
                    GraphicsStream* graphics) {
     const std::string name = file.filename().string();
-    // A new file, never written through a link an earlier build left under this name.
-    ::unlink(file.c_str());
-    int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (out < 0) throw std::system_error(errno, std::generic_category(), name);
-    try {
-        // Room for a block and a programme map carried over from the one before.
-        const auto block = std::make_unique<std::uint8_t[]>(2 * chunkBytes);
-        std::optional<StreamTypePatch> patcher;
-        if (streamType) patcher = StreamTypePatch{streamType->first, streamType->second, std::nullopt};
-        std::vector<iovec> runs;
-        NullDrop drop;
-        ArrivalTimes times(muxRate, BlurayStreamID::video, graphics);
-        std::vector<std::uint8_t> timed;
-        size_t carried = 0;
-        std::int64_t written = 0;
-        for (bool ended = false; !ended;) {
-            // A whole block (a pipe gives little at a time), or what is left at the end.
-            size_t got = carried;
-            while (got < carried + chunkBytes) {
-                const ssize_t n = ::read(input, block.get() + got, carried + chunkBytes - got);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) throw std::system_error(errno, std::generic_category(), name);
-                if (n == 0) {
-                    ended = true;
-                    break;
-                }
-                got += size_t(n);
+    // A new file under a name of its own, which takes the clip's name only once it is whole: never
+    // written through a link an earlier build left under that name. A crash only costs a new
+    // multiplex, so the file is not flushed here (the cache flushes what it keeps).
+    AtomicFile written(file, {.temporaryName = "." + name + ".XXXXXX", .mode = {}, .flush = false, .create = true});
+    const int out = written.fd();
+    // Room for a block and a programme map carried over from the one before.
+    const auto block = std::make_unique<std::uint8_t[]>(2 * chunkBytes);
+    std::optional<StreamTypePatch> patcher;
+    if (streamType) patcher = StreamTypePatch{streamType->first, streamType->second, std::nullopt};
+    std::vector<iovec> runs;
+    NullDrop drop;
+    ArrivalTimes times(muxRate, BlurayStreamID::video, graphics);
+    std::vector<std::uint8_t> timed;
+    size_t carried = 0;
+    std::int64_t sent = 0;
+    for (bool ended = false; !ended;) {
+        // A whole block (a pipe gives little at a time), or what is left at the end.
+        size_t got = carried;
+        while (got < carried + chunkBytes) {
+            const size_t n = input.read(block.get() + got, carried + chunkBytes - got);
+            if (n == 0) {
+                ended = true;
+                break;
             }
-            if (got % packetSize != 0) throw BuildError::tool(name + " is not a 192-byte packet stream.");
-            const size_t whole = got - got % packetSize;
-            // As setStreamType does: at the end nothing can follow, and a map carried over once spans a whole block.
-            const size_t done = patcher ? patcher->block(block.get(), whole, ended ? whole : carried > 0 ? 1 : 0) : whole;
-            if (arrival == Arrival::assigned) {
-                timed.clear();
-                times.take(block.get(), done, timed);
-                if (ended) times.finish(timed);
-                runs.assign(1, iovec{timed.data(), timed.size()});
-            } else {
-                drop.take(block.get(), done, runs);
-            }
-            writeRuns(out, runs, file);
-            for (const iovec& run : runs) written += std::int64_t(run.iov_len);
-            // Writeback starts now, so dirty pages never pile up while ffmpeg goes on.
-            ::sync_file_range(out, 0, written, SYNC_FILE_RANGE_WRITE);
-            carried = got - done;
-            if (carried > chunkBytes) throw BuildError::tool("A programme map in " + name + " never ends.");
-            std::copy(block.get() + done, block.get() + got, block.get());
+            got += n;
         }
-        if (patcher && patcher->patched == 0)
-            throw BuildError::tool("The menu stream in " + name + " has no graphics programme entry.");
-        const auto nulls = arrival == Arrival::assigned ? times.tail(muxRate) : drop.tail(muxRate);
-        if (!nulls.empty()) writeRuns(out, {iovec{const_cast<std::uint8_t*>(nulls.data()), nulls.size()}}, file);
-        if (::close(std::exchange(out, -1)) != 0) throw std::system_error(errno, std::generic_category(), name);
-    } catch (...) {
-        if (out >= 0) ::close(out);
-        ::unlink(file.c_str());
-        throw;
+        if (got % packetSize != 0) throw BuildError::tool(name + " is not a 192-byte packet stream.");
+        const size_t whole = got - got % packetSize;
+        // As setStreamType does: at the end nothing can follow, and a map carried over once spans a whole block.
+        const size_t done = patcher ? patcher->block(block.get(), whole, ended ? whole : carried > 0 ? 1 : 0) : whole;
+        if (arrival == Arrival::assigned) {
+            timed.clear();
+            times.take(block.get(), done, timed);
+            if (ended) times.finish(timed);
+            runs.assign(1, iovec{timed.data(), timed.size()});
+        } else {
+            drop.take(block.get(), done, runs);
+        }
+        writeRuns(out, runs, file);
+        std::int64_t size = 0;
+        for (const iovec& run : runs) size += std::int64_t(run.iov_len);
+        // Writeback of this block starts now, so dirty pages never pile up while ffmpeg goes on
+        // and the cache's sync of the finished clip has little left to wait for.
+        ::sync_file_range(out, sent, size, SYNC_FILE_RANGE_WRITE);
+        sent += size;
+        carried = got - done;
+        if (carried > chunkBytes) throw BuildError::tool("A programme map in " + name + " never ends.");
+        std::copy(block.get() + done, block.get() + got, block.get());
     }
+    if (patcher && patcher->patched == 0)
+        throw BuildError::tool("The menu stream in " + name + " has no graphics programme entry.");
+    const auto nulls = arrival == Arrival::assigned ? times.tail(muxRate) : drop.tail(muxRate);
+    if (!nulls.empty()) writeRuns(out, {iovec{const_cast<std::uint8_t*>(nulls.data()), nulls.size()}}, file);
+    written.commit();
 }
 
 } // namespace tamber::M2TS

@@ -3,6 +3,7 @@
 // the new clip in a hidden file beside it and swaps it in only when it is complete and on the
 // disc, so an interrupted or failed rewrite leaves the clip whole. System read and write failures
 // are std::system_error naming the file.
+#include "model/AtomicFile.h"
 #include "platform/StreamFile.h"
 
 #include <cstddef>
@@ -34,9 +35,8 @@ public:
 
 private:
     std::filesystem::path clip_;
-    std::filesystem::path temporary_;
     std::optional<StreamFile> input_;
-    int out_ = -1;
+    std::optional<AtomicFile> output_;
     std::int64_t written_ = 0;
 };
 

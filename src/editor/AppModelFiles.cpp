@@ -2,6 +2,7 @@
 // collecting outside files into the project's "Assets/Media" folder, each one undo step.
 #include "editor/AppModel.h"
 
+#include "model/AtomicFile.h"
 #include "model/FileCheck.h"
 #include "model/Words.h"
 
@@ -38,18 +39,19 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
 // is written under a hidden part name and renamed into place once whole, so a copy cut short
 // never stands under the name the project will use.
 bool copyKeepingTime(const fs::path& from, const fs::path& to) {
-    const fs::path part = to.parent_path() / ("." + to.filename().string() + ".part");
-    std::error_code error;
-    fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
-    if (!error) {
+    try {
+        AtomicFile part(to, {.temporaryName = "." + to.filename().string() + ".part", .mode = {}, .flush = false,
+                             .create = false});
+        std::error_code error;
+        fs::copy_file(from, part.temporaryPath(), fs::copy_options::overwrite_existing, error);
+        if (error) return false;
         const auto time = fs::last_write_time(from, error);
-        if (!error) fs::last_write_time(part, time, error);
-        error.clear();
-        fs::rename(part, to, error);
+        if (!error) fs::last_write_time(part.temporaryPath(), time, error);
+        part.commit();
+        return true;
+    } catch (const WriteError&) {
+        return false;
     }
-    if (!error) return true;
-    fs::remove(part, error);
-    return false;
 }
 
 // Where a copy of source goes in folder: its own name, or "name 2.ext", "name 3.ext" … past

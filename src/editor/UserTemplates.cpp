@@ -5,13 +5,14 @@
 #include "model/Coding.h"
 #include "model/NameOrder.h"
 #include "model/PlainFile.h"
+#include "model/WriteAll.h"
 #include "model/MenuLook.h"
 #include "render/MenuRenderer.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -65,13 +66,15 @@ void copyKeepingTime(const fs::path& from, const fs::path& to) {
         ::close(in);
         throw std::runtime_error(shown + reason(error) + ".");
     }
-    const fs::path part = to.parent_path() / ("." + to.filename().string() + ".part");
-    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const int error = errno;
+    std::optional<AtomicFile> part;
+    try {
+        part.emplace(to, AtomicFile::Options{.temporaryName = "." + to.filename().string() + ".part", .mode = 0644,
+                                             .flush = true, .create = true});
+    } catch (const WriteError& e) {
         ::close(in);
-        throw std::runtime_error(shown + reason(error) + ".");
+        throw std::runtime_error(shown + reason(e.error()) + ".");
     }
+    const int out = part->fd();
     ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     int error = 0;
     off_t left = info.st_size;
@@ -88,15 +91,7 @@ void copyKeepingTime(const fs::path& from, const fs::path& to) {
         } else {
             buffer.resize(1 << 20);
             moved = ::read(in, buffer.data(), buffer.size());
-            for (ssize_t done = 0; moved > 0 && done < moved;) {
-                const ssize_t written = ::write(out, buffer.data() + done, size_t(moved - done));
-                if (written < 0 && errno == EINTR) continue;
-                if (written <= 0) {
-                    moved = -1;
-                    break;
-                }
-                done += written;
-            }
+            if (moved > 0 && !writeAll(out, std::string_view(buffer.data(), size_t(moved)))) moved = -1;
         }
         if (moved < 0 && errno == EINTR) continue;
         if (moved < 0) error = errno ? errno : EIO;
@@ -104,15 +99,14 @@ void copyKeepingTime(const fs::path& from, const fs::path& to) {
         else left -= moved;
     }
     ::close(in);
-    if (!error && ::fsync(out) != 0) error = errno;
-    if (::close(out) != 0 && !error) error = errno;
     const timespec times[2] = {info.st_atim, info.st_mtim};
-    if (!error && ::utimensat(AT_FDCWD, part.c_str(), times, 0) != 0) error = errno;
-    if (!error && ::rename(part.c_str(), to.c_str()) != 0) error = errno;
-    if (!error) return;
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    throw std::runtime_error(shown + reason(error) + ".");
+    if (!error && ::futimens(out, times) != 0) error = errno;
+    if (error) throw std::runtime_error(shown + reason(error) + ".");
+    try {
+        part->commit();
+    } catch (const WriteError& e) {
+        throw std::runtime_error(shown + reason(e.error()) + ".");
+    }
 }
 
 bool present(const fs::path& path) {
@@ -154,13 +148,15 @@ void writeThumbnail(const DiscMenu& menu, const Project& project, const fs::path
     for (const MenuElement* element : shown) renderer.draw(*element, *ctx);
     QImage picture = ctx->take();
     if (picture.isNull()) return;
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) return;
-    if (!QImageWriter(&out, "png").write(picture)) {
-        out.cancelWriting();
-        return;
+    // Encoded in memory and written by the path's own bytes, which a QString may not keep.
+    QByteArray png;
+    QBuffer out(&png);
+    if (!out.open(QIODevice::WriteOnly) || !QImageWriter(&out, "png").write(picture)) return;
+    try {
+        writeAtomically(file, std::string_view(png.constData(), size_t(png.size())));
+    } catch (const WriteError&) {
+        // The template is kept all the same; only its picture is missing.
     }
-    out.commit();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "media/Tools.h"
+#include "model/AtomicFile.h"
 
 namespace tamber::EncodeCache {
 
@@ -161,25 +162,20 @@ void clone(const fs::path& entry, const fs::path& destination) {
 }
 
 void store(const fs::path& output, const fs::path& entry) {
-    fs::path partial = entry;
-    partial += ".part";
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    try {
-        fs::create_directories(entry.parent_path());
-        // On the disk before it is named an entry, so a crash never leaves a short one.
-        syncFile(output);
-        if (!share(output, partial)) {
-            fs::copy_file(output, partial, fs::copy_options::overwrite_existing);
-            fs::last_write_time(partial, fs::last_write_time(output));
-            syncFile(partial);
-        }
-        fs::remove(entry, ignored);
-        fs::rename(partial, entry);
-    } catch (...) {
-        fs::remove(partial, ignored);
-        throw;
+    fs::create_directories(entry.parent_path());
+    // On the disk before it is named an entry, so a crash never leaves a short one.
+    syncFile(output);
+    // The ".part" file is made here, by path: shared blocks or a second name copy no bytes.
+    AtomicFile partial(entry, {.temporaryName = entry.filename().string() + ".part", .mode = {}, .flush = false,
+                               .create = false});
+    if (!share(output, partial.temporaryPath())) {
+        fs::copy_file(output, partial.temporaryPath(), fs::copy_options::overwrite_existing);
+        fs::last_write_time(partial.temporaryPath(), fs::last_write_time(output));
+        syncFile(partial.temporaryPath());
     }
+    std::error_code ignored;
+    fs::remove(entry, ignored);
+    partial.commit();
 }
 
 } // namespace tamber::EncodeCache

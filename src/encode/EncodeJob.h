@@ -1,6 +1,8 @@
 #pragma once
 // One run of ffmpeg as the build describes it, and the one fixed order in which it becomes
 // ffmpeg's argument list (which the encode cache keys and the encode runner runs).
+#include "model/ByteSource.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,9 +39,9 @@ struct EncodeJob {
     std::function<void()> prepare;
     // Runs only when the encode really runs (no cache entry); may throw.
     std::function<void(BuildContext&)> prepareOnMiss;
-    // When set, ffmpeg's output goes through a pipe to this instead of straight to `output`: it
-    // reads ffmpeg's bytes from the descriptor to their end and writes `output`; may throw.
-    std::function<void(int, const std::filesystem::path&)> outputFilter;
+    // When set, ffmpeg's output goes to this as it is written instead of straight to `output`: it
+    // reads ffmpeg's bytes to their end and writes `output`; may throw.
+    std::function<void(ByteSource&, const std::filesystem::path&)> outputFilter;
     // An input the cache key leaves out (a file the job makes itself, described by cacheExtra).
     std::optional<std::string> unhashedInput;
     bool twoPass = false;

@@ -14,6 +14,7 @@
 #include "encode/EncodeCache.h"
 #include "encode/EncodeProgress.h"
 #include "encode/EncoderBlocks.h"
+#include "encode/FollowedOutput.h"
 #include "media/JsonFields.h"
 #include "media/Tools.h"
 #include "platform/ChildProcess.h"
@@ -61,56 +62,6 @@ std::optional<double> progressOf(std::string_view line, double duration) {
     return std::clamp(*microseconds / 1'000'000 / duration, 0.0, 1.0);
 }
 
-// A job's output on its way through the job's filter: ffmpeg writes into a named pipe in the
-// work folder, and a thread hands what it reads to the filter.
-class OutputPipe {
-public:
-    OutputPipe(const EncodeJob& job, const fs::path& work)
-        : fifo_(work / ("." + job.output.filename().string() + ".pipe")) {
-        ::unlink(fifo_.c_str());
-        if (::mkfifo(fifo_.c_str(), 0600) != 0)
-            throw std::system_error(errno, std::generic_category(), "Could not make a pipe for " + job.output.filename().string());
-        reader_ = std::thread([this, &job] {
-            const int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                failure_ = std::make_exception_ptr(std::system_error(errno, std::generic_category(), fifo_.string()));
-                return;
-            }
-            // A larger pipe lets ffmpeg hand over its output in fewer, longer writes.
-            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
-            try {
-                job.outputFilter(fd, job.output);
-            } catch (...) {
-                failure_ = std::current_exception();
-            }
-            ::close(fd);
-        });
-    }
-    OutputPipe(const OutputPipe&) = delete;
-    OutputPipe& operator=(const OutputPipe&) = delete;
-    ~OutputPipe() { finish(); }
-
-    const fs::path& path() const { return fifo_; }
-
-    // Once ffmpeg has ended: a reader still waiting for a writer (ffmpeg never opened the pipe)
-    // is let go with an empty stream, then the thread ends and the pipe goes. The filter's
-    // failure, if any.
-    std::exception_ptr finish() {
-        if (reader_.joinable()) {
-            const int wake = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (wake >= 0) ::close(wake);
-            reader_.join();
-            ::unlink(fifo_.c_str());
-        }
-        return failure_;
-    }
-
-private:
-    fs::path fifo_;
-    std::thread reader_;
-    std::exception_ptr failure_;
-};
-
 // "frame=120": how many pictures the encode has made so far.
 std::optional<double> picturesOf(std::string_view line) {
     constexpr std::string_view prefix = "frame=";
@@ -144,10 +95,14 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
     ctx.log(displayed(arguments));
 
     // The output through the job's filter, when it has one.
-    std::optional<OutputPipe> pipe;
+    std::optional<FollowedOutput> followed;
     if (job.outputFilter) {
-        pipe.emplace(job, ctx.inputs.work);
-        arguments.back() = pipe->path().string();
+        followed.emplace(ctx.inputs.work / ("." + job.output.filename().string() + ".stream"),
+                     [&job](ByteSource& bytes) { job.outputFilter(bytes, job.output); });
+        arguments.back() = followed->path().string();
+        // Written in order as into a pipe: a format that would seek back over bytes the filter
+        // has read already writes as it does for a pipe.
+        arguments.insert(arguments.end() - 1, {"-seekable", "0"});
     }
 
     // Launch, registered with the build so that a cancel ends it.
@@ -157,6 +112,7 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
         throw std::system_error(failure, "Could not start " + child->executable().string());
     }
     ctx.started(child);
+    if (followed) followed->stopWriterWith([child] { child->terminate(); });
 
     // Progress lines from standard output, the error text whole.
     WaitGroup readers;
@@ -183,7 +139,7 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
     const int status = child->waitForExit();
     readers.wait();
     ctx.finished(*child);
-    const std::exception_ptr filterFailure = pipe ? pipe->finish() : nullptr;
+    const std::exception_ptr filterFailure = followed ? followed->finish() : nullptr;
 
     // Judge the run; a filter that failed ended ffmpeg's writing, so its reason comes first.
     if (ctx.cancelled()) throw BuildError::cancelled();

@@ -1,12 +1,13 @@
 #include "encode/PartJoin.h"
 
+#include "model/AtomicFile.h"
 #include "platform/MappedFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace tamber::Encoder {
@@ -100,9 +101,14 @@ std::vector<std::vector<std::int64_t>> joinParts(const std::vector<std::filesyst
                                     const std::filesystem::path& out) {
     const int rate = int(std::lround(fps));
     std::vector<std::vector<std::int64_t>> bits;
+    // Named only when whole. Not flushed: a join lost to a crash is simply made again.
+    const AtomicFile::Options part{.temporaryName = "." + out.filename().string() + ".part", .mode = 0666,
+                                   .flush = false, .create = true};
     try {
-        std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        if (!file) fail(out, errno);
+        AtomicFile file(out, part);
+        const auto put = [&](const std::uint8_t* bytes, std::size_t count) {
+            file.write(std::string_view(reinterpret_cast<const char*>(bytes), count));
+        };
         for (std::size_t k = 0; k < parts.size(); ++k) {
             errno = 0;
             auto mapped = MappedFile::open(parts[k]);
@@ -118,19 +124,16 @@ std::vector<std::vector<std::int64_t>> joinParts(const std::vector<std::filesyst
                 std::uint8_t code[4];
                 std::memcpy(code, s.data() + i + 4, 4);
                 shiftTimeCode(code, shift, rate);
-                file.write(reinterpret_cast<const char*>(s.data() + written), std::streamsize(i + 4 - written));
-                file.write(reinterpret_cast<const char*>(code), 4);
+                put(s.data() + written, i + 4 - written);
+                put(code, 4);
                 written = i + 8;
             }
-            file.write(reinterpret_cast<const char*>(s.data() + written), std::streamsize(s.size() - written));
+            put(s.data() + written, s.size() - written);
             bits.push_back(pictureBits(s));
         }
-        file.close();
-        if (!file) fail(out, errno);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(out, ignored);
-        throw;
+        file.commit();
+    } catch (const WriteError& e) {
+        fail(out, e.error());
     }
     return bits;
 }

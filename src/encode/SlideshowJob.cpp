@@ -7,7 +7,7 @@
 #include "media/ToolInput.h"
 #include "media/FileStamp.h"
 #include "model/Coding.h"
-#include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 #include "render/SlideshowRenderer.h"
 
 #include <bit>

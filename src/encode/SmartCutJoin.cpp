@@ -3,10 +3,11 @@
 #include "encode/BuildContext.h"
 #include "outcome/BuildError.h"
 #include "encode/EncodeRunner.h"
+#include "model/AtomicFile.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
 #include "media/ToolInput.h"
-#include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,10 +26,10 @@ constexpr size_t chunk = 8 * 1024 * 1024;
     throw std::system_error(errno, std::generic_category(), path.string());
 }
 
-// A descriptor closed on every path out.
+// A piece open for reading, closed on every path out.
 class File {
 public:
-    File(const std::filesystem::path& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
+    explicit File(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         if (fd_ < 0) fail(path);
     }
     ~File() {
@@ -37,7 +38,7 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     int fd() const { return fd_; }
-    // Closing is where a full disk may first show; report it.
+    // A failed close is reported like a failed read.
     void close(const std::filesystem::path& path) {
         int fd = fd_;
         fd_ = -1;
@@ -51,7 +52,7 @@ private:
 // Copies the first `length` bytes of one piece to the output.
 void append(int out, const std::filesystem::path& outPath, const std::filesystem::path& piece, off_t length,
             std::vector<char>& buffer) {
-    File in(piece, O_RDONLY);
+    File in(piece);
     off_t left = length;
     while (left > 0) {
         ssize_t n = ::read(in.fd(), buffer.data(), size_t(std::min<off_t>(left, off_t(buffer.size()))));
@@ -66,7 +67,7 @@ void append(int out, const std::filesystem::path& outPath, const std::filesystem
 
 // The length to copy: an MPEG-2 piece that is not the last loses its sequence end code.
 off_t lengthToCopy(const std::filesystem::path& piece, bool dropEndCode) {
-    File in(piece, O_RDONLY);
+    File in(piece);
     off_t length = ::lseek(in.fd(), 0, SEEK_END);
     if (length < 0) fail(piece);
     if (dropEndCode && length > 3) {
@@ -81,18 +82,19 @@ off_t lengthToCopy(const std::filesystem::path& piece, bool dropEndCode) {
 } // namespace
 
 void concatenate(const std::vector<std::filesystem::path>& files, const std::filesystem::path& out, bool mpeg2) {
+    // Named only when whole. Not flushed: a join lost to a crash is simply made again.
+    const AtomicFile::Options part{.temporaryName = "." + out.filename().string() + ".part", .mode = 0644,
+                                   .flush = false, .create = true};
     try {
-        File output(out, O_WRONLY | O_CREAT | O_TRUNC);
+        AtomicFile output(out, part);
         std::vector<char> buffer(chunk);
         for (size_t i = 0; i < files.size(); ++i) {
             off_t length = lengthToCopy(files[i], mpeg2 && i + 1 < files.size());
             append(output.fd(), out, files[i], length, buffer);
         }
-        output.close(out);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(out, ignored);
-        throw;
+        output.commit();
+    } catch (const WriteError& e) {
+        throw std::system_error(e.error(), std::generic_category(), out.string());
     }
 }
 

@@ -2,16 +2,18 @@
 
 #include "layout/LayoutError.h"
 #include "layout/MenuLayout.h"
+#include "model/AtomicFile.h"
 #include "media/ImageCache.h"
 #include "media/PictureFile.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
-#include <QFile>
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace tamber {
 
@@ -84,16 +86,18 @@ std::filesystem::path MenuTemplate::backgroundFile(bool wide, const std::filesys
     // Through a hidden file and a rename, so no reader meets half a picture. Not flushed to the
     // disk: this runs while the user waits, a flush can take long on a busy disk, and a picture
     // lost to a crash no longer decodes and is painted again.
-    const std::filesystem::path part = folder / ("." + file.filename().string() + ".part");
-    QFile out(QString::fromStdString(part.string()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw LayoutError(made);
-    const bool written = out.write(bytes) == bytes.size();
-    out.close();
-    std::error_code renamed;
-    if (written && out.error() == QFileDevice::NoError) std::filesystem::rename(part, file, renamed);
-    if (!written || out.error() != QFileDevice::NoError || renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
+    const AtomicFile::Options part{.temporaryName = "." + file.filename().string() + ".part", .mode = 0666,
+                                   .flush = false, .create = true};
+    std::optional<AtomicFile> out;
+    try {
+        out.emplace(file, part);
+    } catch (const WriteError&) {
+        throw LayoutError(made);
+    }
+    try {
+        out->write(std::string_view(bytes.constData(), size_t(bytes.size())));
+        out->commit();
+    } catch (const WriteError&) {
         throw LayoutError(saved);
     }
     // The menu made from it places its navigation row by this picture next.

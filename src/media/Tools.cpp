@@ -10,6 +10,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 #include "model/Utf8.h"
 
 namespace tamber::Tools {

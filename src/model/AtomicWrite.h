@@ -1,18 +1,12 @@
 #pragma once
-// Writing a file so that readers only ever see the old or the new bytes: a temporary file in the
-// same folder, flushed to the disc, then renamed over the old one. A failure at any step leaves
-// the old file as it was and removes the temporary file.
+// Writing a whole file at once through an AtomicFile: readers only ever see the old or the new
+// bytes, which are flushed to the disc before they take the file's name.
+#include "model/AtomicFile.h"
+
 #include <filesystem>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace tamber {
-
-class WriteError : public std::runtime_error {
-public:
-    explicit WriteError(const std::string& sentence) : std::runtime_error(sentence) {}
-};
 
 // Throws WriteError with a sentence naming the file and the system's reason.
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -18,6 +18,11 @@
 #include "udf/UDFImageWriter.h"
 
 #include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <future>
+#include <condition_variable>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -232,6 +237,83 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
                                           std::move(log), std::move(progress));
 }
 
+namespace {
+
+fs::path writeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path& into,
+                    const std::function<void(double)>& progress, const std::function<bool()>& stopped,
+                    const std::function<void()>& beforeSaving) {
+    if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return *made.cueSheet;
+
+    const fs::path image = Housekeeping::imageFile(ctx.inputs.project, into);
+    Housekeeping::removeOwned(image, into);
+    checkRoomForImage(made, into);
+    try {
+        const UDFImageWriter writer(made.udf, ctx.inputs.project.discLabel);
+        writer.write(made.files, made.dirs, image, progress, stopped, beforeSaving);
+    } catch (const UDFError& error) {
+        throw buildError(error);
+    }
+    writeLayerBreakFile(ctx, made, image, into);
+    return image;
+}
+
+// The image written on a thread of its own while the disc is checked: it takes its name only
+// after passed(), which then waits for it with the image's progress. Dropped without passed()
+// (the check failed, the build stopped), it stops and leaves no image.
+class CheckedImage {
+public:
+    CheckedImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path& into) : ctx_(ctx) {
+        const auto progress = [this](double fraction) { written_ = fraction; };
+        const auto stopped = [this, &ctx] { return ctx.cancelled() || answer() == Answer::refused; };
+        const auto beforeSaving = [this] {
+            std::unique_lock lock(mutex_);
+            answered_.wait(lock, [this] { return answer_ != Answer::pending; });
+            if (answer_ == Answer::refused) throw BuildError::cancelled();
+        };
+        writing_ = std::async(std::launch::async, [&ctx, &made, into, progress, stopped, beforeSaving] {
+            return writeImage(ctx, made, into, progress, stopped, beforeSaving);
+        });
+    }
+    CheckedImage(const CheckedImage&) = delete;
+    CheckedImage& operator=(const CheckedImage&) = delete;
+    ~CheckedImage() {
+        answer(Answer::refused);
+        if (writing_.valid()) writing_.wait();  // a refused image's own failure is not the build's
+    }
+
+    // Throws what writing the image threw (BuildError).
+    fs::path passed() {
+        answer(Answer::passed);
+        while (writing_.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            ctx_.progress("Writing the disc image", written_);
+        ctx_.progress("Writing the disc image", 1);
+        return writing_.get();
+    }
+
+private:
+    enum class Answer { pending, passed, refused };
+    Answer answer() {
+        std::lock_guard lock(mutex_);
+        return answer_;
+    }
+    void answer(Answer given) {
+        {
+            std::lock_guard lock(mutex_);
+            if (answer_ == Answer::pending) answer_ = given;
+        }
+        answered_.notify_all();
+    }
+
+    BuildContext& ctx_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    Answer answer_ = Answer::pending;
+    std::atomic<double> written_ = 0;
+    std::future<fs::path> writing_;
+};
+
+} // namespace
+
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
     const DiscKind* kind = discKind(ctx.inputs.project.format);
     if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.inputs.project.format));
@@ -264,7 +346,13 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
         result.made = kind.author(ctx, rate);
         reached = Housekeeping::Reached::authored;
 
-        // A disc that fails its check is never made into an image or burned.
+        // A disc that fails its check is never made into an image or burned. The image is
+        // written while the disc is checked (both only read the finished files) and takes its
+        // name only once the check has passed.
+        const bool image = options.output != OutputChoice::folder;
+        std::optional<CheckedImage> checkedImage;
+        if (image && result.made.image != DiscKind::Made::Image::cueSheet)
+            checkedImage.emplace(ctx, result.made, buildFolder);
         DiscCheck::run(ctx, result.made, kind);
         throwIfCancelled(ctx);
         reached = Housekeeping::Reached::checked;
@@ -273,9 +361,8 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
         if (front.reportSaved) front.reportSaved(result.report);
 
         result.location = result.made.folder;
-        if (options.output != OutputChoice::folder) {
-            ctx.progress("Writing the disc image", 0);
-            result.image = makeImage(ctx, result.made, buildFolder);
+        if (image) {
+            result.image = checkedImage ? checkedImage->passed() : makeImage(ctx, result.made, buildFolder);
             result.location = *result.image;
             ctx.log("Disc image: " + result.image->string());
         }
@@ -300,21 +387,9 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
 }
 
 fs::path makeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::path& into) {
-    if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return *made.cueSheet;
-
-    const fs::path image = Housekeeping::imageFile(ctx.inputs.project, into);
-    Housekeeping::removeOwned(image, into);
-    checkRoomForImage(made, into);
-    try {
-        const UDFImageWriter writer(made.udf, ctx.inputs.project.discLabel);
-        writer.write(
-            made.files, made.dirs, image, [&](double fraction) { ctx.progress("Writing the disc image", fraction); },
-            [&] { return ctx.cancelled(); });
-    } catch (const UDFError& error) {
-        throw buildError(error);
-    }
-    writeLayerBreakFile(ctx, made, image, into);
-    return image;
+    return writeImage(
+        ctx, made, into, [&](double fraction) { ctx.progress("Writing the disc image", fraction); },
+        [&] { return ctx.cancelled(); }, {});
 }
 
 } // namespace tamber::BuildSequence

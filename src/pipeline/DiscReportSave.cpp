@@ -3,7 +3,7 @@
 #include "pipeline/DiscReportDetail.h"
 
 #include "encode/BuildContext.h"
-#include "model/AtomicWrite.h"
+#include "model/AtomicFile.h"
 #include "pipeline/Housekeeping.h"
 
 namespace tamber::DiscReport {
@@ -15,8 +15,11 @@ std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKin
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind* kind) {
     const std::filesystem::path file = Housekeeping::reportFile(made.folder);
     try {
-        writeAtomically(file, text(made.folder, ctx.inputs.project.format, ctx.inputs.project.name, std::chrono::system_clock::now(),
-                                   kind));
+        // Made again by every build, so not flushed: a flush here would wait for the disc image
+        // being written beside it.
+        AtomicFile report(file, {.temporaryName = {}, .mode = {}, .flush = false, .create = true});
+        report.write(text(made.folder, ctx.inputs.project.format, ctx.inputs.project.name, std::chrono::system_clock::now(), kind));
+        report.commit();
     } catch (const std::exception& e) {
         ctx.log(std::string("The disc's report could not be saved: ") + e.what());
         return std::nullopt;

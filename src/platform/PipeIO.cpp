@@ -41,16 +41,6 @@ void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> l
     });
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 std::optional<std::size_t> readFull(int fd, std::uint8_t* buffer, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {

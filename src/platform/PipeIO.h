@@ -24,7 +24,4 @@ void readLines(int fd, WaitGroup& group, std::function<void(std::string_view)> l
 // bytes only at its end. None when the read fails (errno says why).
 std::optional<std::size_t> readFull(int fd, std::uint8_t* buffer, std::size_t count);
 
-// Writes every byte, retrying short writes; false when the pipe fails (the reader went away).
-bool writeAll(int fd, std::string_view bytes);
-
 } // namespace tamber

@@ -7,10 +7,10 @@
 #include "render/LayerFilters.h"
 #include "render/MenuRenderer.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -307,7 +307,9 @@ void pdf(const Project& project, const std::filesystem::path& file) {
     const QImage art = picture(project);
     const CaseSize box = caseSize(project.format);
 
-    QSaveFile out(QString::fromStdString(file.string()));
+    // Made in memory and written by the path's own bytes, which a QString may not keep.
+    QByteArray bytes;
+    QBuffer out(&bytes);
     if (!out.open(QIODevice::WriteOnly)) throw WriteError(failure);
     QPdfWriter writer(&out);
     writer.setResolution(72);
@@ -330,7 +332,12 @@ void pdf(const Project& project, const std::filesystem::path& file) {
     cover(painter, project, art, QRectF(page.center() - QPointF(size.width() / 2, size.height() / 2), size), box.back,
           box.spine);
     note(painter, "Cut along the grey line and fold at the spine lines. Print at 100% (no scaling).", page);
-    if (!painter.end() || !out.commit()) throw WriteError(failure);
+    if (!painter.end()) throw WriteError(failure);
+    try {
+        writeAtomically(file, std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const WriteError&) {
+        throw WriteError(failure);
+    }
 }
 
 } // namespace tamber::DiscArt

@@ -3,6 +3,7 @@
 // written at sector offsets, and only when its length is set, its data synced and its close
 // checked does it take the destination's name. Dropped before that, it removes itself, so a
 // partial or truncated image never stands where a finished one is expected.
+#include "model/AtomicFile.h"
 #include "model/ByteWriter.h"
 #include "udf/DiscSector.h"
 
@@ -41,10 +42,7 @@ private:
     void startWriteback(std::int64_t offset, size_t count);
     [[noreturn]] void fail(const char* what, int error);
 
-    std::filesystem::path destination_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
-    bool finished_ = false;
+    std::optional<AtomicFile> file_;
 };
 
 } // namespace tamber

@@ -178,7 +178,8 @@ UDFLayout UDFImageWriter::layout(const std::vector<ImageFile>& files,
 UDFLayout UDFImageWriter::write(const std::vector<ImageFile>& files,
                                 const std::vector<std::vector<std::string>>& emptyDirs, const fs::path& to,
                                 const std::function<void(double)>& progress,
-                                const std::function<bool()>& cancelled) const {
+                                const std::function<bool()>& cancelled,
+                                const std::function<void()>& beforeSaving) const {
     const Laid laid = lay(files, emptyDirs);
     const Plan& plan = laid.plan;
     ImageOutput out(to);
@@ -186,6 +187,7 @@ UDFLayout UDFImageWriter::write(const std::vector<ImageFile>& files,
     writePartition(out, laid.tree, plan);
     copyData(out, laid.tree, plan, progress, cancelled);
     out.put(plan.totalSectors() - 1, descriptors_.anchor(plan.totalSectors() - 1));
+    if (beforeSaving) beforeSaving();
     out.finish(plan.totalSectors() * 2048);
     return laid.layout;
 }

@@ -39,11 +39,13 @@ public:
     UDFLayout layout(const std::vector<ImageFile>& files, const std::vector<std::vector<std::string>>& emptyDirs) const;
 
     // Lays the files out as `layout` does and writes the image to `to`. `progress` gets the
-    // fraction of file bytes copied; `cancelled` is asked before every chunk. Throws UDFError;
-    // a failed or cancelled write leaves no image.
+    // fraction of file bytes copied; `cancelled` is asked before every chunk; `beforeSaving`,
+    // when given, runs once the image is whole and before it takes its name, and may throw to
+    // refuse it. Throws UDFError; a failed, cancelled or refused write leaves no image.
     UDFLayout write(const std::vector<ImageFile>& files, const std::vector<std::vector<std::string>>& emptyDirs,
                     const std::filesystem::path& to, const std::function<void(double)>& progress,
-                    const std::function<bool()>& cancelled) const;
+                    const std::function<bool()>& cancelled,
+                    const std::function<void()>& beforeSaving = {}) const;
 
 private:
     struct Plan;

@@ -239,6 +239,13 @@ std::vector<Timed> timing(const std::string& bytes) {
     return out;
 }
 
+// ffmpeg's multiplex of the clip's streams at a variable rate, as the Blu-ray author asks for it.
+auto muxAtAVariableRate(const std::filesystem::path& clip, const std::filesystem::path& to) {
+    return run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip.string(), "-map", "0", "-c", "copy", "-f",
+                "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid", "0:0x1011", "-streamid",
+                "1:0x1100", "-pcr_period", "30", to.string()});
+}
+
 // ffmpeg multiplexing the clip's streams at a variable rate, with our own arrival times, gives a
 // stream a decoder can take as it takes ffmpeg's constant-rate one: the same pictures, packets on
 // the rate's grid, each PES arriving before its decoding time and at most 0.7 s ahead, a clock
@@ -248,9 +255,7 @@ TEST(M2TSClip, ArrivalTimesGivenToAVariableRateStream) {
     REQUIRE_CLIP(clip);
     TempDir dir;
     const auto variable = dir / "variable.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
-                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
-                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    const auto muxed = muxAtAVariableRate(*clip, variable);
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const auto written = dir / "00001.m2ts";
     constexpr std::int64_t rate = 16'000'000, step = 40'608'000'000 / rate;
@@ -313,6 +318,52 @@ TEST(M2TSClip, ArrivalTimesGivenToAVariableRateStream) {
     }
 }
 
+// A stream whose last whole block holds nothing to time (ffmpeg's padding and clock-only packets,
+// which the timing makes anew) is timed as the same stream without them: a block that gives no
+// packet is written as nothing, never reported as a failed write.
+TEST(M2TSClip, ABlockWithNothingToTimeWritesNothing) {
+    REQUIRE_CLIP(clip);
+    TempDir dir;
+    const auto variable = dir / "variable.m2ts";
+    const auto muxed = muxAtAVariableRate(*clip, variable);
+    ASSERT_EQ(muxed.status, 0) << muxed.err;
+    const std::string stream = readFile(variable);
+    ASSERT_EQ(stream.size() % 192, 0u);
+    std::string nullPacket(192, '\xFF');
+    nullPacket.replace(0, 8, std::string("\x00\x00\x00\x00\x47\x1F\xFF\x10", 8));
+    constexpr size_t block = 8192;  // packets the timing reads at a time
+    const size_t packets = stream.size() / 192;
+    const auto padded = [&](size_t count) {
+        std::string out = stream;
+        for (size_t n = 0; n < count; ++n) out += nullPacket;
+        return out;
+    };
+    // Padding to the end of the stream's last block and then a whole block of it; and only up to
+    // the end of that block, so that the last read finds the stream ended.
+    const size_t toBlockEnd = (block - packets % block) % block;
+    const std::string ends[] = {padded(toBlockEnd + block), padded(toBlockEnd)};
+    const auto timed = [&](const std::string& input, const std::filesystem::path& to) {
+        const auto from = dir / "input.m2ts";
+        writeFile(from, input);
+        const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open the input");
+        try {
+            M2TS::compactStream(fd, to, 16'000'000, std::nullopt, M2TS::Arrival::assigned);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        return readFile(to);
+    };
+    const std::string plain = timed(stream, dir / "plain.m2ts");
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        std::string ours;
+        ASSERT_NO_THROW(ours = timed(ends[i], dir / "padded.m2ts")) << i;
+        EXPECT_TRUE(ours == plain) << i;
+    }
+}
+
 // The PES of one PID, whole, in file order.
 std::vector<std::string> pesOf(const std::string& bytes, int wanted) {
     std::vector<std::string> out;
@@ -371,9 +422,7 @@ TEST(M2TSClip, GraphicsJoinAsTheStreamIsTimed) {
     REQUIRE_CLIP(clip);
     TempDir dir;
     const auto variable = dir / "variable.m2ts";
-    const auto muxed = run({"ffmpeg", "-v", "error", "-nostdin", "-copyts", "-i", clip->string(), "-map", "0", "-c",
-                            "copy", "-f", "mpegts", "-mpegts_m2ts_mode", "1", "-mpegts_copyts", "1", "-streamid",
-                            "0:0x1011", "-streamid", "1:0x1100", "-pcr_period", "30", variable.string()});
+    const auto muxed = muxAtAVariableRate(*clip, variable);
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const M2TSInfo info = M2TS::scan(*clip);
     const PopUpMenu::Rows rows{{{"Menu", {}}, {"Sound: English", {}}}};

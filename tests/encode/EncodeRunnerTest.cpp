@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "outcome/BuildError.h"
-#include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 #include "support/TestSupport.h"
 
 namespace tamber {
@@ -147,36 +147,44 @@ TEST(EncodeRunner, TheCacheSharesTheOutputAndALaterEncodeNeverWritesThroughIt) {
     EXPECT_TRUE(test::readFile(*entry) == stored) << "the encode wrote through the cache entry";
 }
 
-// A job with an output filter: ffmpeg writes into a pipe, the filter writes the output, and the
-// pipe goes; the filter's failure is the job's.
+// A job with an output filter: the filter reads what ffmpeg writes, to its end, and writes the
+// output; ffmpeg's file goes. The filter's failure is the job's, and it stops ffmpeg at once.
 TEST(EncodeRunner, OutputFilterWritesTheOutput) {
     TempDir dir;
     const fs::path work = dir / "Work";
     fs::create_directories(work);
     LabelledJob job = pictureJob(dir / "title1.mpg", "Title 1", 1);
-    std::size_t read = 0;
-    job.job.outputFilter = [&read](int fd, const fs::path& output) {
+    std::string read;
+    job.job.outputFilter = [&read](ByteSource& bytes, const fs::path& output) {
         char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) read += std::size_t(n);
+        while (const size_t n = bytes.read(buffer, sizeof buffer)) read.append(buffer, n);
         test::writeFile(output, "filtered");
     };
     Reports reports;
     auto ctx = reports.context(work);
     Encoder::run(job.job, *ctx, job.label);
-    EXPECT_GT(read, 1000u);
     EXPECT_EQ(test::readFile(job.job.output), "filtered");
     EXPECT_TRUE(fs::is_empty(work));
+    // Every byte, as ffmpeg writes them without a filter.
+    LabelledJob plain = pictureJob(dir / "plain.mpg", "Plain", 1);
+    Encoder::run(plain.job, *ctx, plain.label);
+    EXPECT_TRUE(read == test::readFile(plain.job.output));
 
-    job.job.outputFilter = [](int, const fs::path&) {
-        throw std::system_error(ENOSPC, std::generic_category(), "title1.mpg");
+    // A long encode whose filter fails at once ends there, with the filter's reason.
+    LabelledJob failing = pictureJob(dir / "title2.mpg", "Title 1", 600, "1280x720");
+    failing.job.outputFilter = [](ByteSource&, const fs::path&) {
+        throw std::system_error(ENOSPC, std::generic_category(), "title2.mpg");
     };
+    double reached = 0;
+    reports.onProgress = [&reached](const std::string&, double fraction) { reached = std::max(reached, fraction); };
     try {
-        Encoder::run(job.job, *ctx, job.label);
+        Encoder::run(failing.job, *ctx, failing.label);
         ADD_FAILURE() << "the filter's failure was lost";
     } catch (const BuildError& e) {
-        EXPECT_EQ(std::string(e.what()), "Could not write title1.mpg while making Title 1: " +
+        EXPECT_EQ(std::string(e.what()), "Could not write title2.mpg while making Title 1: " +
                                              std::error_code(ENOSPC, std::generic_category()).message());
     }
+    EXPECT_LT(reached, 0.5) << "ffmpeg went on encoding for a filter that had failed";
     EXPECT_TRUE(fs::is_empty(work));
 }
 

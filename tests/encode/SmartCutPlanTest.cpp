@@ -180,4 +180,6 @@ TEST(SmartCutJoin, MissingPieceFailsAndLeavesNoOutput) {
     test::writeFile(dir / "a.m2v", "AAAA");
     EXPECT_THROW(SmartCut::concatenate({dir / "a.m2v", dir / "gone.m2v"}, dir / "out.m2v", true), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.m2v"));
+    // Nor a hidden half of it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "encode/BuildContext.h"
 #include "outcome/BuildError.h"
+#include "outcome/DiscCheckReport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -235,4 +238,51 @@ TEST(BuildSequence, AnotherBuildIsRefusedBeforeTheVideosAreProbed) {
                                              ". Wait for it to finish, or stop it, and build again.");
     }
     ::close(held);
+}
+
+// The image is written while the disc is checked: it takes its name only when the check passes.
+// A failed check leaves no image (nor its hidden part) and fails with the check's own sentence,
+// also when the check ends before the image's bytes are all written or long after.
+TEST(BuildSequence, TheImageStandsOnlyWhenTheCheckPasses) {
+    test::TempDir dir;
+    const fs::path build = dir / "Build";
+    fs::create_directories(build);
+    const Project p = Context::project(DiscFormat::dvd);
+    struct Case {
+        bool passes;
+        int checkMilliseconds;
+    } cases[] = {{false, 0}, {false, 300}, {true, 0}, {true, 300}};
+    for (const Case& c : cases) {
+        const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
+        DiscKind kind = *discKind(DiscFormat::dvd);
+        kind.author = [](BuildContext& ctx, std::int64_t) {
+            const fs::path vob = ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB";
+            fs::create_directories(vob.parent_path());
+            test::writeFile(vob, std::string(std::size_t(48) << 20, 'v'));
+            DiscKind::Made made;
+            made.folder = ctx.inputs.output;
+            made.files = {{{"VIDEO_TS", "VTS_01_1.VOB"}, vob, std::int64_t(48) << 20}};
+            made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
+            return made;
+        };
+        kind.check = [c](const DiscKind::Made&, DiscCheck::Report& report, const BuildContext&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.checkMilliseconds));
+            if (!c.passes) report.problems.push_back("VTS_01_1.VOB is not a disc of this test.");
+        };
+        const std::string label = std::to_string(c.passes) + "/" + std::to_string(c.checkMilliseconds);
+        try {
+            const auto result = BuildSequence::run(*ctx, kind, {.output = OutputChoice::image}, {});
+            EXPECT_TRUE(c.passes) << label;
+            ASSERT_TRUE(result.image) << label;
+            EXPECT_GT(fs::file_size(*result.image), std::uintmax_t(48) << 20) << label;
+        } catch (const BuildError& e) {
+            EXPECT_FALSE(c.passes) << label << ": " << e.what();
+            EXPECT_FALSE(e.isCancelled()) << label;
+            EXPECT_NE(std::string(e.what()).find("VTS_01_1.VOB is not a disc of this test."), std::string::npos)
+                << label << ": " << e.what();
+            EXPECT_FALSE(fs::exists(build / "Trip.iso")) << label;
+        }
+        for (const auto& entry : fs::directory_iterator(build))
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << label << entry.path();
+    }
 }

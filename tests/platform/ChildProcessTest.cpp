@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PipeIO.h"
+#include "model/WriteAll.h"
 #include "model/Utf8.h"
 #include "support/TestSupport.h"
 
