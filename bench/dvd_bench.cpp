@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     fs::create_directories(output / "VIDEO_TS");
     tamber::BuildContext ctx(project, argv[1], output, [](const std::string&) {}, [](const std::string&, double) {});
     try {
-        tamber::DVDAuthor::assemble(ctx, std::make_shared<tamber::DVDNavigation>(ctx.project));
+        tamber::DVDAuthor::assemble(ctx, std::make_shared<tamber::DVDNavigation>(ctx.inputs.project));
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -6,11 +6,13 @@ namespace {
 
 constexpr size_t indexesStart = 120;
 
+enum class Playback { movie, interactive };
+
 // One index entry: an HDMV movie object, played as a movie title or as an interactive one.
-void object(ByteWriter& w, int number, bool interactive) {
+void object(ByteWriter& w, int number, Playback playback) {
     w.u8(0x40);
     w.zeros(3);
-    w.u8(interactive ? 0x40 : 0x00);
+    w.u8(playback == Playback::interactive ? 0x40 : 0x00);
     w.zeros(1);
     w.u16(number);
     w.zeros(4);
@@ -34,10 +36,10 @@ Bytes index(int firstPlayObject, std::optional<int> topMenuObject, const std::ve
     w.pad(indexesStart);
 
     w.u32(26 + 12 * std::int64_t(titleObjects.size()));
-    object(w, firstPlayObject, false);
-    object(w, topMenuObject.value_or(0xFFFF), true);
+    object(w, firstPlayObject, Playback::movie);
+    object(w, topMenuObject.value_or(0xFFFF), Playback::interactive);
     w.u16(std::int64_t(titleObjects.size()));
-    for (int title : titleObjects) object(w, title, false);
+    for (int title : titleObjects) object(w, title, Playback::movie);
     if (!uhd) return w.data;
 
     w.align(4);

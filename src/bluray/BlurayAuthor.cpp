@@ -74,8 +74,8 @@ int standardRateCode(TVStandard standard) {
 std::int64_t ticksPerFrame(double fps) { return std::llround(45000.0 / fps); }
 
 Fixed fixedValues(const BuildContext& ctx) {
-    const Project& project = ctx.project;
-    Fixed f{project, ctx.output / "BDMV", Objects::of(project)};
+    const Project& project = ctx.inputs.project;
+    Fixed f{project, ctx.inputs.output / "BDMV", Objects::of(project)};
     f.uhd = project.format == DiscFormat::uhdBluray;
     f.rateCode = standardRateCode(project.standard);
     const Encoder::Target target = Encoder::target(project);
@@ -122,11 +122,11 @@ void finishMenu(const Fixed& f, BuildContext& ctx, std::size_t j) {
     const DiscMenu& menu = f.project.menus[j];
     const int clip = menuPlaylist(int(j));
     const fs::path stream = streamFile(f, clip);
-    const fs::path encoded = ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts");
+    const fs::path encoded = ctx.inputs.work / ("menu" + std::to_string(j + 1) + "-av.m2ts");
     std::vector<BDStream> streams{f.video, f.audio};
     if (!menu.buttons.empty()) {
         const M2TSInfo raw = M2TS::scan(encoded);
-        const fs::path sup = ctx.work / ("menu" + std::to_string(j + 1) + ".sup");
+        const fs::path sup = ctx.inputs.work / ("menu" + std::to_string(j + 1) + ".sup");
         writeFile(sup, graphics(menu, f.project, f.objects, f.rateCode, raw.firstPTS));
         mux(encoded, sup, stream, f.project, {videoPID, audioPID}, ctx, "Adding the buttons to " + menu.name);
         streams.push_back(f.graphics);
@@ -226,7 +226,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
     const MediaItem& item = project.media[i];
     const int clip = titlePlaylist(int(i));
     const fs::path stream = streamFile(f, clip);
-    const bool copied = ctx.copies.count(item.id) > 0;
+    const bool copied = ctx.plan().copyOf(item) != nullptr;
     const TitlePicture picture = titlePicture(f, item, copied);
     const std::int64_t frame45 = picture.frame45;
     std::vector<BDStream> streams = titleStreams(f, item, picture.video);
@@ -235,7 +235,7 @@ void finishTitle(const Fixed& f, BuildContext& ctx, std::size_t i) {
     // keeps without it, moves aside and only the finished multiplex replaces it.
     if (const auto graphics = popUp(f, i, picture)) {
         if (!copied) {
-            const fs::path aside = ctx.work / ("title" + std::to_string(i + 1) + "-av.m2ts");
+            const fs::path aside = ctx.inputs.work / ("title" + std::to_string(i + 1) + "-av.m2ts");
             moveReplacing(stream, aside);
             ctx.progress("Adding the pop-up menu to " + item.name, 0);
             const int input = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
@@ -284,10 +284,10 @@ void makeFolders(const fs::path& disc) {
 } // namespace
 
 fs::path build(BuildContext& ctx, std::int64_t rate) {
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     if (project.media.size() > std::size_t(mostTitles))
         throw BuildError::check(tooManyTitles(project.media.size()));
-    makeFolders(ctx.output);
+    makeFolders(ctx.inputs.output);
     const Fixed f = fixedValues(ctx);
     const DiscKindFacts kind = blurayFacts(project);
 
@@ -296,15 +296,15 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     for (std::size_t i = 0; i < project.media.size(); ++i) {
         const MediaItem& item = project.media[i];
         const fs::path file = streamFile(f, titlePlaylist(int(i)));
-        auto copy = ctx.copies.find(item.id);
+        const Passthrough::Decision* copy = ctx.plan().copyOf(item);
         if (item.kind == MediaKind::slideshow) {
             jobs.push_back({Encoder::slideshowJob(item, project, kind, rate, file, ctx), "Encoding " + item.name});
-        } else if (copy != ctx.copies.end()) {
-            ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, project, kind, copy->second, file, ctx.work, Subtitles::pgsStreamWriter()),
+        } else if (copy) {
+            ctx.log(item.name + ": original picture kept (" + copy->reason + ")");
+            jobs.push_back({Encoder::copyJob(item, project, kind, *copy, file, ctx.inputs.work, Subtitles::pgsStreamWriter()),
                             "Copying " + item.name});
         } else {
-            jobs.push_back({Encoder::mediaJob(item, project, kind, ctx.rateOf(item, rate), file, ctx.work,
+            jobs.push_back({Encoder::mediaJob(item, project, kind, ctx.plan().rateOf(item, rate), file, ctx.inputs.work,
                                               Subtitles::pgsStreamWriter()),
                             "Encoding " + item.name});
         }
@@ -312,14 +312,14 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     for (std::size_t j = 0; j < project.menus.size(); ++j) {
         const DiscMenu& menu = project.menus[j];
         const bool still = !menu.isMotion() && !(menu.music && !menu.music->empty());
-        jobs.push_back({Encoder::menuJob(menu, project, kind, rate, ctx.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
-                                         ctx.work, still),
+        jobs.push_back({Encoder::menuJob(menu, project, kind, rate, ctx.inputs.work / ("menu" + std::to_string(j + 1) + "-av.m2ts"),
+                                         ctx.inputs.work, still),
                         "Making menu " + menu.name});
     }
 
     // A copy takes its pop-up menu as it is written; an encode is cached without it.
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        if (j < project.media.size() && ctx.copies.count(project.media[j].id) > 0) {
+        if (j < project.media.size() && ctx.plan().copyOf(project.media[j]) != nullptr) {
             if (auto graphics = popUp(f, j, titlePicture(f, project.media[j], true))) {
                 const std::string contents = graphics->describe();
                 writeCompacted(jobs[j].job, project.muxRate(), std::move(graphics), contents);
@@ -349,7 +349,7 @@ fs::path build(BuildContext& ctx, std::int64_t rate) {
     writeTwice(f, "index.bdmv", index);
     ctx.log("BDMV written: " + std::to_string(titles) + " titles, " + std::to_string(project.menus.size()) + " menus, " +
             std::to_string(objects.size()) + " movie objects");
-    return ctx.output;
+    return ctx.inputs.output;
 }
 
 } // namespace tamber::BlurayAuthor

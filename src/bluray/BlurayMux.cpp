@@ -25,13 +25,13 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
     return job;
 }
 
-void writeCompacted(EncodeJob& job, std::int64_t muxRate, bool graphics) {
+void writeCompacted(EncodeJob& job, std::int64_t muxRate, Graphics graphics) {
     std::optional<std::pair<int, std::uint8_t>> streamType;
-    if (graphics) streamType = std::pair<int, std::uint8_t>{BlurayStreamID::buttons(0), 0x91};
+    if (graphics == Graphics::interactive) streamType = std::pair<int, std::uint8_t>{BlurayStreamID::buttons(0), 0x91};
     job.outputFilter = [muxRate, streamType](ByteSource& input, const std::filesystem::path& output) {
         M2TS::compactStream(input, output, muxRate, streamType, M2TS::Arrival::assigned);
     };
-    job.cacheExtra += graphics ? " compacted, interactive graphics" : " compacted";
+    job.cacheExtra += graphics == Graphics::interactive ? " compacted, interactive graphics" : " compacted";
 }
 
 void writeCompacted(EncodeJob& job, std::int64_t muxRate, std::shared_ptr<M2TS::GraphicsStream> popUp,
@@ -45,7 +45,7 @@ void writeCompacted(EncodeJob& job, std::int64_t muxRate, std::shared_ptr<M2TS::
 void mux(const std::filesystem::path& clip, const std::filesystem::path& graphics, const std::filesystem::path& output,
          const Project& project, const std::vector<int>& pids, BuildContext& ctx, const std::string& label) {
     EncodeJob job = muxJob(clip, graphics, output, project, pids);
-    writeCompacted(job, project.muxRate(), true);
+    writeCompacted(job, project.muxRate(), Graphics::interactive);
     Encoder::run(job, ctx, label, [](double) {});
 }
 

@@ -25,8 +25,9 @@ EncodeJob muxJob(const std::filesystem::path& clip, const std::filesystem::path&
 // Sends a job's BDAV multiplex, written by ffmpeg at a variable rate, through M2TS::compactStream
 // on its way to the disk, which gives each packet its arrival time at the multiplex rate: ffmpeg
 // never makes the padding of a constant rate, and the cache keeps the stream as the disc has it.
-// With `graphics`, the graphics stream is also declared as interactive graphics.
-void writeCompacted(EncodeJob& job, std::int64_t muxRate, bool graphics = false);
+// A menu's graphics stream is also declared as interactive graphics.
+enum class Graphics { none, interactive };
+void writeCompacted(EncodeJob& job, std::int64_t muxRate, Graphics graphics = Graphics::none);
 
 // The same for a title whose pop-up menu joins it as it is written; `contents` (which goes into the
 // cache key) changes whenever the pop-up's would.

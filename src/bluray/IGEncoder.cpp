@@ -72,9 +72,9 @@ void overlapGroup(ByteWriter& w, const IGButton& b, int position) {
     for (const auto& command : b.commands) w.bytes(command);
 }
 
-Bytes composition(const std::vector<IGButton>& buttons, int defaultButton, bool popup) {
+Bytes composition(const std::vector<IGButton>& buttons, int defaultButton, Showing showing) {
     ByteWriter w;
-    w.u8(popup ? 0x40 : 0x00);
+    w.u8(showing == Showing::popUp ? 0x40 : 0x00);
     w.zeros(5 + 5 + 3);  // composition and selection time-outs, user time-out
     w.u8(1);             // pages
     w.u8(0);             // page id
@@ -165,14 +165,14 @@ std::vector<Bytes> objectBodies(int id, int width, int height, const Bytes& data
 }
 
 std::vector<Segment> displaySet(const std::vector<IGButton>& buttons, int defaultButton, int width, int height,
-                                int rateCode, const std::vector<PaletteEntry>& palette, bool popup, bool first) {
-    const Bytes body = composition(buttons, defaultButton, popup);
+                                int rateCode, const std::vector<PaletteEntry>& palette, Showing showing, SetState state) {
+    const Bytes body = composition(buttons, defaultButton, showing);
     ByteWriter ics;
     ics.u16(width);
     ics.u16(height);
     ics.u8(rateCode << 4);
     ics.u16(0);                  // composition number
-    ics.u8(first ? 0x80 : 0x40); // epoch start or acquisition point
+    ics.u8(state == SetState::epochStart ? 0x80 : 0x40);
     ics.u8(0xC0);                // first and last in sequence
     ics.u24(std::int64_t(body.size()));
     ics.bytes(body);

@@ -70,9 +70,14 @@ std::vector<PaletteEntry> palette(const RGBA& selected, const RGBA& activated);
 // 64,989 bytes of run-length data, each further one 64,996, so no body exceeds 65,000 bytes.
 std::vector<Bytes> objectBodies(int id, int width, int height, const Bytes& rle);
 
+// How a page is shown: always, as a menu is, or when the pop-up key asks for it.
+enum class Showing { always, popUp };
+// Where a display set stands: it starts an epoch, or repeats one as an acquisition point.
+enum class SetState { epochStart, acquisitionPoint };
+
 // The segments of one menu page in the order ICS, PDS, every ODS, END.
 std::vector<Segment> displaySet(const std::vector<IGButton>& buttons, int defaultButton, int width, int height,
-                                int rateCode, const std::vector<PaletteEntry>& palette, bool popup, bool first);
+                                int rateCode, const std::vector<PaletteEntry>& palette, Showing showing, SetState state);
 
 } // namespace IGEncoder
 } // namespace tamber

@@ -156,7 +156,8 @@ Bytes graphics(const DiscMenu& menu, const Project& project, const Objects& obje
     const std::vector<IGButton> buttons = igButtons(menu, project, objects);
     const int lit = defaultButton(menu, planeButtons(menu, project));
     const auto palette = IGEncoder::palette(menu.highlightColor, menu.activateColor);
-    const auto set = IGEncoder::displaySet(buttons, lit, planeWidth, planeHeight, rateCode, palette, false, true);
+    const auto set = IGEncoder::displaySet(buttons, lit, planeWidth, planeHeight, rateCode, palette, IGEncoder::Showing::always,
+                                           IGEncoder::SetState::epochStart);
     return IGEncoder::framed(set, start);
 }
 

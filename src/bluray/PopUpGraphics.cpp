@@ -124,8 +124,10 @@ DisplaySets::DisplaySets(const Rows& rows, const RGBA& highlight, const RGBA& ac
     const auto colours = palette(highlight, activated);
     // Later sets repeat the first as acquisition points; a long title has hundreds of them, so
     // both are coded once.
-    epoch_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, true);
-    again_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, true, false);
+    epoch_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, IGEncoder::Showing::popUp,
+                                   IGEncoder::SetState::epochStart);
+    again_ = IGEncoder::displaySet(placed, 0, layout.width, layout.height, rateCode, colours, IGEncoder::Showing::popUp,
+                                   IGEncoder::SetState::acquisitionPoint);
 }
 
 std::string DisplaySets::contents() const {

@@ -9,10 +9,10 @@ Bytes DVDAttributes::video() const {
     return {std::uint8_t(mode), 0x00};
 }
 
-Bytes DVDAttributes::audio(const std::string& lang, bool commentary) const {
-    Bytes language = code(lang);
+Bytes DVDAttributes::audio(const Sound& sound) const {
+    Bytes language = code(sound.lang);
     return {std::uint8_t(lpcm ? 0x84 : 0x04), 0x01, language[0], language[1], 0x00,
-            std::uint8_t(commentary ? 0x03 : 0x01), 0x00, 0x00};
+            std::uint8_t(sound.commentary ? 0x03 : 0x01), 0x00, 0x00};
 }
 
 Bytes DVDAttributes::subpicture() const { return subtitle("en", false); }
@@ -27,7 +27,7 @@ DVDAttributes::TitleStreams DVDAttributes::titleStreams() const {
     size_t soundCount = std::min<size_t>(titleSounds.size(), 255);
     sounds.u8(0);
     sounds.u8(std::int64_t(soundCount));
-    for (size_t i = 0; i < soundCount; ++i) sounds.bytes(audio(titleSounds[i].lang, titleSounds[i].commentary));
+    for (size_t i = 0; i < soundCount; ++i) sounds.bytes(audio(titleSounds[i]));
 
     ByteWriter subs;
     subs.u16(std::int64_t(titleSubtitles.size()));

@@ -29,7 +29,7 @@ struct DVDAttributes {
     // MPEG-2, TV system and shape; letterbox allowed only on 16:9.
     Bytes video() const;
     // One sound stream: 48 kHz stereo in this domain's coding.
-    Bytes audio(const std::string& lang, bool commentary) const;
+    Bytes audio(const Sound& sound) const;
     // The menu's highlight stream: language "en", normal.
     Bytes subpicture() const;
     TitleStreams titleStreams() const;

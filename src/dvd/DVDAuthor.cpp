@@ -73,12 +73,12 @@ void checkLimits(const Project& project, const std::vector<std::vector<int>>& se
 
 DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRules& parts) {
     // The plan, and fresh folders.
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     auto nav = std::make_shared<DVDNavigation>(project);
     std::error_code ignored;
-    std::filesystem::remove_all(ctx.output / "VIDEO_TS", ignored);
-    std::filesystem::create_directories(ctx.output / "VIDEO_TS");
-    std::filesystem::create_directories(ctx.output / "AUDIO_TS");
+    std::filesystem::remove_all(ctx.inputs.output / "VIDEO_TS", ignored);
+    std::filesystem::create_directories(ctx.inputs.output / "VIDEO_TS");
+    std::filesystem::create_directories(ctx.inputs.output / "AUDIO_TS");
 
     // Limits before any encode.
     const auto sets = project.titleSets();
@@ -93,18 +93,18 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
         const MediaItem& item = project.media[i];
         const Project own = project.forTitle(item);
         const DiscKindFacts kind = dvdFacts(own);
-        const auto file = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
-        auto copy = ctx.copies.find(item.id);
+        const auto file = ctx.inputs.work / ("title" + std::to_string(i + 1) + ".vob");
+        const Passthrough::Decision* copy = ctx.plan().copyOf(item);
         splittable.push_back(std::nullopt);
         if (item.kind == MediaKind::slideshow) {
             jobs.push_back({Encoder::slideshowJob(item, own, kind, rate, file, ctx), "Encoding " + item.name});
-        } else if (copy != ctx.copies.end()) {
-            ctx.log(item.name + ": original picture kept (" + copy->second.reason + ")");
-            jobs.push_back({Encoder::copyJob(item, own, kind, copy->second, file, ctx.work, Subtitles::StreamWriter{}),
+        } else if (copy) {
+            ctx.log(item.name + ": original picture kept (" + copy->reason + ")");
+            jobs.push_back({Encoder::copyJob(item, own, kind, *copy, file, ctx.inputs.work, Subtitles::StreamWriter{}),
                             "Copying " + item.name});
         } else {
-            jobs.push_back({Encoder::mediaJob(item, own, kind, ctx.rateOf(item, rate), file,
-                                              ctx.work, Subtitles::StreamWriter{}),
+            jobs.push_back({Encoder::mediaJob(item, own, kind, ctx.plan().rateOf(item, rate), file,
+                                              ctx.inputs.work, Subtitles::StreamWriter{}),
                             "Encoding " + item.name});
             splittable.back() = i;
         }
@@ -113,8 +113,8 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
     // Menus.
     for (std::size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
-        const auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
-        jobs.push_back({Encoder::menuJob(menu, project, dvdFacts(project), rate, file, ctx.work, isStill(menu)), "Making menu " + menu.name});
+        const auto file = ctx.inputs.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
+        jobs.push_back({Encoder::menuJob(menu, project, dvdFacts(project), rate, file, ctx.inputs.work, isStill(menu)), "Making menu " + menu.name});
     }
 
     // Every encode at once (long titles in parts where the runner has room), the parts
@@ -127,17 +127,17 @@ DiscKind::Made build(BuildContext& ctx, std::int64_t rate, const Encoder::PartRu
         for (const PartedTitle& title : parted) std::filesystem::remove(title.joined, leftOver);
     }
     DiscKind::Made made;
-    made.folder = ctx.output;
+    made.folder = ctx.inputs.output;
     made.layerBreak = assemble(ctx, nav);
     return made;
 }
 
 std::optional<std::int64_t> assemble(BuildContext& ctx, const std::shared_ptr<DVDNavigation>& nav) {
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     const std::int64_t frameTicks = project.standard == TVStandard::pal ? 3600 : 3003;
     TitleSetWriter::Inputs in;
     in.sets = project.titleSets();
-    in.videoTS = ctx.output / "VIDEO_TS";
+    in.videoTS = ctx.inputs.output / "VIDEO_TS";
     const std::vector<int> local = localNumbers(project, in.sets);
 
     // Put in the titles' subtitles, analyse the titles and map their chapters to parts of title.
@@ -145,7 +145,7 @@ std::optional<std::int64_t> assemble(BuildContext& ctx, const std::shared_ptr<DV
         const MediaItem& item = project.media[i];
         const int vobID = local[i] > 0 ? local[i] : int(i) + 1;
         if (ctx.cancelled()) throw BuildError::cancelled();
-        const auto encoded = ctx.work / ("title" + std::to_string(i + 1) + ".vob");
+        const auto encoded = ctx.inputs.work / ("title" + std::to_string(i + 1) + ".vob");
         VOBStream stream = MPEGPS::analyze(withSubtitles(item, project.forTitle(item), encoded), vobID, frameTicks);
         const std::vector<int> starts = chapterStarts(item, stream);
         std::vector<int> ptt;
@@ -167,13 +167,13 @@ std::optional<std::int64_t> assemble(BuildContext& ctx, const std::shared_ptr<DV
         if (ctx.cancelled()) throw BuildError::cancelled();
         const DiscMenu& menu = project.menus[i];
         const int vobID = int(i) + 1;
-        auto file = ctx.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
+        auto file = ctx.inputs.work / ("menu" + std::to_string(i + 1) + "-raw.vob");
         std::optional<Highlight> highlight;
         if (!menu.buttons.empty()) {
             const VOBStream raw = MPEGPS::analyze(file, vobID, frameTicks);
             const VOBU& first = raw.vobus.front();
             MenuHighlight made = DVDAuthor::highlight(menu, project, frame.w, frame.h, *nav, first.sptm, first.scr);
-            auto lit = ctx.work / ("menu" + std::to_string(i + 1) + ".vob");
+            auto lit = ctx.inputs.work / ("menu" + std::to_string(i + 1) + ".vob");
             MPEGPS::insertAfterFirstNav(file, lit, made.packs);
             file = lit;
             highlight = std::move(made.highlight);

@@ -38,9 +38,9 @@ std::string titleFile(std::size_t media, const std::string& rest) {
 // instead of by the joined picture's bytes, which need not be made to look it up (and which a
 // long title has too many of to hash).
 EncodeJob joinedTitleJob(const PartedTitle& title, const BuildContext& ctx) {
-    const MediaItem& item = ctx.project.media[title.media];
-    const Project own = ctx.project.forTitle(item);
-    EncodeJob job = Encoder::joinedJob(item, own, dvdFacts(own), title.joined, title.whole.job.output, ctx.work, Subtitles::StreamWriter{});
+    const MediaItem& item = ctx.inputs.project.media[title.media];
+    const Project own = ctx.inputs.project.forTitle(item);
+    EncodeJob job = Encoder::joinedJob(item, own, dvdFacts(own), title.joined, title.whole.job.output, ctx.inputs.work, Subtitles::StreamWriter{});
     if (title.partKeys.empty()) return job;
     job.unhashedInput = title.joined.string();
     job.cacheExtra += " joined parts";
@@ -74,7 +74,7 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
                                      const BuildContext& ctx, const Encoder::PartRules& rules) {
     // Where parts begin follows the machine's cores; a reproducible build must not.
     if (Encoder::repeatable()) return {};
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     std::vector<Encoder::PartTitle> facts(jobs.size());
     for (std::size_t j = 0; j < jobs.size() && j < titleOf.size(); ++j) {
         if (!titleOf[j]) continue;
@@ -100,11 +100,11 @@ std::vector<PartedTitle> splitTitles(std::vector<LabelledJob>& jobs, const std::
         title.parts = parts[j];
         title.bufferSize = optionValue(jobs[j].job.format, "-bufsize");
         title.peakRate = optionValue(jobs[j].job.format, "-maxrate");
-        title.joined = ctx.work / titleFile(m, "-joined.m2v");
+        title.joined = ctx.inputs.work / titleFile(m, "-joined.m2v");
         const std::string count = std::to_string(parts[j].size());
         std::vector<LabelledJob> partJobs;
         for (std::size_t k = 0; k < parts[j].size(); ++k) {
-            const auto file = ctx.work / titleFile(m, "-part" + std::to_string(k + 1) + ".m2v");
+            const auto file = ctx.inputs.work / titleFile(m, "-part" + std::to_string(k + 1) + ".m2v");
             title.files.push_back(file);
             partJobs.push_back({Encoder::partJob(jobs[j].job, item, own, dvdFacts(own), parts[j][k], laterPartBuffer, file),
                                 "Encoding " + item.name + " (part " + std::to_string(k + 1) + " of " + count + ")"});
@@ -123,12 +123,12 @@ std::vector<LabelledJob> finishTitles(const std::vector<PartedTitle>& titles, Bu
     std::vector<LabelledJob> jobs;
     for (const PartedTitle& title : titles) {
         if (ctx.cancelled()) throw BuildError::cancelled();
-        const MediaItem& item = ctx.project.media[title.media];
+        const MediaItem& item = ctx.inputs.project.media[title.media];
         if (title.reused) {
             jobs.push_back({joinedTitleJob(title, ctx), "Joining " + item.name});
             continue;
         }
-        const Project own = ctx.project.forTitle(item);
+        const Project own = ctx.inputs.project.forTitle(item);
         const double fps = Encoder::target(own, item).fps;
         const std::filesystem::path& joined = title.joined;
         std::vector<std::int64_t> firstFrames;

@@ -129,7 +129,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::o
     ctx.progress(stage, 0.8);
 
     // A DVD-9 that needs both layers must change layers at a cell start.
-    if (ctx.project.discSize == DiscSize::dvd9) {
+    if (ctx.inputs.project.discSize == DiscSize::dvd9) {
         const auto found = DVDLayerBreak::check(ctx, cellStarts, layerBreak);
         if (found.layoutError) report.problems.push_back(*found.layoutError);
         if (found.totalSectors > DVDLayerBreak::layerCapacity) {

@@ -2,6 +2,7 @@
 // title table against the title sets on the disc, and the title VOBs of each set numbered
 // without gaps. A zeroed manager, one copied from another disc or a renamed VOB plays nowhere.
 #include "dvd/DVDCheckDetail.h"
+#include "model/Words.h"
 #include "udf/DiscSector.h"
 
 #include "dvd/IFOLayout.h"
@@ -68,8 +69,7 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
                 Report& report) {
     const std::int64_t declared = field(vmg, IFOLayout::titleSetCount, 2);
     if (declared != std::int64_t(sets.size()))
-        report.problems.push_back("VIDEO_TS.IFO names " + std::to_string(declared) + " title set" +
-                                  (declared == 1 ? "" : "s") + ", but the disc has " + std::to_string(sets.size()) + ".");
+        report.problems.push_back("VIDEO_TS.IFO names " + plural(declared, "title set") + ", but the disc has " + std::to_string(sets.size()) + ".");
 
     const std::int64_t table = field(vmg, IFOLayout::titleSearchTable, 4) * sector;
     const std::int64_t titles = field(vmg, table, 2);
@@ -120,8 +120,7 @@ void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const
         if (ttn < 1 || ttn > setTitles) {
             const std::int64_t has = std::max<std::int64_t>(setTitles, 0);
             report.problems.push_back(title + " is title " + std::to_string(ttn) + " of title set " +
-                                      std::to_string(vts) + ", which has " + std::to_string(has) + " title" +
-                                      (has == 1 ? "" : "s") + ".");
+                                      std::to_string(vts) + ", which has " + plural(has, "title") + ".");
             continue;
         }
         if (auto at = starts.find(vts); at != starts.end() && at->second != start && roomy[vts] != start)

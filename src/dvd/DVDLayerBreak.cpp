@@ -39,12 +39,14 @@ namespace {
 using Sets = std::vector<IFOWriter::TitleSet>;
 using Sectors = std::vector<std::vector<std::int64_t>>;
 
-Sectors cellFirsts(const Sets& sets, bool titleStartsOnly) {
+enum class Cells { titleStarts, all };
+
+Sectors cellFirsts(const Sets& sets, Cells which) {
     Sectors all;
     for (const auto& set : sets) {
         std::vector<std::int64_t> firsts;
         for (const DVDCell& cell : set.titleCells)
-            if (cell.firstOfVOB || !titleStartsOnly) firsts.push_back(cell.first);
+            if (cell.firstOfVOB || which == Cells::all) firsts.push_back(cell.first);
         all.push_back(std::move(firsts));
     }
     return all;
@@ -73,8 +75,8 @@ std::string where(const Sets& sets, const Candidate& c) {
 } // namespace
 
 Layout layout(const BuildContext& ctx) {
-    UDFImageWriter writer(UDFVersion::v102, ctx.project.discLabel);
-    return writer.layout(dvdFileOrder(ctx.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
+    UDFImageWriter writer(UDFVersion::v102, ctx.inputs.project.discLabel);
+    return writer.layout(dvdFileOrder(ctx.inputs.output), {{"AUDIO_TS"}, {"VIDEO_TS"}});
 }
 
 std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIFOs& rewriteIFOs, const Rewrite& rewrite) {
@@ -115,8 +117,8 @@ std::optional<std::int64_t> place(BuildContext& ctx, Sets& sets, const RewriteIF
     bool added = false;
     std::optional<Candidate> found;
     while (!found) {
-        found = best(now, cellFirsts(sets, true));
-        if (!found) found = best(now, cellFirsts(sets, false));
+        found = best(now, cellFirsts(sets, Cells::titleStarts));
+        if (!found) found = best(now, cellFirsts(sets, Cells::all));
         if (found) break;
         auto vobu = added ? std::nullopt : best(now, vobuStarts(sets));
         if (!vobu)

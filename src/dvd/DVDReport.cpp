@@ -19,12 +19,12 @@ constexpr std::int64_t sector = discSectorBytes;
 
 std::int64_t bcd(std::int64_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 
-std::string menuType(std::int64_t category, bool vmg) {
+std::string menuType(std::int64_t category, MenuOwner owner) {
     if ((category & 0x80) == 0) return "";
     const std::int64_t kind = category & 0x0F;
     const char* name = nullptr;
-    if (vmg && kind == 2) name = "title menu";
-    if (!vmg) {
+    if (owner == MenuOwner::manager && kind == 2) name = "title menu";
+    if (owner == MenuOwner::titleSet) {
         static const char* const setMenus[] = {"root menu", "subtitle menu", "audio menu", "angle menu", "chapter menu"};
         if (kind >= 3 && kind <= 7) name = setMenus[kind - 3];
     }
@@ -201,7 +201,7 @@ std::string subpictureText(ByteReader& r, std::int64_t offset) {
     return text;
 }
 
-void menus(ByteReader& r, std::int64_t u, bool vmg, Lines& lines) {
+void menus(ByteReader& r, std::int64_t u, MenuOwner owner, Lines& lines) {
     if (u <= 0) {
         lines.push_back("  Menus: none");
         return;
@@ -213,7 +213,7 @@ void menus(ByteReader& r, std::int64_t u, bool vmg, Lines& lines) {
         const auto chains = pgcTable(r, u + r.number(unit + 4, 4));
         lines.push_back("  Menus, " + language(code) + ": " + std::to_string(chains.size()));
         for (std::size_t k = 0; k < chains.size(); ++k) {
-            const std::string head = "    Menu " + std::to_string(k + 1) + menuType(chains[k].category, vmg) + ": ";
+            const std::string head = "    Menu " + std::to_string(k + 1) + menuType(chains[k].category, owner) + ": ";
             const auto& p = chains[k].pgc;
             if (!p)
                 lines.push_back(head + "could not read it");
@@ -256,7 +256,7 @@ void titleSet(const fs::path& videoTS, int n, const std::vector<std::string>& li
             lines.push_back("  Menu video: " + videoText(r, IFOLayout::menuVideo) + "; " +
                             plural(std::min<std::int64_t>(r.number(IFOLayout::menuSoundCount, 2), 8), "sound stream") + ", " +
                             plural(std::min<std::int64_t>(r.number(IFOLayout::menuSubpictureCount, 2), 1), "subpicture stream"));
-        menus(r, menuUnits * sector, false, lines);
+        menus(r, menuUnits * sector, MenuOwner::titleSet, lines);
 
         const auto chains = pgcTable(r, r.number(IFOLayout::titleChainTable, 4) * sector);
         const std::int64_t chapterTable = r.number(IFOLayout::partOfTitleTable, 4) * sector;
@@ -319,7 +319,7 @@ void dvd(const fs::path& videoTS, Lines& lines) {
         if (const std::int64_t units = r.number(IFOLayout::managerMenuChainTable, 4); units == 0)
             lines.push_back("  Menus: none");
         else
-            menus(r, units * sector, true, lines);
+            menus(r, units * sector, MenuOwner::manager, lines);
         if (r.cutShort()) lines.push_back("  Could not read all of VIDEO_TS.IFO: it is cut short or damaged.");
     }
 

@@ -37,7 +37,9 @@ std::vector<ChainEntry> pgcTable(ByteReader& r, std::int64_t offset);
 std::string videoText(ByteReader& r, std::int64_t offset);
 std::string audioText(ByteReader& r, std::int64_t offset);
 std::string subpictureText(ByteReader& r, std::int64_t offset);
-void menus(ByteReader& r, std::int64_t offset, bool vmg, Lines& lines);
+// Whose menus a menu table holds: the video manager's (VIDEO_TS.IFO) or a title set's.
+enum class MenuOwner { manager, titleSet };
+void menus(ByteReader& r, std::int64_t offset, MenuOwner owner, Lines& lines);
 // Title map: title number inside the set → disc title number.
 void titleSet(const std::filesystem::path& videoTS, int number, const std::vector<std::string>& listing,
               const std::map<std::int64_t, std::int64_t>& titles, Lines& lines);

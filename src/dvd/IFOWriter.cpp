@@ -153,7 +153,7 @@ Bytes domainAttributes(const DVDAttributes& menu, bool menuHasSPU, const DVDAttr
     ByteWriter w;
     w.bytes(menu.video());
     w.u16(1);
-    w.bytes(menu.audio("en", false));
+    w.bytes(menu.audio({.lang = "en"}));
     w.pad(0x54);
     w.u16(menuHasSPU ? 1 : 0);
     if (menuHasSPU) w.bytes(menu.subpicture());

@@ -1,5 +1,6 @@
 #include "dvd/TitleSetWriter.h"
 
+#include "model/Words.h"
 #include "outcome/BuildError.h"
 #include "dvd/AuthorRules.h"
 #include "dvd/MenuPalette.h"
@@ -56,8 +57,8 @@ DVDProgram menuPost(const DiscMenu& menu, bool still, const DVDNavigation& nav, 
 }
 
 TitleSetWriter::TitleSetWriter(BuildContext& ctx, std::shared_ptr<const DVDNavigation> nav, Inputs inputs)
-    : ctx_(ctx), project_(ctx.project), nav_(std::move(nav)), in_(std::move(inputs)),
-      pal_(ctx.project.standard == TVStandard::pal) {}
+    : ctx_(ctx), project_(ctx.inputs.project), nav_(std::move(nav)), in_(std::move(inputs)),
+      pal_(ctx.inputs.project.standard == TVStandard::pal) {}
 
 std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> split) {
     // Progress follows the packs copied over all titles.
@@ -81,7 +82,7 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
             entry.entry = 0x83;
             set.menus.push_back(std::move(entry));
         }
-        VOBSWriter titles(in_.videoTS, setPrefix(n), false, pal_);
+        VOBSWriter titles(in_.videoTS, setPrefix(n), VOBSWriter::Holds::titles, pal_);
         int k = 0;
         for (int m : in_.sets[s]) writeTitle(set, titles, m, ++k, split, n);
         titles.close();
@@ -98,14 +99,13 @@ std::vector<IFOWriter::TitleSet> TitleSetWriter::write(std::optional<Split> spli
     std::int64_t sectors = 0;
     for (const auto& set : sets) sectors += set.menuSectors + set.titleSectors;
     ctx_.log("VIDEO_TS written: " + std::to_string(project_.media.size()) + " titles, " +
-             std::to_string(project_.menus.size()) + " menus, " + std::to_string(sets.size()) + " title set" +
-             (sets.size() == 1 ? "" : "s") + ", " + std::to_string(sectors) + " sectors of video");
+             std::to_string(project_.menus.size()) + " menus, " + plural(std::int64_t(sets.size()), "title set") + ", " + std::to_string(sectors) + " sectors of video");
     return sets;
 }
 
 void TitleSetWriter::writeMenus(IFOWriter::TitleSet& set) const {
     const DVDNavigation& nav = *nav_;
-    VOBSWriter writer(in_.videoTS, setPrefix(1), true, pal_);
+    VOBSWriter writer(in_.videoTS, setPrefix(1), VOBSWriter::Holds::menus, pal_);
     for (std::size_t i = 0; i < project_.menus.size(); ++i) {
         const DiscMenu& menu = project_.menus[i];
         const VOBStream& stream = in_.menus[i];

@@ -28,8 +28,8 @@ std::vector<std::size_t> cellOfVOBU(const VOBStream& stream, const std::vector<C
 
 } // namespace
 
-VOBSWriter::VOBSWriter(std::filesystem::path folder, std::string baseName, bool menus, bool pal)
-    : folder_(std::move(folder)), baseName_(std::move(baseName)), menus_(menus), pal_(pal) {}
+VOBSWriter::VOBSWriter(std::filesystem::path folder, std::string baseName, Holds holds, bool pal)
+    : folder_(std::move(folder)), baseName_(std::move(baseName)), holds_(holds), pal_(pal) {}
 
 std::vector<VOBSWriter::CellAddress> VOBSWriter::append(const VOBStream& stream, const std::vector<CellPlan>& cells,
                                                         const std::function<void(double)>& progress) {
@@ -80,7 +80,7 @@ void VOBSWriter::openNext() {
         name = "VIDEO_TS.VOB";
     } else {
         ++fileIndex_;
-        name = baseName_ + (menus_ ? "0" : std::to_string(fileIndex_)) + ".VOB";
+        name = baseName_ + (holds_ == Holds::menus ? "0" : std::to_string(fileIndex_)) + ".VOB";
     }
     file_ = StreamFile::create(folder_ / name);
     fileSectors_ = 0;
@@ -88,9 +88,9 @@ void VOBSWriter::openNext() {
 
 void VOBSWriter::write(const std::uint8_t* data, std::size_t length) {
     while (length > 0) {
-        if (!file_ || (!menus_ && fileSectors_ >= fileLimit)) openNext();
+        if (!file_ || (holds_ == Holds::titles && fileSectors_ >= fileLimit)) openNext();
         auto sectors = std::int64_t(length / packSize);
-        if (!menus_) sectors = std::min(sectors, fileLimit - fileSectors_);
+        if (holds_ == Holds::titles) sectors = std::min(sectors, fileLimit - fileSectors_);
         if (sectors <= 0) throw VOBError::notProgramStream(baseName_);
         auto bytes = std::size_t(sectors) * packSize;
         file_->write(data, bytes);

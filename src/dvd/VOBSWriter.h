@@ -38,8 +38,12 @@ public:
     // A VTS file holds at most this many sectors (1 GiB less one sector).
     static constexpr std::int64_t fileLimit = 524287;
 
-    // baseName is "VIDEO_TS" or a title set's prefix such as "VTS_03_"; menu files are never split.
-    VOBSWriter(std::filesystem::path folder, std::string baseName, bool menus, bool pal);
+    // What the files hold: menus go into one file (name ending "0.VOB") that is never split,
+    // titles into files of at most fileLimit sectors, numbered from 1.
+    enum class Holds { titles, menus };
+
+    // baseName is "VIDEO_TS" or a title set's prefix such as "VTS_03_".
+    VOBSWriter(std::filesystem::path folder, std::string baseName, Holds holds, bool pal);
 
     std::vector<CellAddress> append(const VOBStream& stream, const std::vector<CellPlan>& cells,
                                     const std::function<void(double)>& progress = {});
@@ -54,7 +58,7 @@ private:
 
     std::filesystem::path folder_;
     std::string baseName_;
-    bool menus_;
+    Holds holds_;
     bool pal_;
     std::int64_t sector_ = 0;
     std::optional<StreamFile> file_;

@@ -17,7 +17,6 @@
 #include "model/Words.h"
 #include "model/PlainFile.h"
 
-#include <QMetaObject>
 #include <QSettings>
 #include <QStringList>
 
@@ -171,7 +170,7 @@ bool AppModel::hasUnsavedChanges() const {
 
 void AppModel::showEdited() {
     const bool edited = hasUnsavedChanges();
-    QMetaObject::invokeMethod(this, [this, edited] { prompter_.showEdited(edited); }, Qt::QueuedConnection);
+    post([this, edited] { prompter_.showEdited(edited); });
 }
 
 std::optional<fs::path> AppModel::buildFolder() const {

@@ -2,6 +2,7 @@
 // any menu of the open project, and duplicating within a menu. The system pasteboard is not used.
 #include "editor/ElementCommands.h"
 #include "layout/Connections.h"
+#include "model/Words.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -38,7 +39,7 @@ void ElementCommands::copyElements(const UUID& menuID, const std::vector<UUID>& 
             clip.buttons.push_back(button);
     const size_t n = clip.elements.size();
     document_.setClipboard(std::move(clip));
-    document_.setStatus("Copied " + std::to_string(n) + " element" + pluralS(n) + ": choose a menu and press Ctrl+V");
+    document_.setStatus("Copied " + plural(std::int64_t(n), "element") + ": choose a menu and press Ctrl+V");
 }
 
 void ElementCommands::pasteElements(const UUID& menuID) {
@@ -82,7 +83,7 @@ void ElementCommands::pasteElements(const UUID& menuID) {
         }
     });
     document_.setSelection(Selection::of(menuID, pasted));
-    document_.setStatus("Pasted " + std::to_string(pasted.size()) + " element" + pluralS(pasted.size()));
+    document_.setStatus("Pasted " + plural(std::int64_t(pasted.size()), "element"));
 }
 
 void ElementCommands::duplicateElements(const UUID& menuID, const std::vector<UUID>& ids, Placement placement) {
@@ -99,7 +100,7 @@ void ElementCommands::duplicateElements(const UUID& menuID, const std::vector<UU
         made = insertCopies(project, elements, buttons, size_t(*index), {offset, offset}, above);
     });
     document_.setSelection(Selection::of(menuID, made));
-    document_.setStatus("Duplicated " + std::to_string(elements.size()) + " element" + pluralS(elements.size()));
+    document_.setStatus("Duplicated " + plural(std::int64_t(elements.size()), "element"));
 }
 
 } // namespace tamber

@@ -9,8 +9,6 @@
 #include "platform/WorkPool.h"
 #include "subtitles/SubtitlesCues.h"
 
-#include <QCoreApplication>
-
 #include <exception>
 #include <system_error>
 
@@ -98,13 +96,10 @@ bool extractCaptions(Post post, const std::filesystem::path& movie, int track, c
         } catch (const std::exception& e) {
             error = e.what();
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [release, post, done, cues, error] {
-                release();
-                post([done, cues, error] { done(cues, error); });
-            },
-            Qt::QueuedConnection);
+        postToApplication([release, post, done, cues, error] {
+            release();
+            post([done, cues, error] { done(cues, error); });
+        });
     });
     return true;
 }

@@ -31,7 +31,7 @@ bool wideDesign(const Project& project) {
 } // namespace
 
 bool MenuCommands::newMenu(const std::string& name, const MenuBackground& background, ButtonStyleChoice buttons,
-                       const MenuTemplate* look, bool extras) {
+                       const MenuTemplate* look, Extras extras) {
     if (!document_.openProject()) return false;
     DiscMenu blank = MenuTemplates::newMenu(name);
     blank.background = background;
@@ -42,7 +42,7 @@ bool MenuCommands::newMenu(const std::string& name, const MenuBackground& backgr
     const MenuTemplate* used = nullptr;
     if (look) {
         if (const auto picture = templateBackground(*look)) {
-            pages = MenuTemplates::build(*look, *document_.openProject(), name, buttons, *picture, extras && c == 0);
+            pages = MenuTemplates::build(*look, *document_.openProject(), name, buttons, *picture, extras == Extras::added && c == 0);
             used = look;
         }
     }

@@ -23,9 +23,11 @@ class MenuCommands {
 public:
     explicit MenuCommands(AppModel& document) : document_(document) {}
 
+    // Whether a look's extra menus (chapters, sound, subtitles) come with its pages.
+    enum class Extras { none, added };
     // Adds a menu, or a look's pages and extra menus, and selects the first; false without a project.
     bool newMenu(const std::string& name, const MenuBackground& background, ButtonStyleChoice buttons,
-                 const MenuTemplate* look, bool extras);
+                 const MenuTemplate* look = nullptr, Extras extras = Extras::none);
     // The look's painted background in the assets folder; none (its failure on the status line)
     // when it cannot be made, or before the project has a folder.
     std::optional<std::string> templateBackground(const MenuTemplate& look);

@@ -52,7 +52,7 @@ bool MenuCommands::newMenu(const std::string& name, const UserTemplate& from, Bu
 
     std::unordered_set<UUID> before;
     for (const DiscMenu& m : document_.openProject()->menus) before.insert(m.id);
-    if (!newMenu(name, look.background, buttons, nullptr, false)) return false;
+    if (!newMenu(name, look.background, buttons)) return false;
 
     const bool hasText =
         std::any_of(look.elements.begin(), look.elements.end(), [](const MenuElement& e) { return e.kind.isText(); });

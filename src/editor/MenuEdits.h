@@ -73,7 +73,4 @@ void renameChapters(MediaItem& item);
 // The word of a disc kind in the button-limit sentence.
 std::string discWord(DiscFormat format);
 
-// "s" unless the count is 1.
-inline std::string pluralS(size_t count) { return count == 1 ? "" : "s"; }
-
 } // namespace tamber

@@ -4,6 +4,7 @@
 // that, for a web search.
 #include "editor/PhotoshopCommands.h"
 
+#include "model/Words.h"
 #include "photoshop/FontCheck.h"
 #include "photoshop/PSDError.h"
 #include "photoshop/PSDReader.h"
@@ -116,7 +117,7 @@ void PhotoshopCommands::importPhotoshop(const fs::path& document) {
             if (document_.openProject() && document_.openProject()->collectMedia) document_.collectFiles();
             document_.setSelection(Selection::photoshop(file.id));
             const size_t n = file.layers.size();
-            document_.setStatus("Imported " + name + ": " + std::to_string(n) + " layer" + (n == 1 ? "" : "s") +
+            document_.setStatus("Imported " + name + ": " + plural(std::int64_t(n), "layer") +
                       ". Click Make Menu in the Inspector.");
             if (!imported.missing.empty()) offerFonts(imported.missing, name);
         });

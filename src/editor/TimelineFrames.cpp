@@ -24,7 +24,7 @@ QImage videoFrame(const std::filesystem::path& file, double at) {
     return FrameGrabPool::shared().run(k, [k, file, time] {
         QImage picture = ImageCache::shared().find(k);
         if (!picture.isNull()) return picture;
-        picture = MediaProbe::frame(file, time, size, false);
+        picture = MediaProbe::frame(file, time, size);
         if (!picture.isNull()) ImageCache::shared().insert(k, picture, ImageCache::cost(picture));
         return picture;
     });

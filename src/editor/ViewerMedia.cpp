@@ -59,7 +59,7 @@ void stillFrame(AppModel& model, const std::filesystem::path& file, double at, Q
         const std::string key = stillKey(file, at);
         QImage picture = ImageCache::shared().find(key);
         if (picture.isNull()) {
-            picture = MediaProbe::frame(file, std::max(at, 0.0), stillWidth, false);
+            picture = MediaProbe::frame(file, std::max(at, 0.0), stillWidth);
             if (!picture.isNull()) ImageCache::shared().insert(key, picture, ImageCache::cost(picture));
         }
         post([asker, done, picture] {

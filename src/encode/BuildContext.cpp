@@ -35,19 +35,17 @@ BuildContext::Progress serialised(BuildContext::Progress progress, const std::sh
 
 } // namespace
 
-BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress)
-    : BuildContext(std::move(project), std::move(work), std::move(output), std::move(log), std::move(progress),
-                   std::make_shared<std::recursive_mutex>()) {}
+BuildContext::BuildContext(BuildInputs inputs, Log log, Progress progress)
+    : BuildContext(std::move(inputs), std::move(log), std::move(progress), std::make_shared<std::recursive_mutex>()) {}
 
-BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress,
+BuildContext::BuildContext(Project project, fs::path work, fs::path output, Log log, Progress progress)
+    : BuildContext(BuildInputs{std::move(project), std::move(work), std::move(output)}, std::move(log),
+                   std::move(progress)) {}
+
+BuildContext::BuildContext(BuildInputs inputs, Log log, Progress progress,
                            const std::shared_ptr<std::recursive_mutex>& reporting)
     : JobContext(serialised(std::move(log), reporting), serialised(std::move(progress), reporting)),
-      project(std::move(project)), work(std::move(work)), output(std::move(output)) {}
-
-std::int64_t BuildContext::rateOf(const MediaItem& item, std::int64_t planned) const {
-    auto own = rates.find(item.id);
-    return own != rates.end() ? own->second : planned;
-}
+      inputs(std::move(inputs)) {}
 
 bool BuildContext::cancelled() const {
     std::lock_guard guard(lock_);
@@ -71,7 +69,7 @@ int BuildContext::activeCores() {
 }
 
 int BuildContext::encodeWidth() const {
-    return encodeWidth(project.format, project.hdCodec, activeCores(), Encoder::repeatable());
+    return encodeWidth(inputs.project.format, inputs.project.hdCodec, activeCores(), Encoder::repeatable());
 }
 
 int BuildContext::encodeWidth(DiscFormat format, HDCodec codec, int cores, bool repeatable) {
@@ -115,7 +113,7 @@ void BuildContext::stopAll() {
 void BuildContext::checkRoom() const {
     // The work folder may not be made yet: its nearest existing folder is on the same volume.
     std::error_code ec;
-    fs::path folder = work;
+    fs::path folder = inputs.work;
     while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
     const fs::space_info space = fs::space(folder, ec);
     if (ec) return;
@@ -134,10 +132,10 @@ void BuildContext::useKey(const std::string& key) {
 }
 
 void BuildContext::pruneCache() {
-    if (!cache) return;
+    if (!inputs.cache) return;
     std::error_code ec;
     std::vector<fs::path> files;
-    for (fs::directory_iterator entries(*cache, ec), end; !ec && entries != end; entries.increment(ec)) {
+    for (fs::directory_iterator entries(*inputs.cache, ec), end; !ec && entries != end; entries.increment(ec)) {
         files.push_back(entries->path());
     }
     if (ec) return;

@@ -1,24 +1,22 @@
 #pragma once
-// What every step of a build receives: the disc's copy of the project, the folders, the two
-// callbacks through which the build reports, the decisions made before authoring, and the shared
-// state that cancelling needs (the cancelled flag and the running child processes) together with
-// the encode-cache keys the build has used. Steps that need only to report, stop and register
-// their children take its JobContext side.
+// What every step of a build receives: its inputs (the disc's copy of the project and the
+// folders), the two callbacks through which the build reports, the plan made before authoring,
+// and the shared state that cancelling needs (the cancelled flag and the running child processes)
+// together with the encode-cache keys the build has used. Steps that need only to report, stop and
+// register their children take its JobContext side.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 
+#include "encode/BuildInputs.h"
+#include "encode/BuildPlan.h"
 #include "encode/JobContext.h"
-#include "encode/PassthroughDecision.h"
 #include "model/Project.h"
-#include "model/UUID.h"
 
 namespace tamber {
 
@@ -26,22 +24,20 @@ class BuildContext : public JobContext {
 public:
     // Both callbacks may be called from any thread, though never two calls at once; forwarding to
     // the user interface is theirs.
+    BuildContext(BuildInputs inputs, Log log, Progress progress);
+    // A build without an encode cache.
     BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
                  Progress progress);
     BuildContext(const BuildContext&) = delete;
     BuildContext& operator=(const BuildContext&) = delete;
 
-    const Project project;             // the disc's copy, taken when the build started
-    const std::filesystem::path work;  // "Work" in the project's "Build" folder
-    const std::filesystem::path output;  // the disc folder the author writes into
+    const BuildInputs inputs;
 
-    std::unordered_map<UUID, Passthrough::Decision> copies;  // by media item, before authoring
-    std::unordered_map<UUID, std::int64_t> rates;             // video bit/s by media item, where shared out
-    std::optional<std::filesystem::path> cache;               // none: nothing is cached
-
-    // The video bit rate of the item: its own where the plan shared the budget out, otherwise
-    // the disc's `planned` rate.
-    std::int64_t rateOf(const MediaItem& item, std::int64_t planned) const;
+    // The plan is decided once the build has measured its videos (it reports and can be cancelled
+    // meanwhile, so it needs the context): it cannot be one of the inputs. The build sequence sets
+    // it before authoring; the steps after only read it.
+    const BuildPlan& plan() const { return plan_; }
+    void setPlan(BuildPlan plan) { plan_ = std::move(plan); }
 
     bool cancelled() const override;
     void setCancelled(bool value);
@@ -79,9 +75,9 @@ public:
     void pruneCache();
 
 private:
-    BuildContext(Project project, std::filesystem::path work, std::filesystem::path output, Log log,
-                 Progress progress, const std::shared_ptr<std::recursive_mutex>& reporting);
+    BuildContext(BuildInputs inputs, Log log, Progress progress, const std::shared_ptr<std::recursive_mutex>& reporting);
 
+    BuildPlan plan_;
     mutable std::mutex lock_;  // guards cancelled_, running_ and used_; never held across a call out
     bool cancelled_ = false;
     std::map<const ChildProcess*, std::shared_ptr<ChildProcess>> running_;

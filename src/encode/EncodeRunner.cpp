@@ -97,7 +97,7 @@ void spawn(std::vector<std::string> arguments, const EncodeJob& job, BuildContex
     // The output through the job's filter, when it has one.
     std::optional<FollowedOutput> followed;
     if (job.outputFilter) {
-        followed.emplace(ctx.work / ("." + job.output.filename().string() + ".stream"),
+        followed.emplace(ctx.inputs.work / ("." + job.output.filename().string() + ".stream"),
                      [&job](ByteSource& bytes) { job.outputFilter(bytes, job.output); });
         arguments.back() = followed->path().string();
         // Written in order as into a pipe: a format that would seek back over bytes the filter
@@ -198,12 +198,12 @@ private:
 } // namespace
 
 std::optional<fs::path> cacheEntry(const EncodeJob& job, const BuildContext& ctx) {
-    if (!ctx.cache) return std::nullopt;
+    if (!ctx.inputs.cache) return std::nullopt;
     std::vector<std::string> material = job.arguments();
     if (job.twoPass) material.push_back("two passes");
-    const auto key = EncodeCache::key(material, job, ctx.work);
+    const auto key = EncodeCache::key(material, job, ctx.inputs.work);
     if (!key) return std::nullopt;
-    return *ctx.cache / (*key + job.output.extension().string());
+    return *ctx.inputs.cache / (*key + job.output.extension().string());
 }
 
 int filterThreads(int cores, int running) { return std::max(1, cores / std::max(1, running)); }
@@ -255,7 +255,7 @@ void run(const EncodeJob& job, BuildContext& ctx, const std::string& label, cons
     if (!job.twoPass) {
         spawn(withOutput(arguments), job, ctx, label, tell);
     } else {
-        const fs::path passLog = ctx.work / (job.output.stem().string() + "-pass");
+        const fs::path passLog = ctx.inputs.work / (job.output.stem().string() + "-pass");
         auto pass = [&](const char* number) {
             auto list = arguments;
             list.insert(list.end(), {"-pass", number, "-passlogfile", passLog.string()});

@@ -74,9 +74,8 @@ std::string dvdKeyExpression(const std::vector<double>& chapters, double duratio
     return keyExpression(dvdRuns(chapters, duration));
 }
 
-Args codecArgs(const Project& project, const DiscKindFacts& kind, std::int64_t rate, const std::vector<double>& chapters,
-               bool still, double duration, const std::optional<std::string>& hdr10,
-               const std::optional<Target>& picture) {
+Args codecArgs(const Project& project, const DiscKindFacts& kind, std::int64_t rate, const CodecOptions& options) {
+    const auto& [chapters, still, duration, hdr10, picture] = options;
     const EncoderSettings& encoder = kind.encoder;
     Target t = picture ? *picture : target(project);
 

@@ -11,12 +11,19 @@
 
 namespace tamber::Encoder {
 
+// What an encode tells the encoder beyond the disc and the rate.
+struct CodecOptions {
+    std::vector<double> chapters{};       // chapter starts in seconds: key frames fall on them
+    bool still = false;                   // nothing in the picture moves (a still menu)
+    double duration = 0;                  // seconds; 0 when the encode has no length of its own
+    std::optional<std::string> hdr10{};   // the x265 HDR10 text of a title that keeps its HDR
+    std::optional<Target> picture{};      // none: the disc's standard target
+};
+
 // Everything that follows the inputs, filter and maps of an encode: video, sound and multiplex
-// arguments at `rate` bit/s. `picture` defaults to the disc's standard target; `hdr10` is the
-// x265 HDR10 text of a title that keeps its HDR.
+// arguments at `rate` bit/s.
 std::vector<std::string> codecArgs(const Project& project, const DiscKindFacts& kind, std::int64_t rate,
-                                   const std::vector<double>& chapters, bool still, double duration,
-                                   const std::optional<std::string>& hdr10, const std::optional<Target>& picture);
+                                   const CodecOptions& options = {});
 
 // Key-frame times of a DVD title: exactly at every chapter and never more than 0.6 s apart.
 // `duration` must be finite and above 0.

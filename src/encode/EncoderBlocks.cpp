@@ -31,10 +31,10 @@ std::vector<std::string> vtH264(std::int64_t rate, std::int64_t maxv, std::int64
 }
 
 std::vector<std::string> x264(std::int64_t rate, std::int64_t maxv, std::int64_t buffer, std::int64_t gop,
-                              bool singleThreaded) {
+                              Threads threads) {
     std::string params = "bluray-compat=1:b-pyramid=strict:open-gop=0:slices=4:nal-hrd=vbr:aud=1:keyint-min=1:"
                          "colorprim=bt709:transfer=bt709:colormatrix=bt709";
-    if (singleThreaded) params += ":threads=1";
+    if (threads == Threads::one) params += ":threads=1";
     return {"-c:v",    "libx264",      "-preset",  "medium",     "-profile:v", "high",
             "-level",  "4.1",          "-b:v",     number(rate), "-maxrate",   number(maxv),
             "-bufsize", number(buffer), "-g",      number(gop),  "-bf",        gop < 2 ? "0" : "3",
@@ -42,19 +42,19 @@ std::vector<std::string> x264(std::int64_t rate, std::int64_t maxv, std::int64_t
 }
 
 std::vector<std::string> hevc(std::int64_t rate, std::int64_t maxv, std::int64_t gop,
-                              const std::optional<std::string>& hdr10, bool singleThreaded) {
+                              const std::optional<std::string>& hdr10, Threads threads) {
     const std::string colour = hdr10 ? "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:hdr10=1:hdr10-opt=1:" + *hdr10
                                      : "colorprim=bt709:transfer=bt709:colormatrix=bt709";
     std::string params = "uhd-bd=1:keyint=" + number(gop) +
                          ":min-keyint=1:aud=1:hrd=1:repeat-headers=1:range=limited:log-level=error:" + colour;
-    if (singleThreaded) params += ":frame-threads=1:no-wpp=1";
+    if (threads == Threads::one) params += ":frame-threads=1:no-wpp=1";
     return {"-c:v",    "libx265",    "-preset",  "medium",     "-profile:v", "main10",     "-b:v",
             number(rate), "-maxrate", number(maxv), "-bufsize", number(maxv), "-g",         number(gop),
             "-tag:v",  "hvc1",       "-forced-idr", "1",       "-x265-params", params};
 }
 
 std::optional<std::vector<std::string>> softwareVariant(const std::vector<std::string>& arguments,
-                                                        bool singleThreaded) {
+                                                        Threads threads) {
     // The hardware encoder, named right after "-c:v".
     auto codec = std::find(arguments.begin(), arguments.end(), "h264_videotoolbox");
     if (codec == arguments.end() || codec == arguments.begin() || *(codec - 1) != "-c:v") return std::nullopt;
@@ -73,7 +73,7 @@ std::optional<std::vector<std::string>> softwareVariant(const std::vector<std::s
 
     // The same with libx264.
     std::vector<std::string> variant(arguments.begin(), blockStart);
-    auto software = x264(*rate, *maxv, *buffer, *gop, singleThreaded);
+    auto software = x264(*rate, *maxv, *buffer, *gop, threads);
     variant.insert(variant.end(), software.begin(), software.end());
     variant.insert(variant.end(), blockStart + blockLength, arguments.end());
     return variant;
@@ -83,7 +83,7 @@ std::optional<Lanes> hybridLanes(const std::vector<LabelledJob>& jobs, bool repr
     // Only for a list of several jobs where some can move to the software encoder.
     if (reproducible || jobs.size() < 2) return std::nullopt;
     std::vector<bool> movable;
-    for (const auto& entry : jobs) movable.push_back(softwareVariant(entry.job.format, false).has_value());
+    for (const auto& entry : jobs) movable.push_back(softwareVariant(entry.job.format, Threads::many).has_value());
     if (std::none_of(movable.begin(), movable.end(), [](bool m) { return m; })) return std::nullopt;
 
     // The software encoder costs 1 / 0.7 of the hardware encoder's time; a tie goes to hardware.

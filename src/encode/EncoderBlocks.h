@@ -13,19 +13,24 @@
 
 namespace tamber::Encoder {
 
+// How many threads a software encoder runs: one keeps a repeatable build's bytes the same on
+// every machine.
+enum class Threads { many, one };
+inline Threads buildThreads() { return repeatable() ? Threads::one : Threads::many; }
+
 std::vector<std::string> vtH264(std::int64_t rate, std::int64_t maxv, std::int64_t buffer, std::int64_t gop);
 
 std::vector<std::string> x264(std::int64_t rate, std::int64_t maxv, std::int64_t buffer, std::int64_t gop,
-                              bool singleThreaded = repeatable());
+                              Threads threads = buildThreads());
 
 // Always libx265: with hdr10 (the x265 HDR parameters) for HDR10 titles, BT.709 otherwise.
 std::vector<std::string> hevc(std::int64_t rate, std::int64_t maxv, std::int64_t gop,
-                              const std::optional<std::string>& hdr10, bool singleThreaded = repeatable());
+                              const std::optional<std::string>& hdr10, Threads threads = buildThreads());
 
 // The list with its hardware H.264 block replaced by the equal libx264 block; none when it holds
 // no such block.
 std::optional<std::vector<std::string>> softwareVariant(const std::vector<std::string>& arguments,
-                                                        bool singleThreaded = repeatable());
+                                                        Threads threads = buildThreads());
 
 struct Lanes {
     std::vector<size_t> hardware;  // job positions, in job order

@@ -77,7 +77,7 @@ EncodeJob mediaJob(const MediaItem& item, const Project& project, const DiscKind
     std::optional<std::string> hdr10;
     if (keepHDR) hdr10 = hdr10Params(item.path);
     job.format = {"-t", fixed(duration, 3)};
-    Args codec = codecArgs(project, kind, rate, item.chapterTimes(), false, duration, hdr10, t);
+    Args codec = codecArgs(project, kind, rate, {.chapters = item.chapterTimes(), .duration = duration, .hdr10 = hdr10, .picture = t});
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     job.twoPass = kind.encoder.twoPass && project.twoPass;
 

@@ -147,7 +147,7 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFa
 
     // Twice the author's rate within the kind's ceiling; no chapters.
     job.format = {"-t", fixed(L, 3)};
-    auto codec = codecArgs(project, kind, std::min(2 * rate, kind.videoCeiling), {}, still, 0, std::nullopt, std::nullopt);
+    auto codec = codecArgs(project, kind, std::min(2 * rate, kind.videoCeiling), {.still = still});
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     return job;
 }

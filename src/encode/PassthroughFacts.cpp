@@ -38,10 +38,12 @@ bool isCoverArt(const json& stream) {
     return disposition && JsonFields::integer(*disposition, "attached_pic").value_or(0) != 0;
 }
 
-std::optional<json> firstStream(const json& description, const char* type, bool skipCoverArt) {
+enum class CoverArt { skipped, counted };
+
+std::optional<json> firstStream(const json& description, const char* type, CoverArt coverArt) {
     for (const json& stream : JsonFields::objects(description, "streams")) {
         if (text(stream, "codec_type") != type) continue;
-        if (skipCoverArt && isCoverArt(stream)) continue;
+        if (coverArt == CoverArt::skipped && isCoverArt(stream)) continue;
         return stream;
     }
     return std::nullopt;
@@ -101,12 +103,12 @@ void readSound(const json& audio, StreamFacts& f) {
 } // namespace
 
 std::optional<StreamFacts> readFacts(const json& description) {
-    auto video = firstStream(description, "video", true);
+    auto video = firstStream(description, "video", CoverArt::skipped);
     if (!video) return std::nullopt;
 
     StreamFacts f;
     readPicture(*video, f);
-    if (auto audio = firstStream(description, "audio", false)) readSound(*audio, f);
+    if (auto audio = firstStream(description, "audio", CoverArt::counted)) readSound(*audio, f);
 
     if (f.videoBitRate == 0) {
         if (const json* format = JsonFields::object(description, "format")) {

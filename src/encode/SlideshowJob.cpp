@@ -86,7 +86,7 @@ EncodeJob slideshowJob(const MediaItem& item, const Project& project, const Disc
                  ",apad,atrim=0:" + fixed(D, 3) + ",afade=t=out:st=" + fixed(std::max(D - 2, 0.0), 3) + ":d=2[a]";
     // Codec arguments with a chapter at every slide.
     job.format = {"-t", fixed(D, 3)};
-    auto codec = codecArgs(project, kind, rate, played.chapterTimes(), false, D, std::nullopt, std::nullopt);
+    auto codec = codecArgs(project, kind, rate, {.chapters = played.chapterTimes(), .duration = D});
     job.format.insert(job.format.end(), codec.begin(), codec.end());
     // The cache text.
     job.cacheExtra = describe(stored, width, height);

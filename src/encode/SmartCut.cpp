@@ -71,7 +71,7 @@ std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& proj
     // A double-rate source keeps its rate as 720p.
     std::optional<Encoder::Target> picture;
     if (fps > 1.5 * project.pictureChoice().standard.fps()) picture = Encoder::target720(project);
-    auto codec = videoOnly(Encoder::codecArgs(project, disc, rate, {}, false, 0, std::nullopt, picture));
+    auto codec = videoOnly(Encoder::codecArgs(project, disc, rate, {.picture = picture}));
     codec = startingBuffer(codec, startingFraction);
 
     std::vector<std::string> filter;
@@ -93,7 +93,7 @@ std::vector<std::string> reencodeArgs(const MediaItem& item, const Project& proj
 void make(const MediaItem& item, const Project& project, const DiscKindFacts& disc, std::int64_t bitRate,
           BuildContext& ctx) {
     Stream kind = stream(project);
-    auto out = streamFile(item, project, ctx.work);
+    auto out = streamFile(item, project, ctx.inputs.work);
     double fps = Encoder::target(project, item).fps;
     auto total = std::max<std::int64_t>(checkedInt<std::int64_t>(std::round(item.duration() * fps), 1), 1);
 

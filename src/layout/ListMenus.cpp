@@ -4,6 +4,7 @@
 #include "layout/MenuLayout.h"
 #include "layout/MenuTemplates.h"
 #include "layout/TemplateRules.h"
+#include "model/MenuLook.h"
 
 #include "render/MenuRenderer.h"
 
@@ -52,12 +53,6 @@ double rowGap(HighlightStyle highlight, Size design) {
     double H = design.height;
     double allowance = MenuRenderer::highlightRect({100, 100, 100, 0.05 * H}, highlight, design).absHeight() - 0.05 * H;
     return sideGap(design) + allowance + 2;
-}
-
-std::unordered_set<UUID> buttonElementIDs(const DiscMenu& menu) {
-    std::unordered_set<UUID> ids;
-    for (const MenuButton& button : menu.buttons) ids.insert(button.elementIDs.begin(), button.elementIDs.end());
-    return ids;
 }
 
 DiscMenu newMenu(std::string name) {
@@ -223,7 +218,7 @@ void fitBetweenTitleAndNav(DiscMenu& menu, Size design) {
     double navTop = menu.elements[nav.front()].frame.minY();
     for (int i : nav) navTop = std::min(navTop, menu.elements[i].frame.minY());
     std::unordered_set<int> navSet(nav.begin(), nav.end());
-    std::unordered_set<UUID> members = buttonElementIDs(menu);
+    std::unordered_set<UUID> members = buttonMembers(menu);
 
     std::optional<double> titleBottom, arrowBottom;
     std::vector<int> content;

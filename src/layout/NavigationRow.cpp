@@ -113,7 +113,7 @@ QImage backgroundPicture(const MenuBackground& background) {
     return FrameGrabPool::shared().run(key, [key, path = video->path, at = video->start] {
         ImageCache& store = ImageCache::shared();
         if (QImage hit = store.find(key); !hit.isNull()) return hit;
-        QImage frame = MediaProbe::frame(path, at, thumbnailSize, false);
+        QImage frame = MediaProbe::frame(path, at, thumbnailSize);
         if (!frame.isNull()) store.insert(key, frame, ImageCache::cost(frame));
         return frame;
     });

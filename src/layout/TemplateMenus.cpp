@@ -5,6 +5,7 @@
 #include "layout/MenuLayout.h"
 #include "layout/MenuTemplates.h"
 #include "layout/TemplateRules.h"
+#include "model/MenuLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void apply(const MenuTemplate& look, DiscMenu& menu, Size design) {
     menu.highlight = look.highlight;
     menu.highlightColor = look.highlightColor;
     menu.activateColor = look.activateColor;
-    std::unordered_set<UUID> members = buttonElementIDs(menu);
+    std::unordered_set<UUID> members = buttonMembers(menu);
 
     double maxPlain = 0;
     for (const MenuElement& element : menu.elements)

@@ -3,16 +3,12 @@
 // mark takes, and the new menus they start from.
 #include "model/Project.h"
 
-#include <unordered_set>
-
 namespace tamber::MenuTemplates {
 
 // max(round(W/45), 12)
 double sideGap(Size design);
 // The side gap plus how much taller a row grows once its highlight mark is drawn, plus 2.
 double rowGap(HighlightStyle highlight, Size design);
-// Every element some button lists.
-std::unordered_set<UUID> buttonElementIDs(const DiscMenu& menu);
 // A page arrow: an element named "Previous Page" or "Next Page".
 inline bool isArrow(const MenuElement& element) {
     return element.name == "Previous Page" || element.name == "Next Page";

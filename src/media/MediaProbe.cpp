@@ -281,7 +281,7 @@ QImage image(const fs::path& file, int maxPixels) {
     return decodePictureFile(file, maxPixels);
 }
 
-QImage frame(const fs::path& file, double at, int maxWidth, bool) {
+QImage frame(const fs::path& file, double at, int maxWidth) {
     if (!isPlainFile(file)) return {};
     const double start = std::isfinite(at) && at > 0 ? at : 0;
     auto result = Tools::probe(Tools::executable("ffmpeg"),

@@ -50,8 +50,8 @@ std::vector<std::string> soundStreams(const std::filesystem::path& file);
 QImage image(const std::filesystem::path& file, int maxPixels);
 
 // The video frame at `at` seconds, `maxWidth` pixels wide. ffmpeg seeks exactly, so every frame
-// is exact and `exact` asks for nothing more.
-QImage frame(const std::filesystem::path& file, double at, int maxWidth, bool exact);
+// is exact.
+QImage frame(const std::filesystem::path& file, double at, int maxWidth);
 
 // Whether the preview player can play the file, answered once per extension.
 bool playable(const std::filesystem::path& file);

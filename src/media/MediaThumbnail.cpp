@@ -41,7 +41,7 @@ std::pair<std::string, FrameGrabPool::Work> thumbnailWork(const MediaItem& item,
     return {key, [key, path = item.path, at = thumbnailTime(item), max] {
                 QImage picture = ImageCache::shared().find(key);
                 if (!picture.isNull()) return picture;
-                picture = MediaProbe::frame(path, at, max, false);
+                picture = MediaProbe::frame(path, at, max);
                 if (!picture.isNull()) ImageCache::shared().insert(key, picture, ImageCache::cost(picture));
                 return picture;
             }};

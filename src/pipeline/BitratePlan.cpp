@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "encode/Busyness.h"
+#include "model/Words.h"
 #include "platform/Locked.h"
 #include "model/Numbers.h"
 #include "encode/Passthrough.h"
@@ -35,7 +36,11 @@ class Planner {
 public:
     explicit Planner(Project disc) : p_(std::move(disc)), kind_(kindFacts(p_)) {}
 
-    void make(BitratePlan& plan, bool checkFiles, BuildContext* ctx) {
+    // Whether the videos' busyness is measured where it is not known yet (the test encodes
+    // before a build), or only what is known already is used.
+    enum class Busy { known, measured };
+
+    void make(BitratePlan& plan, Busy busy, BuildContext* ctx) {
         fixed_ = kind_.fixedVideoRate;
         h_ = kind_.muxOverhead;
         plan.audioRate = p_.audio == AudioChoice::lpcm && kind_.lpcmRate > 0 ? kind_.lpcmRate : p_.format.audioRate();
@@ -51,7 +56,7 @@ public:
         giveUpCopies(plan);
 
         plan.videoRate = videoRate(plan, total);
-        if (!fixed_ && !p_.videoBitrate) shareRates(plan, checkFiles, ctx);
+        if (!fixed_ && !p_.videoBitrate) shareRates(plan, busy, ctx);
         for (const MediaItem& item : p_.media) {
             const double rate = double(rateOf(plan, item));
             plan.bytes[item.id] = whole(h_ * (a_ + rate) * seconds(item.duration()) / 8 + extraBytes(item));
@@ -142,7 +147,7 @@ private:
         return std::min(std::max(fill, kind_.floorWithout), kind_.videoCeiling);
     }
 
-    void shareRates(BitratePlan& plan, bool checkFiles, BuildContext* ctx) const {
+    void shareRates(BitratePlan& plan, Busy busy, BuildContext* ctx) const {
         std::vector<MediaItem> encoded;
         for (const MediaItem& item : p_.media)
             if (item.kind == MediaKind::video && !plan.copies.contains(item.id)) encoded.push_back(item);
@@ -153,7 +158,7 @@ private:
         // At the ceiling (or the floor) no video can move away from the average, so the test
         // encodes that measure busyness would change nothing.
         if (average <= low || high <= average) return;
-        if (checkFiles) Busyness::prepare(encoded, ctx);
+        if (busy == Busy::measured) Busyness::prepare(encoded, ctx);
 
         std::vector<Busyness::Entry> entries;
         for (const MediaItem& item : encoded) {
@@ -179,7 +184,7 @@ private:
                            std::to_string(plan.audioRate / 1000) + " kb/s sound";
         if (!plan.copies.empty()) {
             const size_t kept = plan.copies.size();
-            text += " (" + std::to_string(kept) + " video" + (kept == 1 ? "" : "s") +
+            text += " (" + plural(std::int64_t(kept), "video") +
                     " kept at original quality, not re-encoded)";
         }
         const std::int64_t capacity = p_.discSize.bytes();
@@ -211,13 +216,13 @@ Locked<std::optional<Memo>>& memo() {
 
 } // namespace
 
-BitratePlan::BitratePlan(const Project& project) { Planner(project.forDisc()).make(*this, false, nullptr); }
+BitratePlan::BitratePlan(const Project& project) { Planner(project.forDisc()).make(*this, Planner::Busy::known, nullptr); }
 
 BitratePlan BitratePlan::measured(const Project& project, BuildContext* ctx) {
     Project disc = project.forDisc();
     Passthrough::prepare(disc);
     BitratePlan plan;
-    Planner(std::move(disc)).make(plan, true, ctx);
+    Planner(std::move(disc)).make(plan, Planner::Busy::measured, ctx);
     return plan;
 }
 

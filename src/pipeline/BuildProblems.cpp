@@ -86,7 +86,9 @@ private:
         items_.push_back(std::move(item));
     }
     void error(std::string text) { add(true, std::move(text)); }
-    void warning(std::string text) { add(false, std::move(text)); }
+    void warning(std::string text, std::optional<CheckItem::Fix> fix = std::nullopt) {
+        add(false, std::move(text), fix);
+    }
     void kindProblems(const std::vector<DiscKind::Rules::Problem>& problems) {
         for (const DiscKind::Rules::Problem& p : problems)
             add(p.error, p.text, p.media ? std::optional(CheckItem::Fix::media(*p.media)) : std::nullopt);
@@ -196,9 +198,9 @@ private:
 
     void hdr(const MediaItem& item) {
         if (item.kind != MediaKind::video || item.info.hdr != true || kindFacts(disc_).encoder.keepsHDR) return;
-        add(false, quoted(item.name) + " is HDR video; it is converted to standard range for the disc, so it may look a little "
-                                  "different.",
-            CheckItem::Fix::media(item.id));
+        warning(quoted(item.name) +
+                    " is HDR video; it is converted to standard range for the disc, so it may look a little different.",
+                CheckItem::Fix::media(item.id));
     }
 
     void playlist(const Playlist& playlist) {

@@ -88,7 +88,7 @@ void refuseWhileAnotherBuilds(const fs::path& buildFolder) {
 // only when the build cannot fit without it: otherwise they stay until it has succeeded.
 void refuseWithoutRoom(BuildContext& ctx, PreviousResults& previous, const fs::path& buildFolder,
                        OutputChoice output) {
-    const BuildEstimate estimate(ctx.project, buildFolder, output);
+    const BuildEstimate estimate(ctx.inputs.project, buildFolder, output);
     if (!estimate.freeBytes || *estimate.freeBytes >= estimate.needBytes) return;
     if (*estimate.freeBytes + previous.bytes() < estimate.needBytes) throw BuildError::refused(estimate.text());
     ctx.log("The previous disc is removed to make room for the new one.");
@@ -99,11 +99,10 @@ void refuseWithoutRoom(BuildContext& ctx, PreviousResults& previous, const fs::p
 // when the plan shares them by busyness); returns the rate of titles without one of their own.
 std::int64_t planRates(BuildContext& ctx) {
     ctx.progress("Checking the videos", 0);
-    const BitratePlan plan = BitratePlan::measured(ctx.project, &ctx);
+    const BitratePlan plan = BitratePlan::measured(ctx.inputs.project, &ctx);
     throwIfCancelled(ctx);
-    ctx.copies = plan.copies;
-    ctx.rates = plan.rates;
-    ctx.log("Building " + std::string(ctx.project.format.label()) + " \"" + ctx.project.name + "\": video " +
+    ctx.setPlan(BuildPlan(plan.copies, plan.rates));
+    ctx.log("Building " + std::string(ctx.inputs.project.format.label()) + " \"" + ctx.inputs.project.name + "\": video " +
             std::to_string(plan.videoRate / 1000) + " kb/s, sound " + std::to_string(plan.audioRate / 1000) +
             " kb/s");
     ctx.log("Plan: " + plan.summary);
@@ -151,7 +150,7 @@ void tidyWorkFolder(BuildContext& ctx, const Options& options) {
         return;
     }
     std::error_code ignored;
-    fs::remove_all(ctx.work, ignored);
+    fs::remove_all(ctx.inputs.work, ignored);
 }
 
 } // namespace
@@ -233,10 +232,9 @@ std::shared_ptr<BuildContext> context(Project disc, const fs::path& buildFolder,
                                       std::function<void(const std::string&)> log,
                                       std::function<void(const std::string&, double)> progress) {
     const fs::path discFolder = Housekeeping::discFolder(disc, buildFolder);
-    auto ctx = std::make_shared<BuildContext>(std::move(disc), buildFolder / "Work", discFolder, std::move(log),
-                                              std::move(progress));
-    ctx->cache = ctx->work / "Encoded";
-    return ctx;
+    const fs::path work = buildFolder / "Work";
+    return std::make_shared<BuildContext>(BuildInputs{std::move(disc), work, discFolder, work / "Encoded"},
+                                          std::move(log), std::move(progress));
 }
 
 namespace {
@@ -246,11 +244,11 @@ fs::path writeImage(BuildContext& ctx, const DiscKind::Made& made, const fs::pat
                     const std::function<void()>& beforeSaving) {
     if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return *made.cueSheet;
 
-    const fs::path image = Housekeeping::imageFile(ctx.project, into);
+    const fs::path image = Housekeeping::imageFile(ctx.inputs.project, into);
     Housekeeping::removeOwned(image, into);
     checkRoomForImage(made, into);
     try {
-        const UDFImageWriter writer(made.udf, ctx.project.discLabel);
+        const UDFImageWriter writer(made.udf, ctx.inputs.project.discLabel);
         writer.write(made.files, made.dirs, image, progress, stopped, beforeSaving);
     } catch (const UDFError& error) {
         throw buildError(error);
@@ -317,32 +315,32 @@ private:
 } // namespace
 
 Result run(BuildContext& ctx, const Options& options, const Front& front) {
-    const DiscKind* kind = discKind(ctx.project.format);
-    if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.project.format));
-    refuseWhileAnotherBuilds(ctx.work.parent_path());
+    const DiscKind* kind = discKind(ctx.inputs.project.format);
+    if (!kind || !kind->author) throw BuildError::tool(notInThisVersion(ctx.inputs.project.format));
+    refuseWhileAnotherBuilds(ctx.inputs.work.parent_path());
     // Before anything is touched; only the kinds' own encoders read the videos. What ffprobe
     // said of a file stays in the Build folder for the next build.
-    ProbeAnswers::keepIn(ctx.work.parent_path());
-    refuseChangedVideos(ctx.project);
-    refuseUnreadableSounds(ctx.project);
+    ProbeAnswers::keepIn(ctx.inputs.work.parent_path());
+    refuseChangedVideos(ctx.inputs.project);
+    refuseUnreadableSounds(ctx.inputs.project);
     return run(ctx, *kind, options, front);
 }
 
 Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, const Front& front) {
-    const fs::path buildFolder = ctx.work.parent_path();
+    const fs::path buildFolder = ctx.inputs.work.parent_path();
 
     const FolderLock held(buildFolder);
     throwIfCancelled(ctx);
     Housekeeping::removePartialImages(buildFolder);
-    PreviousResults previous(ctx.project, ctx.output, buildFolder);
+    PreviousResults previous(ctx.inputs.project, ctx.inputs.output, buildFolder);
 
     Result result;
     Housekeeping::Reached reached = Housekeeping::Reached::start;
     try {
         refuseWithoutRoom(ctx, previous, buildFolder, options.output);
-        makeFolder(ctx.work);
-        if (ctx.cache) makeFolder(*ctx.cache);
-        makeFolder(ctx.output);
+        makeFolder(ctx.inputs.work);
+        if (ctx.inputs.cache) makeFolder(*ctx.inputs.cache);
+        makeFolder(ctx.inputs.output);
         const std::int64_t rate = planRates(ctx);
 
         result.made = kind.author(ctx, rate);
@@ -373,7 +371,7 @@ Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, cons
             if (!front.burn)
                 throw BuildError::tool("This version of Tamber cannot burn discs. The disc image is kept, so it can be "
                                        "burned with another program.");
-            const BurnRequest request{ctx.project.name, ctx.project.format, options.burner,
+            const BurnRequest request{ctx.inputs.project.name, ctx.inputs.project.format, options.burner,
                                       result.made.image == DiscKind::Made::Image::cueSheet, result.made.layerBreak};
             front.burn(request, ctx, *result.image, buildFolder);
         }

@@ -26,7 +26,7 @@ std::int64_t discBytes(const BuildContext& ctx, const DiscKind::Made& made, Repo
     if (made.image == DiscKind::Made::Image::cueSheet && made.cueSheet) return vcdBytes(*made.cueSheet);
     if (made.files.empty()) return folderBytes(made.folder);
     try {
-        const UDFImageWriter writer(made.udf, ctx.project.discLabel);
+        const UDFImageWriter writer(made.udf, ctx.inputs.project.discLabel);
         return writer.layout(made.files, made.dirs).totalSectors * discSectorBytes;
     } catch (const std::exception& e) {
         report.notes.push_back(std::string("the image could not be laid out (") + e.what() +
@@ -45,8 +45,8 @@ std::string failure(const std::vector<std::string>& problems) {
 } // namespace
 
 void run(const BuildContext& ctx, const DiscKind::Made& made) {
-    const DiscKind* kind = discKind(ctx.project.format);
-    if (!kind || !kind->check) throw BuildError::check(notInThisVersion(ctx.project.format));
+    const DiscKind* kind = discKind(ctx.inputs.project.format);
+    if (!kind || !kind->check) throw BuildError::check(notInThisVersion(ctx.inputs.project.format));
     run(ctx, made, *kind);
 }
 
@@ -56,7 +56,7 @@ void run(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind& ki
     kind.check(made, report, ctx);
 
     const std::int64_t bytes = discBytes(ctx, made, report);
-    const DiscSize size = ctx.project.discSize;
+    const DiscSize size = ctx.inputs.project.discSize;
     if (bytes > size.bytes())
         report.problems.push_back("The disc needs " + gigabytes(bytes) + " but a " + std::string(size.label()) +
                                   " disc holds " + gigabytes(size.bytes()) +

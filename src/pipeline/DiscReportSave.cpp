@@ -9,7 +9,7 @@
 namespace tamber::DiscReport {
 
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made) {
-    return save(ctx, made, discKind(ctx.project.format));
+    return save(ctx, made, discKind(ctx.inputs.project.format));
 }
 
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind* kind) {
@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKin
         // Made again by every build, so not flushed: a flush here would wait for the disc image
         // being written beside it.
         AtomicFile report(file, {.temporaryName = {}, .mode = {}, .flush = false, .create = true});
-        report.write(text(made.folder, ctx.project.format, ctx.project.name, std::chrono::system_clock::now(), kind));
+        report.write(text(made.folder, ctx.inputs.project.format, ctx.inputs.project.name, std::chrono::system_clock::now(), kind));
         report.commit();
     } catch (const std::exception& e) {
         ctx.log(std::string("The disc's report could not be saved: ") + e.what());

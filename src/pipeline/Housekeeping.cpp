@@ -79,7 +79,7 @@ void Housekeeping::removePartialImages(const fs::path& build) {
 void Housekeeping::logShared(BuildContext& ctx, const BitratePlan& plan) {
     if (plan.rates.empty()) return;
     std::string entries;
-    for (const MediaItem& item : ctx.project.media) {
+    for (const MediaItem& item : ctx.inputs.project.media) {
         auto rate = plan.rates.find(item.id);
         if (rate == plan.rates.end()) continue;
         if (!entries.empty()) entries += ", ";
@@ -92,12 +92,12 @@ void Housekeeping::cleanUp(const std::exception& error, BuildContext& ctx, Reach
     const auto* buildError = dynamic_cast<const BuildError*>(&error);
     const bool cancelled = buildError && buildError->isCancelled();
     if (reached == Reached::start || (reached == Reached::authored && cancelled))
-        removeOwned(ctx.output, ctx.work.parent_path());
+        removeOwned(ctx.inputs.output, ctx.inputs.work.parent_path());
 
-    const fs::path keep = ctx.cache ? withoutTrailingSeparator(*ctx.cache) : fs::path();
+    const fs::path keep = ctx.inputs.cache ? withoutTrailingSeparator(*ctx.inputs.cache) : fs::path();
     std::error_code ec;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(ctx.work, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (fs::directory_iterator it(ctx.inputs.work, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
     for (const fs::path& entry : entries) {
         if (!keep.empty() && withoutTrailingSeparator(entry) == keep) continue;
         std::error_code ignored;

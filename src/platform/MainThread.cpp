@@ -1,5 +1,6 @@
 #include "platform/MainThread.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace tamber {
@@ -10,6 +11,11 @@ void MainThreadMailbox::postTo(Box& box, std::function<void()> work) {
     std::lock_guard hold(box.lock);
     if (!box.receiver) return;
     QMetaObject::invokeMethod(box.receiver, std::move(work), Qt::QueuedConnection);
+}
+
+void postToApplication(std::function<void()> work) {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
 
 void MainThreadMailbox::close() {

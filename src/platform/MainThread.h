@@ -36,4 +36,8 @@ private:
     std::shared_ptr<Box> box_;
 };
 
+// For work that belongs to no receiver (letting go of something shared, whoever asked): it runs
+// on the main thread as long as the application lives.
+void postToApplication(std::function<void()> work);
+
 } // namespace tamber

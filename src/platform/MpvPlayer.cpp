@@ -5,7 +5,6 @@
 
 #include <mpv/client.h>
 
-#include <QMetaObject>
 #include <QTimer>
 
 #include <clocale>
@@ -76,7 +75,8 @@ bool MpvPlayer::started() {
     mpv_set_wakeup_callback(
         mpv_,
         [](void* self) {
-            QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), &MpvPlayer::drain, Qt::QueuedConnection);
+            auto* player = static_cast<MpvPlayer*>(self);
+            player->mailbox_.post([player] { player->drain(); });
         },
         this);
     set("mute", muted_ ? "yes" : "no");
@@ -87,13 +87,10 @@ bool MpvPlayer::started() {
 void MpvPlayer::startPictures() {
     pictures_ = std::make_unique<MpvPictures>(mpv_, [this](QImage frame, QSize size, std::uint64_t generation) {
         // On the drawing thread: only hop over; the main thread drops what is out of date.
-        QMetaObject::invokeMethod(
-            this,
-            [this, frame = std::move(frame), size, generation] {
-                if (size != pictureSize_ || generation != generation_) return;
-                emit picture(frame);
-            },
-            Qt::QueuedConnection);
+        mailbox_.post([this, frame = std::move(frame), size, generation] {
+            if (size != pictureSize_ || generation != generation_) return;
+            emit picture(frame);
+        });
     });
     pictures_->setSize(pictureSize_);
     pictures_->setGeneration(generation_);

@@ -6,6 +6,7 @@
 //
 // Events arrive through libmpv's wakeup callback, which posts to the thread that made the
 // player (the main thread); there they are drained without waiting. Main thread only.
+#include "platform/MainThread.h"
 #include "platform/Player.h"
 
 #include <QImage>
@@ -100,6 +101,8 @@ private:
 
     std::chrono::steady_clock::time_point lastTold_{};
     bool tellLater_ = false;  // a time held back by the rate limit, told when the limit allows
+
+    MainThreadMailbox mailbox_{this};
 };
 
 } // namespace tamber

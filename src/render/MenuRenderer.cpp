@@ -47,7 +47,7 @@ QImage cachedFrame(const std::string& path, double time, int width) {
     return FrameGrabPool::shared().run(key, [key, path, time, width] {
         ImageCache& store = ImageCache::shared();
         if (QImage hit = store.find(key); !hit.isNull()) return hit;
-        QImage frame = MediaProbe::frame(path, time, width, true);
+        QImage frame = MediaProbe::frame(path, time, width);
         if (!frame.isNull()) store.insert(key, frame, ImageCache::cost(frame));
         return frame;
     });

@@ -61,13 +61,16 @@ void storeLE32(Bytes& sector, size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) sector[at + size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-// One parity pass (P or Q): count code words of length bytes, read from offset 12 with the step,
+// The P pass reads the code words down the columns, the Q pass along the diagonals.
+enum class Pass { p, q };
+
+// One parity pass: count code words of length bytes, read from offset 12 with the step,
 // wrapping at span; the two parity bytes of word m go to out + m and out + count + m.
-void parity(Bytes& sector, int count, int length, int step, int span, size_t out, bool diagonal) {
+void parity(Bytes& sector, int count, int length, int step, int span, size_t out, Pass pass) {
     const Tables& t = tables();
     for (int m = 0; m < count; ++m) {
         std::uint8_t a = 0, c = 0;
-        int i = diagonal ? (m / 2) * 86 + (m % 2) : m;
+        int i = pass == Pass::q ? (m / 2) * 86 + (m % 2) : m;
         for (int k = 0; k < length; ++k) {
             std::uint8_t x = sector[12 + size_t(i)];
             a = t.f[a ^ x];
@@ -111,8 +114,8 @@ Bytes form1(int lsn, const Bytes& data, std::uint8_t submode, std::uint8_t file,
     std::uint8_t address[4];
     std::copy_n(sector.begin() + 12, 4, address);
     std::fill_n(sector.begin() + 12, 4, 0);
-    parity(sector, 86, 24, 86, 2064, 2076, false);
-    parity(sector, 52, 43, 88, 2236, 2248, true);
+    parity(sector, 86, 24, 86, 2064, 2076, Pass::p);
+    parity(sector, 52, 43, 88, 2236, 2248, Pass::q);
     std::copy_n(address, 4, sector.begin() + 12);
     return sector;
 }

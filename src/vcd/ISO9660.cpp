@@ -48,11 +48,13 @@ struct Record {
     std::uint8_t fileNumber = 0;
 };
 
-// A directory record; with xa false (the volume descriptor's root record) without the XA field.
-void directoryRecord(ByteWriter& w, const Record& r, const ISO9660::Clock& clock, bool xa) {
+// Whether a directory record carries the XA field: all do but the volume descriptor's root record.
+enum class XA { field, none };
+
+void directoryRecord(ByteWriter& w, const Record& r, const ISO9660::Clock& clock, XA xa) {
     size_t n = r.identifier.size();
     size_t padding = n % 2 == 0 ? 1 : 0;
-    w.u8(std::int64_t(33 + n + padding + (xa ? 14 : 0)));
+    w.u8(std::int64_t(33 + n + padding + (xa == XA::field ? 14 : 0)));
     w.u8(0);
     both32(w, r.lsn);
     both32(w, r.size);
@@ -65,7 +67,7 @@ void directoryRecord(ByteWriter& w, const Record& r, const ISO9660::Clock& clock
     w.u8(std::int64_t(n));
     w.bytes(r.identifier);
     w.zeros(padding);
-    if (!xa) return;
+    if (xa == XA::none) return;
     w.u16(0); // owner
     w.u16(0); // group
     w.u16(r.attributes);
@@ -76,10 +78,12 @@ void directoryRecord(ByteWriter& w, const Record& r, const ISO9660::Clock& clock
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void pathEntry(ByteWriter& w, const Bytes& identifier, int lsn, bool bigEndian) {
+enum class ByteOrder { little, big };
+
+void pathEntry(ByteWriter& w, const Bytes& identifier, int lsn, ByteOrder order) {
     w.u8(std::int64_t(identifier.size()));
     w.u8(0);
-    if (bigEndian) {
+    if (order == ByteOrder::big) {
         w.u32(lsn);
         w.u16(1);
     } else {
@@ -122,33 +126,33 @@ int ISO9660::dirLSN(const std::string& name) const {
 std::map<int, Bytes> ISO9660::structures() const {
     std::map<int, Bytes> out;
 
-    auto pathTable = [&](bool bigEndian) {
+    auto pathTable = [&](ByteOrder order) {
         ByteWriter w;
-        pathEntry(w, Bytes{0}, rootLSN, bigEndian);
-        for (const auto& [name, files] : dirs) pathEntry(w, text(name), dirLSN(name), bigEndian);
+        pathEntry(w, Bytes{0}, rootLSN, order);
+        for (const auto& [name, files] : dirs) pathEntry(w, text(name), dirLSN(name), order);
         return w.data;
     };
-    out[pathTableL] = pathTable(false);
-    out[pathTableM] = pathTable(true);
+    out[pathTableL] = pathTable(ByteOrder::little);
+    out[pathTableM] = pathTable(ByteOrder::big);
     long long pathTableSize = std::int64_t(out[pathTableL].size());
 
     ByteWriter root;
-    directoryRecord(root, {Bytes{0}, rootLSN}, clock, true);
-    directoryRecord(root, {Bytes{1}, rootLSN}, clock, true);
-    for (const auto& [name, files] : dirs) directoryRecord(root, {text(name), dirLSN(name)}, clock, true);
+    directoryRecord(root, {Bytes{0}, rootLSN}, clock, XA::field);
+    directoryRecord(root, {Bytes{1}, rootLSN}, clock, XA::field);
+    for (const auto& [name, files] : dirs) directoryRecord(root, {text(name), dirLSN(name)}, clock, XA::field);
     out[rootLSN] = root.data;
 
     for (const auto& [name, files] : dirs) {
         ByteWriter dir;
         int self = dirLSN(name);
-        directoryRecord(dir, {Bytes{0}, self}, clock, true);
-        directoryRecord(dir, {Bytes{1}, rootLSN}, clock, true);
+        directoryRecord(dir, {Bytes{0}, self}, clock, XA::field);
+        directoryRecord(dir, {Bytes{1}, rootLSN}, clock, XA::field);
         std::vector<File> sorted = files;
         std::stable_sort(sorted.begin(), sorted.end(), [](const File& a, const File& b) { return a.name < b.name; });
         for (const File& f : sorted) {
             Record r{text(f.name + ";1"), f.lsn, f.size, false, f.form2 ? xaForm2 : xaForm1,
                      std::uint8_t(f.form2 ? 1 : 0)};
-            directoryRecord(dir, r, clock, true);
+            directoryRecord(dir, r, clock, XA::field);
         }
         out[self] = dir.data;
     }
@@ -172,7 +176,7 @@ std::map<int, Bytes> ISO9660::structures() const {
     pvd.le32(0);
     pvd.u32(pathTableM);
     pvd.u32(0);
-    directoryRecord(pvd, {Bytes{0}, rootLSN}, clock, false);
+    directoryRecord(pvd, {Bytes{0}, rootLSN}, clock, XA::none);
     pvd.ascii("", 128, 0x20); // volume set
     pvd.ascii("", 128, 0x20); // publisher
     pvd.ascii("", 128, 0x20); // data preparer

@@ -28,11 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path videoFile(const BuildContext& ctx, size_t i) { return ctx.work / ("avseq" + std::to_string(i + 1) + ".mpg"); }
-fs::path menuFile(const BuildContext& ctx, size_t i) { return ctx.work / ("item" + std::to_string(i + 1) + ".mpg"); }
+fs::path videoFile(const BuildContext& ctx, size_t i) { return ctx.inputs.work / ("avseq" + std::to_string(i + 1) + ".mpg"); }
+fs::path menuFile(const BuildContext& ctx, size_t i) { return ctx.inputs.work / ("item" + std::to_string(i + 1) + ".mpg"); }
 
 void encode(BuildContext& ctx) {
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     const DiscKindFacts kind = vcdFacts();
     std::vector<LabelledJob> jobs;
     for (size_t i = 0; i < project.media.size(); ++i) {
@@ -45,7 +45,7 @@ void encode(BuildContext& ctx) {
     }
     for (size_t i = 0; i < project.menus.size(); ++i) {
         const DiscMenu& menu = project.menus[i];
-        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, kind, videoRate, menuFile(ctx, i), ctx.work, menu.isStill()),
+        jobs.push_back({Encoder::menuJob(numbered(menu, project), project, kind, videoRate, menuFile(ctx, i), ctx.inputs.work, menu.isStill()),
                         "Making menu " + menu.name});
     }
     Encoder::runAll(jobs, ctx, ctx.encodeWidth(), project.menus.empty() ? "videos" : "videos and menus");
@@ -145,10 +145,10 @@ std::string writtenLine(const Layout& layout) {
 }
 
 fs::path build(BuildContext& ctx) {
-    const Project& project = ctx.project;
+    const Project& project = ctx.inputs.project;
     std::error_code ec;
-    fs::create_directories(ctx.output, ec);
-    if (ec) throw BuildError::tool("The folder " + ctx.output.string() + " could not be made: " + ec.message() + ".");
+    fs::create_directories(ctx.inputs.output, ec);
+    if (ec) throw BuildError::tool("The folder " + ctx.inputs.output.string() + " could not be made: " + ec.message() + ".");
 
     encode(ctx);
 
@@ -191,8 +191,8 @@ fs::path build(BuildContext& ctx) {
     image.iso = fileSystem(layout, label, (long long)image.psd.size());
 
     const std::string name = imageName(project.name);
-    image.file = ctx.output / (name + ".bin");
-    const fs::path cue = ctx.output / (name + ".cue");
+    image.file = ctx.inputs.output / (name + ".bin");
+    const fs::path cue = ctx.inputs.output / (name + ".cue");
     writeBin(image, ctx);
     try {
         writeAtomically(cue, cueSheet(image.file.filename().string(), layout.tracks));

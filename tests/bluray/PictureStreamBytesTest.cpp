@@ -13,6 +13,9 @@
 namespace tamber {
 namespace {
 
+using IGEncoder::SetState;
+using IGEncoder::Showing;
+
 Bytes line(std::initializer_list<std::pair<int, std::uint8_t>> runs) {
     Bytes out;
     for (auto [count, value] : runs) out.insert(out.end(), size_t(count), value);
@@ -122,13 +125,18 @@ TEST(PictureStreamBytes, PublishedVectors) {
         {"IG display set segment types",
          [] {
              Bytes types;
-             for (const auto& s : IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {}, false, true))
+             for (const auto& s :
+                  IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {}, Showing::always, SetState::epochStart))
                  types.push_back(s.type);
              return types;
          },
          {0x18, 0x14, 0x15, 0x15, 0x80}},
         {"IG composition of one button",
-         [] { return IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {{0, 16, 128, 128, 0}}, true, true)[0].body; },
+         [] {
+             return IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {{0, 16, 128, 128, 0}}, Showing::popUp,
+                                          SetState::epochStart)[0]
+                 .body;
+         },
          concat({{0x07, 0x80, 0x04, 0x38, 0x60, 0x00, 0x00, 0x80, 0xC0, 0x00, 0x00, 74, 0x40},
                  Bytes(13, 0), {1, 0, 0}, Bytes(8, 0), Bytes(5, 0), {0x00, 0x01, 0xFF, 0xFF, 0x00, 1},
                  {0x00, 0x01, 1, 0x00, 0x01, 0x00, 0x01, 0x00}, {0x00, 10, 0x00, 20},
@@ -136,15 +144,19 @@ TEST(PictureStreamBytes, PublishedVectors) {
                  {0x00, 0x00, 0x00, 0x00, 0x00, 0xFF}, {0x00, 0x01, 0x00, 0x01}, {0x00, 0x00}})},
         {"IG acquisition point, always-on",
          [] {
-             const Bytes ics = IGEncoder::displaySet({}, 0, 720, 480, 1, {}, false, false)[0].body;
+             const Bytes ics = IGEncoder::displaySet({}, 0, 720, 480, 1, {}, Showing::always, SetState::acquisitionPoint)[0].body;
              return Bytes{ics[7], ics[12]};
          },
          {0x40, 0x00}},
         {"IG palette segment",
-         [] { return IGEncoder::displaySet({}, 0, 720, 480, 1, {{0, 16, 128, 128, 0}, {1, 235, 128, 128, 255}}, false, true)[1].body; },
+         [] {
+             return IGEncoder::displaySet({}, 0, 720, 480, 1, {{0, 16, 128, 128, 0}, {1, 235, 128, 128, 255}},
+                                          Showing::always, SetState::epochStart)[1]
+                 .body;
+         },
          {0x00, 0x00, 0, 16, 128, 128, 0, 1, 235, 128, 128, 255}},
         {"IG object segment of one button's picture",
-         [] { return IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {}, false, true)[3].body; },
+         [] { return IGEncoder::displaySet({oneButton()}, 1, 1920, 1080, 6, {}, Showing::always, SetState::epochStart)[3].body; },
          {0x00, 0x01, 0x00, 0xC0, 0x00, 0x00, 0x08, 0x00, 0x02, 0x00, 0x01, 17, 17, 0x00, 0x00}},
         {"IG object of 100,000 bytes",
          [] {

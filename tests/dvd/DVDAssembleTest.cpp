@@ -59,7 +59,7 @@ struct Disc {
         ASSERT_TRUE(makeDVDClip(dir / "work" / "menu1-raw.vob", 1, wide, true));
         BuildContext ctx(project, dir / "work", output(), [this](const std::string& l) { log.push_back(l); },
                          [](const std::string&, double) {});
-        auto nav = std::make_shared<DVDNavigation>(ctx.project);
+        auto nav = std::make_shared<DVDNavigation>(ctx.inputs.project);
         DVDAuthor::assemble(ctx, nav);
     }
 };

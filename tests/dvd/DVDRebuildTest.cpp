@@ -73,9 +73,8 @@ protected:
         fs::remove(tools / "runs", ignored);
         std::string log;
         fs::create_directories(dir / "work");
-        BuildContext ctx(project(), dir / "work", dir / name, [&](const std::string& l) { log += l + "\n"; },
-                         [](const std::string&, double) {});
-        ctx.cache = dir / "work" / "Encoded";
+        BuildContext ctx(BuildInputs{project(), dir / "work", dir / name, dir / "work" / "Encoded"},
+                         [&](const std::string& l) { log += l + "\n"; }, [](const std::string&, double) {});
         width = ctx.encodeWidth();
         DVDAuthor::build(ctx, 6'000'000, testRules);
         const std::string runs = fs::exists(tools / "runs") ? readFile(tools / "runs") : "";

@@ -160,12 +160,12 @@ TEST(IFOWriter, Attributes) {
         const char* lang;
         Bytes code;
     } languages[] = {{"en", {0x65, 0x6E}}, {"eng", {0x65, 0x6E}}, {"de", {0x64, 0x65}}, {"x", {0x78, 0x20}}, {"", {0x20, 0x20}}};
-    for (const auto& l : languages) EXPECT_EQ(slice(DVDAttributes().audio(l.lang, false), 2, 2), l.code) << l.lang;
+    for (const auto& l : languages) EXPECT_EQ(slice(DVDAttributes().audio({.lang = l.lang}), 2, 2), l.code) << l.lang;
 
     DVDAttributes a;
-    EXPECT_EQ(a.audio("en", false), (Bytes{0x04, 0x01, 0x65, 0x6E, 0, 0x01, 0, 0}));
+    EXPECT_EQ(a.audio({.lang = "en"}), (Bytes{0x04, 0x01, 0x65, 0x6E, 0, 0x01, 0, 0}));
     a.lpcm = true;
-    EXPECT_EQ(a.audio("fr", true), (Bytes{0x84, 0x01, 0x66, 0x72, 0, 0x03, 0, 0}));
+    EXPECT_EQ(a.audio({.lang = "fr", .commentary = true}), (Bytes{0x84, 0x01, 0x66, 0x72, 0, 0x03, 0, 0}));
     EXPECT_EQ(a.subpicture(), (Bytes{0x01, 0, 0x65, 0x6E, 0, 0x01}));
 
     a.titleSounds = {{"en", false}, {"de", true}};

@@ -53,7 +53,7 @@ TEST(VOBSWriter, FillsNavigationPacks) {
     auto stream = MPEGPS::analyze(dir / "t.vob", 2, 3600);
     ASSERT_EQ(stream.vobus.size(), 6u);
 
-    VOBSWriter w(dir.path(), "VTS_01_", false, true);
+    VOBSWriter w(dir.path(), "VTS_01_", VOBSWriter::Holds::titles, true);
     // Something already in the set, so addresses carry a base.
     writePacks(dir / "lead.vob", {navPack(0), paddingPack(1), paddingPack(2)});
     w.append(MPEGPS::analyze(dir / "lead.vob", 1, 3600), {cell(0, 1, 1)});
@@ -155,7 +155,7 @@ TEST(VOBSWriter, HighlightButtons) {
             lb.rect.y0 = 7;
             h.letterbox = std::vector<Highlight::Button>{lb, lb};
         }
-        VOBSWriter w(dir.path(), "VTS_01_", true, false);
+        VOBSWriter w(dir.path(), "VTS_01_", VOBSWriter::Holds::menus, false);
         auto plan = cell(0, 6, 1);
         plan.highlight = h;
         w.append(stream, {plan});
@@ -187,21 +187,21 @@ TEST(VOBSWriter, MenuFilesAndRefusals) {
     TempDir dir;
     writePacks(dir / "m.vob", sixVOBUs());
     auto stream = MPEGPS::analyze(dir / "m.vob", 1, 3600);
-    VOBSWriter menus(dir.path(), "VTS_02_", true, false);
+    VOBSWriter menus(dir.path(), "VTS_02_", VOBSWriter::Holds::menus, false);
     menus.append(stream, {cell(0, 6, 1)});
     menus.append(stream, {cell(0, 6, 1)});
     menus.close();
     EXPECT_EQ(fs::file_size(dir / "VTS_02_0.VOB"), 48u * 2048);
     EXPECT_EQ(menus.fileIndex(), 1);
 
-    VOBSWriter manager(dir.path(), "VIDEO_TS", true, false);
+    VOBSWriter manager(dir.path(), "VIDEO_TS", VOBSWriter::Holds::menus, false);
     manager.append(stream, {cell(0, 6, 1)});
     manager.close();
     EXPECT_EQ(fs::file_size(dir / "VIDEO_TS.VOB"), 24u * 2048);
 
     // A stream file cut after its analysis is no longer whole sectors.
     fs::resize_file(dir / "m.vob", 23 * 2048 + 100);
-    VOBSWriter titles(dir.path(), "VTS_03_", false, false);
+    VOBSWriter titles(dir.path(), "VTS_03_", VOBSWriter::Holds::titles, false);
     try {
         titles.append(stream, {cell(0, 6, 1)});
         ADD_FAILURE() << "a partial sector was written";
@@ -214,7 +214,7 @@ TEST(VOBSWriter, CellPlansMustCoverTheStream) {
     TempDir dir;
     writePacks(dir / "t.vob", sixVOBUs());
     auto stream = MPEGPS::analyze(dir / "t.vob", 1, 3600);
-    VOBSWriter w(dir.path(), "VTS_01_", false, false);
+    VOBSWriter w(dir.path(), "VTS_01_", VOBSWriter::Holds::titles, false);
     EXPECT_THROW(w.append(stream, {}), std::invalid_argument);
     EXPECT_THROW(w.append(stream, {cell(0, 7, 1)}), std::invalid_argument);
     EXPECT_THROW(w.append(stream, {cell(3, 3, 1)}), std::invalid_argument);
@@ -242,7 +242,7 @@ TEST(VOBSWriter, SplitsTitleFilesAtTheLimit) {
     auto one = MPEGPS::analyze(dir / "one.vob", 2, 3600);
     ASSERT_EQ(big.totalPacks, 524287);
 
-    VOBSWriter w(dir.path(), "VTS_01_", false, false);
+    VOBSWriter w(dir.path(), "VTS_01_", VOBSWriter::Holds::titles, false);
     w.append(big, {cell(0, 1, 1)});
     EXPECT_EQ(fs::file_size(dir / "VTS_01_1.VOB"), 524287u * 2048);
     EXPECT_FALSE(fs::exists(dir / "VTS_01_2.VOB"));

@@ -50,8 +50,8 @@ struct StandInAuthor {
 
     BuildController::Made operator()(BuildContext& ctx, std::int64_t) const {
         ctx.progress("Encoding the titles", 0.5);
-        test::writeFile(*ctx.cache / "key.vob", "encoded");
-        test::writeFile(ctx.work / "title1.vob", "work");
+        test::writeFile(*ctx.inputs.cache / "key.vob", "encoded");
+        test::writeFile(ctx.inputs.work / "title1.vob", "work");
         *started = true;
         if (waitForCancel) {
             while (!ctx.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -59,14 +59,14 @@ struct StandInAuthor {
         }
         if (error) throw *error;
         BuildController::Made made;
-        made.folder = ctx.output;
-        fs::create_directories(ctx.output / "VIDEO_TS");
+        made.folder = ctx.inputs.output;
+        fs::create_directories(ctx.inputs.output / "VIDEO_TS");
         for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO", "VTS_01_1.VOB", "VTS_01_0.BUP"}) {
-            test::writeFile(ctx.output / "VIDEO_TS" / name, std::string(4096, 'x'));
-            made.files.push_back({{"VIDEO_TS", name}, ctx.output / "VIDEO_TS" / name, 4096});
+            test::writeFile(ctx.inputs.output / "VIDEO_TS" / name, std::string(4096, 'x'));
+            made.files.push_back({{"VIDEO_TS", name}, ctx.inputs.output / "VIDEO_TS" / name, 4096});
         }
         made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
-        if (unreadableFiles) fs::remove(ctx.output / "VIDEO_TS" / "VTS_01_1.VOB");
+        if (unreadableFiles) fs::remove(ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB");
         made.layerBreak = layerBreak;
         ctx.progress("Encoding the titles", 1);
         return made;

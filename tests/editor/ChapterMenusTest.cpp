@@ -73,7 +73,7 @@ TEST_F(ChapterMenusTest, AVideoWithAChapterMenuIsShown) {
 
 TEST_F(ChapterMenusTest, RemakeKeepsEveryLinkIntoTheOldPages) {
     model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 12), film("Short", 60)}; });
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id;
     model->menus().setChapterMenus(main, {a});
@@ -102,7 +102,7 @@ TEST_F(ChapterMenusTest, RemakeKeepsEveryLinkIntoTheOldPages) {
 
 TEST_F(ChapterMenusTest, AVideoThatStoppedQualifyingIsNotAnnounced) {
     model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 3), film("Short", 60)}; });
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id, shortOne = project().media[1].id;
     model->menus().setChapterMenus(main, {a, shortOne});

@@ -38,7 +38,7 @@ protected:
 TEST_F(CommandGroupsTest, EachGroupsOperationIsOneNamedStep) {
     EXPECT_EQ(model->undoName(), std::nullopt);
     expectStep("New Menu", [&] {
-        ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+        ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     });
     const UUID menu = project().menus.front().id;
     expectStep("Add Text", [&] { model->elements().addText(menu); });

@@ -128,7 +128,7 @@ TEST_F(DeleteMediaTest, TargetsAreRepairedAndTheSelectionCleared) {
 
 TEST_F(DeleteMediaTest, ChapterMenusAreMadeAgainForTheRest) {
     model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("A", 12), chapteredFilm("B", 12)}; });
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     const UUID main = project().menus.front().id;
     const UUID a = project().media[0].id;
     const UUID b = project().media[1].id;

@@ -40,7 +40,8 @@ TEST_F(MenuListTest, FirstMenuFromALookBringsItsExtras) {
             p.media = {item};
         });
         expectUndoRestores([&] {
-            ASSERT_TRUE(model->menus().newMenu(c.name, MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"), true));
+            ASSERT_TRUE(model->menus().newMenu(c.name, MenuBackground{}, ButtonStyleChoice::preview, &look("Midnight"),
+                                               MenuCommands::Extras::added));
             EXPECT_EQ(model->status(), c.status);
             ASSERT_EQ(project().menus.size(), c.menus);
             EXPECT_EQ(model->selection(), Selection::menu(project().menus.front().id));
@@ -52,14 +53,15 @@ TEST_F(MenuListTest, FirstMenuFromALookBringsItsExtras) {
 
 TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
     model->edit("Test Edit", [&](Project& p) { p.media = {film("One", 60), film("Two", 60)}; });
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text));
     const UUID main = project().menus.front().id;
     EXPECT_TRUE(elementCalled(project().menus.front(), "Title"));
     EXPECT_EQ(elementCalled(project().menus.front(), "Title")->kind.textStyle()->string, "Menus");
 
     expectUndoRestores([&] {
         model->setStatus("");
-        ASSERT_TRUE(model->menus().newMenu("Extras", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
+        ASSERT_TRUE(model->menus().newMenu("Extras", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"),
+                                           MenuCommands::Extras::added));
         ASSERT_EQ(project().menus.size(), 2u) << "extras come only with the first menu";
         const DiscMenu& extras = project().menus[1];
         const MenuButton* back = buttonCalled(extras, "\u25C0 Back");
@@ -75,13 +77,14 @@ TEST_F(MenuListTest, SecondMenuIsTiedToTheFirstBothWays) {
 TEST_F(MenuListTest, UnsavedProjectIsLaidOutWithoutTheLook) {
     AppModel loose(AppModel::Setup{&prompter, clock.function(), recovery()});
     loose.setProject(Project::newProject("Loose", DiscFormat::dvd, TVStandard::pal, false));
-    ASSERT_TRUE(loose.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"), true));
+    ASSERT_TRUE(loose.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, &look("Midnight"),
+                                      MenuCommands::Extras::added));
     ASSERT_EQ(loose.openProject()->menus.size(), 1u);
     EXPECT_TRUE(loose.openProject()->menus.front().background.isColor());
     EXPECT_EQ(loose.status().rfind("Made ", 0), std::string::npos);
 
     AppModel closed(AppModel::Setup{&prompter, clock.function(), recovery()});
-    EXPECT_FALSE(closed.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    EXPECT_FALSE(closed.menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text));
 }
 
 TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
@@ -102,7 +105,7 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
         double length;
     };
     const Case cases[] = {{"12 s", clip("twelve.mp4", 12), 12}, {"95 s", clip("long.mp4", 95), 30}, {"unreadable", broken, 15}};
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     const UUID main = project().menus.front().id;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -123,7 +126,7 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
 
     // From the New Menu sheet: part of the step that made the menu.
     expectUndoRestores([&] {
-        ASSERT_TRUE(model->menus().newMenu("Moving", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+        ASSERT_TRUE(model->menus().newMenu("Moving", MenuBackground{}, ButtonStyleChoice::none));
         const size_t steps = AppModelDetail::history(*model).size();
         model->menus().setVideoBackground(*model->selectedMenuID(), broken, MenuCommands::Step::partOfLast);
         model->menus().waitForVideoBackgrounds();
@@ -133,7 +136,7 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
     });
 
     // A menu deleted while its video was probed: the result is dropped.
-    ASSERT_TRUE(model->menus().newMenu("Gone", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Gone", MenuBackground{}, ButtonStyleChoice::none));
     const UUID gone = *model->selectedMenuID();
     model->menus().setVideoBackground(gone, broken, MenuCommands::Step::own);
     model->menus().deleteMenu(gone);
@@ -158,7 +161,7 @@ TEST_F(MenuListTest, AVideoBackgroundsFrameIsGrabbedOffTheMainThread) {
     setenv("TAMBER_TOOLS", tools.c_str(), 1);
     const std::shared_ptr<void> restore(nullptr, [](void*) { unsetenv("TAMBER_TOOLS"); });
 
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::none));
     model->edit("Test Edit", [&](Project& p) {
         MenuLayout::addNavButton(p.menus.front(), "Play All", PlayTarget::playAll(), p.designSize());
     });
@@ -269,7 +272,7 @@ TEST(RemoveMenus, FollowEndsOnARingOfRemovedPages) {
 
 TEST_F(MenuListTest, DeletingAParentTakesItsChapterMenus) {
     model->edit("Test Edit", [&](Project& p) { p.media = {chapteredFilm("Film", 12)}; });
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground{}, ButtonStyleChoice::text));
     const UUID main = project().menus.front().id;
     model->menus().setChapterMenus(main, {project().media.front().id});
     ASSERT_EQ(project().menus.size(), 3u);
@@ -281,7 +284,7 @@ TEST_F(MenuListTest, DeletingAParentTakesItsChapterMenus) {
     });
 
     model->setStatus("kept");
-    ASSERT_TRUE(model->menus().newMenu("Plain", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Plain", MenuBackground{}, ButtonStyleChoice::none));
     model->menus().deleteMenu(*model->selectedMenuID());
     EXPECT_EQ(model->status(), "kept");
     EXPECT_EQ(model->selection(), Selection::none());
@@ -328,14 +331,14 @@ TEST_F(MenuListTest, MovingKeepsTheMainMenuFirst) {
 }
 
 TEST_F(MenuListTest, OneLookOnAllMenus) {
-    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground::color({0.5, 0.1, 0.1, 1}), ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Main", MenuBackground::color({0.5, 0.1, 0.1, 1}), ButtonStyleChoice::none));
     const UUID main = project().menus.front().id;
     const size_t steps = AppModelDetail::history(*model).size();
     model->menus().useStyleOnAllMenus(main);
     EXPECT_EQ(model->status(), "0 menus now look like Main (Undo changes them back)");
     EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 
-    ASSERT_TRUE(model->menus().newMenu("Second", MenuBackground{}, ButtonStyleChoice::none, nullptr, false));
+    ASSERT_TRUE(model->menus().newMenu("Second", MenuBackground{}, ButtonStyleChoice::none));
     expectUndoRestores([&] {
         model->menus().useStyleOnAllMenus(main);
         EXPECT_EQ(model->status(), "1 menu now look like Main (Undo changes them back)");

@@ -16,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-BuildContext makeContext(const fs::path& work) {
-    return BuildContext(Project(), work, work / "out", [](const std::string&) {}, [](const std::string&, double) {});
+BuildContext makeContext(const fs::path& work, std::optional<fs::path> cache = std::nullopt) {
+    return BuildContext(BuildInputs{Project(), work, work / "out", std::move(cache)}, [](const std::string&) {},
+                        [](const std::string&, double) {});
 }
 
 TEST(BuildContext, EncodeWidthByDiscKindAndCores) {
@@ -101,14 +102,13 @@ TEST(BuildContext, StopAllNeverSetsTheCancelledFlag) {
 
 TEST(BuildContext, PruneKeepsOnlyUsedKeys) {
     TempDir dir;
-    auto ctx = makeContext(dir / "Work");
     const fs::path cache = dir / "Work" / "Encoded";
+    auto ctx = makeContext(dir / "Work", cache);
     fs::create_directories(cache);
     const std::string used(64, 'a'), unused(64, 'b');
     for (const std::string& name : {used + ".m2ts", used + ".mpg", used + ".m2ts.part", unused + ".m2ts", std::string("stray")}) {
         test::writeFile(cache / name, "x");
     }
-    ctx.cache = cache;
     ctx.useKey(used);
     ctx.pruneCache();
     std::set<std::string> left;
@@ -122,8 +122,8 @@ TEST(BuildContext, PruneWithoutACacheFolderDoesNothing) {
     test::writeFile(dir / "keep.mpg", "x");
     ctx.pruneCache();
     EXPECT_TRUE(fs::exists(dir / "keep.mpg"));
-    ctx.cache = dir / "missing";
-    EXPECT_NO_THROW(ctx.pruneCache());
+    auto missing = makeContext(dir.path(), dir / "missing");
+    EXPECT_NO_THROW(missing.pruneCache());
 }
 
 // The encodes log and report progress from their own threads; a sink that appends to a list must

@@ -27,10 +27,10 @@ struct Reports {
     std::vector<std::pair<std::string, double>> progress;
     std::function<void(const std::string&, double)> onProgress;
 
-    std::unique_ptr<BuildContext> context(const fs::path& work) {
+    std::unique_ptr<BuildContext> context(const fs::path& work, std::optional<fs::path> cache = std::nullopt) {
         fs::create_directories(work);
         return std::make_unique<BuildContext>(
-            Project(), work, work / "out",
+            BuildInputs{Project(), work, work / "out", std::move(cache)},
             [this](const std::string& line) {
                 std::lock_guard lock(mutex);
                 log.push_back(line);
@@ -95,8 +95,7 @@ TEST(EncodeRunner, FiveJobsAtWidthThreeThenAllFromTheCache) {
     }
 
     Reports first;
-    auto ctx = first.context(work);
-    ctx->cache = work / "Encoded";
+    auto ctx = first.context(work, work / "Encoded");
     Encoder::runAll(jobs, *ctx, 3, "videos");
     EXPECT_TRUE(first.titled("Encoding 5 videos, 3 at a time (0 done)"));
     EXPECT_TRUE(first.titled("Encoding 5 videos, 3 at a time (5 done)"));
@@ -108,8 +107,7 @@ TEST(EncodeRunner, FiveJobsAtWidthThreeThenAllFromTheCache) {
     }
 
     Reports second;
-    auto again = second.context(work);
-    again->cache = work / "Encoded";
+    auto again = second.context(work, work / "Encoded");
     Encoder::runAll(jobs, *again, 3, "videos");
     for (const auto& entry : jobs) {
         EXPECT_TRUE(second.logged(entry.label + ": reused from an earlier build (nothing changed)")) << entry.label;
@@ -134,8 +132,7 @@ TEST(EncodeRunner, TheCacheSharesTheOutputAndALaterEncodeNeverWritesThroughIt) {
     const fs::path work = dir / "Work";
     LabelledJob first = pictureJob(dir / "title1.mpg", "Title 1", 1);
     Reports reports;
-    auto ctx = reports.context(work);
-    ctx->cache = work / "Encoded";
+    auto ctx = reports.context(work, work / "Encoded");
     Encoder::run(first.job, *ctx, first.label);
     const auto entry = Encoder::cacheEntry(first.job, *ctx);
     ASSERT_TRUE(entry && fs::exists(*entry));
@@ -283,8 +280,7 @@ TEST(EncodeRunner, FinishRunsForEveryJobAndItsFailureIsTheResult) {
 TEST(EncodeRunner, CachedJobStillPreparesButNeverPreparesOnMiss) {
     TempDir dir;
     Reports reports;
-    auto ctx = reports.context(dir / "Work");
-    ctx->cache = dir / "Work" / "Encoded";
+    auto ctx = reports.context(dir / "Work", dir / "Work" / "Encoded");
     int prepared = 0, preparedOnMiss = 0;
     LabelledJob entry = pictureJob(dir / "a.mpg", "A", 1);
     entry.job.prepare = [&] { ++prepared; };
@@ -298,8 +294,7 @@ TEST(EncodeRunner, CachedJobStillPreparesButNeverPreparesOnMiss) {
 TEST(EncodeRunner, ThreadCountsDoNotChangeTheCacheKey) {
     TempDir dir;
     Reports reports;
-    auto ctx = reports.context(dir / "Work");
-    ctx->cache = dir / "Work" / "Encoded";
+    auto ctx = reports.context(dir / "Work", dir / "Work" / "Encoded");
     LabelledJob entry = pictureJob(dir / "a.mpg", "A", 1);
     entry.job.filter = "[0:v]scale=80:60[v]";
     // At width 3 on a 9-core machine, then at width 4: three threads, then two.

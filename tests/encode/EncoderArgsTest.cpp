@@ -33,7 +33,7 @@ TEST(EncoderArgs, DVDRates) {
     for (const Case& c : cases) {
         Project p = disc(DiscFormat::dvd);
         p.audio = c.audio;
-        Args args = Encoder::codecArgs(p, kindFacts(p), c.rate, {0}, false, 10, std::nullopt, std::nullopt);
+        Args args = Encoder::codecArgs(p, kindFacts(p), c.rate, {.chapters = {0}, .duration = 10});
         EXPECT_EQ(after(args, "-b:v"), c.video) << c.rate;
         EXPECT_EQ(after(args, "-maxrate"), c.peak) << c.rate;
     }
@@ -42,7 +42,7 @@ TEST(EncoderArgs, DVDRates) {
 TEST(EncoderArgs, DVDTitleAndMenu) {
     Project p = disc(DiscFormat::dvd);
     p.aspect = AspectRatio::standard;
-    Args title = Encoder::codecArgs(p, kindFacts(p), 6'000'000, {0, 3.0, 7.5}, false, 10, std::nullopt, std::nullopt);
+    Args title = Encoder::codecArgs(p, kindFacts(p), 6'000'000, {.chapters = {0, 3.0, 7.5}, .duration = 10});
     EXPECT_EQ(after(title, "-g"), "18");
     EXPECT_EQ(after(title, "-bf"), "2");
     EXPECT_EQ(after(title, "-aspect"), "4:3");
@@ -57,22 +57,22 @@ TEST(EncoderArgs, DVDTitleAndMenu) {
     EXPECT_NE(keys.find("clip(floor((t-7.500000+0.001)/0.416666667)+1,0,6)"), std::string::npos) << keys;
     EXPECT_EQ(after(title, "-color_primaries"), "bt470bg");
 
-    Args menu = Encoder::codecArgs(p, kindFacts(p), 8'000'000, {}, true, 0, std::nullopt, std::nullopt);
+    Args menu = Encoder::codecArgs(p, kindFacts(p), 8'000'000, {.still = true});
     EXPECT_EQ(after(menu, "-g"), "12");
     EXPECT_EQ(after(menu, "-bf"), "0");
     EXPECT_FALSE(has(menu, "-force_key_frames"));
 
     p.standard = TVStandard::ntsc;
     p.audio = AudioChoice::lpcm;
-    Args ntsc = Encoder::codecArgs(p, kindFacts(p), 6'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    Args ntsc = Encoder::codecArgs(p, kindFacts(p), 6'000'000, {.duration = 10});
     EXPECT_EQ(after(ntsc, "-g"), "21");
     EXPECT_EQ(after(ntsc, "-c:a"), "pcm_s16be");
     EXPECT_EQ(after(ntsc, "-color_primaries"), "smpte170m");
 }
 
 TEST(EncoderArgs, VideoCD) {
-    Args args = Encoder::codecArgs(disc(DiscFormat::vcd, TVStandard::ntsc), kindFacts(disc(DiscFormat::vcd, TVStandard::ntsc)), 1'150'000, {0, 5}, false, 20,
-                                   std::nullopt, std::nullopt);
+    Args args = Encoder::codecArgs(disc(DiscFormat::vcd, TVStandard::ntsc), kindFacts(disc(DiscFormat::vcd, TVStandard::ntsc)),
+                                   1'150'000, {.chapters = {0, 5}, .duration = 20});
     Args block = {"-c:v", "mpeg1video", "-b:v", "1150k", "-minrate", "1150k", "-maxrate", "1150k", "-bufsize",
                   "327680", "-g", "15", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000", "-c:a", "mp2",
                   "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "vcd", "-muxrate", "1411200", "-packetsize",
@@ -85,7 +85,7 @@ TEST(EncoderArgs, VideoCD) {
 
 TEST(EncoderArgs, BlurayH264) {
     Project p = disc(DiscFormat::bluray);
-    Args args = Encoder::codecArgs(p, kindFacts(p), 30'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    Args args = Encoder::codecArgs(p, kindFacts(p), 30'000'000, {.duration = 10});
     EXPECT_EQ(after(args, "-c:v"), "libx264");
     EXPECT_EQ(after(args, "-maxrate"), "38000000");
     EXPECT_EQ(after(args, "-bufsize"), "30000000");
@@ -98,12 +98,12 @@ TEST(EncoderArgs, BlurayH264) {
     EXPECT_FALSE(has(args, "-muxrate"));
     EXPECT_FALSE(has(args, "h264_videotoolbox"));
 
-    Args still = Encoder::codecArgs(p, kindFacts(p), 30'000'000, {}, true, 0, std::nullopt, std::nullopt);
+    Args still = Encoder::codecArgs(p, kindFacts(p), 30'000'000, {.still = true});
     EXPECT_EQ(after(still, "-g"), "1");
     EXPECT_EQ(after(still, "-bf"), "0");
 
     p.hdProgressive = true;
-    Args progressive = Encoder::codecArgs(p, kindFacts(p), 20'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    Args progressive = Encoder::codecArgs(p, kindFacts(p), 20'000'000, {.duration = 10});
     EXPECT_EQ(after(progressive, "-x264-params").find("tff"), std::string::npos);
     EXPECT_FALSE(has(progressive, "-field_order"));
 
@@ -111,7 +111,7 @@ TEST(EncoderArgs, BlurayH264) {
     fifty.info.width = 1920;
     fifty.info.height = 1080;
     fifty.info.fps = 50;
-    Args woven = Encoder::codecArgs(p, kindFacts(p), 20'000'000, {}, false, 10, std::nullopt, Encoder::target(p, fifty));
+    Args woven = Encoder::codecArgs(p, kindFacts(p), 20'000'000, {.duration = 10, .picture = Encoder::target(p, fifty)});
     EXPECT_NE(after(woven, "-x264-params").find(":tff=1"), std::string::npos);
     EXPECT_EQ(after(woven, "-flags"), "+ildct+ilme");
     EXPECT_EQ(after(woven, "-g"), "25");
@@ -120,7 +120,7 @@ TEST(EncoderArgs, BlurayH264) {
 TEST(EncoderArgs, HDMPEG2AndHDDVD) {
     Project p = disc(DiscFormat::hdDVD, TVStandard::ntsc);
     p.hdCodec = HDCodec::mpeg2;
-    Args args = Encoder::codecArgs(p, kindFacts(p), 12'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    Args args = Encoder::codecArgs(p, kindFacts(p), 12'000'000, {.duration = 10});
     EXPECT_EQ(after(args, "-c:v"), "mpeg2video");
     EXPECT_EQ(after(args, "-maxrate"), "15000000");
     EXPECT_EQ(after(args, "-g"), "15");
@@ -129,14 +129,14 @@ TEST(EncoderArgs, HDMPEG2AndHDDVD) {
     EXPECT_EQ(after(args, "-mpegts_m2ts_mode"), "1");
     EXPECT_FALSE(has(args, "-muxrate"));
     p.audio = AudioChoice::lpcm;
-    EXPECT_EQ(after(Encoder::codecArgs(p, kindFacts(p), 12'000'000, {}, false, 10, std::nullopt, std::nullopt), "-c:a"),
+    EXPECT_EQ(after(Encoder::codecArgs(p, kindFacts(p), 12'000'000, {.duration = 10}), "-c:a"),
               "pcm_bluray");
 }
 
 TEST(EncoderArgs, UltraHD) {
     Project p = disc(DiscFormat::uhdBluray);
     p.discSize = DiscSize::bd66;
-    Args sdr = Encoder::codecArgs(p, kindFacts(p), 60'000'000, {}, false, 10, std::nullopt, std::nullopt);
+    Args sdr = Encoder::codecArgs(p, kindFacts(p), 60'000'000, {.duration = 10});
     EXPECT_EQ(after(sdr, "-c:v"), "libx265");
     EXPECT_EQ(after(sdr, "-maxrate"), "90000000");
     EXPECT_EQ(after(sdr, "-bufsize"), "90000000");
@@ -144,7 +144,7 @@ TEST(EncoderArgs, UltraHD) {
     EXPECT_EQ(after(sdr, "-color_primaries"), "bt709");
 
     p.discSize = DiscSize::bd100;
-    Args hdr = Encoder::codecArgs(p, kindFacts(p), 90'000'000, {}, false, 10, "master-display=X:max-cll=0,0", std::nullopt);
+    Args hdr = Encoder::codecArgs(p, kindFacts(p), 90'000'000, {.duration = 10, .hdr10 = "master-display=X:max-cll=0,0"});
     EXPECT_EQ(after(hdr, "-maxrate"), "118000000");
     EXPECT_NE(after(hdr, "-x265-params").find("hdr10=1:hdr10-opt=1:master-display=X:max-cll=0,0"), std::string::npos);
     EXPECT_EQ(after(hdr, "-color_primaries"), "bt2020");
@@ -158,9 +158,9 @@ TEST(EncoderArgs, KeyFramesOfALongTitleStaySmall) {
     Project p = disc(DiscFormat::dvd);
     std::vector<double> chapters;
     for (double t = 0; t < 7'200; t += 300) chapters.push_back(t);
-    std::string two = after(Encoder::codecArgs(p, kindFacts(p), 4'000'000, chapters, false, 7'200, std::nullopt, std::nullopt),
+    std::string two = after(Encoder::codecArgs(p, kindFacts(p), 4'000'000, {.chapters = chapters, .duration = 7'200}),
                             "-force_key_frames");
-    std::string ten = after(Encoder::codecArgs(p, kindFacts(p), 4'000'000, chapters, false, 36'000, std::nullopt, std::nullopt),
+    std::string ten = after(Encoder::codecArgs(p, kindFacts(p), 4'000'000, {.chapters = chapters, .duration = 36'000}),
                             "-force_key_frames");
     EXPECT_LT(two.size(), 8'000u);
     EXPECT_LT(ten.size(), two.size() + 200);

@@ -96,12 +96,12 @@ TEST(MediaProbe, FrameIsScaledToTheWidthWithAnEvenHeight) {
     TempDir dir;
     const fs::path file = dir / "clip.mp4";
     makeMedia({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=2", file.string()});
-    QImage picture = MediaProbe::frame(file, 1.0, 100, true);
+    QImage picture = MediaProbe::frame(file, 1.0, 100);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(100, 56));
     EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
-    EXPECT_FALSE(MediaProbe::frame(file, -5, 64, false).isNull());  // a negative time is the start
-    EXPECT_TRUE(MediaProbe::frame(dir / "missing.mp4", 0, 64, false).isNull());
+    EXPECT_FALSE(MediaProbe::frame(file, -5, 64).isNull());  // a negative time is the start
+    EXPECT_TRUE(MediaProbe::frame(dir / "missing.mp4", 0, 64).isNull());
 }
 
 // A pipe is never handed to ffprobe or ffmpeg, which would wait for a writer for ever.
@@ -113,7 +113,7 @@ TEST(MediaProbe, PipesAreNotProbed) {
     EXPECT_FALSE(MediaProbe::describe(pipe));
     EXPECT_FALSE(MediaProbe::info(pipe));
     EXPECT_TRUE(MediaProbe::soundStreams(pipe).empty());
-    EXPECT_TRUE(MediaProbe::frame(pipe, 0, 64, true).isNull());
+    EXPECT_TRUE(MediaProbe::frame(pipe, 0, 64).isNull());
     EXPECT_TRUE(MediaProbe::image(pipe, 64).isNull());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

@@ -28,7 +28,7 @@ struct Context {
 
     explicit Context(DiscFormat format)
         : ctx(project(format), dir / "Work", dir / "Disc", [](const std::string&) {}, [](const std::string&, double) {}) {
-        fs::create_directories(ctx.output);
+        fs::create_directories(ctx.inputs.output);
     }
 
     static Project project(DiscFormat format) {
@@ -53,36 +53,36 @@ TEST(BuildSequence, KindsWithoutAnEntryAreRefused) {
             EXPECT_EQ(std::string(e.what()),
                       "Building " + std::string(format.label()) + " discs is not part of this version of Tamber.");
         }
-        EXPECT_TRUE(fs::exists(t.ctx.output)) << format.rawValue();
+        EXPECT_TRUE(fs::exists(t.ctx.inputs.output)) << format.rawValue();
     }
 }
 
 TEST(BuildSequence, TheContextNamesTheBuildFolders) {
     Project disc = Context::project(DiscFormat::dvd);
     const auto ctx = BuildSequence::context(disc, "/p/Trip/Build", nullptr, nullptr);
-    EXPECT_EQ(ctx->work, fs::path("/p/Trip/Build/Work"));
-    EXPECT_EQ(ctx->cache, fs::path("/p/Trip/Build/Work/Encoded"));
-    EXPECT_EQ(ctx->output, fs::path("/p/Trip/Build/Trip"));
+    EXPECT_EQ(ctx->inputs.work, fs::path("/p/Trip/Build/Work"));
+    EXPECT_EQ(ctx->inputs.cache, fs::path("/p/Trip/Build/Work/Encoded"));
+    EXPECT_EQ(ctx->inputs.output, fs::path("/p/Trip/Build/Trip"));
 }
 
 // A Video CD is its own image: the cue sheet comes back and nothing is written.
 TEST(BuildSequence, AVideoCDIsItsOwnImage) {
     Context t(DiscFormat::vcd);
     DiscKind::Made made;
-    made.folder = t.ctx.output;
+    made.folder = t.ctx.inputs.output;
     made.image = DiscKind::Made::Image::cueSheet;
-    made.cueSheet = t.ctx.output / "Trip.cue";
-    EXPECT_EQ(BuildSequence::makeImage(t.ctx, made, t.dir.path()), t.ctx.output / "Trip.cue");
+    made.cueSheet = t.ctx.inputs.output / "Trip.cue";
+    EXPECT_EQ(BuildSequence::makeImage(t.ctx, made, t.dir.path()), t.ctx.inputs.output / "Trip.cue");
     EXPECT_FALSE(fs::exists(t.dir / "Trip.iso"));
 }
 
 TEST(BuildSequence, CancelledImageLeavesNoImage) {
     Context t(DiscFormat::dvd);
-    fs::create_directories(t.ctx.output / "VIDEO_TS");
-    test::writeFile(t.ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", std::string(4096, 'v'));
+    fs::create_directories(t.ctx.inputs.output / "VIDEO_TS");
+    test::writeFile(t.ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB", std::string(4096, 'v'));
     DiscKind::Made made;
-    made.folder = t.ctx.output;
-    made.files = {{{"VIDEO_TS", "VTS_01_1.VOB"}, t.ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", 4096}};
+    made.folder = t.ctx.inputs.output;
+    made.files = {{{"VIDEO_TS", "VTS_01_1.VOB"}, t.ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB", 4096}};
     made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
     t.ctx.cancel();
     try {
@@ -118,7 +118,7 @@ TEST(BuildSequence, ASecondBuildOfTheFolderIsRefusedWhileOneRuns) {
         } catch (const BuildError& e) {
             if (e.isRefused()) refusal = e.what();
         }
-        throw BuildError::tool("stopped here by the test, as " + ctx.project.name);
+        throw BuildError::tool("stopped here by the test, as " + ctx.inputs.project.name);
     };
     EXPECT_THROW(BuildSequence::run(*first, kind, {.output = OutputChoice::folder}, {}), BuildError);
     EXPECT_TRUE(partialGone);
@@ -180,9 +180,9 @@ TEST(BuildSequence, AFailedRebuildKeepsThePreviousDisc) {
     bool outOfTheWay = false;
     DiscKind kind;
     kind.author = [&](BuildContext& ctx, std::int64_t) -> DiscKind::Made {
-        outOfTheWay = fs::is_empty(ctx.output) && !fs::exists(build / "Trip.iso") && !fs::exists(build / "Trip Report.txt");
-        fs::create_directories(ctx.output / "VIDEO_TS");
-        test::writeFile(ctx.output / "VIDEO_TS" / "VTS_01_1.VOB", "half a new title");
+        outOfTheWay = fs::is_empty(ctx.inputs.output) && !fs::exists(build / "Trip.iso") && !fs::exists(build / "Trip Report.txt");
+        fs::create_directories(ctx.inputs.output / "VIDEO_TS");
+        test::writeFile(ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB", "half a new title");
         throw BuildError::tool("Could not write \"menu-1.png\": Permission denied.");
     };
     EXPECT_THROW(BuildSequence::run(*ctx, kind, {.output = OutputChoice::image}, {}), BuildError);
@@ -256,11 +256,11 @@ TEST(BuildSequence, TheImageStandsOnlyWhenTheCheckPasses) {
         const auto ctx = BuildSequence::context(p, build, [](const std::string&) {}, [](const std::string&, double) {});
         DiscKind kind = *discKind(DiscFormat::dvd);
         kind.author = [](BuildContext& ctx, std::int64_t) {
-            const fs::path vob = ctx.output / "VIDEO_TS" / "VTS_01_1.VOB";
+            const fs::path vob = ctx.inputs.output / "VIDEO_TS" / "VTS_01_1.VOB";
             fs::create_directories(vob.parent_path());
             test::writeFile(vob, std::string(std::size_t(48) << 20, 'v'));
             DiscKind::Made made;
-            made.folder = ctx.output;
+            made.folder = ctx.inputs.output;
             made.files = {{{"VIDEO_TS", "VTS_01_1.VOB"}, vob, std::int64_t(48) << 20}};
             made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
             return made;

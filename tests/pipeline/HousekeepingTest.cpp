@@ -123,11 +123,12 @@ struct Context {
     std::vector<std::string> lines;
     BuildContext ctx;
 
-    explicit Context(Project p = named("Trip"))
-        : ctx(p, f.build / "Work", Housekeeping::discFolder(p, f.build),
+    // `cache` is relative to the Build folder.
+    explicit Context(Project p = named("Trip"), std::optional<fs::path> cache = fs::path("Work") / "Encoded")
+        : ctx(BuildInputs{p, f.build / "Work", Housekeeping::discFolder(p, f.build),
+                          cache ? std::optional(f.build / *cache) : std::nullopt},
               [this](const std::string& line) { lines.push_back(line); }, [](const std::string&, double) {}) {
-        ctx.cache = f.build / "Work" / "Encoded";
-        fs::create_directories(ctx.output / "VIDEO_TS");
+        fs::create_directories(ctx.inputs.output / "VIDEO_TS");
     }
 };
 
@@ -151,14 +152,13 @@ TEST(Housekeeping, CleanUpAfterFailure) {
         Context t;
         const BuildError error = c.cancelled ? BuildError::cancelled() : BuildError::tool("It broke.");
         Housekeeping::cleanUp(error, t.ctx, c.reached);
-        EXPECT_EQ(fs::exists(t.ctx.output), c.discFolderKept) << c.what;
+        EXPECT_EQ(fs::exists(t.ctx.inputs.output), c.discFolderKept) << c.what;
         EXPECT_TRUE(fs::exists(t.f.build / "Work" / "Encoded" / "a.vob")) << c.what;
         EXPECT_FALSE(fs::exists(t.f.build / "Work" / "title1.vob")) << c.what;
         EXPECT_TRUE(fs::exists(t.f.build / "Burn Log.txt")) << c.what;
     }
 
-    Context noCache;
-    noCache.ctx.cache.reset();
+    Context noCache(named("Trip"), std::nullopt);
     Housekeeping::cleanUp(std::runtime_error("disk full"), noCache.ctx, Housekeeping::Reached::start);
     EXPECT_TRUE(fs::exists(noCache.f.build / "Work"));
     EXPECT_TRUE(fs::is_empty(noCache.f.build / "Work"));
@@ -171,7 +171,7 @@ TEST(Housekeeping, CleanUpOfADotNamedProjectKeepsTheBuildFolder) {
         EXPECT_TRUE(fs::exists(t.f.build / "Burn Log.txt")) << name;
         EXPECT_TRUE(fs::exists(t.f.build / "Other")) << name;
         EXPECT_TRUE(fs::exists(t.f.build / "Work" / "Encoded" / "a.vob")) << name;
-        EXPECT_FALSE(fs::exists(t.ctx.output)) << name;
+        EXPECT_FALSE(fs::exists(t.ctx.inputs.output)) << name;
     }
 }
 

@@ -266,8 +266,8 @@ TEST(VCDBuild, CancelledWhileWritingLeavesNoImage) {
         EXPECT_TRUE(e.isCancelled()) << e.what();
     }
     EXPECT_TRUE(writing);
-    EXPECT_FALSE(fs::exists(ctx->output / "Trip.cue"));
-    EXPECT_FALSE(fs::exists(ctx->output / "Trip.bin"));
+    EXPECT_FALSE(fs::exists(ctx->inputs.output / "Trip.cue"));
+    EXPECT_FALSE(fs::exists(ctx->inputs.output / "Trip.bin"));
 }
 
 // A slideshow is a track like a video, each slide a chapter; without menus the first track starts

@@ -2,6 +2,7 @@
 
 #include "model/Checked.h"
 #include "model/FormatTime.h"
+#include "model/Words.h"
 
 #include <QStringList>
 
@@ -16,7 +17,7 @@ const QString dot = QStringLiteral(" · ");
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 QString time(double seconds) { return text(formatTime(seconds)); }
 QString number(long long n) { return QString::number(n); }
-QString counted(long long n, const QString& noun) { return number(n) + " " + noun + (n == 1 ? "" : "s"); }
+QString counted(long long n, std::string_view noun) { return text(plural(n, noun)); }
 QString size(double w, double h) { return number(whole(w)) + u'×' + number(whole(h)); }
 
 QString discWord(DiscFormat format) { return text(format.label()); }

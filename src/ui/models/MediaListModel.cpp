@@ -4,6 +4,7 @@
 #include "editor/PlanKeeper.h"
 #include "model/Coding.h"
 #include "model/FormatTime.h"
+#include "model/Words.h"
 #include "ui/theme/Colors.h"
 
 #include <QMimeData>
@@ -19,9 +20,7 @@ const UUID blankID = UUID::random();
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-QString counted(size_t count, const char* noun) {
-    return QString::number(count) + " " + noun + (count == 1 ? "" : "s");
-}
+QString counted(size_t count, const char* noun) { return QString::fromStdString(plural(std::int64_t(count), noun)); }
 
 // The picture a Photoshop row shows: its preview, else its background layer's image.
 std::optional<std::string> photoshopPicture(const PhotoshopFile& file) {

@@ -2,6 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "model/FormatTime.h"
+#include "model/Words.h"
 
 #include <QMimeData>
 
@@ -12,9 +13,7 @@ namespace {
 const UUID headerID = UUID::random();
 const UUID blankID = UUID::random();
 
-QString counted(size_t count, const char* noun) {
-    return QString::number(count) + " " + noun + (count == 1 ? "" : "s");
-}
+QString counted(size_t count, const char* noun) { return QString::fromStdString(plural(std::int64_t(count), noun)); }
 
 } // namespace
 

@@ -356,7 +356,8 @@ void NewMenuSheet::create() {
     MenuBackground background = MenuBackground::color(rgba(colour_));
     if (backgroundKind_ == BackgroundKind::picture && file_) background = MenuBackground::image(file_->string());
     const MenuTemplate* look = template_ ? TemplateCards::look(*template_) : nullptr;
-    if (!menus.newMenu(name, background, style_, look, extras_->isChecked())) return;
+    const auto extras = extras_->isChecked() ? MenuCommands::Extras::added : MenuCommands::Extras::none;
+    if (!menus.newMenu(name, background, style_, look, extras)) return;
     if (!template_ && backgroundKind_ == BackgroundKind::video && file_)
         if (const auto made = model_.selectedMenuID()) menus.setVideoBackground(*made, *file_, MenuCommands::Step::partOfLast);
     model_.setShowNewMenu(false);

@@ -8,6 +8,7 @@
 // at all: each rule that divides by the width answers "nothing" then, and so does any rule whose
 // result would not be a finite number, so nothing infinite or NaN ever reaches the project.
 #include "model/DiscSettings.h"
+#include "model/Words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,7 +159,7 @@ inline double frameRate(TVStandard standard) {
 
 // "3 chapters", "1 chapter", "12 chapters (one per slide)".
 inline std::string chapterCount(size_t n, bool slideshow) {
-    std::string text = std::to_string(n) + " chapter" + (n == 1 ? "" : "s");
+    std::string text = plural(std::int64_t(n), "chapter");
     if (slideshow) text += " (one per slide)";
     return text;
 }

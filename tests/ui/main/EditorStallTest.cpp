@@ -50,7 +50,8 @@ TEST_F(EditorStall, MenusFromEveryBuiltInLook) {
     for (const MenuTemplate& look : MenuTemplates::all()) {
         SCOPED_TRACE(look.name);
         const auto stall = uitest::longestStall([&] {
-            EXPECT_TRUE(model->menus().newMenu(look.name, MenuBackground{}, ButtonStyleChoice::text, &look, true));
+            EXPECT_TRUE(model->menus().newMenu(look.name, MenuBackground{}, ButtonStyleChoice::text, &look,
+                                               MenuCommands::Extras::added));
         });
         EXPECT_LT(stall.count(), 100);
     }

@@ -50,9 +50,9 @@ struct Author {
             throw BuildError::cancelled();
         }
         BuildController::Made made;
-        made.folder = ctx.output;
-        fs::create_directories(ctx.output / "VIDEO_TS");
-        const fs::path file = ctx.output / "VIDEO_TS" / "VIDEO_TS.IFO";
+        made.folder = ctx.inputs.output;
+        fs::create_directories(ctx.inputs.output / "VIDEO_TS");
+        const fs::path file = ctx.inputs.output / "VIDEO_TS" / "VIDEO_TS.IFO";
         test::writeFile(file, std::string(4096, 'x'));
         made.files.push_back({{"VIDEO_TS", "VIDEO_TS.IFO"}, file, 4096});
         made.dirs = {{"AUDIO_TS"}, {"VIDEO_TS"}};
