@@ -1,5 +1,8 @@
 #include "app/WindowedStart.h"
 
+#include "editor/MediaLookups.h"
+#include "editor/PictureLoads.h"
+
 #include "ui/shell/Application.h"
 #include "ui/theme/Theme.h"
 
@@ -28,7 +31,12 @@ int runWindows(int argc, char** argv) {
     if (tamber.handOver(files)) return 0;
     ui::installTheme(app);
     tamber.start(files);
-    return app.exec();
+    const int status = app.exec();
+    // A probe or picture still being looked up writes into the program's caches when it ends:
+    // it ends before they go, or quitting could crash on its way out.
+    MediaLookups::waitForAll();
+    PictureLoads::waitForAll();
+    return status;
 }
 
 } // namespace tamber::Entry
