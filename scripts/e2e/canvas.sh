@@ -4,13 +4,7 @@
 # and each of its accessible children have a name, a role and a place on screen.
 source "$E2E_LIB"
 
-for tool in ffmpeg jq; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    [ "${CI:-}" = "true" ] && e2e_fail "missing $tool"
-    echo "e2e $E2E_CASE: SKIPPED: missing $tool" >&2
-    exit 77
-  fi
-done
+e2e_need ffmpeg jq
 
 P="$E2E_WORK/Projects"
 mkdir -p "$P/Demo"

@@ -4,13 +4,7 @@
 # Ctrl+S stores the new track with language en.
 source "$E2E_LIB"
 
-for tool in ffmpeg jq; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    [ "${CI:-}" = "true" ] && e2e_fail "missing $tool"
-    echo "e2e $E2E_CASE: SKIPPED: missing $tool" >&2
-    exit 77
-  fi
-done
+e2e_need ffmpeg jq
 
 P="$E2E_WORK/Projects/Demo"
 mkdir -p "$P"

@@ -3,11 +3,7 @@
 # "nan" typed into "Y" with Return leaves the saved file byte for byte.
 source "$E2E_LIB"
 
-command -v jq >/dev/null 2>&1 || {
-  [ "${CI:-}" = "true" ] && e2e_fail "missing jq"
-  echo "e2e $E2E_CASE: SKIPPED: missing jq" >&2
-  exit 77
-}
+e2e_need jq
 
 P="$E2E_WORK/Projects"
 mkdir -p "$P"

@@ -4,11 +4,7 @@
 # playhead are found by name over AT-SPI, and the pane is saved as a picture.
 source "$E2E_LIB"
 
-if ! command -v jq >/dev/null 2>&1; then
-  [ "${CI:-}" = "true" ] && e2e_fail "missing jq"
-  echo "e2e $E2E_CASE: SKIPPED: missing jq" >&2
-  exit 77
-fi
+e2e_need jq
 
 P="$E2E_WORK/Projects"
 mkdir -p "$P"

@@ -9,6 +9,17 @@ e2e_fail() {
   exit 1
 }
 
+# Skips the case (status 77) when a tool it needs is missing; in CI a missing tool is a failure.
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 && continue
+    [ "${CI:-}" = "true" ] && e2e_fail "missing $tool"
+    echo "e2e $E2E_CASE: SKIPPED: missing $tool" >&2
+    exit 77
+  done
+}
+
 # Starts build/tamber with the arguments in the background; its pid in TAMBER_PID, its output in
 # the case's folder.
 e2e_start_tamber() {

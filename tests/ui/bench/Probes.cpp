@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tamber::uitest {
@@ -60,6 +62,23 @@ int countNear(const QImage& image, const QColor& colour, int tolerance) {
             if (near(row[x], colour.rgb(), tolerance)) ++count;
     }
     return count;
+}
+
+double colourSpread(const QImage& image, QRect box, int step) {
+    if (box.isNull()) box = image.rect();
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); y += step)
+        for (int x = box.left(); x <= box.right(); x += step) {
+            const QColor c = image.pixelColor(x, y);
+            for (double v : {c.redF(), c.greenF(), c.blueF()}) {
+                sum += v;
+                squares += v * v;
+                ++n;
+            }
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(squares / n - mean * mean, 0.0));
 }
 
 void saveShot(QWidget* widget, const std::string& name) {

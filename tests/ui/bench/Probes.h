@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ void expectProbes(QWidget* scene, const std::vector<Probe>& probes, int toleranc
 
 // How many pixels of the image lie within the tolerance of the colour.
 int countNear(const QImage& image, const QColor& colour, int tolerance = 2);
+
+// The standard deviation of the image's channel values on a 0 … 1 scale, inside the rectangle
+// (the whole image when it is null), sampling every `step`-th pixel in each direction: near 0 for
+// a flat fill, higher for a picture.
+double colourSpread(const QImage& image, QRect box = {}, int step = 1);
 
 // When TAMBER_UI_SHOTS names a folder, writes the widget's grab there as NAME.png (for a person to
 // look at); otherwise does nothing.

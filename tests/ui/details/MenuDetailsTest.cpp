@@ -346,22 +346,6 @@ protected:
     }
 };
 
-double colourDeviation(const QImage& image) {
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4) {
-            const QColor c = image.pixelColor(x, y);
-            for (double v : {c.redF(), c.greenF(), c.blueF()}) {
-                sum += v;
-                squares += v * v;
-                ++n;
-            }
-        }
-    const double mean = sum / n;
-    return std::sqrt(squares / n - mean * mean);
-}
-
 TEST_F(PhotoshopDetails, FactsPreviewAndActions) {
     HostWindow host(*model);
     PhotoshopInspector* inspector = nullptr;
@@ -379,7 +363,7 @@ TEST_F(PhotoshopDetails, FactsPreviewAndActions) {
     EXPECT_EQ(inspector->layersRow()->value()->text(), "7 + background");
     EXPECT_FALSE(inspector->menusRow()->isVisibleTo(inspector));
     EXPECT_LE(std::max(inspector->preview()->picture().width(), inspector->preview()->picture().height()), 600);
-    EXPECT_GT(colourDeviation(uitest::grabbed(inspector->preview())), 0.05);
+    EXPECT_GT(uitest::colourSpread(uitest::grabbed(inspector->preview()), {}, 4), 0.05);
     for (const char* name : {"Make Menu from This File", "Remove from Project", "File", "Layers (top first)", "Preview"})
         EXPECT_EQ(named(inspector, name).size(), 1u) << name;
     EXPECT_TRUE(uitest::fitsNarrowColumn(inspector));

@@ -2,6 +2,7 @@
 // width, the GUI thread never held while slow grabs run, and a row never shows another item's
 // picture; and the disc-share line drawn from the plan.
 #include "ui/lists/ListsTestSupport.h"
+#include "ui/bench/Probes.h"
 
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
@@ -24,22 +25,6 @@ namespace tamber::uitest {
 namespace {
 
 namespace fs = std::filesystem;
-
-double colourDeviation(const QImage& picture) {
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int y = 0; y < picture.height(); y += 2)
-        for (int x = 0; x < picture.width(); x += 2) {
-            const QColor c = picture.pixelColor(x, y);
-            for (double v : {c.redF(), c.greenF(), c.blueF()}) {
-                sum += v;
-                squares += v * v;
-                ++n;
-            }
-        }
-    const double mean = sum / n;
-    return std::sqrt(std::max(0.0, squares / n - mean * mean));
-}
 
 TEST_F(ListsTest, SixtyClipsNeverRunMoreGrabsThanThePoolIsWide) {
     if (!test::haveTool("ffmpeg") || !test::haveTool("pgrep")) GTEST_SKIP() << "ffmpeg or pgrep is not installed";
@@ -74,7 +59,7 @@ TEST_F(ListsTest, SixtyClipsNeverRunMoreGrabsThanThePoolIsWide) {
     for (int row = 0; row < 60; ++row) {
         const QImage thumb = media->rows().row(row).thumb;
         ASSERT_FALSE(thumb.isNull()) << row;
-        EXPECT_GT(colourDeviation(thumb), 0.05) << row;
+        EXPECT_GT(uitest::colourSpread(thumb, {}, 2), 0.05) << row;
     }
 }
 

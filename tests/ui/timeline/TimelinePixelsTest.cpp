@@ -10,23 +10,6 @@ namespace {
 
 using TrackPixels = TimelineTest;
 
-// The standard deviation of the picture's channel values inside the rectangle, on a 0 … 1 scale.
-double spread(const QImage& image, const QRect& box) {
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            for (double v : {c.redF(), c.greenF(), c.blueF()}) {
-                sum += v;
-                squares += v * v;
-                ++n;
-            }
-        }
-    const double mean = sum / n;
-    return std::sqrt(std::max(squares / n - mean * mean, 0.0));
-}
-
 // Slot i's inside, a few pixels in from its edges (clear of the lane's outline and the marks).
 QRect slotInside(const ui::TimelineTrack& track, int i) {
     const QRectF lane = track.laneRect();
@@ -61,7 +44,7 @@ TEST_F(TrackPixels, EverySlotOfATestPictureShowsAPictureAndASecondLoadGrabsNothi
     QCoreApplication::processEvents();
     const QImage picture = grabbed(track());
     ASSERT_EQ(track()->thumbs().size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_GT(spread(picture, slotInside(*track(), i)), 0.05) << "slot " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_GT(colourSpread(picture, slotInside(*track(), i)), 0.05) << "slot " << i;
     saveShot(window.get(), "timeline-thumbnails");
 
     // The same item at the same width again, in a new pane: every slot comes from the cache.
