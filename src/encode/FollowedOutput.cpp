@@ -78,7 +78,6 @@ FollowedOutput::FollowedOutput(fs::path file, std::function<void(ByteSource&)> f
             {
                 std::lock_guard lock(mutex_);
                 failure_ = std::current_exception();
-                failed_ = true;
                 stop = stop_;
             }
             if (stop) stop();
@@ -94,7 +93,7 @@ void FollowedOutput::stopWriterWith(std::function<void()> stop) {
     {
         std::lock_guard lock(mutex_);
         stop_ = stop;
-        failed = failed_;
+        failed = failure_ != nullptr;
     }
     if (failed && stop) stop();
 }

@@ -42,7 +42,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool writerDone_ = false;
-    bool failed_ = false;
     std::function<void()> stop_;
     std::exception_ptr failure_;
     std::thread thread_;
