@@ -20,9 +20,16 @@ fi
 if locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
   export LC_ALL=de_DE.UTF-8
 fi
-# A test that fails is run once more before the run fails: the GUI-thread stall tests measure time
-# on a machine the other tests load, and a second failure is a real one.
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 ${TEST_PATTERN:+-R "$TEST_PATTERN"}
+# A test that fails is run once more before the run fails: a second failure is a real one.
+if [ -n "${TEST_PATTERN:-}" ]; then
+  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 -R "$TEST_PATTERN"
+else
+  # The GUI-thread stall tests time the GUI thread, so they run one at a time after the others:
+  # beside a full suite they would time the machine's load instead.
+  alone='Stall|NeverHold'
+  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 -E "$alone"
+  ctest --test-dir build -j 1 --output-on-failure --timeout 600 --repeat until-pass:2 -R "$alone"
+fi
 
 # Name order must not follow the locale: its tests run once more under plain C.UTF-8.
 if [ -z "${TEST_PATTERN:-}" ]; then
