@@ -10,8 +10,9 @@
 #     (the space its files take on the disk, sampled every 0.1 s, hard links counted once, the
 #     holes of a file read as it is written not counted) against the finished disc folder, for a
 #     folder-only build and for a build with its image. Targets: ratio <= 1.5, peak < 1.3 x.
-# Each ratio is the median of three paired runs, the two sides taking turns. Sources are made
-# once and kept in the scratch folder.
+# Each ratio is the median of three paired runs, the two sides taking turns. Every timed run
+# starts after a sync, so none pays for the writeback of the files the one before left dirty.
+# Sources are made once and kept in the scratch folder.
 # Usage: bench/rebuild.sh [scratch folder, default build/bench-rebuild]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,6 +99,7 @@ theirs_dvd() {
     for i in $(seq 1 "$titles"); do echo "<pgc><vob file=\"$dvdsrc/title$i.mpg\" chapters=\"0,0:05\"/></pgc>"; done
     echo "</titles></titleset></dvdauthor>"
   } > "$work/dvd.xml"
+  sync
   local start=$(now_ns)
   VIDEO_FORMAT=PAL dvdauthor -x "$work/dvd.xml" >/dev/null 2>&1
   genisoimage -quiet -dvd-video -V REBUILD -o "$work/Rebuild.iso" "$work/DVD"
@@ -105,6 +107,7 @@ theirs_dvd() {
 }
 ours_dvd() {
   rm -f "$tools/ffmpeg.runs" "$tools/ffprobe.runs"
+  sync
   local start=$(now_ns)
   TAMBER_TOOLS="$tools" "$tamber" --build "$dvd/Rebuild.tamber" > "$scratch/dvd-rebuild.log" 2>&1
   echo $(($(now_ns) - start))
@@ -128,6 +131,7 @@ rm -rf "$bd" && mkdir -p "$bd"
 ours_bd() { # [--folder]
   rm -rf "$bd/Build"
   mkdir -p "$bd/Build"
+  sync
   local start=$(now_ns)
   TAMBER_TOOLS="$tools" "$tamber" --build "$bd/Rebuild.tamber" "$@" > "$scratch/bd-build.log" 2>&1 &
   local build=$! peak=0 size
@@ -145,6 +149,7 @@ ours_bd() { # [--folder]
 theirs_bd() {
   local work="$scratch/theirs-bd"
   rm -rf "$work" && mkdir -p "$work/BDMV/STREAM"
+  sync
   local start=$(now_ns)
   ffmpeg -v error -y -i "$bdclip" -map 0 -c copy -f mpegts -mpegts_m2ts_mode 1 "$work/BDMV/STREAM/00001.m2ts"
   genisoimage -quiet -udf -allow-limited-size -V REBUILD -o "$work/Rebuild.iso" "$work"

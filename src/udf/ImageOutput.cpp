@@ -29,7 +29,7 @@ ImageOutput::ImageOutput(fs::path destination) {
     // Random names, so two builds of one image never meet; the build folder's housekeeping finds
     // the ones a killed writer left by their ".part-".
     const AtomicFile::Options options{.temporaryName = "." + destination.filename().string() + ".part-XXXXXXXXXXXX",
-                                      .mode = 0666, .flush = true, .create = true};
+                                      .mode = 0666, .flush = false, .create = true};
     try {
         file_.emplace(destination, options);
     } catch (const WriteError& e) {
@@ -65,14 +65,7 @@ std::optional<size_t> ImageOutput::copyFrom(int source, std::int64_t offset, siz
         if (n == 0) break;
         total += size_t(n);
     }
-    startWriteback(offset, total);
     return total;
-}
-
-void ImageOutput::startWriteback(std::int64_t offset, size_t count) {
-    // Sending the data to the disk while the next chunk is copied leaves the final sync little
-    // to wait for; a refusal only costs that overlap.
-    ::sync_file_range(file_->fd(), off_t(offset), off_t(count), SYNC_FILE_RANGE_WRITE);
 }
 
 void ImageOutput::finish(std::int64_t length) {

@@ -281,7 +281,7 @@ void UDFImageWriter::copyData(ImageOutput& out, const UDFTree& tree, const Plan&
                 kernelCopy = false;
                 buffer.resize(size_t(std::min(chunkBytes, largest)));
                 n = source.read(buffer.data(), want);
-                out.writeData(offset + copied, buffer.data(), *n);
+                out.write(offset + copied, buffer.data(), *n);
             }
             if (*n == 0) break;
             copied += std::int64_t(*n);
