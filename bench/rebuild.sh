@@ -118,6 +118,7 @@ dvd_theirs=()
 for round in $(seq 1 "$rounds"); do
   if ((round % 2)); then o=$(ours_dvd); t=$(theirs_dvd); else t=$(theirs_dvd); o=$(ours_dvd); fi
   dvd_ours+=("$o"); dvd_theirs+=("$t"); dvd_ratios+=("$(ratio "$o" "$t")")
+  echo "DVD pair $round: tamber $((o / 1000000)) ms, peer $((t / 1000000)) ms" >&2
 done
 dvd_probes=$(runs ffprobe)
 dvd_encodes=$(runs ffmpeg)
@@ -162,6 +163,7 @@ for round in $(seq 1 "$rounds"); do
   if ((round % 2)); then o=$(ours_bd); t=$(theirs_bd); else t=$(theirs_bd); o=$(ours_bd); fi
   read -r ns peak disc <<< "$o"
   bd_ours+=("$ns"); bd_theirs+=("$t"); bd_ratios+=("$(ratio "$ns" "$t")")
+  echo "Blu-ray pair $round: tamber $((ns / 1000000)) ms, peer $((t / 1000000)) ms" >&2
   image_peak=$peak image_disc=$disc
 done
 grep -q "original picture kept" "$scratch/bd-build.log" || echo "warning: the Blu-ray title was not kept" >&2
