@@ -2,6 +2,7 @@
 
 #include "editor/MediaLookups.h"
 #include "editor/PictureLoads.h"
+#include "platform/MpvPlayer.h"
 
 #include "ui/shell/Application.h"
 #include "ui/theme/Theme.h"
@@ -30,6 +31,7 @@ int runWindows(int argc, char** argv) {
     const QStringList files = QApplication::arguments().mid(1);
     if (tamber.handOver(files)) return 0;
     ui::installTheme(app);
+    MpvPlayer::loadLibraryAhead();
     tamber.start(files);
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:

@@ -1,15 +1,18 @@
-// libmpv is loaded the first time a player starts rather than with the program: it brings some
-// two hundred libraries of its own (every codec, X11, Wayland, PipeWire), and loading them took
-// longer than most command-line runs have work to do. The functions the players call are defined
+// libmpv is loaded when the windows open (on a thread of its own) or when a player first starts,
+// never with the program: it brings some two hundred libraries of its own (every codec, X11,
+// Wayland, PipeWire), and loading them took longer than most command-line runs have work to do. The functions the players call are defined
 // here and forward to the library once it is open; they are hidden, so nothing outside this
 // program ever binds to them. Without the library mpv_create answers nothing, which the players
 // already take as a player that cannot start.
+#include "platform/MpvPlayer.h"
+
 #pragma GCC visibility push(hidden)
 #include <mpv/client.h>
 #include <mpv/render.h>
 #pragma GCC visibility pop
 
 #include <dlfcn.h>
+#include <future>
 #include <string>
 
 namespace {
@@ -31,6 +34,10 @@ template <typename Function> Function* loaded(const char* name) {
 }
 
 } // namespace
+
+void tamber::MpvPlayer::loadLibraryAhead() {
+    static std::future<void> loading = std::async(std::launch::async, [] { library(); });
+}
 
 #define TAMBER_MPV_FUNCTION(name) static auto* const real = loaded<decltype(::name)>(#name)
 
