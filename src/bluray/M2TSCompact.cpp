@@ -8,14 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <limits>
 #include <fcntl.h>
-#include <system_error>
 #include <utility>
 #include <sys/uio.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -435,23 +431,6 @@ private:
     size_t nextGraphic_ = 0;
 };
 
-void writeRuns(int fd, std::vector<iovec> pieces, const std::filesystem::path& file) {
-    // A block may give nothing to write (all of it padding or clock-only packets to be made anew);
-    // writev would answer such pieces with 0, which is no failure.
-    std::erase_if(pieces, [](const iovec& piece) { return piece.iov_len == 0; });
-    for (size_t next = 0; next < pieces.size();) {
-        const int batch = int(std::min<size_t>(pieces.size() - next, IOV_MAX));
-        ssize_t n = ::writev(fd, pieces.data() + next, batch);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::system_error(n < 0 ? errno : EIO, std::generic_category(), file.filename().string());
-        for (; next < pieces.size() && size_t(n) >= pieces[next].iov_len; ++next) n -= ssize_t(pieces[next].iov_len);
-        if (next < pieces.size()) {
-            pieces[next].iov_base = static_cast<std::uint8_t*>(pieces[next].iov_base) + n;
-            pieces[next].iov_len -= size_t(n);
-        }
-    }
-}
-
 } // namespace
 
 void compact(const std::filesystem::path& file, std::int64_t muxRate) {
@@ -514,9 +493,7 @@ void compactStream(ByteSource& input, const std::filesystem::path& file, std::in
         } else {
             drop.take(block.get(), done, runs);
         }
-        writeRuns(out, runs, file);
-        std::int64_t size = 0;
-        for (const iovec& run : runs) size += std::int64_t(run.iov_len);
+        const std::int64_t size = writePieces(out, runs, file);
         // Writeback of this block starts now, so dirty pages never pile up while ffmpeg goes on
         // and the cache's sync of the finished clip has little left to wait for.
         ::sync_file_range(out, sent, size, SYNC_FILE_RANGE_WRITE);
@@ -528,7 +505,7 @@ void compactStream(ByteSource& input, const std::filesystem::path& file, std::in
     if (patcher && patcher->patched == 0)
         throw BuildError::tool("The menu stream in " + name + " has no graphics programme entry.");
     const auto nulls = arrival == Arrival::assigned ? times.tail(muxRate) : drop.tail(muxRate);
-    if (!nulls.empty()) writeRuns(out, {iovec{const_cast<std::uint8_t*>(nulls.data()), nulls.size()}}, file);
+    if (!nulls.empty()) writePieces(out, {iovec{const_cast<std::uint8_t*>(nulls.data()), nulls.size()}}, file);
     written.commit();
 }
 

@@ -16,6 +16,10 @@
 
 namespace tamber {
 
+// Writes the pieces to `fd` in order, straight from where they lie (no gathering copy); empty
+// pieces are passed over. Returns how many bytes went out; std::system_error naming the file.
+std::int64_t writePieces(int fd, std::vector<iovec> pieces, const std::filesystem::path& file);
+
 class M2TSRewrite {
 public:
     // Opens the clip and creates the hidden file "." + tag + "-" + its name in the same folder;

@@ -5,10 +5,6 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
-#include <thread>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "outcome/BuildError.h"
 #include "encode/EncodeCache.h"

@@ -15,8 +15,8 @@ std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKin
 std::optional<std::filesystem::path> save(const BuildContext& ctx, const DiscKind::Made& made, const DiscKind* kind) {
     const std::filesystem::path file = Housekeeping::reportFile(made.folder);
     try {
-        // Made again by every build, so not flushed: a flush here would wait for the disc image
-        // being written beside it.
+        // Made again by every build, so not flushed: a flush here would make the build wait for
+        // the disk, with the disc image being written beside it.
         AtomicFile report(file, {.temporaryName = {}, .mode = {}, .flush = false, .create = true});
         report.write(text(made.folder, ctx.inputs.project.format, ctx.inputs.project.name, std::chrono::system_clock::now(), kind));
         report.commit();

@@ -37,12 +37,13 @@ public:
     // The title's player throws std::runtime_error with a sentence when libmpv cannot start;
     // the others start on their first file and, failing that, play nothing.
     explicit MpvPlayer(Role role, const std::string& audioOutput = {}, QObject* parent = nullptr);
-    // Loads libmpv on a thread of its own, so the first player to start does not wait for it on
-    // the GUI thread. The program's exit waits for that load to end.
-    static void loadLibraryAhead();
     // One that draws pictures of that size from its start (see setPictureSize).
     MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent = nullptr);
     ~MpvPlayer() override;
+
+    // Loads libmpv on a thread of its own, so the first player to start does not wait for it on
+    // the GUI thread. The program's exit waits for that load to end.
+    static void loadLibraryAhead();
 
     void load(const Load& request) override;
     void unload() override;

@@ -246,6 +246,19 @@ auto muxAtAVariableRate(const std::filesystem::path& clip, const std::filesystem
                 "1:0x1100", "-pcr_period", "30", to.string()});
 }
 
+// Times the stream in `from` into `to` as the build times ffmpeg's output, with `graphics`
+// joining it when given.
+void timeFile(const std::filesystem::path& from, const std::filesystem::path& to, std::int64_t rate,
+              M2TS::GraphicsStream* graphics = nullptr) {
+    const int input = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0) << from;
+    const struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{input};
+    M2TS::compactStream(input, to, rate, std::nullopt, M2TS::Arrival::assigned, graphics);
+}
+
 // ffmpeg multiplexing the clip's streams at a variable rate, with our own arrival times, gives a
 // stream a decoder can take as it takes ffmpeg's constant-rate one: the same pictures, packets on
 // the rate's grid, each PES arriving before its decoding time and at most 0.7 s ahead, a clock
@@ -259,12 +272,7 @@ TEST(M2TSClip, ArrivalTimesGivenToAVariableRateStream) {
     ASSERT_EQ(muxed.status, 0) << muxed.err;
     const auto written = dir / "00001.m2ts";
     constexpr std::int64_t rate = 16'000'000, step = 40'608'000'000 / rate;
-    {
-        const int input = ::open(variable.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(input, 0);
-        M2TS::compactStream(input, written, rate, std::nullopt, M2TS::Arrival::assigned);
-        ::close(input);
-    }
+    timeFile(variable, written, rate);
 
     const std::string ours = readFile(written);
     EXPECT_EQ(ours.size() % 6144, 0u);
@@ -345,15 +353,7 @@ TEST(M2TSClip, ABlockWithNothingToTimeWritesNothing) {
     const auto timed = [&](const std::string& input, const std::filesystem::path& to) {
         const auto from = dir / "input.m2ts";
         writeFile(from, input);
-        const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot open the input");
-        try {
-            M2TS::compactStream(fd, to, 16'000'000, std::nullopt, M2TS::Arrival::assigned);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
+        timeFile(from, to, 16'000'000);
         return readFile(to);
     };
     const std::string plain = timed(stream, dir / "plain.m2ts");
@@ -428,14 +428,8 @@ TEST(M2TSClip, GraphicsJoinAsTheStreamIsTimed) {
     const PopUpMenu::Rows rows{{{"Menu", {}}, {"Sound: English", {}}}};
     const std::int64_t length = info.lastPTS - info.firstPTS;
 
-    const auto timeWith = [&](const std::filesystem::path& from, const std::filesystem::path& to, TestSets& sets) {
-        const int input = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(input, 0);
-        M2TS::compactStream(input, to, 48'000'000, std::nullopt, M2TS::Arrival::assigned, &sets);
-        ::close(input);
-    };
     TestSets sets(rows, length);
-    timeWith(variable, dir / "ours.m2ts", sets);
+    timeFile(variable, dir / "ours.m2ts", 48'000'000, &sets);
     EXPECT_EQ(sets.first_, info.firstPTS);
     const std::string ours = readFile(dir / "ours.m2ts");
 
@@ -466,13 +460,8 @@ TEST(M2TSClip, GraphicsJoinAsTheStreamIsTimed) {
 
     // Timed once more with the same graphics, from the stream timed without them.
     TestSets again(rows, length);
-    {
-        const int input = ::open(variable.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(input, 0);
-        M2TS::compactStream(input, dir / "plain.m2ts", 48'000'000, std::nullopt, M2TS::Arrival::assigned);
-        ::close(input);
-    }
-    timeWith(dir / "plain.m2ts", dir / "again.m2ts", again);
+    timeFile(variable, dir / "plain.m2ts", 48'000'000);
+    timeFile(dir / "plain.m2ts", dir / "again.m2ts", 48'000'000, &again);
     EXPECT_TRUE(readFile(dir / "again.m2ts") == ours);
 }
 
