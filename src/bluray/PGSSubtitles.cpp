@@ -1,4 +1,5 @@
-// Blu-ray subtitles: a presentation-graphics stream of "PG" segments, one epoch per cue.
+// Blu-ray subtitles: a presentation-graphics stream of "PG" segments, one epoch per cue and one
+// per clearing, so that every display set carries the palette it names.
 #include "bluray/PGSSubtitles.h"
 
 #include "render/SubtitlePicture.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::uint8_t pcsType = 0x16;
 constexpr std::uint8_t wdsType = 0x17;
 constexpr std::uint8_t epochStart = 0x80;
-constexpr std::uint8_t normalState = 0x00;
 constexpr int ticks = 90000;
 constexpr int alphaLevels = 7;
 constexpr int intensityLevels = 8;
@@ -149,8 +149,12 @@ void pgsStream(const std::vector<Cue>& cues, int width, int height, int rateCode
             w.segment(IGEncoder::odsType, start, body);
         w.end(start);
 
-        w.composition(end, normalState, nullptr, look.forced);
+        // The clearing set opens an epoch of its own with its palette: a player that joined
+        // after the cue's set (a seek, or the subtitle stream chosen or turned off and on, each
+        // of which resets its decoder) must still be able to take it.
+        w.composition(end, epochStart, nullptr, look.forced);
         w.window(end, area);
+        w.segment(IGEncoder::pdsType, end, pds);
         w.end(end);
     }
     writeStream(w.out.data, file);

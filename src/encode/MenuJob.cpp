@@ -5,6 +5,7 @@
 #include "model/Numbers.h"
 #include "media/ToolInput.h"
 #include "render/MenuRenderer.h"
+#include "render/MovingPreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,13 @@ std::optional<Placement> place(const Rect& frame, double sx, double sy) {
     return Placement{int(x), int(y), even(w), even(h)};
 }
 
+// The video an animated preview plays; none for a slideshow or a deleted item, which stay still.
+const MediaItem* movingPreviewItem(const MenuElement& element, const Project& project) {
+    const auto* preview = element.kind.asPreview();
+    const MediaItem* item = preview ? project.mediaItem(preview->media) : nullptr;
+    return item && item->kind == MediaKind::video ? item : nullptr;
+}
+
 // A start time that is not a number, or below 0, starts at the beginning: ffmpeg refuses "-ss nan".
 double seekTime(double t) {
     return std::isfinite(t) && t > 0 ? t : 0;
@@ -78,18 +86,25 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFa
     job.duration = L;
     std::string picture;
 
-    // What does not move, drawn once into the work picture.
+    // What does not move, drawn once into the work picture in the canvas's order; where a preview
+    // moves, its outline and caption stay and the inside of its frame is left clear, so that the
+    // moving picture laid beneath shows there and whatever lies above it stays above it.
     std::vector<const MenuElement*> drawn;
-    for (const MenuElement& element : menu.elements) {
-        if (element.hidden) continue;
+    for (const MenuElement& element : menu.elements)
+        if (!element.hidden) drawn.push_back(&element);
+    const double sx = W / design.width, sy = H / design.height;
+    const auto moves = [&](const MenuElement& element) {
         const auto* preview = element.kind.asPreview();
-        if (!still && preview && preview->animated) continue;
-        drawn.push_back(&element);
-    }
+        return !still && preview && preview->animated && movingPreviewItem(element, project) &&
+               place(element.frame, sx, sy);
+    };
     const bool background = still || !video;
     renderer.fetchFrames(background ? &menu.background : nullptr, drawn, design);
     if (background) renderer.drawBackground(menu, *canvas);
-    for (const MenuElement* element : drawn) renderer.draw(*element, *canvas);
+    for (const MenuElement* element : drawn) {
+        if (moves(*element)) drawAroundMovingPicture(renderer, *element, *canvas);
+        else renderer.draw(*element, *canvas);
+    }
     const std::filesystem::path png = menuPicture(menu, work, still);
     writePNG(canvas->take(), png);
     // The picture demuxer by name with patterns off: probing by content would pick one without
@@ -103,36 +118,38 @@ EncodeJob menuJob(const DiscMenu& menu, const Project& project, const DiscKindFa
         job.inputs.push_back(input);
         picture = "[0:v]" + target.toDisc(nullptr, true) + "[v]";
     } else {
+        // The moving background (or the still one, which the picture itself holds), then the
+        // moving previews, then the picture with its clear windows on top.
+        std::string top;
         if (video) {
             job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(seekTime(video->start), 3), "-i", toolInput(video->path)});
             std::vector<std::string> overlay = repeated;
             overlay.insert(overlay.end(), {"-i", toolInput(png)});
             job.inputs.push_back(overlay);
-            picture = coverLoop("0:v", W, H, target.rate, L, "bg") + "[bg][1:v]overlay=0:0:shortest=0[m0];";
+            picture = coverLoop("0:v", W, H, target.rate, L, "m0");
+            top = "1:v";
         } else {
             std::vector<std::string> overlay = repeated;
             overlay.insert(overlay.end(), {"-t", fixed(L, 3), "-i", toolInput(png)});
             job.inputs.push_back(overlay);
-            picture = "[0:v]fps=" + target.rate + ",setsar=1[m0];";
+            picture = "[0:v]fps=" + target.rate + ",setsar=1,split[m0][top];";
+            top = "top";
         }
-        // The moving previews, each a looping video laid over the canvas at its place.
-        const double sx = W / design.width, sy = H / design.height;
         std::string last = "m0";
-        for (const MenuElement& element : menu.elements) {
-            const auto* preview = element.kind.asPreview();
-            if (element.hidden || !preview || !preview->animated) continue;
-            const MediaItem* item = project.mediaItem(preview->media);
-            if (!item || item->kind != MediaKind::video) continue;
-            auto at = place(element.frame, sx, sy);
-            if (!at) continue;
+        for (const MenuElement* element : drawn) {
+            if (!moves(*element)) continue;
+            const Placement at = *place(element->frame, sx, sy);
+            const auto& preview = *element->kind.asPreview();
             const std::string k = std::to_string(job.inputs.size());
-            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(seekTime(preview->time), 3), "-i", toolInput(item->path)});
-            picture += coverLoop(k + ":v", at->w, at->h, target.rate, L, "p" + k);
-            picture += "[" + last + "][p" + k + "]overlay=" + std::to_string(at->x) + ":" + std::to_string(at->y) +
+            job.inputs.push_back({"-stream_loop", "-1", "-ss", fixed(seekTime(preview.time), 3), "-i",
+                                  toolInput(movingPreviewItem(*element, project)->path)});
+            picture += coverLoop(k + ":v", at.w, at.h, target.rate, L, "p" + k);
+            picture += "[" + last + "][p" + k + "]overlay=" + std::to_string(at.x) + ":" + std::to_string(at.y) +
                        "[m" + k + "];";
             last = "m" + k;
         }
-        picture += "[" + last + "]trim=0:" + fixed(L, 3) + "," + target.toDisc(nullptr, false) + "[v]";
+        picture += "[" + last + "][" + top + "]overlay=0:0:shortest=0,trim=0:" + fixed(L, 3) + "," +
+                   target.toDisc(nullptr, false) + "[v]";
     }
 
     // The music, or silence, padded and cut to the menu's length.

@@ -3,7 +3,6 @@
 #include "model/Project.h"
 
 #include <algorithm>
-#include <map>
 
 namespace tamber {
 
@@ -141,19 +140,66 @@ Project Project::forTitle(const MediaItem& item) const {
     return copy;
 }
 
+namespace {
+
+// What a DVD title set's attributes say of each stream number: language and kind (commentary
+// for sound, forced for subtitles). The coding is the set's sound format, already in the key.
+struct StreamLabels {
+    std::vector<std::pair<std::string, bool>> sounds;
+    std::vector<std::pair<std::string, bool>> subtitles;
+};
+
+// A video's own streams by number; a slideshow has no language and fits anywhere.
+StreamLabels streamLabels(const MediaItem& item) {
+    StreamLabels labels;
+    if (item.kind != MediaKind::video) return labels;
+    labels.sounds.emplace_back(item.language.value_or("en"), false);
+    for (const SoundTrack& t : item.soundTracks) labels.sounds.emplace_back(t.language, t.commentary);
+    for (const SubtitleTrack& t : item.subtitles) labels.subtitles.emplace_back(t.language, t.forced);
+    return labels;
+}
+
+// Two lists agree where both have a stream.
+bool agree(const std::vector<std::pair<std::string, bool>>& a, const std::vector<std::pair<std::string, bool>>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    return std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin());
+}
+
+void widen(std::vector<std::pair<std::string, bool>>& into, const std::vector<std::pair<std::string, bool>>& from) {
+    for (std::size_t i = into.size(); i < from.size(); ++i) into.push_back(from[i]);
+}
+
+} // namespace
+
 std::vector<std::vector<int>> Project::titleSets() const {
-    std::vector<std::vector<int>> groups;
-    std::map<std::pair<bool, bool>, size_t> groupOfKey; // (standard shape, lpcm) -> group
+    // The picture shape and sound format place a title; within those, a title whose streams the
+    // set's attributes would label wrongly (another language or kind under the same stream
+    // number) goes on to the next set of that shape and sound, or one of its own.
+    struct Group {
+        std::pair<bool, bool> key; // (standard shape, lpcm)
+        StreamLabels labels;
+        std::vector<int> media;
+    };
+    std::vector<Group> groups;
     for (size_t i = 0; i < media.size(); ++i) {
-        AspectRatio shape = format == DiscFormat::dvd && media[i].shape ? *media[i].shape : aspect;
-        AudioChoice sound = format == DiscFormat::dvd && media[i].soundFormat ? *media[i].soundFormat : audio;
+        const bool dvd = format == DiscFormat::dvd;
+        AspectRatio shape = dvd && media[i].shape ? *media[i].shape : aspect;
+        AudioChoice sound = dvd && media[i].soundFormat ? *media[i].soundFormat : audio;
         std::pair key{shape == AspectRatio::standard, sound == AudioChoice::lpcm};
-        auto [it, isNew] = groupOfKey.try_emplace(key, groups.size());
-        if (isNew) groups.emplace_back();
-        groups[it->second].push_back(int(i));
+        const StreamLabels own = dvd ? streamLabels(media[i]) : StreamLabels{};
+        auto fits = [&](const Group& g) {
+            return g.key == key && agree(g.labels.sounds, own.sounds) && agree(g.labels.subtitles, own.subtitles);
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), fits);
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{key, {}, {}});
+        widen(group->labels.sounds, own.sounds);
+        widen(group->labels.subtitles, own.subtitles);
+        group->media.push_back(int(i));
     }
-    if (groups.empty()) groups.emplace_back();
-    return groups;
+    std::vector<std::vector<int>> sets;
+    for (Group& g : groups) sets.push_back(std::move(g.media));
+    if (sets.empty()) sets.emplace_back();
+    return sets;
 }
 
 double Project::totalDuration() const {

@@ -178,8 +178,14 @@ private:
         return plan.videoRate;
     }
 
+    // Whole minutes to the nearest, but never "0 min" for a disc that has video on it: a
+    // 14-second disc said "0 min of video" while its titles were being built.
+    static std::int64_t minutes(double total) {
+        return total > 0 ? std::max<std::int64_t>(1, whole(std::round(total / 60))) : 0;
+    }
+
     std::string summary(const BitratePlan& plan, double total) const {
-        std::string text = std::to_string(whole(total / 60)) + " min of video at " +
+        std::string text = std::to_string(minutes(total)) + " min of video at " +
                            std::to_string(plan.videoRate / 1000) + " kb/s video + " +
                            std::to_string(plan.audioRate / 1000) + " kb/s sound";
         if (!plan.copies.empty()) {

@@ -1,4 +1,5 @@
 #include "render/MenuRenderer.h"
+#include "render/MovingPreview.h"
 
 #include "media/FileStamp.h"
 #include "media/FrameGrabPool.h"
@@ -153,11 +154,11 @@ void MenuRenderer::drawPreview(const ElementKind::Preview& preview, const QRectF
         painter.drawImage(placed, picture);
         painter.restore();
     }
-    QPen border(QColor::fromRgbF(1, 1, 1, 0.9f), std::max(frame.width() / 120, 2.0));
+    QPen border(QColor::fromRgbF(1, 1, 1, 0.9f), previewOutlineWidth(frame));
     painter.save();
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    painter.drawRect(previewOutlineRect(frame));
     painter.restore();
 }
 

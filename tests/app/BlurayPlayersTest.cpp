@@ -143,6 +143,35 @@ TEST_F(BlurayPlayers, SubtitlesPlayWithoutAnError) {
 #endif
 }
 
+// A player that joins A's subtitle stream anywhere (a seek, or the stream chosen or turned off,
+// each of which resets libbluray's subtitle decoder) meets only display sets it can take: before
+// the cue, inside it (so its first set is the clearing one) and after it, shown and hidden.
+TEST_F(BlurayPlayers, EverySubtitleSetDecodesWhereverPlayJoins) {
+#ifndef TAMBER_HAVE_LIBBLURAY
+    GTEST_SKIP() << "libbluray-dev missing";
+#else
+    for (bool off : {false, true}) {
+        for (double at : {0.25, 1.0, 2.0, 3.0, 3.4}) {
+            SCOPED_TRACE(std::string(off ? "subtitles off" : "subtitles on") + ", joined at " + std::to_string(at) + " s");
+            test::BlurayPlayer player(folder());
+            ASSERT_TRUE(player.playing());
+            ASSERT_TRUE(player.untilMenuDrawn());
+            player.press(BD_VK_ENTER);
+            ASSERT_TRUE(player.untilPlaylist(1));
+            bd_select_stream(player.bd(), BLURAY_PG_TEXTST_STREAM, 1, off ? 0 : 1);
+            ASSERT_GE(bd_seek_time(player.bd(), std::uint64_t(at * 90000)), 0);
+            EXPECT_TRUE(player.untilPlaylist(1001)) << "A plays to its end and returns to the menu";
+            EXPECT_EQ(player.errors, std::vector<int>{});
+            std::vector<std::string> log;
+            for (const std::string& line : player.log)
+                if (line.find("updating complete (non-consumed) IG composition") == std::string::npos)
+                    log.push_back(line);
+            EXPECT_EQ(log, std::vector<std::string>{});
+        }
+    }
+#endif
+}
+
 // The menu's chapter buttons start A at its second, third and fourth chapter: the player knows
 // it plays title 1 and counts the chapters from there on.
 TEST_F(BlurayPlayers, ChapterButtonsPlayTheTitle) {

@@ -160,20 +160,24 @@ TEST(SubtitleStreams, PGSSegments) {
     const std::vector<std::pair<int, std::uint32_t>> expected = {
         {0x16, 0},          {0x17, 0},      {0x14, 0},      {0x80, 0},
         {0x16, 90001},      {0x17, 90001},  {0x14, 90001},  {0x15, 90001},  {0x80, 90001},
-        {0x16, 270000},     {0x17, 270000}, {0x80, 270000},
+        {0x16, 270000},     {0x17, 270000}, {0x14, 270000}, {0x80, 270000},
         {0x16, 270001},     {0x17, 270001}, {0x14, 270001}, {0x15, 270001}, {0x80, 270001},
-        {0x16, 360000},     {0x17, 360000}, {0x80, 360000},
+        {0x16, 360000},     {0x17, 360000}, {0x14, 360000}, {0x80, 360000},
     };
     ASSERT_EQ(layout, expected);
 
-    // Every set opens an epoch with its window and palette, composition numbers count up, objects are forced.
+    // Every set, the clearing ones too, opens an epoch with its window and palette (a decoder reset
+    // by a seek or a stream change between a cue and its clearing must find the palette there),
+    // composition numbers count up, objects are forced.
     const auto& pcs = segments[4].payload;
     EXPECT_EQ(pcs.substr(0, 5), std::string("\x07\x80\x04\x38\x30", 5));
     EXPECT_EQ(std::uint8_t(pcs[7]), 0x80);
     EXPECT_EQ(std::uint8_t(pcs[10]), 1);
     EXPECT_EQ(std::uint8_t(pcs[14]), 0x40);
-    EXPECT_EQ(std::uint8_t(segments[12].payload[7]), 0x80);
-    EXPECT_EQ(std::uint8_t(segments[9].payload[7]), 0x00);
+    EXPECT_EQ(std::uint8_t(segments[13].payload[7]), 0x80);
+    EXPECT_EQ(std::uint8_t(segments[9].payload[7]), 0x80) << "the clearing set opens an epoch";
+    EXPECT_EQ(std::uint8_t(segments[9].payload[10]), 0) << "and shows nothing";
+    EXPECT_EQ(segments[11].payload, segments[6].payload) << "with the palette it names";
     int number = 0;
     for (const auto& segment : segments) {
         if (segment.type == 0x16) {

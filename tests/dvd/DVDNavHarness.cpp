@@ -220,6 +220,34 @@ void DVDNavHarness::titleMenu() {
     waiting_ = false;
 }
 
+void DVDNavHarness::playTitle(int title) {
+    check(dvdnav_title_play(nav_->handle, title), "dvdnav_title_play");
+    waiting_ = false;
+}
+
+namespace {
+
+std::string languageOf(std::uint16_t code) {
+    if (code == 0xffff || code == 0) return "";
+    return {char(code >> 8), char(code & 0xff)};
+}
+
+} // namespace
+
+std::vector<std::string> DVDNavHarness::soundLanguages(int streams) const {
+    std::vector<std::string> languages;
+    for (int i = 0; i < streams; ++i)
+        languages.push_back(languageOf(dvdnav_audio_stream_to_lang(nav_->handle, std::uint8_t(i))));
+    return languages;
+}
+
+std::vector<std::string> DVDNavHarness::subtitleLanguages(int streams) const {
+    std::vector<std::string> languages;
+    for (int i = 0; i < streams; ++i)
+        languages.push_back(languageOf(dvdnav_spu_stream_to_lang(nav_->handle, std::uint8_t(i))));
+    return languages;
+}
+
 int DVDNavHarness::highlighted() const {
     int32_t button = 0;
     check(dvdnav_get_current_highlight(nav_->handle, &button), "dvdnav_get_current_highlight");

@@ -56,6 +56,12 @@ public:
     // The remote's Menu (the root menu) and Title keys.
     void menu();
     void titleMenu();
+    // Jumps straight into the disc's title `title` (1-based), as a player's title list does.
+    void playTitle(int title);
+    // The languages the navigator gives the sound and subtitle streams of the title being played,
+    // by stream number ("" where a stream carries none).
+    std::vector<std::string> soundLanguages(int streams) const;
+    std::vector<std::string> subtitleLanguages(int streams) const;
     // Runs a key script, one step per word: "up", "down", "left", "right", "enter", "next",
     // "previous", "menu", "title", "button N" (select button N), "play S" (S seconds). Throws
     // std::runtime_error on an unknown word.

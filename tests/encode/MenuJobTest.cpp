@@ -116,19 +116,21 @@ TEST(MenuJob, movingMenuLaysPreviewsOverTheBackgroundVideo) {
     EXPECT_EQ(job.inputs[2], (std::vector<std::string>{"-stream_loop", "-1", "-ss", "4.000", "-i",
                                                         "file:" + film.path}));
     EXPECT_NE(job.filter.find("[0:v]scale='trunc(iw*sar/2)*2':ih,setsar=1,scale=1920:1080:force_original_aspect_"
-                              "ratio=increase,crop=1920:1080,fps=25/1,trim=0:12.000,setpts=PTS-STARTPTS[bg];"
-                              "[bg][1:v]overlay=0:0:shortest=0[m0];"),
+                              "ratio=increase,crop=1920:1080,fps=25/1,trim=0:12.000,setpts=PTS-STARTPTS[m0];"),
               std::string::npos);
     // 301 × 171 at scale 1 becomes 300 × 170, placed at whole pixels toward zero.
     EXPECT_NE(job.filter.find("[2:v]scale='trunc(iw*sar/2)*2':ih,setsar=1,scale=300:170:force_original_aspect_"
                               "ratio=increase,crop=300:170,fps=25/1,trim=0:12.000,setpts=PTS-STARTPTS[p2];"
-                              "[m0][p2]overlay=10:20[m2];[m2]trim=0:12.000,scale=1920:1080"),
+                              "[m0][p2]overlay=10:20[m2];[m2][1:v]overlay=0:0:shortest=0,trim=0:12.000,"
+                              "scale=1920:1080"),
               std::string::npos);
     EXPECT_NE(job.filter.find("[3:a]aresample="), std::string::npos);
-    // The overlay leaves the video background and the moving previews clear.
+    // The overlay leaves the video background and the inside of the moving preview clear, and
+    // keeps the preview's outline, which the moving picture goes beneath.
     QImage picture(QString::fromStdString(overlay.string()));
     EXPECT_EQ(qAlpha(picture.pixel(100, 100)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(1500, 800)), 0);
+    EXPECT_GT(qAlpha(picture.pixel(11, 100)), 200) << "the outline's left edge";
 }
 
 // ffmpeg refuses "-ss nan": start and preview times that are not numbers start at 0.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace tamber;
 
 namespace {
@@ -125,6 +127,62 @@ TEST(Queries, TitleSetsAndPerTitleSettings) {
     p.format = DiscFormat::bluray;
     EXPECT_EQ(p.titleSets(), (std::vector<std::vector<int>>{{0, 1, 2}}));
     EXPECT_EQ(p.forTitle(standard), p);
+}
+
+// A title set's attributes carry one language and kind per stream number, so titles whose
+// streams disagree there go into sets of their own; titles that agree, or have no stream at that
+// number, stay together.
+TEST(Queries, TitleSetsKeepEveryTitlesOwnStreams) {
+    auto video = [](std::optional<std::string> own, std::vector<std::string> subs, std::vector<std::string> sounds = {}) {
+        MediaItem item;
+        item.language = std::move(own);
+        for (auto& lang : subs) {
+            SubtitleTrack t;
+            t.language = lang;
+            item.subtitles.push_back(t);
+        }
+        for (auto& lang : sounds) {
+            SoundTrack t;
+            t.language = lang;
+            item.soundTracks.push_back(t);
+        }
+        return item;
+    };
+    MediaItem forcedEnglish = video("en", {"en"});
+    forcedEnglish.subtitles[0].forced = true;
+    MediaItem commentary = video("en", {}, {"en"});
+    commentary.soundTracks[0].commentary = true;
+    MediaItem show;
+    show.kind = MediaKind::slideshow;
+    MediaItem standardFrench = video("en", {"fr"});
+    standardFrench.shape = AspectRatio::standard;
+
+    struct Case {
+        const char* what;
+        std::vector<MediaItem> media;
+        std::vector<std::vector<int>> sets;
+    };
+    const std::vector<Case> cases = {
+        {"same languages", {video("en", {"en"}), video(std::nullopt, {"en"})}, {{0, 1}}},
+        {"fewer tracks agree", {video("en", {"en", "de"}), video("en", {}), video("en", {"en"})}, {{0, 1, 2}}},
+        {"French subtitles", {video("en", {"en"}), video("en", {"fr"}), video("en", {"en"})}, {{0, 2}, {1}}},
+        {"own sound in German", {video("en", {}), video("de", {})}, {{0}, {1}}},
+        {"extra sound track", {video("en", {}, {"fr"}), video("en", {}, {"de"}), video("en", {}, {"fr"})}, {{0, 2}, {1}}},
+        {"commentary", {video("en", {}, {"en"}), commentary}, {{0}, {1}}},
+        {"forced", {video("en", {"en"}), forcedEnglish}, {{0}, {1}}},
+        {"slideshow fits anywhere", {video("en", {"fr"}), show, video("de", {})}, {{0, 1}, {2}}},
+        {"joins the first set that agrees", {video("en", {"en"}), video("en", {"fr"}), video("en", {"fr"})}, {{0}, {1, 2}}},
+        {"shape still first", {video("en", {"fr"}), standardFrench, video("en", {"en"})}, {{0}, {1}, {2}}},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        p.media = c.media;
+        EXPECT_EQ(p.titleSets(), c.sets) << c.what;
+        std::vector<int> all(c.media.size());
+        std::iota(all.begin(), all.end(), 0);
+        p.format = DiscFormat::bluray;
+        EXPECT_EQ(p.titleSets(), std::vector<std::vector<int>>{all}) << c.what << " (one set off DVD)";
+    }
 }
 
 TEST(Queries, DesignSize) {

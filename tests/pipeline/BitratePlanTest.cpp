@@ -126,6 +126,18 @@ TEST(BitratePlan, EmptyAndFullDVDs) {
     EXPECT_EQ(BitratePlan(fourK).videoRate, 118'000'000);
 }
 
+// The summary's minutes are the disc's titles to the nearest minute, and never 0 once a title
+// is on the disc however short it is.
+TEST(BitratePlan, SummaryMinutesOfTheTitlesOnTheDisc) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "0 min"}, {14, "1 min"}, {89, "1 min"}, {91, "2 min"}, {372, "6 min"}, {6 * 3600, "360 min"}};
+    for (const auto& [seconds, words] : cases) {
+        Project p = disc(DiscFormat::dvd, DiscSize::dvd5);
+        if (seconds > 0) p.media = {video(seconds)};
+        EXPECT_TRUE(BitratePlan(p).summary.starts_with(words + " of video at ")) << seconds << ": " << BitratePlan(p).summary;
+    }
+}
+
 TEST(BitratePlan, ExtraTracksAndTitleSizes) {
     Project p = disc(DiscFormat::dvd, DiscSize::dvd5);
     p.videoBitrate = 4'000'000;
