@@ -16,6 +16,7 @@
 #include "model/ProjectFile.h"
 #include "model/Words.h"
 #include "model/PlainFile.h"
+#include "pipeline/PreviousResults.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -299,6 +300,8 @@ void AppModel::open(const fs::path& file) {
     ProjectLock::check(file);
     if (!confirmSave()) return;
     lock_.acquire(file);
+    // A build that was killed may have left the last good disc set aside: it goes back first.
+    PreviousResults::recoverIfFree(file.parent_path() / "Build");
     const int moved = loaded.relink(file.parent_path());
 
     savedProject_ = loaded;

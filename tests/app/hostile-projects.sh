@@ -213,6 +213,43 @@ failed_rebuild() { # kind
 }
 for kind in dvd vcd bluray; do failed_rebuild "$kind"; done
 
+# A rebuild whose terminal goes away (SIGHUP: a closed window, a lost SSH session) is cancelled
+# as SIGTERM cancels it, and the previous disc is back in place; a build refused after it (a
+# video moved away) keeps it there, and its check passes.
+hung_up_rebuild() { # kind
+  local name="hung-up-rebuild-$1" file folder before=$failures
+  [ -z "$only" ] || [[ "$name" == $only ]] || return 0
+  file="$(project_of "$1" "$name")"
+  folder="$(dirname "$file")"
+  run_bounded 300 --build "$file"
+  [ "$STATUS" = 0 ] || { fail "$name" "the first build failed: $(tail -n 3 <<<"$OUT")"; return; }
+  local results
+  results="$(results_of "$folder")"
+  jq '.menus[0].elements[0].kind.text._0.string = "Changed"' "$file" >"$file.new" && mv "$file.new" "$file"
+  rm -rf "$folder/Build/Work/Encoded"
+  setsid "$tamber" --build "$file" >"$work/out" 2>&1 </dev/null &
+  local pid=$! i
+  for ((i = 0; i < 3000; i++)); do
+    compgen -G "$folder/Build/.*.previous" >/dev/null && break
+    sleep 0.01
+  done
+  kill -HUP "$pid"
+  STATUS=0
+  wait "$pid" || STATUS=$?
+  [ "$STATUS" = 1 ] || fail "$name" "the hung-up build ended with $STATUS, not 1: $(tail -n 2 "$work/out")"
+  grep -qF 'Stopping the build (signal 1).' "$work/out" || fail "$name" "the hang-up was not taken as a stop: $(tail -n 2 "$work/out")"
+  mv "$folder/Assets/Media/Walk.mp4" "$folder/Walk.moved"
+  run_bounded 120 --build "$file"
+  [ "$STATUS" = 2 ] || fail "$name" "the build without its video ended with $STATUS, not 2: $(tail -n 2 <<<"$OUT")"
+  mv "$folder/Walk.moved" "$folder/Assets/Media/Walk.mp4"
+  [ "$(results_of "$folder")" = "$results" ] || fail "$name" "the previous disc is not as it was: $(ls -A "$folder/Build")"
+  [ -z "$(find "$folder/Build" -maxdepth 1 -name '.*previous')" ] || fail "$name" "a set-aside was left behind"
+  run_bounded 120 --check "$file"
+  [ "$STATUS" = 0 ] || fail "$name" "its check failed: $(tail -n 2 <<<"$OUT")"
+  [ "$failures" != "$before" ] || echo "hostile $name: ok"
+}
+for kind in vcd dvd; do hung_up_rebuild "$kind"; done
+
 if [ "$failures" -gt 0 ]; then
   echo "hostile: $failures failed; files kept in $work" >&2
   trap - EXIT
