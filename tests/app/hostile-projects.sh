@@ -133,6 +133,18 @@ case_ chapter-time-nan dvd build 2 'plays chapter 3 of "Walk", which has only 2.
 case_ menus-10000 vcd build 2 'A Video CD made by Tamber can hold 31 menu pages; this Project has 10001.' 3 400 <<<'
   .menus += [range(10000) as $i | .menus[0] + {id: ("AA000000-0000-4000-8000-" + ("000000000000" + ($i | tostring))[-12:]),
                                                 name: "M\($i)", buttons: [], elements: []}]'
+# Texts longer than any screen shows (pasted by mistake): refused by name before anything is drawn.
+case_ menu-text-10mb dvd build 2 \
+  'Menu "Main Menu": the text of "Title" has 10,000,000 characters; a menu can show at most 4,000 in one text.' 5 600 \
+  <<<'.menus[0].elements[0].kind.text._0.string = ("x" * 10000000)'
+case_ menu-caption-1mb bluray build 2 \
+  'Menu "Main Menu": the caption of "Title" has 1,000,000 characters; a menu can show at most 4,000 in one text.' 5 400 \
+  <<<'.menus[0].elements[0].caption = (.menus[0].elements[0].kind.text._0 | .string = ("ü" * 1000000))'
+long_subtitle() { rm "$1/Assets/Media/Walk.srt" && { printf '1\n00:00:01,000 --> 00:00:03,000\n'; head -c 3000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >"$1/Assets/Media/Walk.srt"; }
+for kind in dvd bluray; do
+  PREPARE=long_subtitle case_ "subtitle-line-3mb-$kind" "$kind" build 2 \
+    '"Walk": subtitle file Walk.srt has a line of 3,000,000 characters; a subtitle can show at most 4,000.' 5 400 <<<''
+done
 # Targets that go round in circles: a disc may loop, so these build.
 case_ cyclic-end-actions dvd build 0 '' 60 1024 <<<'
   .media[0].endAction = {media: {_0: .media[1].id}} | .media[1].endAction = {media: {_0: .media[0].id}}'
