@@ -1,5 +1,6 @@
-// Where a project lives and how it is saved: opening a project first puts back the last good
-// disc a killed build left set aside, and every save says what happened.
+// Where a project lives: a folder or file name that is not valid UTF-8 opens, saves and builds
+// as any other (paths stay bytes), and opening a project first puts back the last good disc a
+// killed build left set aside.
 #include "editor/AppModelTestSupport.h"
 
 #include "model/ProjectFile.h"
@@ -12,6 +13,43 @@ namespace tamber::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "Ferien ä" and "Alt ü" written in Latin-1, as an old disk or a copied archive names them.
+const std::string latin1Folder = "Ferien \xE4";
+const std::string latin1File = "Alt \xFC.tamber";
+
+TEST_F(EditorTest, ANameThatIsNotUtf8OpensSavesAndBuildsInPlace) {
+    const fs::path folder = dir / latin1Folder;
+    const fs::path file = folder / latin1File;
+    const fs::path clip = folder / "Assets" / "Media" / "clip.mov";
+    put(clip, "a video");
+    Project project = Project::newProject("Alt", DiscFormat::dvd, TVStandard::pal, false);
+    MediaItem item;
+    item.name = "Clip";
+    item.path = "/home/ann/Alt/Assets/Media/clip.mov";  // where it was made
+    project.media.push_back(item);
+    ProjectFile::write(project, file);
+
+    model->open(file);
+    ASSERT_TRUE(model->openProject());
+    EXPECT_EQ(model->projectFile(), file);
+    EXPECT_EQ(model->buildFolder(), folder / "Build");
+    EXPECT_EQ(model->openProject()->media.front().path, clip.string());
+    model->edit("Test Edit", [](Project& p) { p.discLabel = "FERIEN"; });
+    model->saveProject();
+    EXPECT_EQ(model->status(), "Project saved.");
+    EXPECT_EQ(Project::load(readFile(file)).discLabel, "FERIEN");
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    // The file holds the path as text; opened again, the video is found in its place by its bytes.
+    ASSERT_TRUE(model->close());
+    model->open(file);
+    EXPECT_EQ(model->openProject()->media.front().path, clip.string());
+    // Nothing was written under a name made "valid" on the way.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == latin1Folder || entry.path().filename() == "config" ||
+                    entry.path().filename() == "Recovery")
+            << entry.path();
+}
 
 TEST_F(EditorTest, OpeningPutsBackTheDiscAKilledBuildSetAside) {
     const fs::path file = create("Trip");
