@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tamber::Entry {
 
@@ -28,7 +31,9 @@ int runWindows(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamber/app/tamber.svg")));
     ui::Application tamber(app);
-    const QStringList files = QApplication::arguments().mid(1);
+    // The file names as the command line gave them: Qt's own list holds them as text, and a name
+    // that is not valid UTF-8 would not survive it.
+    const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     if (tamber.handOver(files)) return 0;
     ui::installTheme(app);
     MpvPlayer::loadLibraryAhead();

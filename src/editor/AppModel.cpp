@@ -11,15 +11,19 @@
 
 #include "encode/Passthrough.h"
 #include "media/ProbeAnswers.h"
+#include "model/AtomicFile.h"
 #include "model/FileCheck.h"
 #include "model/FileName.h"
 #include "model/ProjectFile.h"
 #include "model/Words.h"
 #include "model/PlainFile.h"
+#include "pipeline/PreviousResults.h"
 
 #include <QSettings>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 
 namespace tamber {
 
@@ -40,6 +44,24 @@ std::string readAll(const fs::path& file) {
     if (whole.problem != PlainFile::Problem::none)
         throw std::runtime_error("The file " + file.filename().string() + " " + whole.reason() + ".");
     return std::move(whole.bytes);
+}
+
+// Why a save failed, as one sentence for the status line: the project stays open with its
+// changes, still marked unsaved.
+std::string notSaved(const std::exception& error) {
+    const auto* write = dynamic_cast<const WriteError*>(&error);
+    const int code = write ? write->error() : 0;
+    std::string why;
+    switch (code) {
+    case 0: return std::string("Could not save the project: ") + error.what();
+    case EACCES:
+    case EPERM:
+    case EROFS: why = "its folder is read-only"; break;
+    case ENOSPC:
+    case EDQUOT: why = "the disk is full"; break;
+    default: why = std::strerror(code); break;
+    }
+    return "Could not save the project: " + why + "; your changes are kept but not saved.";
 }
 
 fs::path resolved(const fs::path& file) {
@@ -299,6 +321,8 @@ void AppModel::open(const fs::path& file) {
     ProjectLock::check(file);
     if (!confirmSave()) return;
     lock_.acquire(file);
+    // A build that was killed may have left the last good disc set aside: it goes back first.
+    PreviousResults::recoverIfFree(file.parent_path() / "Build");
     const int moved = loaded.relink(file.parent_path());
 
     savedProject_ = loaded;
@@ -378,7 +402,7 @@ void AppModel::saveProject() {
         saveNow();
         setStatus("Project saved.");
     } catch (const std::exception& error) {
-        setStatus(std::string("Could not save the project: ") + error.what());
+        setStatus(notSaved(error));
     }
 }
 

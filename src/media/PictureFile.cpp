@@ -1,5 +1,6 @@
 #include "media/PictureFile.h"
 
+#include "media/ShrunkPng.h"
 #include "photoshop/PSDReader.h"
 
 #include <QBuffer>
@@ -100,10 +101,19 @@ QImage decodeHeif(const fs::path& file) {
 
 // Scaling while decoding keeps a huge photo from being decoded whole; a palette picture is
 // decoded whole and scaled in full colour instead (see `fitted`).
+// More pixels than Qt agrees to allocate for one picture: it would refuse the whole decode.
+bool tooLargeForQt(QSize size) {
+    const std::int64_t limit = std::int64_t(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && std::int64_t(size.width()) * size.height() * 4 > limit;
+}
+
 QImage decodeWithReader(QIODevice& device, int maxPixels) {
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
+    // Qt's PNG reader cannot shrink while decoding; a huge one is shrunk row by row instead of
+    // coming out as nothing (a black slide).
+    if (size.isValid() && tooLargeForQt(size) && reader.format() == "png") return shrunkPng(device, maxPixels);
     if (size.isValid() && std::max(size.width(), size.height()) > maxPixels && !hasPalette(reader.imageFormat())) {
         reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
     }

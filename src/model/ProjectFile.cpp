@@ -3,15 +3,21 @@
 #include "model/AtomicWrite.h"
 #include "model/Coding.h"
 #include "model/ProjectDefaults.h"
+#include "model/Utf8.h"
 
 namespace tamber {
 
 namespace ProjectFile {
 
 std::string encode(const Project& project) {
+    // A file name that is not valid UTF-8 (a Latin-1 folder from an old disk) cannot be JSON
+    // text: it is stored with replacement characters, and the next open finds the file again
+    // by its place in the project's folder, as for a moved project.
+    Project stored = project;
+    stored.mapPaths([](const std::string& path) { return repairUtf8(path); });
     try {
         // nlohmann's default object map keeps keys sorted.
-        return toJson(project).dump(2) + "\n";
+        return toJson(stored).dump(2) + "\n";
     } catch (const Json::type_error&) {
         throw WriteError("The project could not be saved because a name or path in it is not valid UTF-8 text.");
     }

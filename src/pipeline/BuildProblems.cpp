@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "pipeline/BitratePlan.h"
 #include "pipeline/DiscKinds.h"
@@ -16,8 +17,11 @@
 #include "model/Numbers.h"
 #include "model/Words.h"
 #include "model/FileCheck.h"
+#include "model/PlainFile.h"
+#include "model/ShownText.h"
 #include "render/ButtonSpacing.h"
 #include "render/MenuRenderer.h"
+#include "subtitles/SubtitlesCues.h"
 
 namespace tamber {
 
@@ -27,6 +31,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t blurayHighlightBytes = 16'777'216;
 constexpr double shortestChapterMenuItem = 300;
+// Larger than any subtitle file of a feature (a few hundred kilobytes); a larger one is left to
+// the build's reader.
+constexpr std::size_t largestSubtitleFile = 64'000'000;
 // Notes of one rule about one menu shown one by one; the rest are counted in one more line.
 constexpr size_t mostAlike = 10;
 // The same for the notes about all menus together (thousands of menus would each add theirs).
@@ -71,6 +78,7 @@ public:
             for (const MediaItem& item : disc_.media) kindProblems(rules_.streamLimits(item, disc_));
         const size_t menusMark = items_.size();
         for (const DiscMenu& menu : disc_.menus) this->menu(menu);
+        texts();
         capAlike(menusMark, mostOfAllMenus);
         chapterTargets();
         closing();
@@ -106,15 +114,22 @@ private:
         error(quoted(item.name) + ": " + fileNameOf(path) + " is not a file Tamber can read.");
     }
     // A Photoshop picture in a mode we cannot decode would otherwise go on the disc black.
+    // Each file is looked at once, however many menus or slides use it: thousands of menus on
+    // one background would otherwise open it thousands of times.
     void undecodedMode(const std::string& start, const std::string& path) {
-        if (const auto mode = PSDReader::unreadableColourMode(path))
+        auto [known, isNew] = colourModes_.try_emplace(path);
+        if (isNew) known->second = PSDReader::unreadableColourMode(path);
+        if (const std::optional<std::string>& mode = known->second)
             error(start + fileNameOf(path) + " uses a colour mode this version cannot read (" + *mode +
                   "). Save it as RGB in Photoshop.");
     }
     // Menu files are looked up afresh, never from the short-lived table.
-    static bool missingNow(const std::string& path) {
+    bool missingNow(const std::string& path) {
+        if (path.empty()) return true;
+        auto [known, isNew] = missingNow_.try_emplace(path);
         std::error_code ec;
-        return path.empty() || !fs::exists(path, ec);
+        if (isNew) known->second = !fs::exists(path, ec);
+        return known->second;
     }
 
     void leftOut() {
@@ -161,7 +176,26 @@ private:
         for (const SubtitleTrack& track : item.subtitles) {
             if (missing(track.path)) error(quoted(item.name) + ": subtitle file " + fileNameOf(track.path) + " is missing.");
             else if (!readable(track.path)) unreadable(item, track.path);
+            else subtitleLines(item, track.path);
         }
+    }
+
+    // Only the lines' lengths are looked at, in one pass: no cue is read or drawn.
+    void subtitleLines(const MediaItem& item, const std::string& path) {
+        const PlainFile::Whole whole = PlainFile::read(path, largestSubtitleFile);
+        if (whole.problem != PlainFile::Problem::none) return;  // the build's reader says why
+        const std::optional<std::string> text = Subtitles::decode(whole.bytes);
+        if (!text) return;
+        std::size_t longest = 0;
+        for (std::size_t start = 0; start < text->size();) {
+            std::size_t end = text->find('\n', start);
+            if (end == std::string::npos) end = text->size();
+            longest = std::max(longest, characterCount(std::string_view(*text).substr(start, end - start)));
+            start = end + 1;
+        }
+        if (longest > longestShownText)
+            error(quoted(item.name) + ": subtitle file " + fileNameOf(path) + " has a line of " + grouped(longest) +
+                  " characters; a subtitle can show at most " + grouped(longestShownText) + ".");
     }
 
     void slideshowFiles(const MediaItem& item) {
@@ -230,6 +264,24 @@ private:
                 warning("Font " + quoted(font) + " (in " + place +
                         ") is not on this computer, so its words are drawn in the system font. Install it with your "
                         "font manager.");
+    }
+
+    // Texts longer than a screen can show, found before anything is drawn.
+    void texts() {
+        const auto tooLong = [&](const DiscMenu& menu, const std::string& what, const std::string& text) {
+            const std::size_t length = characterCount(text);
+            if (length <= longestShownText) return;
+            error("Menu " + quoted(menu.name) + ": " + what + " has " + grouped(length) +
+                  " characters; a menu can show at most " + grouped(longestShownText) + " in one text.");
+        };
+        const size_t mark = items_.size();
+        for (const DiscMenu& menu : disc_.menus)
+            for (const MenuElement& element : menu.elements) {
+                if (const TextStyle* style = element.kind.textStyle())
+                    tooLong(menu, "the text of " + quoted(element.name), style->string);
+                if (element.caption) tooLong(menu, "the caption of " + quoted(element.name), element.caption->string);
+            }
+        capAlike(mark);
     }
 
     void menu(const DiscMenu& menu) {
@@ -407,6 +459,8 @@ private:
     const DiscKind::Rules rules_;
     const double now_;
     std::vector<CheckItem> items_;
+    std::unordered_map<std::string, bool> missingNow_;
+    std::unordered_map<std::string, std::optional<std::string>> colourModes_;
 };
 
 struct Memo {

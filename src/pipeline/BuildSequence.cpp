@@ -9,6 +9,7 @@
 #include "model/Numbers.h"
 #include "pipeline/BitratePlan.h"
 #include "pipeline/BuildEstimate.h"
+#include "pipeline/BuildFolderLock.h"
 #include "pipeline/DiscCheckDetail.h"
 #include "pipeline/DiscReportDetail.h"
 #include "pipeline/Housekeeping.h"
@@ -17,15 +18,11 @@
 #include "udf/UDFError.h"
 #include "udf/UDFImageWriter.h"
 
-#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <future>
 #include <condition_variable>
 #include <atomic>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace tamber::BuildSequence {
@@ -47,41 +44,15 @@ void makeFolder(const fs::path& folder) {
     if (ec) throw BuildError::tool("The folder " + folder.string() + " could not be made: " + ec.message() + ".");
 }
 
-// The build's hold on the project's "Build" folder: an advisory lock on the folder itself, so a
-// second build of the project (from either front end, in this process or another) is refused
-// instead of deleting this one's disc folder and work files. The kernel drops it when the
-// process dies, however it dies.
-class FolderLock {
-public:
-    explicit FolderLock(const fs::path& buildFolder) {
-        makeFolder(buildFolder);
-        fd_ = ::open(buildFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;  // a folder we cannot open is reported by the first write into it
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        if (error == EWOULDBLOCK)
-            throw BuildError::refused("Another build is already running in " + buildFolder.string() +
-                                      ". Wait for it to finish, or stop it, and build again.");
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // Refuses at once a build of a project another build is making, before the videos are probed
 // (which can take a while): a refusal that needs no probe comes without waiting. A build folder
-// that is not there has no build in it.
+// that is not there has no build in it. With the folder free, the last good disc a killed build
+// left set aside is put back first, so a build refused later still leaves it in its place.
 void refuseWhileAnotherBuilds(const fs::path& buildFolder) {
     std::error_code ec;
     if (!fs::is_directory(buildFolder, ec)) return;
-    const FolderLock asked(buildFolder);
+    const BuildFolderLock asked(buildFolder);
+    PreviousResults::recover(buildFolder);
 }
 
 // Refuses a build the disk has no room for. The previous results, set aside, give up their room
@@ -329,9 +300,8 @@ Result run(BuildContext& ctx, const Options& options, const Front& front) {
 Result run(BuildContext& ctx, const DiscKind& kind, const Options& options, const Front& front) {
     const fs::path buildFolder = ctx.inputs.work.parent_path();
 
-    const FolderLock held(buildFolder);
+    const BuildFolderLock held(buildFolder);
     throwIfCancelled(ctx);
-    Housekeeping::removePartialImages(buildFolder);
     PreviousResults previous(ctx.inputs.project, ctx.inputs.output, buildFolder);
 
     Result result;

@@ -8,6 +8,7 @@
 #include "pipeline/BuildSequence.h"
 #include "pipeline/DiscCheck.h"
 #include "pipeline/Housekeeping.h"
+#include "pipeline/PreviousResults.h"
 #include "model/ProjectFile.h"
 #include "model/PlainFile.h"
 #include "platform/SleepInhibitor.h"
@@ -91,11 +92,13 @@ sigset_t stopSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
-// While a build runs: SIGTERM or SIGINT (held back by holdStopSignals) cancel it as the Cancel
-// button does, so its children are stopped and its clean-up runs before the process exits.
+// While a build runs: SIGTERM, SIGINT or SIGHUP (a closed terminal, a lost session), held back by
+// holdStopSignals, cancel it as the Cancel button does, so its children are stopped and its
+// clean-up (which puts the previous disc back) runs before the process exits.
 class StopWatcher {
 public:
     explicit StopWatcher(BuildContext& ctx)
@@ -142,6 +145,8 @@ std::int32_t check(const fs::path& file) {
     if (std::holds_alternative<LoadFailure>(loaded)) return failed;
     const Project* project = &std::get<Project>(loaded);
     const fs::path build = file.parent_path() / "Build";
+    // A build that was killed may have left the last good disc set aside: it is what is checked.
+    PreviousResults::recoverIfFree(build);
     const fs::path disc = Housekeeping::discFolder(*project, build);
 
     BuildContext ctx(*project, build, disc, print, [](const std::string&, double) {});
@@ -173,6 +178,8 @@ std::int32_t build(const fs::path& file, OutputChoice output) {
     if (const auto* failure = std::get_if<LoadFailure>(&loaded))
         return *failure == LoadFailure::path ? refused : failed;
     const Project* whole = &std::get<Project>(loaded);
+    // Before anything can refuse the build: a killed build's set-aside disc goes back in place.
+    PreviousResults::recoverIfFree(file.parent_path() / "Build");
 
     // Problems of the whole project, as the editor shows them; any error refuses the build.
     bool refuse = false;

@@ -18,7 +18,7 @@ std::int32_t check(const std::filesystem::path& project);
 
 // Builds the disc folder and, for the `image` output, the image beside it; never burns. 0: built;
 // 1: the project file is not a project, a folder could not be made, authoring, the check or the
-// image failed, or the build was stopped by SIGTERM or SIGINT (cancelled as the Cancel button
+// image failed, or the build was stopped by SIGTERM, SIGINT or SIGHUP (cancelled as the Cancel button
 // does); 2: refused before starting (no project file named, or none readable at that path, a
 // pre-build error, too little space, another build running in the same Build folder).
 std::int32_t build(const std::filesystem::path& project, OutputChoice output);
@@ -29,7 +29,7 @@ std::int32_t build(const std::filesystem::path& project, OutputChoice output);
 // named, or the path names no plain file that can be opened (a pipe would never end).
 std::int32_t scenes(const std::filesystem::path& video, const std::string& minutes);
 
-// Blocks SIGTERM and SIGINT in the calling thread and every thread it starts afterwards, so
+// Blocks SIGTERM, SIGINT and SIGHUP in the calling thread and every thread it starts afterwards, so
 // that a build receives them as a request to cancel. Called first thing, before any thread.
 void holdStopSignals();
 

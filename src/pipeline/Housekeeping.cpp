@@ -22,6 +22,12 @@ bool isReserved(const std::string& name) {
     return key == "work" || key == "burn log.txt";
 }
 
+} // namespace
+
+bool Housekeeping::keptForEveryBuild(const std::string& name) { return isReserved(name); }
+
+namespace {
+
 fs::path withoutTrailingSeparator(const fs::path& path) {
     const fs::path normal = path.lexically_normal();
     return normal.has_filename() ? normal : normal.parent_path();

@@ -28,6 +28,9 @@ struct Housekeeping {
     // The report beside a disc folder: its name + " Report.txt".
     static std::filesystem::path reportFile(const std::filesystem::path& discFolder);
 
+    // Whether a name in the build folder belongs to every build of the project ("Work", "Burn
+    // Log.txt", in any case), never to one disc.
+    static bool keptForEveryBuild(const std::string& name);
     // Removes a file or folder (with its contents) only when it lies directly inside the build
     // folder and is not "Work" or "Burn Log.txt"; every failure is ignored.
     static void removeOwned(const std::filesystem::path& path, const std::filesystem::path& build);

@@ -5,6 +5,7 @@
 #include "media/FrameGrabPool.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
+#include "model/ShownText.h"
 #include "platform/Parallel.h"
 #include "render/SlideshowRenderer.h"
 
@@ -208,7 +209,9 @@ QImage MenuRenderer::previewImage(const UUID& media, double time) const {
 
 AttributedText MenuRenderer::attributed(const TextStyle& style, std::optional<RGBA> color, bool shadow) {
     AttributedText text;
-    text.text = QString::fromStdString(style.string);
+    // Past what a screen shows the build refuses the text; the canvas draws no more of it either.
+    const std::string_view shown = firstCharacters(style.string, longestShownText);
+    text.text = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
     text.size = style.size;
     text.font = menuFont(style.font, style.size, style.bold);
     switch (style.align.value) {

@@ -3,6 +3,7 @@
 #include "render/SubtitlePicture.h"
 
 #include "render/SubtitleGlyphs.h"
+#include "model/ShownText.h"
 #include "platform/FontResolver.h"
 
 #include <QFont>
@@ -60,10 +61,13 @@ void setText(QTextLayout& layout, const Cue& cue, double pixels) {
     };
     QString text;
     QList<QTextLayout::FormatRange> runs;
-    for (size_t l = 0; l < cue.lines.size(); ++l) {
+    // Past what a frame shows the build refuses the cue; a preview draws no more of it either.
+    const auto room = [&] { return std::max<qsizetype>(0, qsizetype(longestShownText) - text.size()); };
+    for (size_t l = 0; l < cue.lines.size() && room() > 0; ++l) {
         if (l) text += QChar::LineSeparator;
         for (const auto& run : cue.lines[l]) {
-            const QString piece = QString::fromStdString(run.text);
+            const std::string_view shown = firstCharacters(run.text, size_t(room()));
+            const QString piece = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
             QTextCharFormat format;
             format.setFont(fontOf(run.bold, run.italic), QTextCharFormat::FontPropertiesAll);
             runs.push_back({int(text.size()), int(piece.size()), format});

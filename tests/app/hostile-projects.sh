@@ -133,6 +133,18 @@ case_ chapter-time-nan dvd build 2 'plays chapter 3 of "Walk", which has only 2.
 case_ menus-10000 vcd build 2 'A Video CD made by Tamber can hold 31 menu pages; this Project has 10001.' 3 400 <<<'
   .menus += [range(10000) as $i | .menus[0] + {id: ("AA000000-0000-4000-8000-" + ("000000000000" + ($i | tostring))[-12:]),
                                                 name: "M\($i)", buttons: [], elements: []}]'
+# Texts longer than any screen shows (pasted by mistake): refused by name before anything is drawn.
+case_ menu-text-10mb dvd build 2 \
+  'Menu "Main Menu": the text of "Title" has 10,000,000 characters; a menu can show at most 4,000 in one text.' 5 600 \
+  <<<'.menus[0].elements[0].kind.text._0.string = ("x" * 10000000)'
+case_ menu-caption-1mb bluray build 2 \
+  'Menu "Main Menu": the caption of "Title" has 1,000,000 characters; a menu can show at most 4,000 in one text.' 5 400 \
+  <<<'.menus[0].elements[0].caption = (.menus[0].elements[0].kind.text._0 | .string = ("ü" * 1000000))'
+long_subtitle() { rm "$1/Assets/Media/Walk.srt" && { printf '1\n00:00:01,000 --> 00:00:03,000\n'; head -c 3000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >"$1/Assets/Media/Walk.srt"; }
+for kind in dvd bluray; do
+  PREPARE=long_subtitle case_ "subtitle-line-3mb-$kind" "$kind" build 2 \
+    '"Walk": subtitle file Walk.srt has a line of 3,000,000 characters; a subtitle can show at most 4,000.' 5 400 <<<''
+done
 # Targets that go round in circles: a disc may loop, so these build.
 case_ cyclic-end-actions dvd build 0 '' 60 1024 <<<'
   .media[0].endAction = {media: {_0: .media[1].id}} | .media[1].endAction = {media: {_0: .media[0].id}}'
@@ -212,6 +224,43 @@ failed_rebuild() { # kind
   [ "$failures" != "$before" ] || echo "hostile $name: ok"
 }
 for kind in dvd vcd bluray; do failed_rebuild "$kind"; done
+
+# A rebuild whose terminal goes away (SIGHUP: a closed window, a lost SSH session) is cancelled
+# as SIGTERM cancels it, and the previous disc is back in place; a build refused after it (a
+# video moved away) keeps it there, and its check passes.
+hung_up_rebuild() { # kind
+  local name="hung-up-rebuild-$1" file folder before=$failures
+  [ -z "$only" ] || [[ "$name" == $only ]] || return 0
+  file="$(project_of "$1" "$name")"
+  folder="$(dirname "$file")"
+  run_bounded 300 --build "$file"
+  [ "$STATUS" = 0 ] || { fail "$name" "the first build failed: $(tail -n 3 <<<"$OUT")"; return; }
+  local results
+  results="$(results_of "$folder")"
+  jq '.menus[0].elements[0].kind.text._0.string = "Changed"' "$file" >"$file.new" && mv "$file.new" "$file"
+  rm -rf "$folder/Build/Work/Encoded"
+  setsid "$tamber" --build "$file" >"$work/out" 2>&1 </dev/null &
+  local pid=$! i
+  for ((i = 0; i < 3000; i++)); do
+    compgen -G "$folder/Build/.*.previous" >/dev/null && break
+    sleep 0.01
+  done
+  kill -HUP "$pid"
+  STATUS=0
+  wait "$pid" || STATUS=$?
+  [ "$STATUS" = 1 ] || fail "$name" "the hung-up build ended with $STATUS, not 1: $(tail -n 2 "$work/out")"
+  grep -qF 'Stopping the build (signal 1).' "$work/out" || fail "$name" "the hang-up was not taken as a stop: $(tail -n 2 "$work/out")"
+  mv "$folder/Assets/Media/Walk.mp4" "$folder/Walk.moved"
+  run_bounded 120 --build "$file"
+  [ "$STATUS" = 2 ] || fail "$name" "the build without its video ended with $STATUS, not 2: $(tail -n 2 <<<"$OUT")"
+  mv "$folder/Walk.moved" "$folder/Assets/Media/Walk.mp4"
+  [ "$(results_of "$folder")" = "$results" ] || fail "$name" "the previous disc is not as it was: $(ls -A "$folder/Build")"
+  [ -z "$(find "$folder/Build" -maxdepth 1 -name '.*previous')" ] || fail "$name" "a set-aside was left behind"
+  run_bounded 120 --check "$file"
+  [ "$STATUS" = 0 ] || fail "$name" "its check failed: $(tail -n 2 <<<"$OUT")"
+  [ "$failures" != "$before" ] || echo "hostile $name: ok"
+}
+for kind in vcd dvd; do hung_up_rebuild "$kind"; done
 
 if [ "$failures" -gt 0 ]; then
   echo "hostile: $failures failed; files kept in $work" >&2

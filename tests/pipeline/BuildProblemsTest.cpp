@@ -709,3 +709,60 @@ TEST(BuildProblems, PhotoshopPicturesInAModeWeCannotDecode) {
         << ::testing::PrintToString(texts(items));
     for (const auto& item : items) EXPECT_EQ(item.text.find("rgb.psd"), std::string::npos) << item.text;
 }
+
+// Texts longer than a screen shows are refused by name, counted in characters (not bytes), before
+// anything is drawn; texts up to the limit pass.
+TEST(BuildProblems, TextsLongerThanAScreenShows) {
+    const auto repeated = [](const std::string& piece, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text, caption, subtitleLine;
+        std::string said;  // empty: no such problem
+    } cases[] = {
+        {"a text at the limit, in two-byte letters", repeated("é", 4000), "", "", ""},
+        {"a text one past it", repeated("é", 4001), "", "",
+         "Menu \"Main\": the text of \"Title\" has 4,001 characters; a menu can show at most 4,000 in one text."},
+        {"a caption of a megabyte", "Play", repeated("x", 1'000'000), "",
+         "Menu \"Main\": the caption of \"Title\" has 1,000,000 characters; a menu can show at most 4,000 in one text."},
+        {"a subtitle line at the limit", "Play", "", repeated("ü", 4000), ""},
+        {"a subtitle line one past it", "Play", "", repeated("w", 4001),
+         "\"Holiday\": subtitle file Holiday.srt has a line of 4,001 characters; a subtitle can show at most 4,000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        MediaItem& v = f.video("Holiday");
+        test::writeFile(f.dir / "Holiday.srt", "1\n00:00:01,000 --> 00:00:02,000\n" + c.subtitleLine + "\n");
+        SubtitleTrack track;
+        track.path = (f.dir / "Holiday.srt").string();
+        v.subtitles.push_back(track);
+        DiscMenu& m = f.menu("Main");
+        f.button(m, "Play", PlayTarget::media(v.id));
+        MenuElement title;
+        title.name = "Title";
+        TextStyle style;
+        style.string = c.text;
+        title.kind = ElementKind::text(style);
+        if (!c.caption.empty()) {
+            TextStyle caption;
+            caption.string = c.caption;
+            title.caption = caption;
+        }
+        m.elements.push_back(title);
+        const auto items = f.problems();
+        const bool tooLong = std::any_of(items.begin(), items.end(), [](const CheckItem& item) {
+            return item.text.find(" characters; a ") != std::string::npos;
+        });
+        if (c.said.empty()) {
+            EXPECT_FALSE(tooLong) << testing::PrintToString(texts(items));
+        } else {
+            const CheckItem* item = find(items, c.said);
+            ASSERT_TRUE(item) << testing::PrintToString(texts(items));
+            EXPECT_TRUE(item->error);
+        }
+    }
+}

@@ -58,7 +58,9 @@ std::optional<QSize> pixels(Size design) {
 }
 
 std::string key(const DiscMenu& menu, std::optional<Size> design) {
-    std::string text = encodeValue(menu).dump();
+    // A path that is not valid UTF-8 (a Latin-1 folder name) is written with replacement
+    // characters instead of stopping the program: the key only has to change with the menu.
+    std::string text = encodeValue(menu).dump(-1, ' ', false, Json::error_handler_t::replace);
     if (design) text += "|" + encodeReal(design->width).dump() + "x" + encodeReal(design->height).dump();
     return std::to_string(std::hash<std::string>()(text));
 }

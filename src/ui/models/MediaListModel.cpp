@@ -70,7 +70,9 @@ void MediaListModel::refresh() {
                 keys.push_back({photoshopRow, file.id});
                 live.insert(file.id);
                 // Any change of the record looks for its picture again.
-                const std::string key = std::to_string(std::hash<std::string>()(encodeValue(file).dump()));
+                // Written with replacement characters where a path is not valid UTF-8.
+                const std::string key = std::to_string(std::hash<std::string>()(
+                    encodeValue(file).dump(-1, ' ', false, Json::error_handler_t::replace)));
                 const auto path = photoshopPicture(file);
                 requestThumbnail(file.id, key, [path](FrameGrabPool::Done done) {
                     if (!path) {

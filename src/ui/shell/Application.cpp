@@ -45,13 +45,13 @@ Application::~Application() {
     delete preview_;
 }
 
-bool Application::handOver(const QStringList& arguments) {
+bool Application::handOver(const std::vector<std::string>& arguments) {
     return SingleInstance::handOver(instance_->path(), absolutePaths(arguments));
 }
 
-void Application::start(const QStringList& arguments) {
+void Application::start(const std::vector<std::string>& arguments) {
     instance_->listen();
-    launchFile_ = firstProject(absolutePaths(arguments)).toStdString();
+    launchFile_ = firstProject(absolutePaths(arguments)).value_or(fs::path());
 
     main_ = std::make_unique<MainWindow>(*model_, *prompter_,
                                          MainWindow::Editor{*builder_, [this] { openPreview(); }}, setup_.ticker);
@@ -71,9 +71,8 @@ void Application::mainShown() {
     QTimer::singleShot(0, this, [this, file] { openProject(file); });
 }
 
-void Application::received(const QStringList& files) {
-    const QString project = firstProject(files);
-    if (!project.isEmpty()) openProject(project.toStdString());
+void Application::received(const std::vector<fs::path>& files) {
+    if (const auto project = firstProject(files)) openProject(*project);
     bringBackMain();
     if (main_) {
         main_->raise();

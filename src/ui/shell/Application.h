@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QApplication;
 class QSessionManager;
@@ -45,9 +47,10 @@ public:
     ~Application() override;
 
     // Hands the files to a copy already running; true when it took them and this copy should end.
-    bool handOver(const QStringList& arguments);
+    // The arguments are the bytes the command line gave, so any name the file system holds opens.
+    bool handOver(const std::vector<std::string>& arguments);
     // Listens for later launches, then shows the main window and opens the first project file.
-    void start(const QStringList& arguments);
+    void start(const std::vector<std::string>& arguments);
 
     // Opens a project from outside the start screen; a failure is told in an alert.
     void openProject(const std::filesystem::path& file);
@@ -69,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void received(const QStringList& files);
+    void received(const std::vector<std::filesystem::path>& files);
     void mainShown();
     void bringBackMain();
     void commitData(QSessionManager& manager);

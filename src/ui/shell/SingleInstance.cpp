@@ -1,7 +1,6 @@
 #include "ui/shell/SingleInstance.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -25,12 +24,16 @@ SingleInstance::SingleInstance(QString path, QObject* parent) : QObject(parent),
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::serve);
 }
 
-bool SingleInstance::handOver(const QString& path, const QStringList& files, int waitMs) {
+bool SingleInstance::handOver(const QString& path, const std::vector<std::filesystem::path>& files, int waitMs) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(waitMs)) return false;
     QByteArray message;
-    for (const QString& file : files) message += file.toUtf8() + '\n';
+    for (const std::filesystem::path& file : files) {
+        // A line break inside a name would split it: such a path cannot be handed over.
+        if (file.native().find('\n') != std::string::npos) continue;
+        message += QByteArray::fromStdString(file.native()) + '\n';
+    }
     message += '\n';
     socket.write(message);
     if (!socket.waitForBytesWritten(waitMs)) return false;
@@ -56,9 +59,9 @@ void SingleInstance::serve() {
             const QByteArray pending = socket->peek(socket->bytesAvailable());
             if (!pending.startsWith('\n') && !pending.contains("\n\n")) return;
             const QByteArray list = socket->read(pending.indexOf(pending.startsWith('\n') ? "\n" : "\n\n") + 1);
-            QStringList files;
+            std::vector<std::filesystem::path> files;
             for (const QByteArray& line : list.split('\n'))
-                if (!line.isEmpty()) files << QString::fromUtf8(line);
+                if (!line.isEmpty()) files.emplace_back(line.toStdString());
             socket->write(acknowledgement);
             socket->flush();
             socket->disconnectFromServer();
@@ -67,16 +70,20 @@ void SingleInstance::serve() {
     }
 }
 
-QStringList absolutePaths(const QStringList& arguments) {
-    QStringList paths;
-    for (const QString& argument : arguments) paths << QFileInfo(argument).absoluteFilePath();
+std::vector<std::filesystem::path> absolutePaths(const std::vector<std::string>& arguments) {
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& argument : arguments) {
+        std::error_code error;
+        std::filesystem::path path = std::filesystem::absolute(argument, error);
+        paths.push_back(error ? std::filesystem::path(argument) : path.lexically_normal());
+    }
     return paths;
 }
 
-QString firstProject(const QStringList& paths) {
-    for (const QString& path : paths)
-        if (QFileInfo(path).suffix() == QLatin1String("tamber")) return path;
-    return {};
+std::optional<std::filesystem::path> firstProject(const std::vector<std::filesystem::path>& paths) {
+    for (const std::filesystem::path& path : paths)
+        if (path.extension() == ".tamber") return path;
+    return std::nullopt;
 }
 
 } // namespace tamber

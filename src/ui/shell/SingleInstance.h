@@ -2,11 +2,16 @@
 // One running copy of Tamber per user. The first copy listens on a local socket in the user's
 // runtime folder; a later launch connects, sends its files as absolute paths, one a line, ends
 // the list with an empty line, waits for "ok" and leaves. A socket left behind by a copy that
-// crashed answers nobody and is removed before the next copy listens.
+// crashed answers nobody and is removed before the next copy listens. Paths travel as the bytes
+// the file system names them by, so a name that is not valid UTF-8 arrives whole.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
-#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tamber {
 
@@ -21,7 +26,7 @@ public:
 
     // Sends the files to the copy listening at the path. True once that copy has acknowledged
     // them; false when none answers within the time.
-    static bool handOver(const QString& path, const QStringList& files, int waitMs = 5000);
+    static bool handOver(const QString& path, const std::vector<std::filesystem::path>& files, int waitMs = 5000);
 
     // Listens at the path, for this user only, removing a stale socket first.
     bool listen();
@@ -29,7 +34,7 @@ public:
 
 signals:
     // Files a later launch handed over (possibly none: it only asks to come to the front).
-    void received(const QStringList& files);
+    void received(const std::vector<std::filesystem::path>& files);
 
 private:
     void serve();
@@ -38,9 +43,9 @@ private:
     QLocalServer server_;
 };
 
-// The paths as absolute paths, taken against the current folder.
-QStringList absolutePaths(const QStringList& arguments);
-// The first path whose extension is exactly "tamber"; empty when there is none.
-QString firstProject(const QStringList& paths);
+// The arguments as absolute paths, taken against the current folder, byte for byte.
+std::vector<std::filesystem::path> absolutePaths(const std::vector<std::string>& arguments);
+// The first path whose extension is exactly "tamber".
+std::optional<std::filesystem::path> firstProject(const std::vector<std::filesystem::path>& paths);
 
 } // namespace tamber

@@ -27,7 +27,7 @@ QString socketIn(const test::TempDir& dir) { return QString::fromStdString((dir 
 
 // A second launch runs in another process; here it is another thread, so the first copy's
 // event loop keeps turning while the hand-off waits.
-bool handOverWhileServing(const QString& path, const QStringList& files) {
+bool handOverWhileServing(const QString& path, const std::vector<std::filesystem::path>& files) {
     std::atomic<int> result{-1};
     std::thread second([&] { result = SingleInstance::handOver(path, files, 3000) ? 1 : 0; });
     while (result < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -41,14 +41,16 @@ TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirst) {
     ASSERT_TRUE(first.listen());
     QSignalSpy received(&first, &SingleInstance::received);
 
-    const QStringList files{QStringLiteral("/p/Demo/Demo.tamber"), QStringLiteral("/p/clip.mov")};
+    // Names are bytes: one that is not valid UTF-8 arrives as it was sent.
+    using Paths = std::vector<std::filesystem::path>;
+    const Paths files{"/p/Demo/Demo.tamber", "/p/clip.mov", "/p/Ferien \xE4\xFF/Alt \xFC.tamber"};
     EXPECT_TRUE(handOverWhileServing(first.path(), files));
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), files);
+    EXPECT_EQ(received.at(0).at(0).value<Paths>(), files);
 
     EXPECT_TRUE(handOverWhileServing(first.path(), {}));
     ASSERT_EQ(received.size(), 2);
-    EXPECT_TRUE(received.at(1).at(0).toStringList().isEmpty());
+    EXPECT_TRUE(received.at(1).at(0).value<Paths>().empty());
 }
 
 TEST(SingleInstance, TheSocketIsTheUsersOnly) {
@@ -73,7 +75,7 @@ TEST(SingleInstance, AStaleSocketAnswersNobodyAndIsReplaced) {
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
     }
-    EXPECT_FALSE(SingleInstance::handOver(path, {QStringLiteral("/p/Demo.tamber")}, 500));
+    EXPECT_FALSE(SingleInstance::handOver(path, {"/p/Demo.tamber"}, 500));
     SingleInstance next(path);
     ASSERT_TRUE(next.listen());
     EXPECT_TRUE(handOverWhileServing(path, {}));
@@ -81,22 +83,23 @@ TEST(SingleInstance, AStaleSocketAnswersNobodyAndIsReplaced) {
 
 TEST(SingleInstance, TheFirstProjectFileIsTheOneOpened) {
     struct Case {
-        QStringList paths;
-        QString project;
+        std::vector<std::filesystem::path> paths;
+        std::optional<std::filesystem::path> project;
     };
     const Case cases[] = {
         {{"/p/clip.mov", "/p/A.tamber", "/p/B.tamber"}, "/p/A.tamber"},
-        {{"/p/A.TAMBER", "/p/clip.mov"}, ""},
-        {{"/p/A.tamber.bak"}, ""},
-        {{}, ""},
+        {{"/p/A.TAMBER", "/p/clip.mov"}, std::nullopt},
+        {{"/p/A.tamber.bak"}, std::nullopt},
+        {{"/p/\xFF\xFE.tamber"}, "/p/\xFF\xFE.tamber"},
+        {{}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(firstProject(c.paths), c.project) << c.paths.join(' ').toStdString();
+    for (const Case& c : cases) EXPECT_EQ(firstProject(c.paths), c.project) << c.paths.size();
 }
 
 TEST(SingleInstance, PathsAreMadeAbsolute) {
-    const QString here = QDir::currentPath();
-    EXPECT_EQ(absolutePaths({QStringLiteral("Demo.tamber"), QStringLiteral("/p/x.mov")}),
-              (QStringList{here + QStringLiteral("/Demo.tamber"), QStringLiteral("/p/x.mov")}));
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(absolutePaths({"Demo.tamber", "/p/x.mov", "\xFF.tamber"}),
+              (std::vector<std::filesystem::path>{here / "Demo.tamber", "/p/x.mov", here / "\xFF.tamber"}));
 }
 
 TEST(SingleInstance, TheSocketLivesInTheRuntimeFolderNamedForTheUser) {
