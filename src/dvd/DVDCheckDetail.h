@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -101,6 +102,16 @@ void dvd(const std::filesystem::path& folder, Report& report, const BuildContext
 // are the numbers of the title sets whose IFO the folder holds.
 void manager(const std::filesystem::path& folder, const std::set<std::string>& names, const std::vector<int>& sets,
              Report& report);
+
+// Whether the IFO begins with its identifier ("DVDVIDEO-VMG", "DVDVIDEO-VTS").
+bool identified(std::span<const std::uint8_t> ifo, std::string_view id);
+
+// Tests every table pointer of an IFO (the manager's when `manager`, a title set's otherwise)
+// against the file and the table's own header; `name` names the IFO in the sentences. A menu
+// table may be absent only from an IFO without a menu VOB, and the optional tables only when
+// their pointer is 0. Returns the pointers' offsets whose table a player cannot read.
+std::set<std::int64_t> tables(std::span<const std::uint8_t> ifo, const std::string& name, bool manager,
+                              Report& report);
 
 // Tests every program chain of a title set's title list: cells, chapters and seamless play.
 void titleCells(std::span<const std::uint8_t> ifo, Report& report);

@@ -136,6 +136,27 @@ damage dvd-manager-zeroed dvd 'VIDEO_TS.IFO is not a DVD video manager' \
 damage dvd-manager-pipe dvd 'VIDEO_TS.BUP is not the same as VIDEO_TS.IFO.' <<<'rm VIDEO_TS/VIDEO_TS.IFO && mkfifo VIDEO_TS/VIDEO_TS.IFO'
 damage dvd-title-cut dvd 'The DVD files of the videos do not end on a whole sector.' <<<'truncate -s 100000 VIDEO_TS/VTS_01_1.VOB'
 
+# Table pointers of the IFOs, set in the IFO and its backup alike: the title set's VOBU address
+# map zeroed or past the file (lsdvd crashes, libdvdnav cannot open the title set), its menu
+# table zeroed or wild, the manager's menu table at sector 5 (libdvdnav cannot open the disc).
+pointer() { # IFO-base offset sector
+  local bytes
+  bytes="$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 >> 24 & 255)) $(($3 >> 16 & 255)) $(($3 >> 8 & 255)) $(($3 & 255)))"
+  for f in "VIDEO_TS/$1.IFO" "VIDEO_TS/$1.BUP"; do
+    printf "$bytes" | dd of="$f" bs=1 seek=$(($2)) conv=notrunc 2>/dev/null
+  done
+}
+damage dvd-vobu-map-zeroed dvd 'VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read.' \
+  <<<'pointer VTS_01_0 0xE4 0'
+damage dvd-vobu-map-past dvd 'VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read.' \
+  <<<'pointer VTS_01_0 0xE4 100000'
+damage dvd-menu-table-zeroed dvd 'VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read.' \
+  <<<'pointer VTS_01_0 0xD0 0'
+damage dvd-menu-table-wild dvd 'VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read.' \
+  <<<'pointer VTS_01_0 0xD0 8323327'
+damage dvd-manager-menu-table dvd 'VIDEO_TS.IFO has no menu table (VMGM_PGCI_UT) a player can read.' \
+  <<<'pointer VIDEO_TS 0xC8 5'
+
 if [ "$failures" -gt 0 ]; then
   echo "damaged: $failures failed; files kept in $work" >&2
   trap - EXIT
