@@ -28,13 +28,13 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=320x180:rate=25:du
   -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 2 \
   -shortest "$work/media/Assets/Media/One.mp4"
 
-# Builds KIND into $work/KIND; prints the disc folder.
-build() { # kind size
-  local kind=$1 folder="$work/$1" filter
+# Builds KIND into $work/NAME (NAME defaults to KIND); prints the disc folder.
+build() { # kind size [name filter]
+  local kind=$1 name=${3:-$1} folder="$work/${3:-$1}" filter=${4:-}
   mkdir -p "$folder"
   cp -al "$work/media/Assets" "$folder/Assets"
   case "$kind" in
-  dvd | vcd) filter='.' ;;
+  dvd | vcd) filter=${filter:-.} ;;
   *)
     filter='.popUpMenu = false | .menus = [] | .playlists = [] | .firstPlay = {media: {_0: .media[0].id}} |
             .media = [.media[0] | .path = $one | .info.duration = 1 | .info.width = 320 | .info.height = 180 |
@@ -44,7 +44,7 @@ build() { # kind size
   jq --arg kind "$kind" --arg size "$2" --arg one "$folder/Assets/Media/One.mp4" \
     ".format = \$kind | .discSize = \$size | $filter" "$root/samples/Demo/Demo.tamber" >"$folder/Demo.tamber"
   timeout 600 "$tamber" --build "$folder/Demo.tamber" --folder >"$folder/build.out" 2>&1 ||
-    { echo "damaged: FAILED: the $kind sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
+    { echo "damaged: FAILED: the $name sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
   sed -n 's/^folder: //p' "$folder/build.out"
 }
 
@@ -75,6 +75,9 @@ damage() {
 declare -A discs
 discs[dvd]="$(build dvd dvd5)"
 discs[vcd]="$(build vcd cd80)"
+# Another Video CD, of one video and no menu, whose bin is put under the first one's cue sheet.
+discs[vcd-other]="$(build vcd cd80 vcd-other '.menus = [] | .playlists = [] | .firstPlay = {media: {_0: .media[1].id}} |
+  .media = [.media[1] | .endAction = {stop: {}}]')"
 discs[bluray]="$(build bluray bd25)"
 discs[hdDVD]="$(build hdDVD dvd5)"
 discs[uhdBluray]="$(build uhdBluray bd66)"
@@ -128,6 +131,15 @@ damage vcd-volume vcd 'The Video CD image has no file system.' <<<"zero $bin 16"
 damage vcd-info vcd 'The Video CD image has no disc information (INFO.VCD) where players look for it.' <<<"zero $bin 150"
 damage vcd-entries vcd 'The Video CD image has no entry table (ENTRIES.VCD) where players look for it.' <<<"zero $bin 151"
 damage vcd-pipe vcd 'The Video CD image cannot be read.' <<<"rm $bin && mkfifo Demo.bin"
+# What vcd-info reads before the tracks: the root directory (it gives up on the disc), the list
+# table and play sequence (the menus are gone), and a bin of another disc under this cue sheet.
+damage vcd-root vcd "The Video CD image's file system has no root directory a player can read." <<<"zero $bin 22"
+damage vcd-lot vcd "The Video CD image's list table (LOT.VCD) does not lead to its play sequence (PSD.VCD)" \
+  <<<"zero $bin 152"
+damage vcd-psd vcd "The Video CD image's list table (LOT.VCD) does not lead to its play sequence (PSD.VCD)" \
+  <<<"zero $bin 184"
+damage vcd-other-bin vcd "The Video CD image's entry table (ENTRIES.VCD) does not match the tracks of its cue sheet" \
+  <<<"cp -f \"${discs[vcd-other]}\"/*.bin $bin"
 
 # The DVD: a menu VOB that its IFO names deleted, the video manager zeroed or a pipe.
 damage dvd-menu-vob dvd 'VTS_01_0.VOB is missing, but VTS_01_0.IFO names it for its menus.' <<<'rm VIDEO_TS/VTS_01_0.VOB'
