@@ -155,16 +155,17 @@ std::int32_t check(const fs::path& file) {
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    // The image made from the folder, when there is one, must still hold all of it.
+    // The image made from the folder, when there is one, is what gets burned: it must still be
+    // whole, and hold every file of the folder that passed, byte for byte.
     const fs::path image = Housekeeping::imageFile(*project, build);
     std::error_code missing;
-    if (made.image == DiscKind::Made::Image::udf && fs::exists(image, missing)) {
-        if (const auto problem = UDFImage::problem(image)) {
-            print("Disc check problem: " + *problem);
-            return fail(*problem);
-        }
-    }
-    return succeeded;
+    if (made.image != DiscKind::Made::Image::udf || !fs::exists(image, missing)) return succeeded;
+    std::vector<std::string> problems;
+    if (const auto problem = UDFImage::problem(image)) problems.push_back(*problem);
+    else problems = UDFImage::differences(image, made.folder);
+    if (problems.empty()) return succeeded;
+    for (const std::string& problem : problems) print("Disc check problem: " + problem);
+    return fail(problems.front());
 }
 
 std::int32_t build(const fs::path& file, OutputChoice output) {

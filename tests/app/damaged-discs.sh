@@ -28,9 +28,10 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=320x180:rate=25:du
   -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 2 \
   -shortest "$work/media/Assets/Media/One.mp4"
 
-# Builds KIND into $work/NAME (NAME defaults to KIND); prints the disc folder.
+# Builds KIND into $work/NAME (NAME defaults to KIND); prints the disc folder. The DVD is made
+# into its image too, which its check then holds against the folder.
 build() { # kind size [name filter]
-  local kind=$1 name=${3:-$1} folder="$work/${3:-$1}" filter=${4:-}
+  local kind=$1 name=${3:-$1} folder="$work/${3:-$1}" filter=${4:-} output=--folder
   mkdir -p "$folder"
   cp -al "$work/media/Assets" "$folder/Assets"
   case "$kind" in
@@ -41,26 +42,31 @@ build() { # kind size [name filter]
                       .chapters = [] | .endAction = {stop: {}} | .subtitles = []]'
     ;;
   esac
+  [ "$kind" != dvd ] || output=""
   jq --arg kind "$kind" --arg size "$2" --arg one "$folder/Assets/Media/One.mp4" \
     ".format = \$kind | .discSize = \$size | $filter" "$root/samples/Demo/Demo.tamber" >"$folder/Demo.tamber"
-  timeout 600 "$tamber" --build "$folder/Demo.tamber" --folder >"$folder/build.out" 2>&1 ||
+  timeout 600 "$tamber" --build "$folder/Demo.tamber" $output >"$folder/build.out" 2>&1 ||
     { echo "damaged: FAILED: the $name sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
   sed -n 's/^folder: //p' "$folder/build.out"
 }
 
 # One damage: NAME KIND SENTENCE, then the shell commands that spoil the disc folder (run in it)
-# on standard input. The disc is put back afterwards.
+# on standard input. The disc is put back afterwards. KIND dvd-image spoils the DVD's image
+# instead, named by $IMAGE.
 damage() {
-  local name=$1 kind=$2 sentence=$3 spoil before=$failures
+  local name=$1 kind=${2%-image} sentence=$3 spoil before=$failures
   spoil="$(cat)"
   [ -z "$only" ] || [[ "$name" == $only ]] || return 0
-  local disc="${discs[$kind]}" kept="$work/kept-$kind"
+  local disc="${discs[$kind]}" kept="$work/kept-$kind" image="" keptImage="$work/kept-$kind.image"
+  [ "$2" = "$kind" ] || image="${images[$kind]}"
   [ -d "$kept" ] || cp -a "$disc" "$kept"
-  (cd "$disc" && eval "$spoil")
+  [ -z "$image" ] || cp "$image" "$keptImage"
+  (cd "$disc" && IMAGE="$image" eval "$spoil")
   local status=0 out
   out="$(timeout -k 5 30 "$tamber" --check "$work/$kind/Demo.tamber" 2>&1)" || status=$?
   rm -rf "$disc"
   cp -a "$kept" "$disc"
+  [ -z "$image" ] || mv -f "$keptImage" "$image"
   if [ "$status" != 1 ]; then
     fail "$name" "exit status $status, not 1: $(tail -n 3 <<<"$out")"
     return
@@ -72,8 +78,9 @@ damage() {
   [ "$failures" != "$before" ] || echo "damaged $name: ok"
 }
 
-declare -A discs
+declare -A discs images
 discs[dvd]="$(build dvd dvd5)"
+images[dvd]="$(sed -n 's/^image: //p' "$work/dvd/build.out")"
 discs[vcd]="$(build vcd cd80)"
 # Another Video CD, of one video and no menu, whose bin is put under the first one's cue sheet.
 discs[vcd-other]="$(build vcd cd80 vcd-other '.menus = [] | .playlists = [] | .firstPlay = {media: {_0: .media[1].id}} |
@@ -168,6 +175,14 @@ damage dvd-menu-table-wild dvd 'VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a 
   <<<'pointer VTS_01_0 0xD0 8323327'
 damage dvd-manager-menu-table dvd 'VIDEO_TS.IFO has no menu table (VMGM_PGCI_UT) a player can read.' \
   <<<'pointer VIDEO_TS 0xC8 5'
+
+# The image that would be burned: 1,000 sectors zeroed inside its title VOB, found through the
+# image's ISO 9660 directory (isoinfo lists each file's first sector).
+if command -v isoinfo >/dev/null; then
+  damage dvd-image-zeroed dvd-image 'The disc image "Demo.iso" differs from the disc folder in VIDEO_TS/VTS_01_1.VOB' <<<'
+    start=$(isoinfo -i "$IMAGE" -l | sed -n "s/.*\[ *\([0-9]*\) [0-9]*\] *VTS_01_1\.VOB;1 *\$/\1/p")
+    dd if=/dev/zero of="$IMAGE" bs=2048 seek=$((start + 100)) count=1000 conv=notrunc 2>/dev/null'
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "damaged: $failures failed; files kept in $work" >&2
