@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -28,7 +30,7 @@ std::int64_t field(std::span<const std::uint8_t> bytes, std::int64_t offset, std
 class VOBRun {
 public:
     // Large enough that the scan reads in long sequential runs, small beside a title set.
-    static constexpr std::int64_t defaultWindow = std::int64_t(4) << 20;
+    static constexpr std::int64_t defaultWindow = std::int64_t(256) << 10;
 
     // `window` bytes are read at once (at least one sector).
     explicit VOBRun(std::int64_t window = defaultWindow);
@@ -64,7 +66,13 @@ private:
     // Bytes [windowAt_, windowAt_ + windowFill_) of piece windowPiece_; reading moves them, so
     // they change under a const run.
     std::int64_t windowSize_;
-    mutable std::vector<std::uint8_t> window_;
+    // Page-aligned: the kernel copies a file's pages into an aligned buffer several times as fast
+    // as into one a few bytes off, and the scan spends nearly all its time in that copy.
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    mutable std::unique_ptr<std::uint8_t[], Free> window_;
+    mutable std::int64_t windowCapacity_ = 0;
     mutable std::size_t windowPiece_ = none;
     mutable std::int64_t windowAt_ = 0;
     mutable std::int64_t windowFill_ = 0;

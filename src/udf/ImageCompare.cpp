@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace tamber::UDFImage {
@@ -17,13 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long reads keep both files streaming; two buffers of this size are all the memory it takes.
-constexpr std::size_t chunkBytes = std::size_t(8) << 20;
+// The comparison looks at the files' pages where the kernel keeps them, through views of this
+// size: no copying, which is most of what a read costs, and one view of each file in memory at a
+// time.
+constexpr std::int64_t viewBytes = std::int64_t(16) << 20;
 constexpr std::size_t mostSentences = 5;
 
 class Input {
 public:
     explicit Input(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = st.st_size;
         if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     ~Input() {
@@ -32,7 +39,8 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    bool open() const { return fd_ >= 0; }
+    // A plain file that could be opened.
+    bool open() const { return fd_ >= 0 && size_ >= 0; }
 
     // All of `into` from `offset` on, or false.
     bool read(std::int64_t offset, std::span<std::uint8_t> into) const {
@@ -46,8 +54,35 @@ public:
         return true;
     }
 
+    // Bytes [offset, offset + length) of the file, mapped with their pages at once; none when
+    // they do not lie inside the file as it was when opened. (A file cut short after that would
+    // fault; the folder and its image are the Build folder's own, which a check only reads.)
+    class View {
+    public:
+        View(void* base, std::size_t mapped, std::size_t skip, std::size_t length)
+            : base_(base), mapped_(mapped), bytes_(static_cast<const std::uint8_t*>(base) + skip, length) {}
+        ~View() { ::munmap(base_, mapped_); }
+        View(const View&) = delete;
+        View& operator=(const View&) = delete;
+        std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+    private:
+        void* base_;
+        std::size_t mapped_;
+        std::span<const std::uint8_t> bytes_;
+    };
+    std::unique_ptr<View> view(std::int64_t offset, std::int64_t length) const {
+        if (!open() || offset < 0 || length <= 0 || offset + length > size_) return nullptr;
+        const std::int64_t page = ::sysconf(_SC_PAGESIZE), start = offset / page * page;
+        const std::size_t mapped = std::size_t(offset + length - start);
+        void* base = ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(start));
+        if (base == MAP_FAILED) return nullptr;
+        return std::make_unique<View>(base, mapped, std::size_t(offset - start), std::size_t(length));
+    }
+
 private:
     int fd_;
+    std::int64_t size_ = -1;
 };
 
 // The folder's plain files by their path below it, "/" between components.
@@ -62,26 +97,24 @@ std::map<std::string, fs::path> folderFiles(const fs::path& folder) {
 }
 
 // The first byte of the image's file that differs from the folder's file; none when all agree.
-// A file that cannot be read differs at its first byte that cannot.
-std::optional<std::int64_t> firstDifference(const Input& image, const UDFRead::File& file, const fs::path& source,
-                                            std::vector<std::uint8_t>& a, std::vector<std::uint8_t>& b) {
-    std::error_code ec;
-    const auto size = fs::file_size(source, ec);
-    if (ec || std::int64_t(size) != file.size) return 0;
+// A file that cannot be read differs at its first byte that cannot. Both files are read once,
+// from start to end.
+std::optional<std::int64_t> firstDifference(const Input& image, const UDFRead::File& file, const fs::path& source) {
     const Input folder(source);
-    if (!folder.open()) return 0;
+    std::error_code ec;
+    if (!folder.open() || std::int64_t(fs::file_size(source, ec)) != file.size || ec) return 0;
     std::int64_t at = 0;
     for (const UDFRead::Extent& extent : file.extents) {
         for (std::int64_t done = 0; done < extent.length;) {
-            const std::size_t n = std::size_t(std::min<std::int64_t>(extent.length - done, std::int64_t(chunkBytes)));
-            const auto x = std::span(a).first(n), y = std::span(b).first(n);
-            if (!image.read(extent.offset + done, x) || !folder.read(at, y)) return at;
-            if (std::memcmp(x.data(), y.data(), n) != 0) {
-                const auto [p, q] = std::mismatch(x.begin(), x.end(), y.begin());
-                return at + (p - x.begin());
+            const std::int64_t n = std::min(extent.length - done, viewBytes);
+            const auto x = image.view(extent.offset + done, n), y = folder.view(at, n);
+            if (!x || !y) return at;
+            if (std::memcmp(x->bytes().data(), y->bytes().data(), std::size_t(n)) != 0) {
+                const auto [p, q] = std::ranges::mismatch(x->bytes(), y->bytes());
+                return at + (p - x->bytes().begin());
             }
-            done += std::int64_t(n);
-            at += std::int64_t(n);
+            done += n;
+            at += n;
         }
     }
     return std::nullopt;
@@ -98,14 +131,13 @@ std::vector<std::string> differences(const fs::path& image, const fs::path& fold
 
     std::vector<std::string> found;
     std::map<std::string, fs::path> left = folderFiles(folder);
-    std::vector<std::uint8_t> a(chunkBytes), b(chunkBytes);
     for (const UDFRead::File& file : std::get<std::vector<UDFRead::File>>(tree)) {
         const auto source = left.find(file.path);
         if (source == left.end()) {
             found.push_back(name + " holds " + file.path + ", which the disc folder does not.");
             continue;
         }
-        if (const auto at = firstDifference(in, file, source->second, a, b))
+        if (const auto at = firstDifference(in, file, source->second))
             found.push_back(name + " differs from the disc folder in " + file.path + " (first at byte " +
                             std::to_string(*at) + "), so it is not the disc that was checked.");
         left.erase(source);
