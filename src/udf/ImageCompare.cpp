@@ -5,9 +5,11 @@
 #include "udf/UDFReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <map>
@@ -129,18 +131,33 @@ std::vector<std::string> differences(const fs::path& image, const fs::path& fold
     const auto tree = UDFRead::files([&](std::int64_t offset, std::span<std::uint8_t> into) { return in.read(offset, into); });
     if (const auto* why = std::get_if<std::string>(&tree)) return {name + " has a file system players cannot read: " + *why + "."};
 
-    std::vector<std::string> found;
+    // The files both hold are compared on two threads, a file at a time each: a disc's few
+    // large files then take about half as long on a machine with cores to spare.
+    const auto& files = std::get<std::vector<UDFRead::File>>(tree);
     std::map<std::string, fs::path> left = folderFiles(folder);
-    for (const UDFRead::File& file : std::get<std::vector<UDFRead::File>>(tree)) {
+    std::vector<std::optional<fs::path>> sources;
+    for (const UDFRead::File& file : files) {
         const auto source = left.find(file.path);
-        if (source == left.end()) {
-            found.push_back(name + " holds " + file.path + ", which the disc folder does not.");
-            continue;
-        }
-        if (const auto at = firstDifference(in, file, source->second))
-            found.push_back(name + " differs from the disc folder in " + file.path + " (first at byte " +
-                            std::to_string(*at) + "), so it is not the disc that was checked.");
-        left.erase(source);
+        sources.push_back(source == left.end() ? std::nullopt : std::optional(source->second));
+        if (source != left.end()) left.erase(source);
+    }
+    std::vector<std::optional<std::int64_t>> differ(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto compare = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            if (sources[i]) differ[i] = firstDifference(in, files[i], *sources[i]);
+    };
+    auto helper = std::async(std::launch::async, compare);
+    compare();
+    helper.get();
+
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!sources[i])
+            found.push_back(name + " holds " + files[i].path + ", which the disc folder does not.");
+        else if (differ[i])
+            found.push_back(name + " differs from the disc folder in " + files[i].path + " (first at byte " +
+                            std::to_string(*differ[i]) + "), so it is not the disc that was checked.");
     }
     for (const auto& [path, source] : left) found.push_back(name + " lacks " + path + ", which the disc folder holds.");
 
