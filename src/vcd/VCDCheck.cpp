@@ -119,7 +119,7 @@ void vcd(const fs::path& cue, std::size_t menus, Report& report) {
     // length test already. The menus of a bin made for another cue sheet say nothing of this
     // project's.
     if (sectors > VCDAuthor::psdLSN) {
-        vcdTree(*bin, *sheet, report);
+        vcdTree(*bin, *sheet, sectors, report);
         if (vcdEntries(*bin, *sheet, sectors, report)) vcdPlaySequence(*bin, menus, report);
     }
     report.notes.push_back("Video CD: " + std::to_string(sheet->tracks.size()) + " tracks, " +

@@ -17,8 +17,9 @@ namespace tamber::DiscCheck {
 std::optional<std::vector<std::uint8_t>> userData(const FileReader& bin, std::int64_t lsn, std::int64_t count);
 
 // The root directory, the VCD directory with the disc's information files, and one
-// MPEGAV/AVSEQnn.DAT at the start of each of the cue sheet's MPEG tracks.
-void vcdTree(const FileReader& bin, const VCDAuthor::Cue& sheet, Report& report);
+// MPEGAV/AVSEQnn.DAT for each of the cue sheet's MPEG tracks, from its start to its end (the
+// last one's at the bin's end, `sectors`).
+void vcdTree(const FileReader& bin, const VCDAuthor::Cue& sheet, std::int64_t sectors, Report& report);
 
 // Every entry point of ENTRIES.VCD lies inside the cue sheet's track it names, and every MPEG
 // track has one. False when they do not match: the bin is not the one the sheet was made for.

@@ -117,7 +117,7 @@ std::optional<std::vector<std::uint8_t>> userData(const FileReader& bin, std::in
     return data;
 }
 
-void vcdTree(const FileReader& bin, const VCDAuthor::Cue& sheet, Report& report) {
+void vcdTree(const FileReader& bin, const VCDAuthor::Cue& sheet, std::int64_t sectors, Report& report) {
     const auto volume = userData(bin, volumeLSN, 1);
     if (!volume) return;  // the length test has said so
     const std::span<const std::uint8_t> rootRecord = std::span(*volume).subspan(rootRecordAt, 34);
@@ -129,18 +129,25 @@ void vcdTree(const FileReader& bin, const VCDAuthor::Cue& sheet, Report& report)
     }
 
     // Where the files must be: the information files at their fixed sectors, each MPEG track's
-    // file where the cue sheet starts the track.
-    std::map<std::string, std::map<std::string, std::int64_t>> wanted;
-    wanted["VCD"] = {{"INFO.VCD", VCDAuthor::infoLSN}, {"ENTRIES.VCD", VCDAuthor::entriesLSN}};
-    for (std::size_t k = 1; k < sheet.tracks.size(); ++k) wanted["MPEGAV"][avseq(k)] = sheet.tracks[k].index1;
+    // file where the cue sheet starts the track and as long as the track (in sectors; -1: any
+    // length).
+    std::map<std::string, std::map<std::string, std::pair<std::int64_t, std::int64_t>>> wanted;
+    wanted["VCD"] = {{"INFO.VCD", {VCDAuthor::infoLSN, -1}}, {"ENTRIES.VCD", {VCDAuthor::entriesLSN, -1}}};
+    for (std::size_t k = 1; k < sheet.tracks.size(); ++k) {
+        const auto& next = k + 1 < sheet.tracks.size() ? std::optional(sheet.tracks[k + 1]) : std::nullopt;
+        const std::int64_t end = next ? next->index0.value_or(next->index1) : sectors;
+        wanted["MPEGAV"][avseq(k)] = {sheet.tracks[k].index1, end - sheet.tracks[k].index1};
+    }
 
     std::vector<std::string> wrong;
     for (const auto& [dirName, files] : wanted) {
         const auto dir = named(*root, dirName);
         const auto records = dir && dir->directory ? directory(bin, dir->lsn, dir->size) : std::nullopt;
-        for (const auto& [fileName, lsn] : files) {
+        for (const auto& [fileName, place] : files) {
             const auto file = records ? named(*records, fileName) : std::nullopt;
-            if (!file || file->lsn != lsn) wrong.push_back(dirName + "/" + fileName);
+            const bool right = file && file->lsn == place.first &&
+                               (place.second < 0 || (file->size + dataBytes - 1) / dataBytes == place.second);
+            if (!right) wrong.push_back(dirName + "/" + fileName);
         }
     }
     if (wrong.empty()) return;

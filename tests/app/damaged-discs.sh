@@ -82,9 +82,9 @@ declare -A discs images
 discs[dvd]="$(build dvd dvd5)"
 images[dvd]="$(sed -n 's/^image: //p' "$work/dvd/build.out")"
 discs[vcd]="$(build vcd cd80)"
-# Another Video CD, of one video and no menu, whose bin is put under the first one's cue sheet.
-discs[vcd-other]="$(build vcd cd80 vcd-other '.menus = [] | .playlists = [] | .firstPlay = {media: {_0: .media[1].id}} |
-  .media = [.media[1] | .endAction = {stop: {}}]')"
+# Another Video CD, of the same videos in the other order, whose bin is put under the first one's
+# cue sheet: as long as the first one's, so only its tables tell it apart.
+discs[vcd-other]="$(build vcd cd80 vcd-other '.media = [.media[1], .media[0]]')"
 discs[bluray]="$(build bluray bd25)"
 discs[hdDVD]="$(build hdDVD dvd5)"
 discs[uhdBluray]="$(build uhdBluray bd66)"
@@ -145,7 +145,7 @@ damage vcd-lot vcd "The Video CD image's list table (LOT.VCD) does not lead to i
   <<<"zero $bin 152"
 damage vcd-psd vcd "The Video CD image's list table (LOT.VCD) does not lead to its play sequence (PSD.VCD)" \
   <<<"zero $bin 184"
-damage vcd-other-bin vcd "The Video CD image's entry table (ENTRIES.VCD) does not match the tracks of its cue sheet" \
+damage vcd-other-bin vcd "The Video CD image's file system does not list MPEGAV/AVSEQ01.DAT and 1 more files" \
   <<<"cp -f \"${discs[vcd-other]}\"/*.bin $bin"
 
 # The DVD: a menu VOB that its IFO names deleted, the video manager zeroed or a pipe.

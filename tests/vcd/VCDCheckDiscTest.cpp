@@ -53,16 +53,17 @@ TEST(VCDCheckDisc, WhatPlayersReadFirst) {
     if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
     TempDir dir;
     const fs::path a = dir / "avseq1.mpg", b = dir / "avseq2.mpg", longer = dir / "avseq3.mpg", still = dir / "item1.mpg";
-    ASSERT_TRUE(encodeVCDStream(a, true, 1) && encodeVCDStream(b, true, 1) && encodeVCDStream(longer, true, 3) &&
+    ASSERT_TRUE(encodeVCDStream(a, true, 1) && encodeVCDStream(b, true, 1) && encodeVCDStream(longer, true, 8) &&
                 encodeVCDStream(still, true, 0.2));
     const Project project = twoVideosAndAMenu();
     fs::create_directories(dir / "good");
     const TestDisc good = writeTestDisc(project, {a, b}, {still}, dir / "good");
     ASSERT_EQ(problems(good.cue, 1), std::vector<std::string>{});
 
-    // Another disc: one longer video and no menu.
+    // Another disc, longer than this one so that its bin holds every track this cue sheet
+    // names: one long video and no menu.
     Project other = vcdProject(TVStandard::pal);
-    other.media = {video("C", 3)};
+    other.media = {video("C", 8)};
     fs::create_directories(dir / "other");
     const TestDisc foreign = writeTestDisc(other, {longer}, {}, dir / "other");
 
@@ -92,8 +93,7 @@ TEST(VCDCheckDisc, WhatPlayersReadFirst) {
          {"The Video CD image's play sequence (PSD.VCD) holds 1 menu, but the project has 2."}, false},
         {"another disc's bin", [&](const fs::path& bin) { fs::copy_file(foreign.bin, bin, fs::copy_options::overwrite_existing); },
          1,
-         {"The Video CD image ends before its track 3 begins.",
-          "The Video CD image's file system does not list MPEGAV/AVSEQ01.DAT and 1 more files where the disc holds "
+         {"The Video CD image's file system does not list MPEGAV/AVSEQ01.DAT and 1 more files where the disc holds "
           "them.",
           "The Video CD image's entry table (ENTRIES.VCD) does not match the tracks of its cue sheet, so players cannot "
           "start its videos (the image may belong to another disc)."},
