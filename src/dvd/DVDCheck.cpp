@@ -88,9 +88,16 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
 
     const auto ifo = MappedFile::open(videoTS / setFile(n, "0.IFO"));
     if (!ifo) return std::nullopt;
-    cells(ifo->bytes(), IFOLayout::titleCellTable, titles, titleNav, "video" + suffix, report);
-    titleCells(ifo->bytes(), report);
-    if (menus.sectors() >= 1) cells(ifo->bytes(), IFOLayout::menuCellTable, menus, menuNav, "menu" + suffix, report);
+    // A table a player cannot read has its sentence; the tests that would read it are left out.
+    // An IFO that is no title set at all has its sentence from the manager's test.
+    std::set<std::int64_t> unreadable;
+    if (identified(ifo->bytes(), "DVDVIDEO-VTS")) unreadable = tables(ifo->bytes(), setFile(n, "0.IFO"), false, report);
+    if (!unreadable.contains(IFOLayout::titleCellTable))
+        cells(ifo->bytes(), IFOLayout::titleCellTable, titles, titleNav, "video" + suffix, report);
+    if (!unreadable.contains(IFOLayout::titleCellTable) && !unreadable.contains(IFOLayout::titleChainTable))
+        titleCells(ifo->bytes(), report);
+    if (menus.sectors() >= 1 && !unreadable.contains(IFOLayout::menuCellTable))
+        cells(ifo->bytes(), IFOLayout::menuCellTable, menus, menuNav, "menu" + suffix, report);
     std::vector<std::int64_t> starts;
     for (const CellAddress& c : cellTable(ifo->bytes(), IFOLayout::titleCellTable)) starts.push_back(c.first);
     return starts;

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -27,7 +30,7 @@ std::int64_t field(std::span<const std::uint8_t> bytes, std::int64_t offset, std
 class VOBRun {
 public:
     // Large enough that the scan reads in long sequential runs, small beside a title set.
-    static constexpr std::int64_t defaultWindow = std::int64_t(4) << 20;
+    static constexpr std::int64_t defaultWindow = std::int64_t(256) << 10;
 
     // `window` bytes are read at once (at least one sector).
     explicit VOBRun(std::int64_t window = defaultWindow);
@@ -63,7 +66,13 @@ private:
     // Bytes [windowAt_, windowAt_ + windowFill_) of piece windowPiece_; reading moves them, so
     // they change under a const run.
     std::int64_t windowSize_;
-    mutable std::vector<std::uint8_t> window_;
+    // Page-aligned: the kernel copies a file's pages into an aligned buffer several times as fast
+    // as into one a few bytes off, and the scan spends nearly all its time in that copy.
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    mutable std::unique_ptr<std::uint8_t[], Free> window_;
+    mutable std::int64_t windowCapacity_ = 0;
     mutable std::size_t windowPiece_ = none;
     mutable std::int64_t windowAt_ = 0;
     mutable std::int64_t windowFill_ = 0;
@@ -101,6 +110,16 @@ void dvd(const std::filesystem::path& folder, Report& report, const BuildContext
 // are the numbers of the title sets whose IFO the folder holds.
 void manager(const std::filesystem::path& folder, const std::set<std::string>& names, const std::vector<int>& sets,
              Report& report);
+
+// Whether the IFO begins with its identifier ("DVDVIDEO-VMG", "DVDVIDEO-VTS").
+bool identified(std::span<const std::uint8_t> ifo, std::string_view id);
+
+// Tests every table pointer of an IFO (the manager's when `manager`, a title set's otherwise)
+// against the file and the table's own header; `name` names the IFO in the sentences. A menu
+// table may be absent only from an IFO without a menu VOB, and the optional tables only when
+// their pointer is 0. Returns the pointers' offsets whose table a player cannot read.
+std::set<std::int64_t> tables(std::span<const std::uint8_t> ifo, const std::string& name, bool manager,
+                              Report& report);
 
 // Tests every program chain of a title set's title list: cells, chapters and seamless play.
 void titleCells(std::span<const std::uint8_t> ifo, Report& report);

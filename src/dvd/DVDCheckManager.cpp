@@ -28,11 +28,6 @@ std::string setFile(int n, const std::string& rest) {
     return base + rest;
 }
 
-bool identified(std::span<const std::uint8_t> ifo, std::string_view id) {
-    if (ifo.size() < id.size()) return false;
-    return std::equal(id.begin(), id.end(), ifo.begin(), [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
-}
-
 // Where each title set's IFO begins, in sectors from VIDEO_TS.IFO: the files lie one after the
 // other in image order.
 std::map<int, std::int64_t> setStarts(const fs::path& folder) {
@@ -65,18 +60,16 @@ std::int64_t chaptersOfTitle(std::span<const std::uint8_t> ifo, std::int64_t ttn
     return (next - start) / 4;
 }
 
+// `readable`: the title table passed the test of the manager's tables, which says so when not.
 void titleTable(std::span<const std::uint8_t> vmg, const fs::path& folder, const std::vector<int>& sets,
-                Report& report) {
+                bool readable, Report& report) {
     const std::int64_t declared = field(vmg, IFOLayout::titleSetCount, 2);
     if (declared != std::int64_t(sets.size()))
         report.problems.push_back("VIDEO_TS.IFO names " + plural(declared, "title set") + ", but the disc has " + std::to_string(sets.size()) + ".");
+    if (!readable) return;
 
     const std::int64_t table = field(vmg, IFOLayout::titleSearchTable, 4) * sector;
     const std::int64_t titles = field(vmg, table, 2);
-    if (table < 1 || titles < 1 || titles > 99 || field(vmg, table + 8 + titleEntry * titles - 1, 1) < 0) {
-        report.problems.push_back("VIDEO_TS.IFO has no title table a player can read.");
-        return;
-    }
 
     std::map<int, MappedFile> ifos;
     for (int n : sets)
@@ -145,6 +138,11 @@ void menuVOB(std::span<const std::uint8_t> ifo, const std::string& ifoName, cons
 
 } // namespace
 
+bool identified(std::span<const std::uint8_t> ifo, std::string_view id) {
+    if (ifo.size() < id.size()) return false;
+    return std::equal(id.begin(), id.end(), ifo.begin(), [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+}
+
 void manager(const fs::path& folder, const std::set<std::string>& names, const std::vector<int>& sets,
              Report& report) {
     const fs::path videoTS = folder / "VIDEO_TS";
@@ -177,7 +175,10 @@ void manager(const fs::path& folder, const std::set<std::string>& names, const s
                                   "\"DVDVIDEO-VMG\"), so no player can start the disc.");
         return;
     }
-    if (vmg) titleTable(vmg->bytes(), folder, sets, report);
+    if (vmg) {
+        const auto unreadable = tables(vmg->bytes(), "VIDEO_TS.IFO", true, report);
+        titleTable(vmg->bytes(), folder, sets, !unreadable.contains(IFOLayout::titleSearchTable), report);
+    }
 
     // Each menu VOB that an IFO names is there.
     if (vmg) menuVOB(vmg->bytes(), "VIDEO_TS.IFO", "VIDEO_TS.VOB", names, report);

@@ -99,7 +99,8 @@ std::int64_t VOBRun::fileField(std::size_t piece, std::int64_t at, std::int64_t 
     const bool inside = piece == windowPiece_ && at >= windowAt_ && at + count <= windowAt_ + windowFill_;
     if (!inside) moveWindow(piece, at, count);
     // A failed read leaves the field outside the window, and it reads as missing.
-    return DiscCheck::field(std::span(window_).first(std::size_t(windowFill_)), at - windowAt_, count);
+    return DiscCheck::field(std::span<const std::uint8_t>(window_.get(), std::size_t(windowFill_)), at - windowAt_,
+                            count);
 }
 
 // Going on from the window, as the sector scan does, reads a whole window ahead; a jump, as to a
@@ -111,10 +112,15 @@ void VOBRun::moveWindow(std::size_t piece, std::int64_t at, std::int64_t count) 
     const std::int64_t start = at - at % sector;
     const std::int64_t length = std::min(std::max(ahead ? windowSize_ : sector, at + count - start),
                                          pieces_[piece].size - start);
-    if (std::int64_t(window_.size()) < length) window_.resize(std::size_t(length));
+    if (windowCapacity_ < length) {
+        constexpr std::int64_t page = 4096;
+        windowCapacity_ = (length + page - 1) / page * page;
+        window_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(page, std::size_t(windowCapacity_))));
+        if (!window_) throw std::bad_alloc();
+    }
     windowPiece_ = piece;
     windowAt_ = start;
-    windowFill_ = std::int64_t(files_[pieces_[piece].file].read(start, std::span(window_).first(std::size_t(length))));
+    windowFill_ = std::int64_t(files_[pieces_[piece].file].read(start, std::span(window_.get(), std::size_t(length))));
 }
 
 NavPacks vobs(const VOBRun& run, const std::string& what, Report& report) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -155,21 +156,28 @@ std::int32_t check(const fs::path& file) {
     auto found = kind->built(disc);
     if (const auto* why = std::get_if<std::string>(&found)) return fail(*why);
     const DiscKind::Made made = std::get<DiscKind::Made>(std::move(found));
+
+    // The image made from the folder, when there is one, is what gets burned: it must still be
+    // whole, and hold every file of the folder, byte for byte. It is read beside the folder's
+    // check, so that checking both takes about as long as reading both.
+    const fs::path image = Housekeeping::imageFile(*project, build);
+    std::error_code missing;
+    std::future<std::vector<std::string>> imageProblems;
+    if (made.image == DiscKind::Made::Image::udf && fs::exists(image, missing))
+        imageProblems = std::async(std::launch::async, [&image, &made]() -> std::vector<std::string> {
+            if (const auto problem = UDFImage::problem(image)) return {*problem};
+            return UDFImage::differences(image, made.folder);
+        });
     try {
         DiscCheck::run(ctx, made);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    // The image made from the folder, when there is one, must still hold all of it.
-    const fs::path image = Housekeeping::imageFile(*project, build);
-    std::error_code missing;
-    if (made.image == DiscKind::Made::Image::udf && fs::exists(image, missing)) {
-        if (const auto problem = UDFImage::problem(image)) {
-            print("Disc check problem: " + *problem);
-            return fail(*problem);
-        }
-    }
-    return succeeded;
+    if (!imageProblems.valid()) return succeeded;
+    const std::vector<std::string> problems = imageProblems.get();
+    if (problems.empty()) return succeeded;
+    for (const std::string& problem : problems) print("Disc check problem: " + problem);
+    return fail(problems.front());
 }
 
 std::int32_t build(const fs::path& file, OutputChoice output) {

@@ -1,5 +1,6 @@
 #include "vcd/VCDDisc.h"
 #include "vcd/CDSector.h"
+#include "vcd/VCDCheckDetail.h"
 
 #include "vcd/CueSheet.h"
 #include "vcd/VCDLayout.h"
@@ -83,7 +84,7 @@ void checkPlayerFiles(FileReader& bin, std::int64_t sectors, Report& report) {
 
 } // namespace
 
-void vcd(const fs::path& cue, Report& report) {
+void vcd(const fs::path& cue, std::size_t menus, Report& report) {
     std::optional<VCDAuthor::Cue> sheet;
     std::optional<FileReader> bin;
     try {
@@ -112,7 +113,15 @@ void vcd(const fs::path& cue, Report& report) {
     if (unmarked > 0)
         report.problems.push_back(std::to_string(unmarked) + " sectors of the Video CD image have no sync mark.");
     checkLength(*sheet, *bin, size / std::int64_t(sectorBytes), report);
-    checkPlayerFiles(*bin, size / std::int64_t(sectorBytes), report);
+    const std::int64_t sectors = size / std::int64_t(sectorBytes);
+    checkPlayerFiles(*bin, sectors, report);
+    // What players read before the first track; an image too short to hold it has failed the
+    // length test already. The menus of a bin made for another cue sheet say nothing of this
+    // project's.
+    if (sectors > VCDAuthor::psdLSN) {
+        vcdTree(*bin, *sheet, sectors, report);
+        if (vcdEntries(*bin, *sheet, sectors, report)) vcdPlaySequence(*bin, menus, report);
+    }
     report.notes.push_back("Video CD: " + std::to_string(sheet->tracks.size()) + " tracks, " +
                            std::to_string(size / std::int64_t(sectorBytes)) + " sectors");
 }

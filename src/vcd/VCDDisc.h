@@ -11,8 +11,10 @@ namespace tamber {
 
 namespace DiscCheck {
 
-// The bin the cue sheet names: readable, whole sectors, each with its sync mark.
-void vcd(const std::filesystem::path& cue, Report& report);
+// The bin the cue sheet names: readable, whole sectors, each with its sync mark; its file system,
+// entry table and play sequence as players read them, with one menu for each of the project's
+// `menus`.
+void vcd(const std::filesystem::path& cue, std::size_t menus, Report& report);
 // The disc's payload bytes: whole sectors of the bin (or, when the sheet cannot be read, of the
 // cue file itself) at 2324 bytes each; 0 when no size can be read.
 std::int64_t vcdBytes(const std::filesystem::path& cue);

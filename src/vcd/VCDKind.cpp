@@ -1,5 +1,6 @@
 #include "vcd/VCDKind.h"
 
+#include "encode/BuildContext.h"
 #include "vcd/VCDAuthor.h"
 #include "vcd/VCDDisc.h"
 #include "vcd/VCDLayout.h"
@@ -23,8 +24,8 @@ DiscKind::Made author(BuildContext& ctx, std::int64_t) {
     return made;
 }
 
-void check(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext&) {
-    if (made.cueSheet) DiscCheck::vcd(*made.cueSheet, report);
+void check(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext& ctx) {
+    if (made.cueSheet) DiscCheck::vcd(*made.cueSheet, ctx.inputs.project.menus.size(), report);
 }
 
 // The first file in the folder whose extension is exactly ".cue", in name order so that the

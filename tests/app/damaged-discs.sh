@@ -28,39 +28,45 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=320x180:rate=25:du
   -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=1" -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 2 \
   -shortest "$work/media/Assets/Media/One.mp4"
 
-# Builds KIND into $work/KIND; prints the disc folder.
-build() { # kind size
-  local kind=$1 folder="$work/$1" filter
+# Builds KIND into $work/NAME (NAME defaults to KIND); prints the disc folder. The DVD is made
+# into its image too, which its check then holds against the folder.
+build() { # kind size [name filter]
+  local kind=$1 name=${3:-$1} folder="$work/${3:-$1}" filter=${4:-} output=--folder
   mkdir -p "$folder"
   cp -al "$work/media/Assets" "$folder/Assets"
   case "$kind" in
-  dvd | vcd) filter='.' ;;
+  dvd | vcd) filter=${filter:-.} ;;
   *)
     filter='.popUpMenu = false | .menus = [] | .playlists = [] | .firstPlay = {media: {_0: .media[0].id}} |
             .media = [.media[0] | .path = $one | .info.duration = 1 | .info.width = 320 | .info.height = 180 |
                       .chapters = [] | .endAction = {stop: {}} | .subtitles = []]'
     ;;
   esac
+  [ "$kind" != dvd ] || output=""
   jq --arg kind "$kind" --arg size "$2" --arg one "$folder/Assets/Media/One.mp4" \
     ".format = \$kind | .discSize = \$size | $filter" "$root/samples/Demo/Demo.tamber" >"$folder/Demo.tamber"
-  timeout 600 "$tamber" --build "$folder/Demo.tamber" --folder >"$folder/build.out" 2>&1 ||
-    { echo "damaged: FAILED: the $kind sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
+  timeout 600 "$tamber" --build "$folder/Demo.tamber" $output >"$folder/build.out" 2>&1 ||
+    { echo "damaged: FAILED: the $name sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
   sed -n 's/^folder: //p' "$folder/build.out"
 }
 
 # One damage: NAME KIND SENTENCE, then the shell commands that spoil the disc folder (run in it)
-# on standard input. The disc is put back afterwards.
+# on standard input. The disc is put back afterwards. KIND dvd-image spoils the DVD's image
+# instead, named by $IMAGE.
 damage() {
-  local name=$1 kind=$2 sentence=$3 spoil before=$failures
+  local name=$1 kind=${2%-image} sentence=$3 spoil before=$failures
   spoil="$(cat)"
   [ -z "$only" ] || [[ "$name" == $only ]] || return 0
-  local disc="${discs[$kind]}" kept="$work/kept-$kind"
+  local disc="${discs[$kind]}" kept="$work/kept-$kind" image="" keptImage="$work/kept-$kind.image"
+  [ "$2" = "$kind" ] || image="${images[$kind]}"
   [ -d "$kept" ] || cp -a "$disc" "$kept"
-  (cd "$disc" && eval "$spoil")
+  [ -z "$image" ] || cp "$image" "$keptImage"
+  (cd "$disc" && IMAGE="$image" eval "$spoil")
   local status=0 out
   out="$(timeout -k 5 30 "$tamber" --check "$work/$kind/Demo.tamber" 2>&1)" || status=$?
   rm -rf "$disc"
   cp -a "$kept" "$disc"
+  [ -z "$image" ] || mv -f "$keptImage" "$image"
   if [ "$status" != 1 ]; then
     fail "$name" "exit status $status, not 1: $(tail -n 3 <<<"$out")"
     return
@@ -72,9 +78,13 @@ damage() {
   [ "$failures" != "$before" ] || echo "damaged $name: ok"
 }
 
-declare -A discs
+declare -A discs images
 discs[dvd]="$(build dvd dvd5)"
+images[dvd]="$(sed -n 's/^image: //p' "$work/dvd/build.out")"
 discs[vcd]="$(build vcd cd80)"
+# Another Video CD, of the same videos in the other order, whose bin is put under the first one's
+# cue sheet: as long as the first one's, so only its tables tell it apart.
+discs[vcd-other]="$(build vcd cd80 vcd-other '.media = [.media[1], .media[0]]')"
 discs[bluray]="$(build bluray bd25)"
 discs[hdDVD]="$(build hdDVD dvd5)"
 discs[uhdBluray]="$(build uhdBluray bd66)"
@@ -128,6 +138,15 @@ damage vcd-volume vcd 'The Video CD image has no file system.' <<<"zero $bin 16"
 damage vcd-info vcd 'The Video CD image has no disc information (INFO.VCD) where players look for it.' <<<"zero $bin 150"
 damage vcd-entries vcd 'The Video CD image has no entry table (ENTRIES.VCD) where players look for it.' <<<"zero $bin 151"
 damage vcd-pipe vcd 'The Video CD image cannot be read.' <<<"rm $bin && mkfifo Demo.bin"
+# What vcd-info reads before the tracks: the root directory (it gives up on the disc), the list
+# table and play sequence (the menus are gone), and a bin of another disc under this cue sheet.
+damage vcd-root vcd "The Video CD image's file system has no root directory a player can read." <<<"zero $bin 22"
+damage vcd-lot vcd "The Video CD image's list table (LOT.VCD) does not lead to its play sequence (PSD.VCD)" \
+  <<<"zero $bin 152"
+damage vcd-psd vcd "The Video CD image's list table (LOT.VCD) does not lead to its play sequence (PSD.VCD)" \
+  <<<"zero $bin 184"
+damage vcd-other-bin vcd "The Video CD image's file system does not list MPEGAV/AVSEQ01.DAT and 1 more files" \
+  <<<"cp -f \"${discs[vcd-other]}\"/*.bin $bin"
 
 # The DVD: a menu VOB that its IFO names deleted, the video manager zeroed or a pipe.
 damage dvd-menu-vob dvd 'VTS_01_0.VOB is missing, but VTS_01_0.IFO names it for its menus.' <<<'rm VIDEO_TS/VTS_01_0.VOB'
@@ -135,6 +154,35 @@ damage dvd-manager-zeroed dvd 'VIDEO_TS.IFO is not a DVD video manager' \
   <<<'for f in VIDEO_TS/VIDEO_TS.IFO VIDEO_TS/VIDEO_TS.BUP; do truncate -s 0 $f; truncate -s 4096 $f; done'
 damage dvd-manager-pipe dvd 'VIDEO_TS.BUP is not the same as VIDEO_TS.IFO.' <<<'rm VIDEO_TS/VIDEO_TS.IFO && mkfifo VIDEO_TS/VIDEO_TS.IFO'
 damage dvd-title-cut dvd 'The DVD files of the videos do not end on a whole sector.' <<<'truncate -s 100000 VIDEO_TS/VTS_01_1.VOB'
+
+# Table pointers of the IFOs, set in the IFO and its backup alike: the title set's VOBU address
+# map zeroed or past the file (lsdvd crashes, libdvdnav cannot open the title set), its menu
+# table zeroed or wild, the manager's menu table at sector 5 (libdvdnav cannot open the disc).
+pointer() { # IFO-base offset sector
+  local bytes
+  bytes="$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 >> 24 & 255)) $(($3 >> 16 & 255)) $(($3 >> 8 & 255)) $(($3 & 255)))"
+  for f in "VIDEO_TS/$1.IFO" "VIDEO_TS/$1.BUP"; do
+    printf "$bytes" | dd of="$f" bs=1 seek=$(($2)) conv=notrunc 2>/dev/null
+  done
+}
+damage dvd-vobu-map-zeroed dvd 'VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read.' \
+  <<<'pointer VTS_01_0 0xE4 0'
+damage dvd-vobu-map-past dvd 'VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read.' \
+  <<<'pointer VTS_01_0 0xE4 100000'
+damage dvd-menu-table-zeroed dvd 'VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read.' \
+  <<<'pointer VTS_01_0 0xD0 0'
+damage dvd-menu-table-wild dvd 'VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read.' \
+  <<<'pointer VTS_01_0 0xD0 8323327'
+damage dvd-manager-menu-table dvd 'VIDEO_TS.IFO has no menu table (VMGM_PGCI_UT) a player can read.' \
+  <<<'pointer VIDEO_TS 0xC8 5'
+
+# The image that would be burned: 1,000 sectors zeroed inside its title VOB, found through the
+# image's ISO 9660 directory (isoinfo lists each file's first sector).
+if command -v isoinfo >/dev/null; then
+  damage dvd-image-zeroed dvd-image 'The disc image "Demo.iso" differs from the disc folder in VIDEO_TS/VTS_01_1.VOB' <<<'
+    start=$(isoinfo -i "$IMAGE" -l | sed -n "s/.*\[ *\([0-9]*\) [0-9]*\] *VTS_01_1\.VOB;1 *\$/\1/p")
+    dd if=/dev/zero of="$IMAGE" bs=2048 seek=$((start + 100)) count=1000 conv=notrunc 2>/dev/null'
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "damaged: $failures failed; files kept in $work" >&2

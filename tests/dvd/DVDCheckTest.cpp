@@ -49,13 +49,24 @@ void zeroed(const fs::path& videoTS, const std::string& base) {
     }
 }
 
-// Writes bytes at an offset of VIDEO_TS.IFO and its backup alike.
-void patchManager(const fs::path& videoTS, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
-    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"}) {
-        std::string data = test::readFile(videoTS / name);
+// Writes bytes at an offset of an IFO and its backup alike.
+void patchBoth(const fs::path& videoTS, const std::string& base, std::int64_t offset,
+               const std::vector<std::uint8_t>& bytes) {
+    for (const char* ext : {".IFO", ".BUP"}) {
+        std::string data = test::readFile(videoTS / (base + ext));
         for (std::size_t i = 0; i < bytes.size(); ++i) data.at(std::size_t(offset) + i) = char(bytes[i]);
-        test::writeFile(videoTS / name, data);
+        test::writeFile(videoTS / (base + ext), data);
     }
+}
+
+void patchManager(const fs::path& videoTS, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
+    patchBoth(videoTS, "VIDEO_TS", offset, bytes);
+}
+
+// Sets the 4-byte sector pointer at `offset` of an IFO and its backup.
+void pointTo(const fs::path& videoTS, const std::string& base, std::int64_t offset, std::uint32_t sector) {
+    patchBoth(videoTS, base, offset,
+              {std::uint8_t(sector >> 24), std::uint8_t(sector >> 16), std::uint8_t(sector >> 8), std::uint8_t(sector)});
 }
 
 // Writes bytes at an offset of the manager's title table.
@@ -127,6 +138,39 @@ TEST(DiscCheckDVD, Damage) {
          "VIDEO_TS.IFO lists 1 of the 2 titles of title set 1, so players never reach the others."},
         {"the title set's menu VOB deleted", [](const fs::path& v) { fs::remove(v / "VTS_01_0.VOB"); },
          "VTS_01_0.VOB is missing, but VTS_01_0.IFO names it for its menus."},
+        // Table pointers that libdvdread follows when a player opens the disc or its menus.
+        {"the title VOBU address map's pointer zeroed", [](const fs::path& v) { pointTo(v, "VTS_01_0", 0xE4, 0); },
+         "VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read."},
+        {"the title VOBU address map's pointer past the file",
+         [](const fs::path& v) { pointTo(v, "VTS_01_0", 0xE4, 4000); },
+         "VTS_01_0.IFO has no video VOBU address map (VTS_VOBU_ADMAP) a player can read."},
+        {"the title set's menu table pointer zeroed", [](const fs::path& v) { pointTo(v, "VTS_01_0", 0xD0, 0); },
+         "VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read."},
+        {"the title set's menu table pointer wild", [](const fs::path& v) { pointTo(v, "VTS_01_0", 0xD0, 0x7F00FF); },
+         "VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read."},
+        {"the title set's menu table pointing at its title list",
+         [](const fs::path& v) {
+             const std::string ifo = test::readFile(v / "VTS_01_0.IFO");
+             const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(ifo.data()), ifo.size());
+             pointTo(v, "VTS_01_0", 0xD0, std::uint32_t(field(all, 0xC8, 4)));
+         },
+         "VTS_01_0.IFO has no menu table (VTSM_PGCI_UT) a player can read."},
+        {"the manager's menu table pointer at sector 5", [](const fs::path& v) { pointTo(v, "VIDEO_TS", 0xC8, 5); },
+         "VIDEO_TS.IFO has no menu table (VMGM_PGCI_UT) a player can read."},
+        {"the title set attribute table cut short",
+         [](const fs::path& v) {
+             const std::string vmg = test::readFile(v / "VIDEO_TS.IFO");
+             const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(vmg.data()), vmg.size());
+             patchManager(v, field(all, 0xD0, 4) * 2048 + 4, {0, 0, 0, 100});
+         },
+         "VIDEO_TS.IFO has no title set attribute table (VTS_ATRT) a player can read."},
+        {"the chapter table's end beyond the file",
+         [](const fs::path& v) {
+             const std::string ifo = test::readFile(v / "VTS_01_0.IFO");
+             const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(ifo.data()), ifo.size());
+             patchBoth(v, "VTS_01_0", field(all, 0xC8, 4) * 2048 + 4, {0, 0x10, 0, 0});
+         },
+         "VTS_01_0.IFO has no chapter table (VTS_PTT_SRPT) a player can read."},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -42,7 +42,7 @@ std::string withFileSystem(int n, std::uint32_t counted) {
 
 DiscCheck::Report check(const fs::path& cue) {
     DiscCheck::Report report;
-    DiscCheck::vcd(cue, report);
+    DiscCheck::vcd(cue, 0, report);
     return report;
 }
 
