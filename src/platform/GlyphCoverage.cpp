@@ -36,8 +36,10 @@ const FcCharSet* everyFontsLetters() {
     return letters;
 }
 
-// Letters that draw nothing, so no font needs them.
+// Letters that draw nothing, so no font needs them. Variation selectors only choose the form of
+// the letter before them and are hidden by shaping.
 bool drawsNothing(char32_t c) {
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:

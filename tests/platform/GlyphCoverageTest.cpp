@@ -17,7 +17,8 @@ TEST(GlyphCoverage, OnlyLettersNoFontHasAreNamed) {
     } cases[] = {
         {"plain ASCII with markup and times", "1\n00:00:01,000 --> 00:00:02,000\n<i>Hello</i>\n", {}},
         {"accented Latin, German and French", "Ärger über déjà vu — «Œuvre» ß", {}},
-        {"spaces and invisible marks draw nothing", "a\u00A0b\u3000c\u200B\u200E\u2028\uFEFF", {}},
+        {"spaces, invisible marks and variation selectors draw nothing",
+         "a\u00A0b\u3000c\u200B\u200E\u2028\uFEFF\u00E9\uFE0Fd\U000E0100", {}},
         {"private-use letters, each named once in order", "x\uE001y\uE000\uE001\uE000", {U'\uE001', U'\uE000'}},
         {"an unassigned letter", "a\u0378b", {U'\u0378'}},
         {"a letter beyond the first plane", "\U000F0000", {U'\U000F0000'}},
