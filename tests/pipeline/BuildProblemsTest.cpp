@@ -1,5 +1,6 @@
 #include "pipeline/BuildProblems.h"
 
+#include "model/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -769,7 +770,7 @@ TEST(BuildProblems, TextsLongerThanAScreenShows) {
 
 TEST(BuildProblems, SubtitleLettersNoFontHas) {
     std::string twelve;
-    for (char32_t c = 0xE000; c < 0xE00C; ++c) twelve += std::string("\xEE\x80") + char(0x80 + (c - 0xE000));
+    for (char32_t c = 0xE000; c < 0xE00C; ++c) appendUtf8(twelve, c);
     struct Case {
         const char* what;
         std::string line;
