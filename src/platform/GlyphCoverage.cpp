@@ -6,7 +6,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <unordered_set>
 
 namespace tamber::GlyphCoverage {
