@@ -11,6 +11,7 @@
 #include "pipeline/DiscKinds.h"
 #include "photoshop/PSDReader.h"
 #include "platform/FontResolver.h"
+#include "platform/GlyphCoverage.h"
 #include "encode/EncoderTarget.h"
 #include "platform/Locked.h"
 #include "model/Checked.h"
@@ -19,6 +20,7 @@
 #include "model/FileCheck.h"
 #include "model/PlainFile.h"
 #include "model/ShownText.h"
+#include "model/Utf8.h"
 #include "render/ButtonSpacing.h"
 #include "render/MenuRenderer.h"
 #include "subtitles/SubtitlesCues.h"
@@ -38,6 +40,9 @@ constexpr std::size_t largestSubtitleFile = 64'000'000;
 constexpr size_t mostAlike = 10;
 // The same for the notes about all menus together (thousands of menus would each add theirs).
 constexpr size_t mostOfAllMenus = 50;
+// Letters no font has, named in a note about one subtitle file; a film in a script the machine
+// has no font for would otherwise list thousands.
+constexpr size_t mostLettersNamed = 10;
 
 // 4812 as "4,812", as the list reads in every language the program speaks.
 std::string grouped(size_t n) {
@@ -196,6 +201,24 @@ private:
         if (longest > longestShownText)
             error(quoted(item.name) + ": subtitle file " + fileNameOf(path) + " has a line of " + grouped(longest) +
                   " characters; a subtitle can show at most " + grouped(longestShownText) + ".");
+        lettersWithoutFont(item, path, *text);
+    }
+
+    // Letters no installed font has are drawn as empty boxes, in the preview and on the disc.
+    void lettersWithoutFont(const MediaItem& item, const std::string& path, std::string_view text) {
+        const std::vector<char32_t> lacking = GlyphCoverage::lettersNoFontHas(text);
+        if (lacking.empty()) return;
+        std::string letters;
+        for (size_t i = 0; i < lacking.size() && i < mostLettersNamed; ++i) {
+            if (i) letters += " ";
+            appendUtf8(letters, lacking[i]);
+        }
+        if (lacking.size() > mostLettersNamed) letters += " \u2026";
+        const bool one = lacking.size() == 1;
+        warning(quoted(item.name) + ": subtitle file " + fileNameOf(path) + " has " +
+                (one ? "a letter" : grouped(lacking.size()) + " letters") + " that no font on this computer has (" +
+                letters + "), so " + (one ? "it is drawn as a box" : "they are drawn as boxes") +
+                ". Install a font that has " + (one ? "it" : "them") + " with your font manager.");
     }
 
     void slideshowFiles(const MediaItem& item) {

@@ -1,5 +1,6 @@
 #include "pipeline/BuildProblems.h"
 
+#include "model/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -764,5 +765,48 @@ TEST(BuildProblems, TextsLongerThanAScreenShows) {
             ASSERT_TRUE(item) << testing::PrintToString(texts(items));
             EXPECT_TRUE(item->error);
         }
+    }
+}
+
+TEST(BuildProblems, SubtitleLettersNoFontHas) {
+    std::string twelve;
+    for (char32_t c = 0xE000; c < 0xE00C; ++c) appendUtf8(twelve, c);
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string said;  // empty: no such warning
+    } cases[] = {
+        {"ASCII", "Where are you going?", ""},
+        {"accented Latin", "Ça va, Müller? Déjà vu.", ""},
+        {"one private-use letter, twice", "Look: \uE000 and \uE000",
+         "\"Holiday\": subtitle file Holiday.srt has a letter that no font on this computer has (\uE000), so it is "
+         "drawn as a box. Install a font that has it with your font manager."},
+        {"twelve such letters, the first ten named", twelve + twelve,
+         "\"Holiday\": subtitle file Holiday.srt has 12 letters that no font on this computer has (\uE000 \uE001 "
+         "\uE002 \uE003 \uE004 \uE005 \uE006 \uE007 \uE008 \uE009 \u2026), so they are drawn as boxes. Install a "
+         "font that has them with your font manager."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        MediaItem& v = f.video("Holiday");
+        test::writeFile(f.dir / "Holiday.srt", "1\n00:00:01,000 --> 00:00:02,000\n" + c.line + "\n");
+        SubtitleTrack track;
+        track.path = (f.dir / "Holiday.srt").string();
+        v.subtitles.push_back(track);
+        const auto items = f.problems();
+        const auto noted = std::count_if(items.begin(), items.end(), [](const CheckItem& item) {
+            return item.text.find("no font on this computer has") != std::string::npos;
+        });
+        if (c.said.empty()) {
+            EXPECT_EQ(noted, 0) << testing::PrintToString(texts(items));
+            continue;
+        }
+        EXPECT_EQ(noted, 1) << testing::PrintToString(texts(items));
+        const CheckItem* item = find(items, c.said);
+        ASSERT_TRUE(item) << testing::PrintToString(texts(items));
+        EXPECT_FALSE(item->error);
+        ASSERT_TRUE(item->fix);
+        EXPECT_EQ(item->fix->id, v.id);
     }
 }

@@ -1,6 +1,8 @@
 // Drawing cues: the look taken from a track, placement, cropping and the outline.
 #include "render/SubtitlePicture.h"
 
+#include "platform/GlyphCoverage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +143,18 @@ TEST(SubtitlesDraw, WorkerThreadsDrawAlike) {
     for (auto& result : results) workers.emplace_back([&] { result = Subtitles::draw(cue, 720, 576, 1024, look); });
     for (auto& w : workers) w.join();
     for (const auto& result : results) EXPECT_TRUE(same(result, expected));
+}
+
+// A letter the system font lacks is drawn from an installed font that has it: what the problem
+// list counts as drawable must not come out as the box of a letter no font has.
+TEST(SubtitlesDraw, LettersTheFontLacksComeFromAnotherFont) {
+    const std::string fallback = "\u20BF";  // the bitcoin sign: not in DejaVu Sans, in Liberation Sans
+    if (!GlyphCoverage::lettersNoFontHas(fallback).empty()) GTEST_SKIP() << "no font here has U+20BF";
+    Subtitles::Look look;
+    const auto box = Subtitles::draw(cueOf({"\uE000"}), 1280, 720, 1280, look);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(same(Subtitles::draw(cueOf({"\uE001"}), 1280, 720, 1280, look), box));  // both are boxes
+    EXPECT_FALSE(same(Subtitles::draw(cueOf({fallback}), 1280, 720, 1280, look), box));
 }
 
 } // namespace
