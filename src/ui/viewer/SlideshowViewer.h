@@ -13,7 +13,7 @@
 #include "model/UUID.h"
 #endif
 
-#include "platform/MainThread.h"
+#include "editor/PictureLoads.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
