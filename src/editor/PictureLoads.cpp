@@ -17,6 +17,18 @@ WorkPool& drawings() {
     return *pool;
 }
 
+WorkPool& frames() {
+    static auto* pool = new WorkPool(1);
+    return *pool;
+}
+
+void runThenPost(WorkPool& pool, MainThreadMailbox::Post post, std::function<QImage()> work, Done done) {
+    pool.async([post = std::move(post), work = std::move(work), done = std::move(done)] {
+        QImage picture = work();
+        post([done, picture] { done(picture); });
+    });
+}
+
 } // namespace
 
 void thumbnail(MainThreadMailbox::Post post, const std::filesystem::path& file, int max, Done done) {
@@ -27,15 +39,17 @@ void thumbnail(MainThreadMailbox::Post post, const std::filesystem::path& file, 
 }
 
 void drawing(MainThreadMailbox::Post post, std::function<QImage()> work, Done done) {
-    drawings().async([post = std::move(post), work = std::move(work), done = std::move(done)] {
-        QImage picture = work();
-        post([done, picture] { done(picture); });
-    });
+    runThenPost(drawings(), std::move(post), std::move(work), std::move(done));
+}
+
+void frame(MainThreadMailbox::Post post, std::function<QImage()> work, Done done) {
+    runThenPost(frames(), std::move(post), std::move(work), std::move(done));
 }
 
 void waitForAll() {
     thumbnails().wait();
     drawings().wait();
+    frames().wait();
 }
 
 } // namespace tamber::PictureLoads

@@ -18,6 +18,9 @@ using Done = std::function<void(QImage picture)>;
 void thumbnail(MainThreadMailbox::Post post, const std::filesystem::path& file, int max, Done done);
 // Any picture work, one item at a time in the order asked (the cards of the New Menu sheet).
 void drawing(MainThreadMailbox::Post post, std::function<QImage()> work, Done done);
+// Frames of a picture that plays (the slideshow viewer), one at a time in the order asked, on a
+// worker of their own so a sheet's drawings never hold them up.
+void frame(MainThreadMailbox::Post post, std::function<QImage()> work, Done done);
 // Returns when every load asked for so far has been made (tests).
 void waitForAll();
 

@@ -109,10 +109,7 @@ QRectF SlideshowRenderer::placement(int i, double local, QSizeF picture) const {
 
 QImage SlideshowRenderer::image(const Slide& slide) {
     if (auto hit = images_.find(slide.id); hit != images_.end()) return hit->second;
-    const double grow = show_.kenBurns ? show_.kenBurnsZoom + 0.1 : 1.0;
-    const double wanted = std::max(size_.width(), size_.height()) * grow;
-    const int decode = int(std::clamp(wanted, double(smallestDecode), double(largestDecode)));
-    QImage picture = ImageCache::shared().image(slide.path, decode);
+    QImage picture = ImageCache::shared().image(slide.path, decodeSide());
     if (picture.isNull()) {
         picture = blankFrame(size_);
         picture.fill(Qt::black);
@@ -122,6 +119,12 @@ QImage SlideshowRenderer::image(const Slide& slide) {
     if (images_.size() > pictureMemory) images_.clear();
     images_.emplace(slide.id, picture);
     return picture;
+}
+
+int SlideshowRenderer::decodeSide() const {
+    const double grow = show_.kenBurns ? show_.kenBurnsZoom + 0.1 : 1.0;
+    const double wanted = std::max(size_.width(), size_.height()) * grow;
+    return int(std::clamp(wanted, double(smallestDecode), double(largestDecode)));
 }
 
 void SlideshowRenderer::groundedSlide(int i, double local, QImage& into) {

@@ -41,6 +41,9 @@ public:
     QRectF placement(int i, double local, QSizeF picture) const;
     // The slide's picture, decoded at the size the output needs; opaque black when unreadable.
     QImage image(const Slide& slide);
+    // The longer side pictures are decoded at: a picture put in the shared picture cache at this
+    // size ahead of its slide is drawn from there.
+    int decodeSide() const;
 
 private:
     // Slide i at its local time, over the black ground, into the picture.

@@ -332,9 +332,7 @@ TEST(BuildController, SoundWarningsJoinTheChecks) {
     // A second check cancels the first: only its own warning arrives.
     c.check(s.model);
     *gate = true;
-    ASSERT_TRUE(settle([&] { return !c.checkingSound(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settle([&] { return !c.checkingSound() && c.checks().size() >= 2; }));
     ASSERT_EQ(c.checks().size(), 2u);
     EXPECT_EQ(c.checks()[1].text, "\"Clip\" is much too loud (average -5 dB). Lower its volume. (2)");
 }

@@ -205,7 +205,9 @@ TEST_F(ChaptersTest, AtSceneChanges) {
 // ffmpeg at once instead of waiting for it (a stand-in that would sleep a minute).
 TEST_F(ChaptersTest, AStoppedSearchEndsItsFfmpeg) {
     const auto tools = dir / "tools";
-    put(tools / "ffmpeg", "#!/bin/sh\nexec sleep 60\n");
+    // The stand-in marks that it runs, so the search is stopped while its ffmpeg is there.
+    const auto running = dir / "ffmpeg-running";
+    put(tools / "ffmpeg", "#!/bin/sh\n: > '" + running.string() + "'\nexec sleep 60\n");
     std::filesystem::permissions(tools / "ffmpeg", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     put(dir / "long.mkv", "stands in for a long film");
     setenv("TAMBER_TOOLS", tools.c_str(), 1);
@@ -214,14 +216,15 @@ TEST_F(ChaptersTest, AStoppedSearchEndsItsFfmpeg) {
     const auto seconds = [](auto since) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); };
 
     model->media().autoChapters(id, 1, {Auto::Marks::replace, Auto::Placing::atScenes});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the stand-in is running
+    ASSERT_TRUE(settle([&] { return std::filesystem::exists(running); }));
     auto since = std::chrono::steady_clock::now();
     model->media().stopFindingScenes();
     model->media().waitForSceneSearches();
     EXPECT_LT(seconds(since), 2);
 
+    std::filesystem::remove(running);
     model->media().autoChapters(id, 1, {Auto::Marks::replace, Auto::Placing::atScenes});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(settle([&] { return std::filesystem::exists(running); }));
     since = std::chrono::steady_clock::now();
     model.reset();
     EXPECT_LT(seconds(since), 2);

@@ -9,7 +9,9 @@
 #include "layout/MenuTemplates.h"
 #include "layout/TemplateRules.h"
 #include "media/Tools.h"
+#include "support/ThreadTimes.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tamber::test {
@@ -166,11 +168,14 @@ TEST_F(MenuListTest, AVideoBackgroundsFrameIsGrabbedOffTheMainThread) {
         MenuLayout::addNavButton(p.menus.front(), "Play All", PlayTarget::playAll(), p.designSize());
     });
     model->menus().setVideoBackground(project().menus.front().id, clip, MenuCommands::Step::own);
-    auto longest = std::chrono::steady_clock::duration::zero();
+    // The main thread's own work and its waits in each turn, not the time other programs held the
+    // processors: a grab on this thread would wait a second for the slow stand-in.
+    std::chrono::nanoseconds longest{};
     ASSERT_TRUE(settle([&] {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = test::ThreadTimes::now();
         QCoreApplication::processEvents();
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        const test::ThreadSpan turn = test::between(start, test::ThreadTimes::now());
+        longest = std::max({longest, turn.cpu, turn.blocked});
         return model->importing() == 0;
     }));
     EXPECT_TRUE(project().menus.front().background.isVideo());

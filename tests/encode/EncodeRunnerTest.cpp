@@ -211,7 +211,7 @@ TEST(EncodeRunner, CancelEndsEveryChild) {
         EXPECT_STREQ(error.what(), "The build was cancelled.");
     }
     EXPECT_FALSE(seen.empty());
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Every child has ended and been reaped by the time the run gives up.
     for (pid_t pid : seen) EXPECT_NE(::kill(pid, 0), 0) << "ffmpeg " << pid << " is still there";
     EXPECT_TRUE(ffmpegChildren().empty());
     EXPECT_FALSE(fs::exists(dir / "c.mpg"));  // never started

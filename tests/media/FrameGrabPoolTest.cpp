@@ -52,8 +52,11 @@ TEST(FrameGrabPoolTest, WidthIsTheCoreCountAtMostFour) {
     EXPECT_EQ(FrameGrabPool::shared().width(), FrameGrabPool::defaultWidth());
 }
 
+// The first three runs wait at a gate until all three are running, so the pool is seen full
+// however the machine schedules its threads; none of the rest starts while they wait.
 TEST(FrameGrabPoolTest, NeverRunsMoreThanItsWidthAtOnce) {
     FrameGrabPool pool(3);
+    Gate gate;
     std::atomic<int> now{0}, most{0}, finished{0};
     std::vector<FrameGrabPool::Ticket> tickets;
     for (int i = 0; i < 20; ++i) {
@@ -64,39 +67,50 @@ TEST(FrameGrabPoolTest, NeverRunsMoreThanItsWidthAtOnce) {
                 int seen = most.load();
                 while (running > seen && !most.compare_exchange_weak(seen, running)) {
                 }
-                std::this_thread::sleep_for(10ms);
+                gate.pass();
                 --now;
                 return picture(4);
             },
             [&](const QImage&) { ++finished; }));
     }
-    const auto guard = std::chrono::steady_clock::now() + 20s;
+    ASSERT_TRUE(gate.waitFor(3));
+    EXPECT_EQ(pool.started(), 3u);
+    gate.openUp();
+    const auto guard = std::chrono::steady_clock::now() + 60s;
     while (finished < 20 && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(finished, 20);
     EXPECT_EQ(most, 3);
     EXPECT_EQ(pool.started(), 20u);
 }
 
+// One caller waits for a run that is held at a gate; the others ask for the same key while it is
+// under way (on this thread, so they have asked before the gate opens) and share it.
 TEST(FrameGrabPoolTest, CallersOfOneKeyShareOneRun) {
     FrameGrabPool pool(2);
     Gate gate;
-    std::atomic<int> runs{0};
-    std::vector<QImage> results(6);
-    std::vector<std::thread> callers;
-    for (size_t i = 0; i < results.size(); ++i) {
-        callers.emplace_back([&, i] {
-            results[i] = pool.run("same", [&] {
-                ++runs;
-                gate.pass();
-                return picture(8);
-            });
-        });
-    }
+    std::atomic<int> runs{0}, heard{0};
+    const auto work = [&] {
+        ++runs;
+        gate.pass();
+        return picture(8);
+    };
+    QImage waited;
+    std::thread caller([&] { waited = pool.run("same", work); });
     ASSERT_TRUE(gate.waitFor(1));
-    std::this_thread::sleep_for(50ms);  // the late callers join the run under way
+    std::vector<QImage> results(5);
+    std::vector<FrameGrabPool::Ticket> tickets;
+    for (size_t i = 0; i < results.size(); ++i)
+        tickets.push_back(pool.request("same", work, [&, i](const QImage& picture) {
+            results[i] = picture;
+            ++heard;
+        }));
     gate.openUp();
-    for (auto& caller : callers) caller.join();
+    caller.join();
+    const auto guard = std::chrono::steady_clock::now() + 60s;
+    while (heard < 5 && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(2ms);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(pool.started(), 1u);
+    EXPECT_EQ(waited.width(), 8);
     for (const QImage& result : results) EXPECT_EQ(result.width(), 8);
 }
 

@@ -2,6 +2,8 @@
 // the tests, Helvetica Neue is drawn by its metric-compatible stand-in.
 #include "photoshop/FontCheck.h"
 
+#include "support/ThreadTimes.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,9 +44,11 @@ TEST(FontCheck, MissingNamesOnceInOrder) {
 }
 
 TEST(FontCheck, DownloadFindsNothingAndReturnsAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
+    // What the call itself spent, working or waiting; not the time other programs held the processors.
+    const auto start = test::ThreadTimes::now();
     EXPECT_TRUE(FontCheck::download({"Foo", "Bar", "DejaVu Sans"}).empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const test::ThreadSpan took = test::between(start, test::ThreadTimes::now());
+    EXPECT_LT(took.cpu + took.blocked, std::chrono::milliseconds(500));
 }
 
 } // namespace

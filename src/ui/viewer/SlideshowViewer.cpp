@@ -1,6 +1,7 @@
 #include "ui/viewer/SlideshowViewer.h"
 
 #include "editor/AppModel.h"
+#include "editor/PictureLoads.h"
 #include "model/FormatTime.h"
 #include "model/Project.h"
 #include "render/SlideshowRenderer.h"
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamber::ui {
@@ -82,13 +84,13 @@ SlideshowViewer::~SlideshowViewer() = default;
 
 double SlideshowViewer::now() const { return clock_.nsecsElapsed() / 1e9; }
 
-SlideshowRenderer& SlideshowViewer::renderer() {
+std::shared_ptr<SlideshowRenderer> SlideshowViewer::renderer() {
     const QSize size = renderSizeOf(model_);
-    if (kept_ && keptFor_ == show_ && kept_->size() == size) return *kept_;
-    kept_ = std::make_unique<SlideshowRenderer>(show_, size);
+    if (kept_ && keptFor_ == show_ && kept_->size() == size) return kept_;
+    kept_ = std::make_shared<SlideshowRenderer>(show_, size);
     keptFor_ = show_;
     ++renderersMade_;
-    return *kept_;
+    return kept_;
 }
 
 void SlideshowViewer::toggle() {
@@ -111,7 +113,7 @@ void SlideshowViewer::toggle() {
 
 void SlideshowViewer::draw() {
     const double t = playing_ ? startHead_ + (now() - startedAt_) : model_.playhead();
-    surface_->setFrame(renderer().render(t));
+    askFrame(t);
     if (!playing_) return;
     const auto step = SlideshowLogic::step(t, lastFrame_, show_.duration());
     lastFrame_ = SlideshowLogic::frameNumber(t);
@@ -121,6 +123,44 @@ void SlideshowViewer::draw() {
         frames_.stop();
         showState();
     }
+}
+
+void SlideshowViewer::askFrame(double t) {
+    std::shared_ptr<SlideshowRenderer> drawer = renderer();
+    if (drawing_) {
+        wanted_ = t;
+        return;
+    }
+    drawing_ = true;
+    // The worker is the renderer's one user while it draws: the next frame is asked for only once
+    // this one is back.
+    PictureLoads::frame(
+        mailbox_.poster(), [drawer, t] { return drawer->render(t); },
+        [this, drawer, t](const QImage& frame) { frameDrawn(drawer, t, frame); });
+}
+
+void SlideshowViewer::frameDrawn(const std::shared_ptr<SlideshowRenderer>& drawer, double t, const QImage& frame) {
+    drawing_ = false;
+    if (drawer == kept_ && keptFor_ == show_) {
+        surface_->setFrame(frame);
+        decodeAhead(*drawer, t);
+    }
+    if (!wanted_) return;
+    const double next = *wanted_;
+    wanted_.reset();
+    askFrame(next);
+}
+
+void SlideshowViewer::decodeAhead(const SlideshowRenderer& drawer, double t) {
+    const std::vector<double>& starts = drawer.starts();
+    const auto after = std::upper_bound(starts.begin(), starts.end(), t);
+    if (after == starts.end()) return;
+    const int next = int(after - starts.begin());
+    if (aheadFor_ == &drawer && aheadSlide_ == next) return;
+    aheadFor_ = &drawer;
+    aheadSlide_ = next;
+    PictureLoads::thumbnail(mailbox_.poster(), drawer.show().slides[size_t(next)].path, drawer.decodeSide(),
+                            [](const QImage&) {});
 }
 
 void SlideshowViewer::update(const MediaItem& item) {

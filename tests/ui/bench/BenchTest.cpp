@@ -8,6 +8,7 @@
 #include "ui/theme/NavyButton.h"
 
 #include "support/TestSupport.h"
+#include "support/ThreadTimes.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -21,12 +22,25 @@ using namespace tamber;
 using namespace tamber::uitest;
 using namespace std::chrono_literals;
 
+// A GUI thread that sleeps is blocked, one that spins does its own work, one that turns its loop
+// while a worker works is free; the figures are the thread's own, so a busy machine changes none.
 TEST(uiBench, StallWatchSeesAHeldGuiThread) {
-    const auto held = longestStall([] { std::this_thread::sleep_for(500ms); });
-    EXPECT_GE(held.count(), 500);
+    const Stall slept = longestStall([] { std::this_thread::sleep_for(500ms); });
+    EXPECT_GE(slept.blocked.count(), 500);
+    EXPECT_LT(slept.cpu.count(), 50);
+    EXPECT_FALSE(turnsUnder(slept, 200ms));
+
+    const Stall spun = longestStall([] {
+        const auto start = test::ThreadTimes::now();
+        while (test::between(start, test::ThreadTimes::now()).cpu < 300ms) {
+        }
+    });
+    EXPECT_GE(spun.cpu.count(), 300);
+    EXPECT_LT(spun.blocked.count(), 50);
+    EXPECT_FALSE(turnsUnder(spun, 200ms));
 
     std::atomic<bool> done = false;
-    const auto free = longestStall([&] {
+    const Stall free = longestStall([&] {
         std::thread worker([&] {
             std::this_thread::sleep_for(500ms);
             done = true;
@@ -34,7 +48,7 @@ TEST(uiBench, StallWatchSeesAHeldGuiThread) {
         EXPECT_TRUE(waitUntil([&] { return done.load(); }));
         worker.join();
     });
-    EXPECT_LT(free.count(), 50);
+    EXPECT_TRUE(turnsUnder(free, 50ms));
 }
 
 TEST(uiBench, AuditFindsNamelessAndPaintedControls) {

@@ -30,13 +30,21 @@ std::string seconds(std::chrono::milliseconds wait) {
 
 } // namespace
 
-fs::path demoProject(const fs::path& into) {
-    const fs::path folder = into / "Demo";
+namespace {
+
+fs::path sampleCopy(const fs::path& into, const std::string& name) {
+    const fs::path folder = into / name;
     fs::create_directories(folder);
-    fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
+    fs::copy_file(test::sourceDir() / "samples" / name / (name + ".tamber"), folder / (name + ".tamber"));
     EXPECT_EQ(test::run({"bash", (test::sourceDir() / "samples/make-media.sh").string(), folder.string()}).status, 0);
-    return folder / "Demo.tamber";
+    return folder / (name + ".tamber");
 }
+
+} // namespace
+
+fs::path demoProject(const fs::path& into) { return sampleCopy(into, "Demo"); }
+
+fs::path sampleProject(const fs::path& into) { return sampleCopy(into, "Sample"); }
 
 fs::path lavfiClip(const fs::path& into, const std::string& name, double secondsLong, const std::string& size) {
     const fs::path clip = into / name;

@@ -13,6 +13,9 @@ namespace tamber::uitest {
 // samples/Demo copied to INTO/Demo with the media samples/make-media.sh makes; its project file.
 std::filesystem::path demoProject(const std::filesystem::path& into);
 
+// samples/Sample copied to INTO/Sample with the media samples/make-media.sh makes; its project file.
+std::filesystem::path sampleProject(const std::filesystem::path& into);
+
 // A clip of ffmpeg's test picture and a tone, `seconds` long, H.264 and AAC in MP4.
 std::filesystem::path lavfiClip(const std::filesystem::path& into, const std::string& name, double seconds = 1,
                                 const std::string& size = "320x240");

@@ -1,40 +1,36 @@
 #include "ui/bench/StallWatch.h"
 
+#include "support/ThreadTimes.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 namespace tamber::uitest {
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
-// How long this thread has waited for a processor while runnable, from Linux's schedstat; zero
-// where the system does not say.
-std::chrono::nanoseconds waitedForProcessor() {
-    std::ifstream in("/proc/thread-self/schedstat");
-    long long running = 0, waiting = 0;
-    if (!(in >> running >> waiting)) return {};
-    return std::chrono::nanoseconds(waiting);
+std::chrono::milliseconds inMilliseconds(std::chrono::nanoseconds span) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(span);
 }
 
 } // namespace
 
-std::chrono::milliseconds longestStall(const std::function<void()>& block) {
-    // A gap counts the thread's own work and its waits on files, locks and other threads, not
-    // the time other processes of a busy machine held every processor.
-    Clock::time_point last = Clock::now();
-    std::chrono::nanoseconds lastWaited = waitedForProcessor();
-    Clock::duration longest{};
+Stall longestStall(const std::function<void()>& block) {
+    // Every tick of a precise 1 ms timer is a turn of the loop; what the thread did between two
+    // ticks is split into its own work, its wait for a processor (left out: that is the machine's
+    // load) and the rest, when it was blocked.
+    test::ThreadTimes last = test::ThreadTimes::now();
+    test::ThreadSpan longest;
     const auto turned = [&] {
-        const auto now = Clock::now();
-        const auto waited = waitedForProcessor();
-        longest = std::max(longest, (now - last) - std::chrono::duration_cast<Clock::duration>(waited - lastWaited));
+        const test::ThreadTimes now = test::ThreadTimes::now();
+        const test::ThreadSpan turn = test::between(last, now);
+        longest.wall = std::max(longest.wall, turn.wall);
+        longest.cpu = std::max(longest.cpu, turn.cpu);
+        longest.blocked = std::max(longest.blocked, turn.blocked);
         last = now;
-        lastWaited = waited;
     };
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -43,7 +39,18 @@ std::chrono::milliseconds longestStall(const std::function<void()>& block) {
     tick.start();
     block();
     turned();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+    const Stall stall{inMilliseconds(longest.cpu), inMilliseconds(longest.blocked), inMilliseconds(longest.wall)};
+    std::printf("stall watch: longest turn %lld ms own CPU, %lld ms blocked, %lld ms wall-clock\n",
+                static_cast<long long>(stall.cpu.count()), static_cast<long long>(stall.blocked.count()),
+                static_cast<long long>(stall.wall.count()));
+    return stall;
+}
+
+::testing::AssertionResult turnsUnder(const Stall& stall, std::chrono::milliseconds limit) {
+    if (stall.cpu < limit && stall.blocked < limit) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the GUI thread held a turn of its event loop: " << stall.cpu.count()
+                                         << " ms own CPU, " << stall.blocked.count() << " ms blocked (limit "
+                                         << limit.count() << " ms each; " << stall.wall.count() << " ms wall-clock)";
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

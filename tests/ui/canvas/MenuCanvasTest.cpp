@@ -465,7 +465,7 @@ TEST_F(MenuCanvasTest, TypingOnABusyMenuNeverHoldsTheWindowAndOnlyTheNewestPictu
             QCoreApplication::processEvents();
         }
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(uitest::waitUntil([&] { return c->pictureCurrent(); }));
     // Fewer pictures were kept than keys typed: the stale ones were dropped.
     const int stored = c->picturesStored();

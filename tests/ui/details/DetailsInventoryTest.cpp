@@ -167,7 +167,7 @@ TEST_F(Inventory, SelectingVideosNeverStallsWhileTheProbesWait) {
             uitest::waitUntil([] { return false; }, 300ms);
         }
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
 }
 
 } // namespace

@@ -307,7 +307,7 @@ TEST_F(MenuDetails, AVideoChosenAsBackgroundLandsWhenItsProbeDoesAndTheWindowSta
         QTest::mouseClick(one(host.shown(), "Video…"), Qt::LeftButton);
         ASSERT_TRUE(uitest::waitUntil([&] { return menu().background.isVideo(); }));
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     EXPECT_EQ(menu().background.asVideo()->start, 0);
     EXPECT_NEAR(menu().background.asVideo()->length, 12, 0.1);
     EXPECT_NEAR(menu().loopLength, 12, 0.1);
@@ -358,7 +358,7 @@ TEST_F(PhotoshopDetails, FactsPreviewAndActions) {
         ASSERT_TRUE(inspector);
         ASSERT_TRUE(uitest::waitUntil([&] { return !inspector->preview()->picture().isNull(); }));
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     EXPECT_EQ(inspector->sizeRow()->value()->text(), "1920 × 1080");
     EXPECT_EQ(inspector->layersRow()->value()->text(), "7 + background");
     EXPECT_FALSE(inspector->menusRow()->isVisibleTo(inspector));

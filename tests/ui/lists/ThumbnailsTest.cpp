@@ -93,7 +93,7 @@ TEST_F(ListsTest, SlowGrabsNeverHoldTheWindowNorLandOnAnotherRow) {
         model->media().moveMedia({5}, 0);
         QTest::qWait(50);
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(waitUntil([&] { return media->rows().thumbnailsArrived(); }, std::chrono::seconds(60)));
     for (int row = 0; row < 6; ++row) {
         const MediaItem* item = media->rows().itemAt(row);

@@ -39,7 +39,7 @@ TEST_F(EditorStall, ImportingThreeHundredVideos) {
     });
     ASSERT_TRUE(settled);
     EXPECT_EQ(model->openProject()->media.size(), 300u);
-    EXPECT_LT(stall.count(), 100);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(100)));
 }
 
 TEST_F(EditorStall, MenusFromEveryBuiltInLook) {
@@ -53,7 +53,7 @@ TEST_F(EditorStall, MenusFromEveryBuiltInLook) {
             EXPECT_TRUE(model->menus().newMenu(look.name, MenuBackground{}, ButtonStyleChoice::text, &look,
                                                MenuCommands::Extras::added));
         });
-        EXPECT_LT(stall.count(), 100);
+        EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(100)));
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(EditorStall, SaveAsOfAFourHundredMegabyteProject) {
         EXPECT_TRUE(uitest::waitUntil([&] { return done; }, 120s));
     });
     EXPECT_EQ(fs::file_size(dir / "Copy" / "Assets" / "Media" / "Film.mpg"), 400'000'000u);
-    EXPECT_LT(stall.count(), 100);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(100)));
 }
 
 } // namespace

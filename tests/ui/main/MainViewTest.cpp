@@ -237,9 +237,9 @@ TEST_F(MainViewTest, OpeningDemoWithASlowProbeNeverHoldsTheWindow) {
             QCoreApplication::processEvents();
         }
     });
-    EXPECT_LT(opening.count(), 200);
-    EXPECT_LT(showing.count(), 200);
-    EXPECT_LT(drawing.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(opening, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(uitest::turnsUnder(showing, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(uitest::turnsUnder(drawing, std::chrono::milliseconds(200)));
     EXPECT_EQ(v->toolbar()->badgeName(), "Demo");
     EXPECT_EQ(v->toolbar()->badgeLine(), "SD DVD · 576i · PAL (25 fps) · 16:9 Widescreen");
     ASSERT_TRUE(uitest::waitUntil([&] { return v->toolbar()->meter()->shown().has_value(); }));

@@ -289,7 +289,7 @@ TEST_F(PreviewWindowTest, TheMenuIsDrawnWithoutHoldingTheWindow) {
     const auto drawing = uitest::longestStall([&] {
         ASSERT_TRUE(uitest::waitUntil([&] { return w->discScreen()->stillsDrawn() > 0; }, std::chrono::seconds(30)));
     });
-    EXPECT_LT(drawing.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(drawing, std::chrono::milliseconds(200)));
 }
 
 } // namespace

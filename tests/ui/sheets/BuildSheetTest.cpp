@@ -271,7 +271,7 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
         waitUntil([&] { return builder->log().size() >= 10'000; }, std::chrono::seconds(60));
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(waitUntil([&] { return s->logView()->document()->lastBlock().text() == "line 10000"; }));
     EXPECT_EQ(s->logView()->document()->blockCount(), 300);
     EXPECT_TRUE(s->cancelButton()->isVisible());

@@ -103,7 +103,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
     }
     auto sheet = open();
     const auto stall = uitest::longestStall([&] { QTest::mouseClick(sheet->copyButton(), Qt::LeftButton); });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(waitUntil([&] { return !sheet->copying(); }));
     model->disc().waitForDuplicates();
     QCoreApplication::processEvents();
@@ -128,7 +128,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
         QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !model->showChangeType(); }));
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(model->projectFile());
     EXPECT_NE(*model->projectFile(), original);
     EXPECT_EQ(model->openProject()->format, DiscFormat::bluray);

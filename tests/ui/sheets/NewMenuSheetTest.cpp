@@ -171,7 +171,7 @@ TEST_F(NewMenuSheetTest, CardsAreDrawnAndTheirBackgroundsKept) {
         s = open();
         ASSERT_TRUE(waitUntil([&] { return s->cardsDone(); }, std::chrono::seconds(120)));
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_EQ(s->thumbs().size(), 7u);
     for (const auto& [key, picture] : s->thumbs()) {
         EXPECT_EQ(picture.size(), QSize(320, 180)) << key;

@@ -61,7 +61,7 @@ TEST_F(SheetsInFrameTest, SlowToolsNeverHoldTheBuildSheetOrNewMenu) {
         model->setShowBuild(true);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     });
-    EXPECT_LT(build.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(build, std::chrono::milliseconds(200)));
     QDialog* sheet = view->sheets()->sheet(ui::Sheet::build);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->findChild<ui::BuildSheet*>());
@@ -71,7 +71,7 @@ TEST_F(SheetsInFrameTest, SlowToolsNeverHoldTheBuildSheetOrNewMenu) {
         model->setShowNewMenu(true);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     });
-    EXPECT_LT(menu.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(menu, std::chrono::milliseconds(200)));
     ASSERT_TRUE(view->sheets()->sheet(ui::Sheet::newMenu)->findChild<ui::NewMenuSheet*>());
     model->setShowNewMenu(false);
 }

@@ -130,7 +130,7 @@ TEST_F(StartScreenTest, RecentRowsCarryTheirSummaryReadOffTheGUIThread) {
         uitest::showWindow(s.get());
         uitest::waitUntil([&] { return read; });
     });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     EXPECT_EQ(named<ui::RecentRow>(s.get(), "Demo")->summary(), "SD DVD · 576i · PAL (25 fps) · DVD-5 (4.7 GB)");
     EXPECT_EQ(named<ui::RecentRow>(s.get(), "Pipe")->summary(), "");
 }

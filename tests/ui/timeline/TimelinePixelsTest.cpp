@@ -117,7 +117,7 @@ TEST_F(TrackPixels, AnAbsurdLengthStillDrawsAtOnce) {
     makeProject({video("Broken", (dir / "broken.mp4").string(), 1e12)});
     showPane();
     const auto stall = longestStall([&] { grabbed(track()); });
-    EXPECT_LT(stall.count(), 500);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(500)));
 }
 
 } // namespace

@@ -58,11 +58,11 @@ TEST_F(ScenesTest, ChaptersLandOnTheCutsTheCommandLineFinds) {
     const auto file = colourCuts(dir.path());
     const auto expected = headlessChapters(file);
     ASSERT_FALSE(expected.empty());
-    std::chrono::milliseconds stall{};
+    uitest::Stall stall;
     start(file);
     EXPECT_EQ(pane->autoButton()->text(), "Stop Finding Scenes");
     stall = longestStall([&] { EXPECT_TRUE(waitUntil([&] { return !model->findingScenes(); })); });
-    EXPECT_LT(stall.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     EXPECT_EQ(pane->autoButton()->text(), "Auto Chapters");
     ASSERT_EQ(stored().chapters.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(stored().chapters[i].time, expected[i], 0.01) << i;

@@ -180,7 +180,7 @@ TEST_F(ViewerPaneTest, MeasuringNeverHoldsTheWindowAndAnotherClipNeverShowsTheFi
     model->setSelection(Selection::media(ids[0]));
     auto p = pane();
     const auto measuring = uitest::longestStall([&] { uitest::waitUntil([] { return false; }, std::chrono::milliseconds(500)); });
-    EXPECT_LT(measuring.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(measuring, std::chrono::milliseconds(200)));
     auto* first = qobject_cast<ui::VideoViewer*>(p->shown());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->meter()->drawnOpacity(), ui::StereoMeter::dimmed);
@@ -193,7 +193,7 @@ TEST_F(ViewerPaneTest, MeasuringNeverHoldsTheWindowAndAnotherClipNeverShowsTheFi
         ASSERT_TRUE(uitest::waitUntil([&] { return AudioLevels::cached(model->openProject()->media[0].path).has_value(); },
                                       std::chrono::seconds(20)));
     });
-    EXPECT_LT(waiting.count(), 200);
+    EXPECT_TRUE(uitest::turnsUnder(waiting, std::chrono::milliseconds(200)));
     // The first clip's measurement finished and was kept, but never reached the second's meter.
     const auto loud = AudioLevels::cached(model->openProject()->media[0].path);
     EXPECT_NE(second->meter()->envelope(), loud);
@@ -287,6 +287,38 @@ TEST_F(SlideshowViewerTest, SelectingPlaysFromTheStartAndSpacePauses) {
     model->edit("Length", [&](Project& project) { project.media.back().slideshow->slideLength = 3; });
     EXPECT_EQ(viewer->renderersMade(), renderers + 1);
     EXPECT_FALSE(viewer->playing());
+}
+
+// Camera-sized pictures (48 MP, 8000 × 6000) are decoded and scaled on workers, the next slide
+// ahead of its change: the GUI thread only shows the frames, so no turn of its event loop takes
+// more than a few milliseconds of its own, from the first slide through every change.
+TEST_F(SlideshowViewerTest, PicturesOfFortyEightMegapixelsNeverHoldTheWindow) {
+    create("Large Slides");
+    std::vector<fs::path> pictures;
+    for (const char* pattern : {"testsrc2", "rgbtestsrc", "smptebars", "testsrc", "smptehdbars"}) {
+        const fs::path picture = dir.path() / (std::string(pattern) + ".jpg");
+        const auto made = test::run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                     std::string(pattern) + "=size=8000x6000", "-frames:v", "1", "-q:v", "4",
+                                     picture.string()});
+        ASSERT_EQ(made.status, 0) << made.err;
+        pictures.push_back(picture);
+    }
+    model->media().createSlideshow("Large", pictures, 1, Transition::crossfade, true, SlideFit::fill);
+    const UUID id = model->openProject()->media.back().id;
+    auto p = pane();
+    ui::SlideshowViewer* viewer = nullptr;
+    const uitest::Stall stall = uitest::longestStall([&] {
+        model->setSelection(Selection::media(id));
+        viewer = qobject_cast<ui::SlideshowViewer*>(p->shown());
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(viewer->playing());
+        // Played to its end: every slide shown and every change made.
+        ASSERT_TRUE(uitest::waitUntil([&] { return !viewer->playing(); }, std::chrono::seconds(60)));
+    });
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(30)));
+    const QImage last = viewer->surface()->frame();
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last.size(), QSize(1024, 576));
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// What selecting an item costs the GUI thread in the whole editor window: every kind of item of
+// the sample project (videos, a slideshow, a menu, a playlist), then the same with three hundred
+// videos imported beside them. A figure for bench/selection.sh (which runs it with the disabled
+// tests), not a verdict: the target is under 30 ms of own CPU and of blocked time in every turn.
+#include "ui/main/MainView.h"
+
+#include "editor/BuildController.h"
+#include "editor/MediaCommands.h"
+#include "ui/bench/Fixtures.h"
+#include "ui/bench/Probes.h"
+#include "ui/bench/ScriptedPrompter.h"
+#include "ui/bench/StallWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tamber {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class SelectionStall : public uitest::EditorTest {
+protected:
+    std::unique_ptr<ui::MainView> view() {
+        auto made = std::make_unique<ui::MainView>(*model, builder, [] {});
+        made->resize(1500, 940);
+        uitest::showWindow(made.get());
+        return made;
+    }
+    struct Item {
+        std::string name;
+        Selection selection;
+    };
+    // One of each kind: the first two videos, the first slideshow, the first menu, the first playlist.
+    std::vector<Item> items() const {
+        const Project& p = *model->openProject();
+        std::vector<Item> out;
+        int videos = 0;
+        bool slideshow = false;
+        for (const MediaItem& m : p.media) {
+            if (m.slideshow && !slideshow) {
+                slideshow = true;
+                out.push_back({"slideshow " + m.name, Selection::media(m.id)});
+            } else if (!m.slideshow && videos < 2) {
+                ++videos;
+                out.push_back({"video " + m.name, Selection::media(m.id)});
+            }
+        }
+        if (!p.menus.empty()) out.push_back({"menu " + p.menus.front().name, Selection::menu(p.menus.front().id)});
+        if (!p.playlists.empty())
+            out.push_back({"playlist " + p.playlists.front().name, Selection::playlist(p.playlists.front().id)});
+        return out;
+    }
+    // Selects each item in turn, lets the window follow, and prints the longest turns of each.
+    void selectEach(const std::vector<Item>& list, const char* project) {
+        for (const Item& item : list) {
+            const uitest::Stall stall = uitest::longestStall([&] {
+                model->setSelection(item.selection);
+                uitest::waitUntil([] { return false; }, 700ms);
+            });
+            std::printf("selecting in %s: %-28s %4lld ms own CPU, %4lld ms blocked, %4lld ms wall-clock\n", project,
+                        item.name.c_str(), static_cast<long long>(stall.cpu.count()),
+                        static_cast<long long>(stall.blocked.count()), static_cast<long long>(stall.wall.count()));
+        }
+    }
+    BuildController builder;
+};
+
+TEST_F(SelectionStall, DISABLED_EveryKindOfItemInTheSampleAndBesideThreeHundredVideos) {
+    if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+    model->open(uitest::sampleProject(dir.path()));
+    ASSERT_TRUE(model->openProject());
+    auto v = view();
+    uitest::waitUntil([] { return false; }, 2s);  // the project's own lookups settle
+    const std::vector<Item> sample = items();
+    ASSERT_EQ(sample.size(), 5u);
+    // Twice: the first selection of each builds its views, the second finds what was looked up.
+    selectEach(sample, "the sample");
+    selectEach(sample, "the sample");
+
+    const fs::path clip = uitest::lavfiClip(dir.path(), "clip.mp4", 0.5, "160x120");
+    fs::create_directories(dir / "many");
+    std::vector<fs::path> files;
+    for (int i = 1; i <= 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Clip %03d.mp4", i);
+        files.push_back(dir / "many" / name);
+        fs::create_hard_link(clip, files.back());
+    }
+    model->media().importFiles(files);
+    ASSERT_TRUE(uitest::waitUntil([&] { return model->importing() == 0; }, 180s));
+    ASSERT_EQ(model->openProject()->media.size(), 303u);
+    std::vector<Item> many = items();
+    const MediaItem& last = model->openProject()->media.back();
+    many.push_back({"video " + last.name, Selection::media(last.id)});
+    selectEach(many, "303 items");
+}
+
+} // namespace
+} // namespace tamber
