@@ -61,7 +61,11 @@ public:
     virtual void beep() {}
     // Makes a field being typed in deliver its value now.
     virtual void endTextEditing() {}
-    virtual void openFile(const std::filesystem::path& file) { (void)file; }
+    // Opens a file or folder in its default application; false when nothing here could.
+    virtual bool openFile(const std::filesystem::path& file) {
+        (void)file;
+        return false;
+    }
     // Opens a web address (fully encoded) in the user's browser.
     virtual void openURL(const std::string& address) { (void)address; }
     virtual void bringForward() {}

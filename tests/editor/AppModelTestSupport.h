@@ -87,7 +87,11 @@ struct ScriptedPrompter : Prompter {
         script.pop_front();
         return answer;
     }
-    void openFile(const std::filesystem::path& file) override { opened.push_back(file); }
+    bool openFile(const std::filesystem::path& file) override {
+        opened.push_back(file);
+        return opens;
+    }
+    bool opens = true; // false: as on a machine with no application for the file
     void openURL(const std::string& address) override { addresses.push_back(address); }
     void bringForward() override { ++forward; }
     void beep() override { ++beeps; }

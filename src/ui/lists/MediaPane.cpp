@@ -110,6 +110,7 @@ MediaPane::MediaPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
                               {[this](int row) { return rows_->selectionAt(row); },
                                [this](const Selection& s) { return rows_->rowFor(s); }},
                               this);
+    list_->dragEnded = [this] { sync_->dragEnded(); };
     connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         // A media row starts its item from the beginning.
         if (rows_->itemAt(index.row()) && model_.playhead() != 0) model_.setPlayhead(0);

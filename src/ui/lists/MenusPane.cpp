@@ -85,6 +85,7 @@ MenusPane::MenusPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
                                [this](const Selection& s) { return rows_->rowFor(s); }},
                               this);
     list_->dragStarting = [this](int row) { startDragging(row); };
+    list_->dragEnded = [this] { sync_->dragEnded(); };
     list_->contextMenu = [this](int row, const QPoint& global) {
         if (QMenu* menu = contextMenu(row)) {
             menu->exec(global);

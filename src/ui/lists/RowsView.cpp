@@ -64,6 +64,7 @@ void RowsView::startDrag(Qt::DropActions actions) {
     drag->setPixmap(viewport()->grab(visualRect(from)));
     drag->exec(actions, Qt::MoveAction);
     setDropLine(std::nullopt);
+    if (dragEnded) dragEnded();
 }
 
 void RowsView::updateGeometries() {

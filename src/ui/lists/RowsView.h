@@ -27,6 +27,8 @@ public:
 
     // Called as a drag starts from the row, before the drag runs.
     std::function<void(int row)> dragStarting;
+    // Called once the drag has ended, wherever it was dropped.
+    std::function<void()> dragEnded;
     // Called with the menu the user asks for on a row.
     std::function<void(int row, const QPoint& global)> contextMenu;
 

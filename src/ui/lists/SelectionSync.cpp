@@ -3,7 +3,9 @@
 #include "editor/AppModel.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 namespace tamber::ui {
 
@@ -16,14 +18,37 @@ SelectionSync::SelectionSync(AppModel& model, QAbstractItemView& view, Rows rows
     connect(items, &QAbstractItemModel::rowsRemoved, this, &SelectionSync::show);
     connect(items, &QAbstractItemModel::rowsMoved, this, &SelectionSync::show);
     connect(&view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { clicked(index.row()); });
+    // A press only marks the row: the selection follows on release, so a row dragged onto the canvas
+    // or a playlist leaves the viewer and timeline where they are.
+    view_.viewport()->installEventFilter(this);
     // Arrow keys move the current row: the selection follows it.
     connect(view_.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (showing_ || !current.isValid() || !view_.hasFocus()) return;
+                if (showing_ || pressed_ || !current.isValid() || !view_.hasFocus()) return;
                 const auto wanted = rows_.selectionAt(current.row());
                 if (wanted && wanted->kind != Selection::Kind::none && rows_.rowFor(model_.selection()) != current.row())
                     model_.setSelection(*wanted);
             });
+    show();
+}
+
+bool SelectionSync::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: pressed_ = true; break;
+    case QEvent::MouseButtonRelease:
+        pressed_ = false;
+        // A release away from the pressed row is no click: the marked row goes back.
+        QTimer::singleShot(0, this, &SelectionSync::show);
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SelectionSync::dragEnded() {
+    // The drag took the release: the marked row goes back to what the editor has selected.
+    pressed_ = false;
     show();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a list view's selected row and the editor's selection the same, both ways: a click or a
-// key press in the list selects the row's object in AppModel, and a selection made anywhere else
+// Keeps a list view's selected row and the editor's selection the same, both ways: a click (on
+// release, so a press may start a drag) or a key press in the list selects the row's object in AppModel, and a selection made anywhere else
 // (the canvas, the timeline, undo) selects the row that shows it, or none. The rows changing under
 // the view (inserts, moves, removals) keep the selected row on its object.
 #include "model/Selection.h"
@@ -32,12 +32,18 @@ public:
     void clicked(int row);
     // Shows the model's selection in the view.
     void show();
+    // A drag from the list has ended: no release will come.
+    void dragEnded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppModel& model_;
     QAbstractItemView& view_;
     Rows rows_;
     bool showing_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace tamber::ui

@@ -10,10 +10,13 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -168,6 +171,16 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     reveal_ = SheetParts::button(QStringLiteral("Show in Folder"), resultRow_);
     for (QPushButton* b : {burnLog_, report_, reveal_}) resultRow->addWidget(b);
     progress->addWidget(resultRow_);
+    // Where no application opens files, the sheet says so and gives the path to copy.
+    unopened_ = SheetParts::label(QString(), 11);
+    unopened_->setWordWrap(true);
+    unopenedPath_ = new QLineEdit(progress_);
+    unopenedPath_->setReadOnly(true);
+    unopenedPath_->setAccessibleName(QStringLiteral("Path"));
+    progress->addWidget(unopened_);
+    progress->addWidget(unopenedPath_);
+    unopened_->hide();
+    unopenedPath_->hide();
     column->addWidget(progress_);
 
     // 10. The log, closed on opening
@@ -223,19 +236,26 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
         logToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         log_->setVisible(open);
     });
-    connect(checkAgain_, &QPushButton::clicked, this, [this] { builder_.check(model_); });
+    connect(checkAgain_, &QPushButton::clicked, this, [this] {
+        // Space freed since the sheet opened counts too.
+        estimated_.reset();
+        builder_.check(model_);
+        scheduleRefresh();
+    });
     connect(cancel_, &QPushButton::clicked, this, [this] { builder_.cancel(); });
     connect(close_, &QPushButton::clicked, this, [this] { dismiss(); });
     connect(build_, &QPushButton::clicked, this, [this] { startBuild(); });
     connect(burnLog_, &QPushButton::clicked, this, [this] {
-        if (const auto folder = model_.buildFolder()) model_.prompter().openFile(*folder / "Burn Log.txt");
+        if (const auto folder = model_.buildFolder()) open(*folder / "Burn Log.txt");
     });
     connect(report_, &QPushButton::clicked, this, [this] {
-        if (const auto& report = builder_.reportPath()) model_.prompter().openFile(*report);
+        if (const auto& report = builder_.reportPath()) open(*report);
     });
     connect(reveal_, &QPushButton::clicked, this, [this] {
         if (const auto& made = builder_.resultPath())
-            showInFolder(*made, [this](const fs::path& folder) { model_.prompter().openFile(folder); });
+            showInFolder(*made, [sheet = QPointer<BuildSheet>(this)](const fs::path& folder) {
+                if (sheet) sheet->open(folder);
+            });
     });
     SheetParts::bindKeys(
         this, [this] { startBuild(); }, [this] { return build_->isEnabled(); },
@@ -257,6 +277,20 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
 }
 
 BuildSheet::~BuildSheet() = default;
+
+void BuildSheet::open(const fs::path& file) {
+    const bool opened = model_.prompter().openFile(file);
+    unopened_->setVisible(!opened);
+    unopenedPath_->setVisible(!opened);
+    if (opened) return;
+    const QString path = QString::fromStdString(file.string());
+    unopened_->setText(QStringLiteral("No application here could open \u201C%1\u201D; its path is below to copy.")
+                           .arg(QString::fromStdString(file.filename().string())));
+    unopenedPath_->setText(path);
+    unopenedPath_->setCursorPosition(0);
+    QAccessibleEvent shown(unopened_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+}
 
 void BuildSheet::setEstimateSource(EstimateSource source) {
     estimate_ = std::move(source);

@@ -7,12 +7,14 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -72,6 +74,8 @@ public:
     QPushButton* buildButton() const { return build_; }
 
 private:
+    // Opens the file in its application, or says where it is when nothing here can.
+    void open(const std::filesystem::path& file);
     void scheduleRefresh();
     void refreshProblems();
     void refreshLog();
@@ -111,6 +115,8 @@ private:
     QPushButton* burnLog_;
     QPushButton* report_;
     QPushButton* reveal_;
+    QLabel* unopened_;
+    QLineEdit* unopenedPath_;
     QToolButton* logToggle_;
     QPlainTextEdit* log_;
     QPushButton* checkAgain_;

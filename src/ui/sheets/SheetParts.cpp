@@ -32,6 +32,15 @@ void setColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
     // Inside a button a label would otherwise take the button's text role.
     label->setForegroundRole(QPalette::WindowText);
+    // A sheet's content is moved into its window after it is made, and the application's style
+    // sheet then gives a label back the palette it had when first polished: white. A colour in the
+    // label's own style sheet stays.
+    const QString sheet = QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                              .arg(colour.red())
+                              .arg(colour.green())
+                              .arg(colour.blue())
+                              .arg(colour.alpha());
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
 void setSymbol(QLabel* label, const QString& symbol, int pixels, const QColor& tint) {

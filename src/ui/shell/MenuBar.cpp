@@ -134,6 +134,12 @@ void MenuBar::run(Command command) {
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
+    // A sheet blocks the window whose menu bar holds the actions; the commands that make sense over
+    // any sheet are given to the sheet itself, so their shortcuts still reach them.
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("sheet"))
+        if (auto* sheet = qobject_cast<QWidget*>(watched); sheet && sheet->isWindow())
+            for (Command command : {Command::quit, Command::save, Command::undo, Command::redo})
+                sheet->addAction(actions_.at(command));
     // A field claims Ctrl+Z and its kin before the menu bar sees them; these three are the project's.
     if (event->type() == QEvent::ShortcutOverride && textEditing() &&
         projectShortcut(*static_cast<QKeyEvent*>(event))) {

@@ -179,8 +179,8 @@ void WidgetPrompter::endTextEditing() {
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
 }
 
-void WidgetPrompter::openFile(const fs::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(text(file.string())));
+bool WidgetPrompter::openFile(const fs::path& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(text(file.string())));
 }
 
 void WidgetPrompter::openURL(const std::string& address) {

@@ -26,7 +26,7 @@ public:
     std::optional<std::filesystem::path> saveLocation(const Panel& panel) override;
     void beep() override;
     void endTextEditing() override;
-    void openFile(const std::filesystem::path& file) override;
+    bool openFile(const std::filesystem::path& file) override;
     void openURL(const std::string& address) override;
     void bringForward() override;
     void openProject(const std::filesystem::path& file) override;

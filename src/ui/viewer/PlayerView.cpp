@@ -7,6 +7,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 #include "ui/viewer/PauseSignal.h"
+#include "ui/widgets/BareKeys.h"
 #include "ui/widgets/VideoSurface.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace tamber::ui {
 
@@ -38,12 +40,18 @@ PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain,
     row->addStretch(1);
     column->addLayout(row);
     connect(play_, &QToolButton::clicked, this, [this] { togglePlaying(); });
+    BareKeys::attach(this, {{QStringLiteral(" "), [this] {
+                                 togglePlaying();
+                                 return true;
+                             }}});
 
     surface_->setSource(PreviewPlayers::pictures(player_.get()));
     player_->timeChanged = [this](double time) { heard(time); };
     player_->finished = [this] {
-        // At the end the file is held at its last frame, paused, as a player does.
+        // At the end the file is held at its last frame, paused, as a player does; Play then
+        // starts again from the In point.
         playing_ = false;
+        ended_ = true;
         Player::Load again(file_, reported_);
         again.paused = true;
         player_->load(again);
@@ -72,6 +80,11 @@ PlayerView::~PlayerView() {
 void PlayerView::setGain(double gain) { player_->setVolume(Player::volumeFor(gain)); }
 
 void PlayerView::setPlaying(bool playing) {
+    if (playing && std::exchange(ended_, false)) {
+        reported_ = inPoint_;
+        player_->seek(inPoint_);
+        model_.setPlayhead(inPoint_);
+    }
     playing_ = playing;
     player_->setPaused(!playing);
     showState();
@@ -87,6 +100,7 @@ void PlayerView::heard(double time) {
 void PlayerView::followPlayhead() {
     const double playhead = model_.playhead();
     if (!std::isfinite(playhead) || std::abs(playhead - reported_) <= seekBeyond) return;
+    ended_ = false;
     reported_ = playhead;
     player_->seek(playhead);
     showState();

@@ -3,9 +3,12 @@
 // writes the playhead when it moved more than a millisecond, and a playhead moved elsewhere (the
 // timeline, a chapter jump) more than 0.08 s from what the player last told makes it seek there
 // exactly. It starts at the playhead, paused, with a play button and the time under the picture,
-// and pauses whenever the disc preview comes on screen.
+// and pauses whenever the disc preview comes on screen. Space plays and pauses; Play at the end of
+// the file starts again from the item's In point.
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -36,6 +39,8 @@ public:
     void setPlaying(bool playing);
     bool playing() const { return playing_; }
     void togglePlaying() { setPlaying(!playing_); }
+    // Where Play starts again once the file has played to its end (seconds of the file).
+    void setInPoint(double seconds) { inPoint_ = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0; }
 
     Player* player() const { return player_.get(); }
     VideoSurface* surface() const { return surface_; }
@@ -55,7 +60,9 @@ private:
     QToolButton* play_;
     QLabel* time_;
     bool playing_ = false;
+    bool ended_ = false;
     double reported_ = 0;
+    double inPoint_ = 0;
 };
 
 } // namespace tamber::ui

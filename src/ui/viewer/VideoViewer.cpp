@@ -76,6 +76,7 @@ VideoViewer::VideoViewer(AppModel& model, const MediaItem& item, QWidget* parent
     }
     const double gain = item.volume.value_or(0);
     player_ = new PlayerView(model_, item.path, gain);
+    player_->setInPoint(item.trimIn());
     meter_ = new MeterFor(model_);
     meter_->setGain(gain);
     meter_->setTime([&model] { return model.playhead(); });
@@ -88,6 +89,7 @@ void VideoViewer::update(const MediaItem& item) {
     if (!player_) return;
     const double gain = item.volume.value_or(0);
     player_->setGain(gain);
+    player_->setInPoint(item.trimIn());
     meter_->setGain(gain);
     frame_->setAspect(pictureAspect(item));
     frame_->setShowMeters(!item.info.audio.empty());

@@ -2,7 +2,9 @@
 
 #include "ui/widgets/BareKeysLogic.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +22,10 @@ bool isTextField(const QWidget* w) {
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
     return false;
 }
+
+// A button or pull-down that Space presses keeps it: the key is not the viewer's then. (A list
+// keeps no use for it: the selection follows its current row.)
+bool takesSpace(const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w); }
 
 } // namespace
 
@@ -60,7 +66,7 @@ bool BareKeys::offer(QObject* receiver, QEvent* event) {
     if (receiver != (focus ? focus : window)) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!BareKeysLogic::offered(key->modifiers(), key->isAutoRepeat(), window ? window->objectName() : QString(),
-                                isTextField(focus)))
+                                isTextField(focus) || (key->text() == QLatin1String(" ") && takesSpace(focus))))
         return false;
     const auto entry = keys_.find(BareKeysLogic::key(key->text()));
     if (entry == keys_.end() || key->text().isEmpty() || !entry->second) return false;

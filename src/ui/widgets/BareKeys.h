@@ -1,7 +1,7 @@
 #pragma once
 // Single key presses without modifiers in the editor window (I, O and M on the timeline, the
 // space bar in the slideshow viewer), which menu shortcuts cannot express and which must never
-// fire while the user types. A view attaches a table from keys to handlers; while the view is
+// fire while the user types, nor take Space from a focused button or pull-down that Space presses. A view attaches a table from keys to handlers; while the view is
 // shown, an application event filter offers each suitable key press to the table, and a handler
 // that answers true takes the press. Each attachment has its own filter and table.
 #include <QObject>

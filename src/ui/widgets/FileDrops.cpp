@@ -4,9 +4,15 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace tamber::ui {
 
-bool offersFiles(const QMimeData* data) { return data && data->hasUrls(); }
+bool offersFiles(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
 
 std::vector<std::filesystem::path> droppedFiles(const QList<QUrl>& urls) {
     std::vector<std::filesystem::path> files;

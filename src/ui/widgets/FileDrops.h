@@ -12,7 +12,8 @@ class QMimeData;
 
 namespace tamber::ui {
 
-// Whether the payload offers files at all.
+// Whether the payload offers at least one local file: a drop of web addresses alone is refused,
+// so the dragging program is never told that it landed.
 bool offersFiles(const QMimeData* data);
 
 // The local files of the URLs, sorted by their names; possibly none.

@@ -207,6 +207,20 @@ TEST_F(ListsTest, RowsCarryTheirPayloadAndFilesComeInOneImport) {
     EXPECT_EQ(files.front().filename(), "a.mp4");
     EXPECT_EQ(files.back().filename(), "e.mp4");
     model->media().waitForImports();
+
+    // Web addresses alone are no files: the drop is refused, not reported as taken.
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/clip.mp4"))});
+    QDragEnterEvent offered(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    offered.setAccepted(false);
+    QCoreApplication::sendEvent(list.viewport(), &offered);
+    EXPECT_FALSE(offered.isAccepted());
+    EXPECT_FALSE(media->targeted());
+    QDropEvent refused(QPointF(at), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(list.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(imports.count(), 1);
 }
 
 TEST_F(ListsTest, RowsShowTheirFactsAndBadges) {
@@ -402,6 +416,24 @@ TEST_F(ListsTest, ClicksSelectAndStartTheItemFromTheBeginning) {
     list.setFocus();
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[2].id));
+}
+
+TEST_F(ListsTest, APressLeavesTheSelectionForADragAndTheReleaseSelects) {
+    makeProject({"A", "B", "C"});
+    showPanes();
+    ui::RowsView& list = media->list();
+    const Selection first = Selection::media(model->openProject()->media[0].id);
+    model->setSelection(first);
+    // A press may start a drag onto the canvas or a playlist: the viewer keeps what it shows.
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, rowRect(list, 1).center());
+    EXPECT_EQ(model->selection(), first);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, rowRect(list, 1).center());
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
+    // A drag ends without a release: the row marked by the press goes back to the selection.
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, rowRect(list, 2).center());
+    list.dragEnded();
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
+    EXPECT_EQ(list.selectionModel()->selectedIndexes().value(0).row(), 1);
 }
 
 TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -257,6 +258,27 @@ TEST_F(BuildSheetTest, FreeSpaceEqualToTheNeedIsEnough) {
     }
 }
 
+TEST_F(BuildSheetTest, CheckAgainReadsTheFreeSpaceAgain) {
+    makeBuilder();
+    makeProject();
+    ui::BuildSheet* s = open();
+    std::int64_t free = 1'000;
+    s->setEstimateSource([&](OutputChoice output) {
+        auto e = BuildController::estimate(*model, output);
+        e->needBytes = 5'000'000;
+        e->freeBytes = free;
+        return e;
+    });
+    ASSERT_FALSE(s->buildButton()->isEnabled());
+    free = 50'000'000; // the user freed some space
+    for (QPushButton* button : s->findChildren<QPushButton*>())
+        if (button->accessibleName() == "Check Again" || button->text() == "Check Again") button->click();
+    waitUntil([&] { return !builder->checkingSound(); });
+    s->refreshNow();
+    EXPECT_TRUE(s->buildButton()->isEnabled());
+    EXPECT_EQ(s->estimateText()->palette().color(QPalette::WindowText), ui::secondaryText);
+}
+
 TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
     settings().setValue("outputChoice", "image");
     makeBuilder({}, Author{10'000, true});
@@ -320,6 +342,21 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     QTest::mouseClick(s->reportButton(), Qt::LeftButton);
     ASSERT_EQ(prompter.opened.size(), 1u);
     EXPECT_EQ(prompter.opened[0], *builder->reportPath());
+    QLineEdit* path = nullptr;
+    for (QLineEdit* field : s->findChildren<QLineEdit*>())
+        if (field->accessibleName() == "Path") path = field;
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->isVisible());
+    // Nothing here opens files: the sheet says so and gives the path to copy.
+    prompter.opens = false;
+    QTest::mouseClick(s->reportButton(), Qt::LeftButton);
+    EXPECT_TRUE(path->isVisible());
+    EXPECT_TRUE(path->isReadOnly());
+    EXPECT_EQ(path->text().toStdString(), builder->reportPath()->string());
+    prompter.opens = true;
+    prompter.opened.clear();
+    QTest::mouseClick(s->reportButton(), Qt::LeftButton);
+    EXPECT_FALSE(path->isVisible());
     s->logToggle()->click();
     EXPECT_TRUE(s->logView()->isVisible());
     EXPECT_TRUE(s->logView()->isReadOnly());

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -119,6 +121,22 @@ TEST_F(ConnectionsSheetTest, CountProblemsOnlyAndClicks) {
     QTest::mouseClick(lines(group(*sheet, "Lonely"))[0], Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::menu(lonelyID));
     EXPECT_FALSE(model->showConnections());
+}
+
+// In the real window the sheet's content is put into a dialog after it is made: the count keeps
+// its colour there, as drawn, not only in its palette.
+TEST_F(ConnectionsSheetTest, TheCountIsDrawnInItsColourInsideTheSheetWindow) {
+    makeProject();
+    model->setShowConnections(true);
+    auto* sheet = new ui::ConnectionsSheet(*model);
+    QDialog dialog;
+    auto* fill = new QVBoxLayout(&dialog);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(sheet);
+    uitest::showWindow(&dialog);
+    const QImage drawn = uitest::grabbed(sheet->countLabel());
+    EXPECT_GT(uitest::countNear(drawn, ui::systemOrange, 40), 5);
+    EXPECT_LT(uitest::countNear(drawn, Qt::white, 30), 3);
 }
 
 TEST_F(ConnectionsSheetTest, AHeaderWithoutASelectionDoesNothing) {

@@ -18,6 +18,7 @@
 #include "ui/shell/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -234,6 +235,31 @@ TEST_F(QuitGuardTest, StopAndQuitThenDontSaveEndsTheChild) {
     EXPECT_TRUE(app->quitGuard().mayQuit());
     EXPECT_TRUE(builder->ctx()->cancelled());
     EXPECT_TRUE(uitest::waitUntil([&] { return !running(child); }));
+    uitest::waitUntil([&] { return !builder->running(); });
+}
+
+TEST_F(QuitGuardTest, QuitSaveAndUndoReachTheWindowThroughAnOpenSheet) {
+    startBuild();
+    AppModel& model = app->model();
+    model.edit("Rename Project", [](Project& p) { p.name = "One"; });
+    model.edit("Rename Project", [](Project& p) { p.name = "Two"; });
+    model.setShowBuild(true);
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        sheet = app->mainWindow().findChild<QDialog*>(QStringLiteral("sheet"));
+        return sheet && sheet->isVisible();
+    }));
+    sheet->activateWindow();
+    QTest::keyClick(sheet, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model.openProject()->name, "One");
+    QTest::keyClick(sheet, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(model.hasUnsavedChanges());
+    // Quitting over the sheet still asks about the build first.
+    prompter.answers = {0};
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(prompter.alerts.size(), 1u);
+    EXPECT_EQ(prompter.alerts[0].message, "A disc is being built");
+    builder->cancel();
     uitest::waitUntil([&] { return !builder->running(); });
 }
 

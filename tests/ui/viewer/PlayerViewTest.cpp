@@ -12,6 +12,8 @@
 #include "ui/viewer/PauseSignal.h"
 #include "ui/widgets/VideoSurface.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,32 @@ TEST_F(PlayerViewTest, ANewPlayerStartsAtThePlayhead) {
     ASSERT_TRUE(uitest::waitUntil([&] { return std::isfinite(timePos(mpv(*view))); }));
     EXPECT_NEAR(timePos(mpv(*view)), 12.5, 0.04);
     EXPECT_EQ(mpv(*view).seeks(), 0);
+}
+
+TEST_F(PlayerViewTest, AtTheEndPlayStartsAgainFromTheInPointAndSpacePlaysAndPauses) {
+    const fs::path clip = uitest::lavfiClip(dir.path(), "short.mp4", 1, "64x48");
+    auto view = player(clip);
+    view->setObjectName(QStringLiteral("mainWindow")); // single keys belong to the editor window
+    view->setInPoint(0.5);
+    auto* button = view->findChild<QToolButton*>();
+    const auto space = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : view.get(), Qt::Key_Space);
+    };
+    space();
+    EXPECT_TRUE(view->playing());
+    ASSERT_TRUE(uitest::waitUntil([&] { return !view->playing(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(button->accessibleName(), "Play");
+    button->click();
+    EXPECT_TRUE(view->playing());
+    EXPECT_EQ(button->accessibleName(), "Pause");
+    EXPECT_NEAR(model->playhead(), 0.5, 0.01);
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        const double at = timePos(mpv(*view));
+        return std::isfinite(at) && at >= 0.5 && at < 0.95;
+    }));
+    space();
+    EXPECT_FALSE(view->playing());
 }
 
 TEST_F(PlayerViewTest, ThePauseSignalPausesEveryOpenPlayer) {

@@ -2,6 +2,7 @@
 
 #include "ui/bench/Probes.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -68,6 +69,25 @@ TEST(BareKeys, TypingInAFieldGetsTheLetter) {
     QTest::keyClick(scene.field, Qt::Key_I, Qt::NoModifier);
     EXPECT_EQ(scene.calls, 0);
     EXPECT_EQ(scene.field->text(), "i");
+}
+
+TEST(BareKeys, AFocusedControlKeepsTheSpaceBar) {
+    Scene scene;
+    int spaces = 0;
+    BareKeys::attach(scene.view, {{QStringLiteral(" "), [&] {
+                                       ++spaces;
+                                       return true;
+                                   }}});
+    auto* box = new QCheckBox(QStringLiteral("Ken Burns pan and zoom"), &scene.window);
+    box->show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(spaces, 0);
+    // Elsewhere in the window Space is the view's.
+    scene.window.setFocus();
+    QTest::keyClick(&scene.window, Qt::Key_Space);
+    EXPECT_EQ(spaces, 1);
 }
 
 TEST(BareKeys, OtherWindowsKeepTheirKeys) {
