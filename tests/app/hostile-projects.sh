@@ -41,15 +41,20 @@ project_of() { # kind name -> path of the project file
 }
 
 # Runs `tamber ARGS` bounded in time; sets STATUS, OUT (its output), SECONDS_TAKEN and PEAK_KB.
+# SECONDS_TAKEN is the smaller of the run's wall time and the processor time it and its children
+# used: a busy machine stretches the first and parallel encodes raise the second, while work that
+# grows out of bounds raises both.
 run_bounded() { # limit-seconds args...
   local limit=$1
   shift
   STATUS=0
-  /usr/bin/time -f '%e %M' -o "$work/time" timeout -k 5 "$limit" "$tamber" "$@" >"$work/out" 2>"$work/err" </dev/null ||
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" timeout -k 5 "$limit" "$tamber" "$@" >"$work/out" 2>"$work/err" </dev/null ||
     STATUS=$?
   OUT="$(cat "$work/out" "$work/err")"
-  read -r SECONDS_TAKEN PEAK_KB < <(tail -n 1 "$work/time") || true
-  if [ "${SECONDS_TAKEN:-}" = "" ] || ! [[ "$SECONDS_TAKEN" =~ ^[0-9.]+$ ]]; then SECONDS_TAKEN=0 PEAK_KB=0; fi
+  local wall user system
+  read -r wall user system PEAK_KB < <(tail -n 1 "$work/time") || true
+  SECONDS_TAKEN=$(LC_ALL=C awk -v w="$wall" -v u="$user" -v s="$system" 'BEGIN { c = u + s; printf "%.2f", (c < w ? c : w) }')
+  if [ "${wall:-}" = "" ] || ! [[ "$wall" =~ ^[0-9.]+$ ]]; then SECONDS_TAKEN=0 PEAK_KB=0; fi
 }
 
 # One case: NAME KIND MODE (build or check) STATUS SENTENCE SECONDS MEGABYTES, then the jq filter
