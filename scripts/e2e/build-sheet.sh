@@ -19,7 +19,7 @@ sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key ctrl+b
 sheet=$(e2e_wait_window "Build Disc" 10) || e2e_fail "Ctrl+B opened no window named Build Disc"
-atspi "Disc Folder Only" "check box" checked 10 ||
+atspi "Disc Folder Only" "radio button" checked 10 ||
   e2e_fail "\"Disc Folder Only\" is not the checked output (its role: $(atspi "Disc Folder Only" "*" role 2 || true))"
 
 # Return starts the build once the project has been checked.
