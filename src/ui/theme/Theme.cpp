@@ -63,10 +63,10 @@ QString tamberControls() {
 .QPushButton { color: white; background: %2; border: 1px solid %3; border-radius: 6px;
   padding: 0px 11px; min-height: 22px; font-size: 12px; font-weight: 600; }
 .QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: 11px; }
-.QPushButton:pressed { background: %1; border-color: %1; }
-.QPushButton:disabled { color: %4; background: %5; border-color: %6; }
 .QPushButton:focus { border: 2px solid white; padding: 0px 10px; }
 .QPushButton[compact="true"]:focus { padding: 0px 7px; }
+.QPushButton:pressed { background: %1; border-color: %1; }
+.QPushButton:disabled { color: %4; background: %5; border-color: %6; }
 QCheckBox { color: white; spacing: 6px; }
 QCheckBox:disabled { color: %4; }
 QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid %3; border-radius: 4px; background: %2; }
