@@ -19,15 +19,15 @@ sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key ctrl+b
 sheet=$(e2e_wait_window "Build Disc" 10) || e2e_fail "Ctrl+B opened no window named Build Disc"
-atspi "Disc Folder Only" "check box" checked 10 ||
+atspi "Disc Folder Only" "radio button" checked 10 ||
   e2e_fail "\"Disc Folder Only\" is not the checked output (its role: $(atspi "Disc Folder Only" "*" role 2 || true))"
 
 # Return starts the build once the project has been checked.
 e2e_locate "Build" "push button" 10 >/dev/null || e2e_fail "no Build button"
 xdotool windowactivate --sync "$sheet" 2>/dev/null || true
 e2e_key Return
-result=$(atspi --prefix "Disc folder ready." label name 600) ||
-  e2e_fail "no \"Disc folder ready.\" within 10 minutes ($(atspi --prefix "" label name 1 || true))"
+result=$(atspi --prefix "Disc folder ready." "status bar" name 600) ||
+  e2e_fail "no \"Disc folder ready.\" within 10 minutes ($(atspi --prefix "" "status bar" name 1 || true))"
 echo "e2e $E2E_CASE: $result"
 read -r current maximum < <(atspi "Build progress" "progress bar" value 5) || e2e_fail "no progress bar"
 awk -v c="$current" -v m="$maximum" 'BEGIN {exit !(c == m && m > 0)}' || e2e_fail "the bar is at $current of $maximum"

@@ -43,6 +43,7 @@ MenuCanvas::MenuCanvas(AppModel& model, const DiscMenu& menu, Options options, Q
     connect(&model_, &AppModel::selectionChanged, this, [this] {
         askPicture();
         refreshAccessible();
+        announceKeyElement();
         update();
     });
     // The shown menu follows the project's edits (the viewer hands it on too).

@@ -8,8 +8,10 @@
 //
 // Gestures: click, Shift- or Ctrl-click (toggle), marquee, drag with snapping (Alt, or Shift+Alt,
 // turns snapping and the aspect lock off), corner resize, double-click to type words in place,
-// media rows dropped from the media list, Ctrl+C, V, D, arrows (Shift: 10), Delete and Backspace;
-// in remote mode the arrows move the light, Return or Space presses, and a drag from one button
+// media rows dropped from the media list, Ctrl+C, X, V, D, arrows (Shift: 10), Delete and Backspace;
+// Tab and Shift+Tab pick the next or previous element in layer order (the canvas keeps the focus;
+// Ctrl+Tab leaves it), Return or F2 types words in place, Escape ends typing and then lets the
+// selection go; in remote mode the arrows move the light, Return or Space presses, and a drag from one button
 // to another draws an arrow-key route. Every gesture is one undo step.
 //
 // Read-only (the viewer's first menu when nothing is selected) it shows only the picture and
@@ -102,6 +104,11 @@ public:
     // ---- what the gestures do (the mouse and keys call these; so may assistive tools)
     void select(const UUID& element);
     void toggle(const UUID& element);
+    // The element the keys act on: the one last picked while it stays selected, else the first
+    // selected (none without a selection).
+    std::optional<UUID> keyElement() const;
+    // Picks the next (or previous) shown element in layer order, from the key element, round.
+    void stepElement(bool forward);
     void startEditing(const UUID& element);
     void endEditing();
     // Our own text payload dropped at a widget point by a widget of ours (`source`); false when
@@ -168,6 +175,8 @@ private:
     // keys and the remote (MenuCanvasKeys.cpp)
     bool handleKey(const QKeyEvent& key, bool act);
     bool remoteKey(const QKeyEvent& key, bool act);
+    bool focusKey(const QKeyEvent& key);
+    void announceKeyElement();
     void nudge(double dx, double dy, bool repeat);
     void press(const MenuButton& button);
     void endRemoteDrag(QPointF start, QPointF end);
@@ -198,6 +207,7 @@ private:
     QString editText_;
     QPointer<QTextEdit> editor_;
     std::optional<UUID> litButton_;
+    std::optional<UUID> keyElement_;
     std::optional<std::pair<QPointF, QPointF>> routeDrag_;  // canvas points
     bool dropTargeted_ = false;
 };

@@ -1,8 +1,9 @@
 // The canvas to assistive tools: each visible element an accessible child (its name; a button
 // when it is in a button, else text or a graphic; its rectangle; whether it is selected), then
 // the corner handles of the selection ("Resize top left" …), then the inline editor while it is
-// open. In remote mode the lit button's element is the focused child. Pressing an element's
-// child selects it.
+// open. In remote mode the lit button's element is the focused child, otherwise the element the
+// keys act on while the canvas has the focus (then the canvas itself is not reported focused:
+// one object has the focus at a time). Pressing an element's child selects it.
 #include "ui/canvas/MenuCanvas.h"
 
 #include "editor/AppModel.h"
@@ -76,12 +77,28 @@ public:
     QAccessibleInterface* focusChild() const override {
         if (canvas()->inlineEditor() && canvas()->inlineEditor()->hasFocus())
             return QAccessible::queryAccessibleInterface(canvas()->inlineEditor());
-        if (canvas()->options().remote) {
-            if (const MenuButton* lit = canvas()->lit(); lit && !lit->elementIDs.empty())
-                for (const ChildKey& key : keys(canvas()))
-                    if (key.element == lit->elementIDs.front()) return childFor(key);
-        }
+        if (const auto focused = focusedElement(canvas())) return childFor({*focused, -1});
         return nullptr;
+    }
+    // The element child that has the focus, if one does.
+    static std::optional<UUID> focusedElement(const MenuCanvas* c) {
+        if (c->options().readOnly) return std::nullopt;
+        if (c->options().remote) {
+            const MenuButton* lit = c->lit();
+            if (!lit || lit->elementIDs.empty()) return std::nullopt;
+            const MenuElement* e = c->menu().element(lit->elementIDs.front());
+            return e && !e->hidden ? std::optional(e->id) : std::nullopt;
+        }
+        if (!c->hasFocus()) return std::nullopt;
+        const auto key = c->keyElement();
+        const MenuElement* e = key ? c->menu().element(*key) : nullptr;
+        if (!e || e->hidden || !L::finite(L::hitBox(*e))) return std::nullopt;
+        return key;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (s.focused && focusedElement(canvas()) && !canvas()->options().remote) s.focused = false;
+        return s;
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -90,6 +107,9 @@ public:
         }
         if (t == QAccessible::Description && canvas()->options().readOnly)
             return QStringLiteral("Click to edit this menu");
+        if (t == QAccessible::Description && !canvas()->options().remote)
+            return QStringLiteral("Tab moves between the elements, Return types an element's words, "
+                                  "Escape lets the selection go, Ctrl+Tab leaves the menu");
         return QAccessibleWidget::text(t);
     }
 
@@ -162,10 +182,7 @@ public:
         s.focusable = true;
         const auto selected = canvas_->selectedIDs();
         s.selected = std::find(selected.begin(), selected.end(), key_.element) != selected.end();
-        if (canvas_->options().remote) {
-            const MenuButton* lit = canvas_->lit();
-            s.focused = lit && !lit->elementIDs.empty() && lit->elementIDs.front() == key_.element;
-        }
+        s.focused = MenuCanvasAccessible::focusedElement(canvas_) == std::optional(key_.element);
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -216,6 +233,16 @@ int MenuCanvasAccessible::indexOfChild(const QAccessibleInterface* child) const 
     }
     if (canvas()->inlineEditor() && child && child->object() == canvas()->inlineEditor()) return int(list.size());
     return -1;
+}
+
+void MenuCanvas::announceKeyElement() {
+    if (!QAccessible::isActive()) return;
+    auto* self = static_cast<MenuCanvasAccessible*>(QAccessible::queryAccessibleInterface(this));
+    const auto focused = self ? MenuCanvasAccessible::focusedElement(this) : std::nullopt;
+    if (!focused) return;
+    QAccessibleInterface* child = self->childFor({*focused, -1});
+    QAccessibleEvent event(child, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void installCanvasAccessibility() {

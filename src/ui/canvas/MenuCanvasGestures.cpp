@@ -193,11 +193,13 @@ void MenuCanvas::contextMenuEvent(QContextMenuEvent* event) {
 
 void MenuCanvas::select(const UUID& element) {
     setFocus(Qt::MouseFocusReason);
-    const std::vector<UUID> selected = selectedIDs();
-    if (std::find(selected.begin(), selected.end(), element) != selected.end()) return;
+    keyElement_ = element;
+    // The element's button comes with it; a press on one of several selected narrows to it.
     const MenuButton* button = menu_.button(element);
-    if (button && button->elementIDs.size() > 1) model_.setSelection(Selection::of(menu_.id, button->elementIDs));
-    else model_.setSelection(Selection::of(menu_.id, {element}));
+    const std::vector<UUID> wanted =
+        button && button->elementIDs.size() > 1 ? button->elementIDs : std::vector<UUID>{element};
+    if (selectedIDs() == wanted) return;
+    model_.setSelection(Selection::of(menu_.id, wanted));
 }
 
 void MenuCanvas::toggle(const UUID& element) {
@@ -205,6 +207,7 @@ void MenuCanvas::toggle(const UUID& element) {
     const auto found = std::find(ids.begin(), ids.end(), element);
     if (found != ids.end()) ids.erase(found);
     else ids.push_back(element);
+    keyElement_ = element;
     model_.setSelection(ids.empty() ? Selection::menu(menu_.id) : Selection::of(menu_.id, ids));
     setFocus(Qt::MouseFocusReason);
 }

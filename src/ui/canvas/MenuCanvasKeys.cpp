@@ -1,5 +1,6 @@
-// The canvas's keys: copy, paste, duplicate, nudge and delete while editing; in remote mode the
-// arrows move the light, Return or Space presses the lit button, and route drags set links.
+// The canvas's keys: moving between elements, typing words, copy, cut, paste, duplicate, nudge and
+// delete while editing; in remote mode the arrows move the light, Return or Space presses the lit
+// button, and route drags set links.
 #include "ui/canvas/MenuCanvas.h"
 
 #include "editor/AppModel.h"
@@ -7,6 +8,7 @@
 #include "render/ButtonSpacing.h"
 #include "ui/canvas/CanvasLogic.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -39,13 +41,63 @@ void MenuCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MenuCanvas::event(QEvent* event) {
+    // Tab moves between the elements before the window would move the focus on.
+    if (event->type() == QEvent::KeyPress && focusKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     // The keys the canvas uses go to it before the window's shortcuts (Ctrl+C, Delete).
     if (event->type() == QEvent::ShortcutOverride && !options_.readOnly &&
         handleKey(*static_cast<QKeyEvent*>(event), false)) {
         event->accept();
         return true;
     }
-    return QWidget::event(event);
+    const bool done = QWidget::event(event);
+    // Assistive tools hear of the element the keys act on, not only of the canvas.
+    if (event->type() == QEvent::FocusIn) announceKeyElement();
+    return done;
+}
+
+// Tab and Shift+Tab step through the elements; Ctrl with either leaves the canvas, so the keys
+// never trap the focus here.
+bool MenuCanvas::focusKey(const QKeyEvent& key) {
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (!tab || options_.readOnly || options_.remote || !menuIndex()) return false;
+    const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+    if (key.modifiers() & Qt::ControlModifier) return QWidget::focusNextPrevChild(forward);
+    if (key.modifiers() & Qt::AltModifier) return false;
+    const bool any = std::any_of(menu_.elements.begin(), menu_.elements.end(),
+                                 [](const MenuElement& e) { return !e.hidden && L::finite(L::hitBox(e)); });
+    if (!any) return false;
+    stepElement(forward);
+    return true;
+}
+
+std::optional<UUID> MenuCanvas::keyElement() const {
+    const std::vector<UUID> selected = selectedIDs();
+    if (selected.empty()) return std::nullopt;
+    if (keyElement_ && std::find(selected.begin(), selected.end(), *keyElement_) != selected.end()) return keyElement_;
+    return selected.front();
+}
+
+void MenuCanvas::stepElement(bool forward) {
+    std::vector<UUID> shown;
+    for (const MenuElement& e : menu_.elements)
+        if (!e.hidden && L::finite(L::hitBox(e))) shown.push_back(e.id);
+    if (shown.empty()) return;
+    const std::optional<UUID> from = keyElement();
+    const auto at = from ? std::find(shown.begin(), shown.end(), *from) : shown.end();
+    std::size_t next = 0;
+    if (at == shown.end()) next = forward ? 0 : shown.size() - 1;
+    else {
+        const std::size_t i = std::size_t(at - shown.begin());
+        next = forward ? (i + 1) % shown.size() : (i + shown.size() - 1) % shown.size();
+    }
+    endEditing();
+    // One element at a time, even inside a button of several: its words or its place are what
+    // the keys then change.
+    keyElement_ = shown[next];
+    model_.setSelection(Selection::of(menu_.id, {shown[next]}));
 }
 
 // With `act` false only answers whether the key would be taken.
@@ -60,6 +112,13 @@ bool MenuCanvas::handleKey(const QKeyEvent& key, bool act) {
             if (selected.empty()) return false;
             if (act) model_.elements().copyElements(menu_.id, selected);
             return true;
+        case Qt::Key_X:
+            if (selected.empty()) return false;
+            if (act) {
+                model_.elements().copyElements(menu_.id, selected);
+                model_.elements().deleteElements(menu_.id, selected);
+            }
+            return true;
         case Qt::Key_V:
             if (!model_.clipboard()) return false;
             if (act) model_.elements().pasteElements(menu_.id);
@@ -72,6 +131,25 @@ bool MenuCanvas::handleKey(const QKeyEvent& key, bool act) {
         }
     }
     if (selected.empty()) return false;
+    if (key.key() == Qt::Key_Escape) {
+        if (act) model_.setSelection(Selection::menu(menu_.id));
+        return true;
+    }
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_F2) {
+        auto hasWords = [&](const UUID& id) {
+            const MenuElement* e = menu_.element(id);
+            return e && (e->kind.isText() || e->caption);
+        };
+        // The key element's words, else those of the first selected element that has any.
+        std::optional<UUID> target = keyElement();
+        if (!target || !hasWords(*target)) {
+            const auto found = std::find_if(selected.begin(), selected.end(), hasWords);
+            if (found == selected.end()) return false;
+            target = *found;
+        }
+        if (act) startEditing(*target);
+        return true;
+    }
     const double step = (key.modifiers() & Qt::ShiftModifier) ? 10 : 1;
     if (const auto d = arrow(key.key())) {
         if (act) {

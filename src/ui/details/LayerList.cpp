@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
@@ -141,6 +142,7 @@ LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(sect
     button_->setFixedWidth(44);
     line->addWidget(button_);
     setAcceptDrops(element);
+    setFocusPolicy(Qt::TabFocus);
     if (!element) lock_->setEnabled(false);
 
     AppModel& model = section_.model();
@@ -194,7 +196,7 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
         const PhotoshopLayer& layer = *row.offLayer;
         layer_ = layer;
         selected_ = false;
-        setAccessibleName(QString::fromStdString(layer.name));
+        nameBoxes(QString::fromStdString(layer.name));
         Bound::showChecked(on_, false);
         lock_->setIcon(symbolIcon(QStringLiteral("lock.open"), QColor(255, 255, 255, 56)));
         lock_->setToolTip(QString());
@@ -224,7 +226,7 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
     const MenuButton* button = menu.button(e.id);
     locked_ = menu.isLocked(e.id);
     selected_ = selected;
-    setAccessibleName(QString::fromStdString(e.name));
+    nameBoxes(QString::fromStdString(e.name));
 
     Bound::showChecked(on_, !e.hidden);
     Bound::showChecked(lock_, locked_);
@@ -257,6 +259,29 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
     update();
 }
 
+// The row and its boxes say whose they are: "Title", "Title: visible", "Title: locked".
+void LayerRowView::nameBoxes(const QString& name) {
+    setAccessibleName(name);
+    on_->setAccessibleName(name + QStringLiteral(": visible"));
+    lock_->setAccessibleName(name + QStringLiteral(": locked"));
+    button_->setAccessibleName(name + QStringLiteral(": button"));
+}
+
+// Space or Return selects the focused row as a click does; Ctrl adds it or takes it out.
+void LayerRowView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const auto menuID = section_.menuID();
+    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) || !menuID)
+        return QWidget::keyPressEvent(event);
+    AppModel& model = section_.model();
+    if (!element_) {
+        if (layer_) model.photoshop().addLayer(*menuID, *layer_);
+        return;
+    }
+    const bool toggle = event->modifiers() & Qt::ControlModifier;
+    model.setSelection(DetailsLogic::clicked(model.selection(), *menuID, id_, toggle));
+}
+
 void LayerRowView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -266,6 +291,11 @@ void LayerRowView::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(tamberBlue, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }
     if (element_ && section_.showsDropLine(id_)) {
         const bool above = section_.dropLineAbove(id_);

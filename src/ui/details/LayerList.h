@@ -56,6 +56,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -66,6 +69,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void nameBoxes(const QString& name);
+
     LayersSection& section_;
     bool element_;
     UUID id_;

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +133,7 @@ MediaPane::MediaPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
         connect(rows_, signal, this, &MediaPane::showContent);
     connect(rows_, &QAbstractItemModel::dataChanged, this, &MediaPane::placeFindButtons);
     connect(list_, &RowsView::laidOut, this, &MediaPane::placeFindButtons);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &MediaPane::placeFindButtons);
     connect(&model_, &AppModel::projectChanged, this, &MediaPane::showContent);
     showContent();
 }
@@ -163,7 +165,10 @@ void MediaPane::placeFindButtons() {
         wanted.insert(item->id);
         QPushButton*& button = finds_[item->id];
         if (!button) {
-            button = new QPushButton(QStringLiteral("Find\u2026"), list_->viewport());
+            // A child of the pane over the list, not of the list's viewport: assistive tools see a
+            // list's rows only, and would never reach it there.
+            button = new QPushButton(QStringLiteral("Find\u2026"), this);
+            button->setAccessibleName(QStringLiteral("Find\u2026 ") + QString::fromStdString(item->name));
             button->setToolTip(QStringLiteral(
                 "The file was moved or renamed: find it again (other missing files in the same folder are found too)"));
             button->setFont(themeFont(11));
@@ -177,9 +182,11 @@ void MediaPane::placeFindButtons() {
         }
         const QRect rect = list_->visualRect(rows_->index(row, 0));
         const QSize size(ListRowDelegate::findWidth, 22);
-        button->setGeometry(rect.right() - 8 - size.width(), rect.center().y() - size.height() / 2, size.width(),
-                            size.height());
-        button->show();
+        const QRect place(rect.right() - 8 - size.width(), rect.center().y() - size.height() / 2, size.width(),
+                          size.height());
+        button->setGeometry(QRect(list_->viewport()->mapTo(this, place.topLeft()), place.size()));
+        button->setVisible(list_->viewport()->rect().contains(place));
+        button->raise();
     }
     for (auto it = finds_.begin(); it != finds_.end();) {
         if (wanted.contains(it->first)) {

@@ -5,6 +5,8 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPainter>
 
@@ -74,9 +76,35 @@ void RowsView::updateGeometries() {
 
 void RowsView::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
-    if (!dropLine_) return;
     QPainter painter(viewport());
-    painter.fillRect(dropLineRect(*dropLine_), tamberBlue);
+    if (hasFocus()) {
+        const QModelIndex current = currentIndex();
+        const QRect ring = current.isValid() ? visualRect(current) : viewport()->rect();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(tamberBlue, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(ring).adjusted(1, 1, -1, -1), 5, 5);
+    }
+    if (dropLine_) painter.fillRect(dropLineRect(*dropLine_), tamberBlue);
+}
+
+void RowsView::focusInEvent(QFocusEvent* event) {
+    // The keys start from the selected row; entering a list selects nothing by itself.
+    QItemSelectionModel* chosen = selectionModel();
+    if (chosen && model() && !chosen->currentIndex().isValid()) {
+        const QModelIndexList rows = chosen->selectedIndexes();
+        const QSignalBlocker quiet(chosen);
+        chosen->setCurrentIndex(rows.isEmpty() ? model()->index(0, 0) : rows.first(), QItemSelectionModel::NoUpdate);
+    }
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void RowsView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    // A context menu keeps the row; anything else takes the focus and the current row with it.
+    if (event->reason() != Qt::PopupFocusReason && selectionModel()) selectionModel()->clearCurrentIndex();
+    viewport()->update();
 }
 
 void RowsView::resizeEvent(QResizeEvent* event) {

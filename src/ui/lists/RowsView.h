@@ -2,6 +2,9 @@
 // The list view both panes of the left column use: rows drawn by ListRowDelegate, a blank row
 // that takes the height the other rows leave, drags that carry the model's plain-text payload,
 // and the insertion line a drag over the list shows. What a drop does is the pane's to say.
+// Only the focused list has a current row (assistive tools read the current row as focused, and
+// one object has the focus at a time); it draws a blue ring round that row, or round itself when
+// it is empty.
 #include <QListView>
 
 #include <functional>
@@ -40,6 +43,8 @@ protected:
     void updateGeometries() override;
     void startDrag(Qt::DropActions actions) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

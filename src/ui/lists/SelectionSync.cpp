@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
 
@@ -29,6 +30,15 @@ SelectionSync::SelectionSync(AppModel& model, QAbstractItemView& view, Rows rows
                 if (wanted && wanted->kind != Selection::Kind::none && rows_.rowFor(model_.selection()) != current.row())
                     model_.setSelection(*wanted);
             });
+    // A row selected without the pointer (a screen reader's select action) selects its object.
+    connect(view_.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (showing_ || pressed_ || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        const QModelIndexList rows = view_.selectionModel()->selectedIndexes();
+        if (rows.size() != 1 || rows.front().row() == rows_.rowFor(model_.selection())) return;
+        const auto wanted = rows_.selectionAt(rows.front().row());
+        if (wanted && wanted->kind != Selection::Kind::none) model_.setSelection(*wanted);
+        else show();
+    });
     show();
 }
 
@@ -67,7 +77,9 @@ void SelectionSync::show() {
         const QModelIndex index = view_.model()->index(row, 0);
         if (!chosen->isSelected(index) || chosen->selectedIndexes().size() != 1)
             chosen->select(index, QItemSelectionModel::ClearAndSelect);
-        chosen->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        // Only the focused list has a current row: assistive tools read it as focused.
+        if (view_.hasFocus()) chosen->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else chosen->clearCurrentIndex();
     }
     showing_ = false;
 }

@@ -4,6 +4,7 @@
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
+#include "ui/theme/StatusLine.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -45,7 +46,8 @@ QStringList tipLines(const QString& tip, double width) {
 
 class InfoBarAccessible : public QAccessibleWidget {
 public:
-    explicit InfoBarAccessible(InfoBar* bar) : QAccessibleWidget(bar, QAccessible::StaticText) {}
+    // A status bar: screen readers speak its new words when its name changes.
+    explicit InfoBarAccessible(InfoBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
     InfoBar* bar() const { return static_cast<InfoBar*>(widget()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -100,10 +102,13 @@ void InfoBar::hideEvent(QHideEvent* event) {
 void InfoBar::refresh() {
     showingStatus_ = InfoBarLogic::statusShowing(model_.status(), model_.statusTime(), clock_());
     importing_ = InfoBarLogic::importing(model_.importing());
-    main_ = showingStatus_ ? QString::fromStdString(model_.status())
-                           : InfoBarLogic::info(model_.openProject(), model_.selection());
+    const QString shown = showingStatus_ ? QString::fromStdString(model_.status())
+                                         : InfoBarLogic::info(model_.openProject(), model_.selection());
+    const bool said = shown != main_;
+    main_ = shown;
     tip_ = InfoBarLogic::tip(model_.infoArea(), model_.openProject(), model_.selection());
     setToolTip(InfoBarLogic::folder(model_.projectFile()));
+    if (said && showingStatus_) announceName(this);
     update();
 }
 

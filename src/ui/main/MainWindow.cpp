@@ -1,12 +1,15 @@
 #include "ui/main/MainWindow.h"
 
 #include "editor/AppModel.h"
+#include "ui/lists/RowsView.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/StartScreen.h"
 #include "ui/shell/WindowFit.h"
 #include "ui/theme/TamberWindowShade.h"
 
+#include <QAbstractButton>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamber::ui {
@@ -50,9 +53,19 @@ void MainWindow::showStartScreen() {
 
 void MainWindow::showEditor() {
     if (mainView()) return;
-    setCentralWidget(new MainView(model_, editor_.builder, editor_.openPreview));
+    auto* view = new MainView(model_, editor_.builder, editor_.openPreview);
+    setCentralWidget(view);
     setMinimumSize(0, 0);
     WindowFit::editor();
+    // The keys start where the disc does: in the media list, or on Import Media while the list is
+    // empty (and hidden behind its hint). Asked once the new view has been laid out and shown.
+    QTimer::singleShot(0, view, [view] {
+        auto* list = view->mediaPane() ? view->mediaPane()->findChild<RowsView*>() : nullptr;
+        if (list && list->isVisible()) return list->setFocus(Qt::OtherFocusReason);
+        for (auto* button : view->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == QStringLiteral("Import Media") && button->isVisible())
+                return button->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace tamber::ui

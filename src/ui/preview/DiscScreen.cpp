@@ -179,19 +179,21 @@ void DiscScreen::followTitle(const MediaItem& item) {
 
 QString DiscScreen::describe() const {
     if (!sim_) return {};
+    QString text = QStringLiteral("Stopped");
     const auto& screen = sim_->screen();
     const Project& project = sim_->project();
     if (const DiscMenu* menu = shownMenu()) {
-        QString text = QStringLiteral("Menu ") + QString::fromStdString(menu->name);
+        text = QStringLiteral("Menu ") + QString::fromStdString(menu->name);
         for (const MenuButton& button : menu->buttons)
             if (sim_->selected() == button.id) text += QStringLiteral(", ") + QString::fromStdString(button.name) + QStringLiteral(" lit");
-        return text;
-    }
-    if (screen.kind == DiscSimulator::Screen::Kind::media)
+    } else if (screen.kind == DiscSimulator::Screen::Kind::media) {
         if (const MediaItem* item = project.mediaItem(screen.id))
-            return QStringLiteral("Title ") + QString::fromStdString(item->name) + QStringLiteral(", ") +
+            text = QStringLiteral("Title ") + QString::fromStdString(item->name) + QStringLiteral(", ") +
                    QString::fromStdString(formatTime(sim_->clock()));
-    return QStringLiteral("Stopped");
+    }
+    // The Blu-ray pop-up lies over whatever plays.
+    if (sim_->popUp()) text += QStringLiteral(", pop-up menu open");
+    return text;
 }
 
 QRectF DiscScreen::targetOf(const UUID& id) const {

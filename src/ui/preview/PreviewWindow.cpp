@@ -12,11 +12,13 @@
 #include "ui/viewer/PauseSignal.h"
 #include "ui/viewer/WithMeters.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,12 +26,33 @@
 
 namespace tamber::ui {
 
+namespace {
+
+// A window of its own to assistive tools (a frame), not a filler inside another.
+QAccessibleInterface* previewFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tamber::ui::PreviewWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 PreviewWindow::PreviewWindow(AppModel& model, QWidget* parent, Players players)
     : QWidget(parent, Qt::Window), model_(model), players_(std::move(players)), screen_(new DiscScreen(model)),
       empty_(new QLabel(QStringLiteral("Open a Project first."), this)), message_(new QLabel(this)),
       time_label_(new QLabel(this)), playAll_(new QLabel(QStringLiteral("PLAY ALL"), this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(previewFactory);
+        return true;
+    }();
+    (void)installed;
     setObjectName(QStringLiteral("preview"));
     setWindowTitle(QStringLiteral("Preview Disc"));
+    setAccessibleName(windowTitle());
+    // Escape is the remote's Menu key here, so the window closes with Ctrl+W.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     setMinimumSize(640, 400);
     resize(defaultWidth, defaultHeight);
     setAutoFillBackground(true);

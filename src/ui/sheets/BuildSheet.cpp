@@ -9,6 +9,7 @@
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
+#include "ui/theme/StatusLine.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -163,6 +164,7 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     resultRow_ = rowOf(progress_, resultRow);
     result_ = SheetParts::label(QString(), 13, QFont::Bold);
     result_->setWordWrap(true);
+    makeStatusLine(result_);
     resultRow->addWidget(result_, 1);
     burnLog_ = SheetParts::button(QStringLiteral("Burn Log"), resultRow_);
     burnLog_->setToolTip(QStringLiteral("Every disc burned for this Project: when, on which burner and blank, and how it went"));
@@ -356,7 +358,7 @@ void BuildSheet::refreshNow() {
     bar_->setValue(int(std::lround(std::clamp(builder_.fraction(), 0.0, 1.0) * 1000)));
     resultRow_->setVisible(result.has_value());
     if (result) {
-        result_->setText(QString::fromStdString(*result));
+        setStatusText(result_, QString::fromStdString(*result));
         SheetParts::setColour(result_, builder_.failed() ? tamberRed : systemGreen);
     }
     const auto folder = model_.buildFolder();
@@ -372,13 +374,18 @@ void BuildSheet::refreshNow() {
     refreshLog();
 
     checkAgain_->setEnabled(!running);
+    // The focus stays where the build is: Cancel while it runs, then Build again (or Close).
+    const bool buildFocused = build_->hasFocus();
+    const bool cancelFocused = cancel_->hasFocus();
     cancel_->setVisible(running);
+    if (running && buildFocused) cancel_->setFocus(Qt::OtherFocusReason);
     close_->setVisible(!running);
     // "&" would mark a mnemonic: doubled, it shows as itself.
     const QString title = Logic::buildTitle(raw);
     build_->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     build_->setAccessibleName(title);
     build_->setEnabled(Logic::buildEnabled(running, Logic::hasError(builder_.checks()), spaceShort));
+    if (!running && cancelFocused) (build_->isEnabled() ? build_ : close_)->setFocus(Qt::OtherFocusReason);
 }
 
 void BuildSheet::refreshProblems() {

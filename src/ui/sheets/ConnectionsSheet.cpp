@@ -4,6 +4,7 @@
 #include "ui/sheets/ConnectionsRules.h"
 #include "ui/sheets/SheetParts.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FocusMark.h"
 #include "ui/theme/Fonts.h"
 
 #include <QCheckBox>
@@ -38,9 +39,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!isDown()) return;
         QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 255, 20));
+        if (isDown()) p.fillRect(rect(), QColor(255, 255, 255, 20));
+        paintFocusMark(p, *this, QRectF(rect()));
     }
 };
 

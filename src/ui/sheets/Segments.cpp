@@ -1,6 +1,7 @@
 #include "ui/sheets/Segments.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/RadioAccessible.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,12 +18,15 @@ Segments::Segments(const QStringList& titles, QWidget* parent) : QWidget(parent)
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setAccessibleName(titles[i]);
+        showAsRadio(button);
         // Joined: only the outer corners are round; the marked one is filled blue.
         QString radius = QStringLiteral("border-radius: 0px;");
         if (i == 0) radius = QStringLiteral("border-top-right-radius: 0px; border-bottom-right-radius: 0px;");
         if (i == titles.size() - 1) radius = QStringLiteral("border-top-left-radius: 0px; border-bottom-left-radius: 0px;");
         if (titles.size() == 1) radius.clear();
-        button->setStyleSheet(QStringLiteral(".QPushButton { %1 } .QPushButton:checked { background: %2; border-color: %2; }")
+        // The focus ring comes after the mark, so a focused marked segment still shows it.
+        button->setStyleSheet(QStringLiteral(".QPushButton { %1 } .QPushButton:checked { background: %2; border-color: %2; }"
+                                             " .QPushButton:focus { border-color: white; }")
                                   .arg(radius, blue));
         // The mark follows the caller, not the click: the button is put back until told.
         connect(button, &QPushButton::toggled, this, [this, i, button](bool) {

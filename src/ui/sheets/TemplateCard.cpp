@@ -1,6 +1,7 @@
 #include "ui/sheets/TemplateCard.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/FocusMark.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
@@ -125,6 +126,7 @@ void TemplateCard::paintEvent(QPaintEvent*) {
     else p.setPen(QPen(QColor(255, 255, 255, 38), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
+    paintFocusMark(p, *this, area.adjusted(3, 3, -3, -3), 4);
 
     QFont f = themeFont(11, isChecked() ? QFont::Bold : QFont::Normal);
     p.setFont(f);

@@ -47,7 +47,7 @@ bool enabled(Command command, const State& state) {
     case Command::selectAll: return true;
     case Command::undo: return state.canUndo;
     case Command::redo: return state.canRedo;
-    case Command::cut: return state.textEditing;
+    case Command::cut: return state.textEditing || state.selectedElements > 0;
     case Command::duplicate: return state.selectedElements > 0;
     default: return state.hasProject;
     }

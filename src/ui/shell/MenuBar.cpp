@@ -103,7 +103,13 @@ void MenuBar::run(Command command) {
         break;
     case Command::undo: model_.undo(); break;
     case Command::redo: model_.redo(); break;
-    case Command::cut: sendToField("cut"); break;
+    case Command::cut:
+        if (editing) sendToField("cut");
+        else if (selection.kind == Selection::Kind::elements) {
+            model_.elements().copyElements(selection.id, selection.elements);
+            model_.elements().deleteElements(selection.id, selection.elements);
+        }
+        break;
     case Command::copy:
         if (editing) sendToField("copy");
         else if (selection.kind == Selection::Kind::elements) model_.elements().copyElements(selection.id, selection.elements);

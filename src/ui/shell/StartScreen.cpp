@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace tamber::ui {
 
@@ -246,9 +249,31 @@ QWidget* StartScreen::buildRecent() {
 void StartScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     readSummaries();
-    startCountdown();
-    name_->setFocus();
+    if (!shown_) {
+        shown_ = true;
+        name_->setFocus();
+        startCountdown();
+    }
     emit naturalSizeChanged(sizeHint());
+}
+
+bool StartScreen::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool here = widget && (widget == this || isAncestorOf(widget));
+    if (!here || !countdown_.counting()) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress: stopCountdown(); break;
+    case QEvent::FocusIn: {
+        // The window coming back or a pop-up closing is not the user moving on.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason)
+            stopCountdown();
+        break;
+    }
+    default: break;
+    }
+    return false;
 }
 
 // ---- choices
@@ -279,23 +304,36 @@ void StartScreen::refreshChoices() {
         cards_[i]->setChecked(card.format == format);
     }
 
-    // The row may be rebuilt from a click on one of its own buttons: they go once that click is over.
-    for (ChoiceButton* old : choices_) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    choices_.clear();
     const auto options = Logic::pictureOptions(format);
-    for (size_t i = 0; i < options.size(); ++i) {
-        auto* button = new ChoiceButton(qs(options[i].label), choiceRow_->parentWidget());
-        button->setToolTip(qs(options[i].tooltip));
-        button->setChecked(Logic::isSelected(options[i].choice, format, storedStandardRaw().toStdString(),
-                                             storedProgressive()));
-        connect(button, &QAbstractButton::clicked, this, [this, i] { choosePicture(int(i)); });
-        choiceRow_->addWidget(button, 1);
-        choices_.push_back(button);
+    bool same = options.size() == choices_.size();
+    for (size_t i = 0; same && i < options.size(); ++i) same = choices_[i]->text() == qs(options[i].label);
+    if (!same) {
+        // The row may be rebuilt from a click on one of its own buttons: they go once that click
+        // is over. The focus stays in the row.
+        const bool focused = std::any_of(choices_.begin(), choices_.end(), [](ChoiceButton* b) { return b->hasFocus(); });
+        for (ChoiceButton* old : choices_) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        choices_.clear();
+        QWidget* before = cards_.back();
+        for (size_t i = 0; i < options.size(); ++i) {
+            auto* button = new ChoiceButton(qs(options[i].label), choiceRow_->parentWidget());
+            button->setToolTip(qs(options[i].tooltip));
+            connect(button, &QAbstractButton::clicked, this, [this, i] { choosePicture(int(i)); });
+            choiceRow_->addWidget(button, 1);
+            choices_.push_back(button);
+            // Tab follows the screen: the cards, the pictures, then the name.
+            setTabOrder(before, button);
+            before = button;
+        }
+        setTabOrder(before, name_);
+        if (focused && !choices_.empty()) choices_.front()->setFocus(Qt::OtherFocusReason);
     }
+    for (size_t i = 0; i < options.size(); ++i)
+        choices_[i]->setChecked(Logic::isSelected(options[i].choice, format, storedStandardRaw().toStdString(),
+                                                  storedProgressive()));
     createButton_->setText(qs(Logic::createTitle(format)));
     createButton_->setAccessibleName(createButton_->text());
 }
@@ -304,11 +342,13 @@ void StartScreen::refreshChoices() {
 
 void StartScreen::startCountdown() {
     countdown_.start(model_.launchCountdown(), model_.startupLast().has_value());
+    if (countdown_.counting()) qApp->installEventFilter(this);
     refreshCountdown();
 }
 
 void StartScreen::stopCountdown() {
     countdown_.stop();
+    qApp->removeEventFilter(this);
     refreshCountdown();
 }
 

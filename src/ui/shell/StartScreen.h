@@ -59,6 +59,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // While the countdown runs, any key, click or move of the focus on the screen stops it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -82,6 +84,7 @@ private:
     Countdown countdown_;
     std::optional<QString> error_;
     int summaryRound_ = 0;
+    bool shown_ = false;  // the first showing starts the countdown; a restored window does not
 
     std::vector<DiscCard*> cards_;
     QHBoxLayout* choiceRow_ = nullptr;

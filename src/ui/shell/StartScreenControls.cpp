@@ -3,6 +3,7 @@
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
+#include "ui/theme/RadioAccessible.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +51,7 @@ DiscCard::DiscCard(const QString& title, const QString& symbol, const QString& d
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setAccessibleDescription(description);
+    showAsRadio(this);
 }
 
 void DiscCard::setSizeLine(const QString& line) {
@@ -90,6 +92,7 @@ ChoiceButton::ChoiceButton(const QString& label, QWidget* parent) : QAbstractBut
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(26);
+    showAsRadio(this);
 }
 
 QSize ChoiceButton::sizeHint() const {

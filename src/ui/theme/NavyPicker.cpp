@@ -2,15 +2,23 @@
 
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyMenu.h"
+#include "ui/theme/RadioAccessible.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 
 namespace tamber::ui {
 
+void installPickerAccessibility();  // NavyPickerAccessible.cpp
+
 NavyPicker::NavyPicker(const QString& label, const QVector<Option>& options, QWidget* parent)
     : QWidget(parent), button_(new NavyMenu(QString(), false, this)) {
+    // A combo box to assistive tools, whatever they were told while the button was made.
+    button_->setProperty("picker", true);
+    installPickerAccessibility();
+    remakeAccessible(button_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -62,9 +70,14 @@ void NavyPicker::refresh() {
         if (chosen && !found) title = options_[i].name;
         found = found || chosen;
     }
+    const bool changed = button_->text() != title;
     button_->setText(title);
     button_->updateGeometry();
     button_->update();
+    if (changed && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(button_, title);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace tamber::ui

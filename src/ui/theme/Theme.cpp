@@ -63,6 +63,8 @@ QString tamberControls() {
 .QPushButton { color: white; background: %2; border: 1px solid %3; border-radius: 6px;
   padding: 0px 11px; min-height: 22px; font-size: 12px; font-weight: 600; }
 .QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: 11px; }
+.QPushButton:focus { border: 2px solid white; padding: 0px 10px; }
+.QPushButton[compact="true"]:focus { padding: 0px 7px; }
 .QPushButton:pressed { background: %1; border-color: %1; }
 .QPushButton:disabled { color: %4; background: %5; border-color: %6; }
 QCheckBox { color: white; spacing: 6px; }
@@ -70,6 +72,7 @@ QCheckBox:disabled { color: %4; }
 QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid %3; border-radius: 4px; background: %2; }
 QCheckBox::indicator:checked { background: %1; border-color: %1; image: url(:/tamber/controls/checkbox-mark.svg); }
 QCheckBox::indicator:disabled { background: %5; border-color: %6; }
+QCheckBox::indicator:focus { border: 2px solid white; width: 11px; height: 11px; }
 QCheckBox::indicator:checked:disabled { background: %7; border-color: %7;
   image: url(:/tamber/controls/checkbox-mark-disabled.svg); }
 QLineEdit { color: white; background: %2; border: 1px solid %3; border-radius: 5px; padding: 4px 6px;
@@ -78,6 +81,7 @@ QLineEdit[compact="true"] { padding: 2px 6px; }
 QLineEdit:focus { border: 2px solid %1; padding: 3px 5px; }
 QLineEdit[compact="true"]:focus { padding: 1px 5px; }
 QLineEdit:disabled { color: %8; background: %9; border-color: %10; }
+QToolButton:focus { border: 1px solid white; border-radius: 3px; }
 )")
         .arg(blue, navy, edge, dim(white, b), dim(tamberNavy, b), dim(tamberNavyEdge, b), dim(tamberBlue, b),
              dim(white, f), dim(tamberNavy, f))

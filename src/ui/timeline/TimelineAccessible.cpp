@@ -76,6 +76,8 @@ public:
             return s;
         }
         if (!track_->isVisible()) s.invisible = true;
+        s.focusable = part->kind == Part::mark || part->kind == Part::playhead;
+        s.focused = track_->hasKeys(*part);
         if (part->kind == Part::mark) {
             s.selectable = true;
             s.selected = part->selected;
@@ -135,6 +137,25 @@ public:
         const int widgetIndex = QAccessibleWidget::indexOfChild(child);
         return widgetIndex < 0 ? -1 : widgetIndex + int(list.size());
     }
+    QAccessibleInterface* focusChild() const override {
+        for (const Part& part : track()->parts())
+            if (track()->hasKeys(part)) return QAccessible::accessibleInterface(track()->partId(keyOf(part)));
+        return QAccessibleWidget::focusChild();
+    }
+    // While a part has the keys the track itself is not the focused object.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto list = track()->parts();
+        if (std::any_of(list.begin(), list.end(), [&](const Part& p) { return track()->hasKeys(p); })) s.focused = false;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return QStringLiteral("Left and Right move the playhead a frame, Shift a second; Page Up and Page Down go to "
+                                  "chapters, whose mark the arrows then move and Delete removes; M adds a chapter, "
+                                  "I and O set the In and Out points");
+        return QAccessibleWidget::text(t);
+    }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = track()->mapFromGlobal(QPoint(x, y));
         if (QAccessibleInterface* w = QAccessibleWidget::childAt(x, y)) return w;
@@ -163,5 +184,7 @@ void installTimelineAccessibility() {
 }
 
 QAccessibleInterface* timelinePartInterface(TimelineTrack* track, int key) { return new TrackPart(track, key); }
+
+int timelinePartKey(int kind, int index) { return kind * 1000 + index; }
 
 } // namespace tamber::ui

@@ -380,6 +380,7 @@ void TimelinePane::refresh() {
                 selectedChapter_ = chapter;
                 refreshTools();
             });
+            connect(track_, &TimelineTrack::deleteChapterAsked, this, &TimelinePane::deleteChapter);
             track_->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(track_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
                 if (!track_ || track_->isSlideshow()) return;

@@ -53,7 +53,7 @@ TimelineTrack::TimelineTrack(AppModel& model, const MediaItem& item, QWidget* pa
     installTimelineAccessibility();
     setObjectName(QStringLiteral("timelineTrack"));
     setAccessibleName(QStringLiteral("Timeline of ") + qs(item.name));
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(int(L::rulerHeight + L::rowGap + L::markerBand + 28 + 20 + L::rowGap + L::infoHeight));
     auto* row = new QHBoxLayout(info_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -382,6 +382,15 @@ void TimelineTrack::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, false);
     const double x = xOf(model_.playhead());
     p.fillRect(QRectF(x - 1, top, 2, L::markerBand + lane + 6), tamberRed);
+
+    // The focus mark round the part the keys move.
+    if (hasFocus())
+        for (const Part& part : parts())
+            if (hasKeys(part)) {
+                p.setPen(QPen(tamberBlue, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(part.rect.adjusted(-3, -1, 3, 1));
+            }
 }
 
 void TimelineTrack::resizeEvent(QResizeEvent*) {

@@ -5,6 +5,12 @@
 // chapter. Pressing or dragging on the strip scrubs the playhead, a double-click adds a chapter,
 // marks are picked and dragged, handles dragged; a drag is one undo step, its movements written
 // straight into the project. Thumbnails load one slot at a time off the GUI thread.
+//
+// By keys (the track is a Tab stop): Left and Right move the playhead a frame (Shift: a second),
+// Home and End to the ends, Page Up and Page Down to the previous or next chapter, whose mark
+// then takes the keys: the arrows move it (a held key is one undo step), Delete removes it and
+// Escape gives the keys back to the playhead. The focused part (the picked mark, else the
+// playhead) is the one object assistive tools hear has the focus.
 #include "model/Media.h"
 
 #include <QImage>
@@ -76,8 +82,14 @@ public:
     // Ends a running drag as if the pointer was let go (the gesture was cancelled).
     void cancelDrag();
 
+    // Whether the part has the keys: the picked mark, else the playhead, while the track has
+    // the focus.
+    bool hasKeys(const Part& part) const;
+
 signals:
     void chapterPicked(const std::optional<UUID>& chapter);
+    // Delete was pressed on the picked chapter.
+    void deleteChapterAsked();
 
 protected:
     bool event(QEvent* event) override;
@@ -89,6 +101,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     enum class Grab { none, scrub, mark, inHandle, outHandle };
@@ -99,6 +114,11 @@ private:
     void dragChapter(double travel);
     void dragHandle(bool isIn, double travel);
     void endDrag();
+    // keys (TimelineTrackKeys.cpp)
+    bool playheadKey(const QKeyEvent& key);
+    bool chapterKey(const QKeyEvent& key);
+    void moveChapter(double by, bool repeat);
+    void announceFocus();
     double length() const;  // the source's own length (no 0.1 floor)
 
     AppModel& model_;

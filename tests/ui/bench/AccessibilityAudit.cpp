@@ -35,11 +35,16 @@ Roles rolesOfKind(QWidget* w) {
     if (qobject_cast<QCheckBox*>(w)) return {R::CheckBox};
     if (qobject_cast<QRadioButton*>(w)) return {R::RadioButton};
     // A checkable button (a segment, a disclosure) is a toggle button, which Qt names a check box.
+    // A checkable button is a check box, or one of N (a radio button); a menu button that picks a
+    // value is a combo box.
     if (auto* b = qobject_cast<QPushButton*>(w))
-        return b->menu() ? Roles{R::ButtonMenu} : b->isCheckable() ? Roles{R::CheckBox} : Roles{R::PushButton};
+        return b->menu()          ? Roles{R::ButtonMenu, R::ComboBox}
+               : b->isCheckable() ? Roles{R::CheckBox, R::RadioButton}
+                                  : Roles{R::PushButton};
     if (auto* b = qobject_cast<QToolButton*>(w))
         return b->isCheckable() ? Roles{R::CheckBox} : Roles{R::Button, R::ButtonMenu, R::ButtonDropDown, R::PushButton};
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isCheckable() ? Roles{R::CheckBox, R::PushButton} : Roles{R::PushButton, R::Button};
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->isCheckable() ? Roles{R::CheckBox, R::RadioButton, R::PushButton} : Roles{R::PushButton, R::Button};
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
         return {R::EditableText};
     if (qobject_cast<QComboBox*>(w)) return {R::ComboBox};

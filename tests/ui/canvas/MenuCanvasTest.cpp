@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -304,6 +305,94 @@ TEST_F(MenuCanvasTest, ArrowsNudgeCtrlDDuplicatesAndDeleteSparesLockedElements) 
     EXPECT_FALSE(menu().element(river));
     EXPECT_TRUE(menu().element(element("Title").id));
     EXPECT_EQ(model->status(), "Locked layers are not deleted: unlock them in the Inspector first.");
+}
+
+TEST_F(MenuCanvasTest, TabStepsThroughTheElementsInLayerOrderAndCtrlTabLeaves) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* c = new ui::MenuCanvas(*model, menu(), {}, &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    before->setGeometry(0, 0, 80, 20);
+    c->setGeometry(0, 20, 1024, 576);
+    after->setGeometry(0, 600, 80, 20);
+    uitest::showWindow(&window);
+    c->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(c, Qt::Key_Tab);
+        ASSERT_TRUE(c->hasFocus()) << i;
+        const auto selected = model->selection().elements;
+        ASSERT_EQ(selected.size(), 1u);
+        names << QString::fromStdString(menu().element(selected.front())->name);
+    }
+    // Round from the top layer back to the first.
+    EXPECT_EQ(names, (QStringList{"Title", "Intro preview", "Walk preview", "Bar", "By the River", "Title"}));
+    QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {element("By the River").id}));
+    EXPECT_TRUE(c->hasFocus());
+
+    // The element the keys act on is the focused accessible object, and only it.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c);
+    ASSERT_TRUE(iface->focusChild());
+    EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), "By the River");
+    EXPECT_TRUE(iface->focusChild()->state().focused);
+    EXPECT_FALSE(iface->state().focused);
+    int focused = 0;
+    for (int i = 0; i < iface->childCount(); ++i) focused += iface->child(i)->state().focused ? 1 : 0;
+    EXPECT_EQ(focused, 1);
+
+    QTest::keyClick(c, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(after->hasFocus());
+    c->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+}
+
+TEST_F(MenuCanvasTest, ReturnOrF2TypesWordsAndEscapeEndsThemThenLetsTheSelectionGo) {
+    auto c = canvas();
+    c->setFocus();
+    const UUID river = element("By the River").id;
+    const UUID bar = element("Bar").id;
+    for (const auto key : {Qt::Key_Return, Qt::Key_F2}) {
+        model->setSelection(Selection::of(menuID, {river}));
+        QTest::keyClick(c.get(), key);
+        ASSERT_EQ(c->editing(), river) << key;
+        ASSERT_TRUE(c->inlineEditor());
+        EXPECT_TRUE(c->inlineEditor()->hasFocus());
+        QTest::keyClick(c->inlineEditor(), Qt::Key_Escape);
+        EXPECT_FALSE(c->editing());
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_EQ(model->selection(), Selection::of(menuID, {river}));
+        QTest::keyClick(c.get(), Qt::Key_Escape);
+        EXPECT_EQ(model->selection(), Selection::menu(menuID));
+    }
+    // A shape without words: Return does nothing.
+    model->setSelection(Selection::of(menuID, {bar}));
+    QTest::keyClick(c.get(), Qt::Key_Return);
+    EXPECT_FALSE(c->editing());
+}
+
+TEST_F(MenuCanvasTest, APressOnOneOfSeveralSelectedNarrowsToItAndCtrlXCutsThem) {
+    auto c = canvas();
+    const UUID intro = element("Intro preview").id, walk = element("Walk preview").id;
+    model->setSelection(Selection::of(menuID, {intro, walk}));
+    QTest::mouseClick(c.get(), Qt::LeftButton, Qt::NoModifier, at(*c, 800, 260));
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {walk}));
+
+    // A drag of several still moves them all.
+    model->setSelection(Selection::of(menuID, {intro, walk}));
+    const double introY = element("Intro preview").frame.y;
+    drag(*c, at(*c, 800, 260), at(*c, 800, 240));
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {intro, walk}));
+    EXPECT_NE(element("Intro preview").frame.y, introY);
+
+    const size_t count = menu().elements.size();
+    c->setFocus();
+    QTest::keyClick(c.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(menu().elements.size(), count - 2);
+    EXPECT_TRUE(model->clipboard());
+    QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(menu().elements.size(), count);
 }
 
 TEST_F(MenuCanvasTest, AHeldArrowKeyIsOneStepAndAFreshPressAnother) {

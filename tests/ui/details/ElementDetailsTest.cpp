@@ -407,6 +407,21 @@ TEST_F(ElementDetails, CtrlClickOnLayerRowsTogglesAndTheLastSelectsTheMenu) {
     EXPECT_EQ(model->selection(), Selection::menu(menuID));
 }
 
+TEST_F(ElementDetails, LayerRowsAreTabStopsWhoseBoxesSayWhoseTheyAre) {
+    select({id(1)});
+    HostWindow host(*model);
+    LayerRowView* title = host.shown()->findChild<LayersSection*>()->row("Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->onBox()->accessibleName(), "Title: visible");
+    EXPECT_EQ(title->lockButton()->accessibleName(), "Title: locked");
+    EXPECT_EQ(title->buttonBox()->accessibleName(), "Title: button");
+    EXPECT_TRUE(title->focusPolicy() & Qt::TabFocus);
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(title, Qt::Key_Space);
+    EXPECT_EQ(model->selection(), Selection::of(menuID, {id(2)}));
+    EXPECT_EQ(uitest::auditAccessibility(&host.window), QStringList{});
+}
+
 TEST_F(ElementDetails, APhotoshopMenuListsItsUnplacedLayersInPlace) {
     PhotoshopFile file;
     file.name = "Layers";

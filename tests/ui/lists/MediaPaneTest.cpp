@@ -9,6 +9,7 @@
 #include "ui/theme/Colors.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace tamber::uitest {
 namespace {
@@ -341,6 +344,16 @@ TEST_F(ListsTest, MissingPicturesShowTheirCountRedTitleAndFind) {
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->text(), QString::fromUtf8("Find\u2026"));
+    // Assistive tools reach it from the pane, as a button named after its item.
+    std::function<bool(QAccessibleInterface*)> reaches = [&](QAccessibleInterface* node) {
+        if (!node) return false;
+        if (node->role() == QAccessible::Button && node->object() == find) return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (reaches(node->child(i))) return true;
+        return false;
+    };
+    EXPECT_TRUE(reaches(QAccessible::queryAccessibleInterface(media)));
+    EXPECT_TRUE(find->accessibleName().startsWith(QString::fromUtf8("Find\u2026 ")));
     expectRedTitle(media->list(), 1);
 }
 
@@ -434,6 +447,47 @@ TEST_F(ListsTest, APressLeavesTheSelectionForADragAndTheReleaseSelects) {
     list.dragEnded();
     EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
     EXPECT_EQ(list.selectionModel()->selectedIndexes().value(0).row(), 1);
+}
+
+// Rows that report the focus, over every row of both lists.
+int focusedRows(QWidget* window) {
+    int focused = 0;
+    for (auto* view : window->findChildren<ui::RowsView*>()) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        for (int i = 0; i < list->childCount(); ++i)
+            if (QAccessibleInterface* row = list->child(i); row && row->role() != QAccessible::ScrollBar)
+                focused += row->state().focused ? 1 : 0;
+    }
+    return focused;
+}
+
+TEST_F(ListsTest, OnlyTheFocusedListHasAFocusedRowAndASelectActionSelectsTheItem) {
+    makeProject({"A", "B", "C"});
+    showPanes();
+    ui::RowsView& list = media->list();
+    model->setSelection(Selection::media(model->openProject()->media[1].id));
+    EXPECT_EQ(focusedRows(window.get()), 0);
+    // Entering the list starts the keys on the selected row and changes nothing.
+    list.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
+    EXPECT_EQ(focusedRows(window.get()), 1);
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    elsewhere->show();
+    elsewhere->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(focusedRows(window.get()), 0);
+    EXPECT_FALSE(list.currentIndex().isValid());
+
+    // A screen reader's own select action on row C selects C in the editor.
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(&list);
+    QAccessibleInterface* c = nullptr;
+    for (int i = 0; i < rows->childCount(); ++i)
+        if (rows->child(i)->text(QAccessible::Name).contains("C")) c = rows->child(i);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->actionInterface());
+    c->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[2].id));
 }
 
 TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {

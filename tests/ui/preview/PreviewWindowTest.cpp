@@ -18,6 +18,7 @@
 #include "ui/widgets/VideoSurface.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -265,6 +266,9 @@ TEST_F(PreviewWindowTest, ThePopUpMenuFollowsTheMouseAndAClickActs) {
     sim->perform(PlayTarget::media(sim->project().media.at(0).id));
     sim->popUpKey();
     ASSERT_TRUE(sim->popUp());
+    // A screen reader hears that the pop-up is open.
+    EXPECT_TRUE(settle([&] { return w->discScreen()->accessibleDescription().endsWith(", pop-up menu open"); }))
+        << w->discScreen()->accessibleDescription().toStdString();
     const auto cells = w->discScreen()->popUpCells();
     ASSERT_GE(cells.size(), 2u);
     EXPECT_EQ(sim->popUpSelected(), 0);
@@ -278,6 +282,23 @@ TEST_F(PreviewWindowTest, ThePopUpMenuFollowsTheMouseAndAClickActs) {
     QTest::mouseClick(w->discScreen(), Qt::LeftButton, Qt::NoModifier, cells[1].center().toPoint());
     EXPECT_EQ(counting->calls, std::vector<std::string>{"popUpEnter"});
     uitest::saveShot(w.get(), "preview-popup");
+}
+
+TEST_F(PreviewWindowTest, ItIsAFrameThatCtrlWCloses) {
+    create("Frame");
+    auto w = window();
+    uitest::showWindow(w.get());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w.get());
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::Window);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Preview Disc");
+    auto* counting = countOn(*w);
+    // Escape stays the remote's Menu key.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(counting->calls.empty());
+    QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(PreviewWindowTest, TheMenuIsDrawnWithoutHoldingTheWindow) {

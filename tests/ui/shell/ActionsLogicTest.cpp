@@ -30,7 +30,8 @@ TEST(ActionsLogic, EnabledRules) {
         {{.hasProject = true, .canUndo = true}, {"Undo", "Copy", "Paste", "Select All"}},
         {{.hasProject = true, .canRedo = true}, {"Redo", "Copy", "Paste", "Select All"}},
         {{.hasProject = true, .textEditing = true}, {"Cut", "Copy", "Paste", "Select All"}},
-        {{.hasProject = true, .selectedElements = 2}, {"Copy", "Paste", "Duplicate", "Select All"}},
+        // Cut takes selected elements wherever Copy does.
+        {{.hasProject = true, .selectedElements = 2}, {"Cut", "Copy", "Paste", "Duplicate", "Select All"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string_view> edit;

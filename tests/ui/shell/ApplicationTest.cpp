@@ -10,6 +10,7 @@
 #include "encode/BuildContext.h"
 #include "pipeline/DiscKinds.h"
 #include "platform/ChildProcess.h"
+#include "ui/lists/RowsView.h"
 #include "ui/main/MainWindow.h"
 #include "ui/preview/PreviewLogic.h"
 #include "ui/preview/PreviewWindow.h"
@@ -172,6 +173,9 @@ TEST_F(ApplicationTest, TheMainWindowSwitchesBetweenStartScreenAndEditor) {
     openDemo();
     ASSERT_TRUE(uitest::waitUntil([&] { return app->mainWindow().mainView() != nullptr; }));
     EXPECT_FALSE(app->mainWindow().startScreen());
+    // The keys start in the media list.
+    EXPECT_TRUE(uitest::waitUntil([] { return qobject_cast<ui::RowsView*>(QApplication::focusWidget()) != nullptr; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     app->model().edit("Rename Project", [](Project& p) { p.name = "Changed"; });
     ASSERT_TRUE(uitest::waitUntil([&] { return !prompter.edited.empty() && prompter.edited.back(); }));
     // The windows' own prompter puts that mark on the main window.

@@ -7,6 +7,8 @@
 #include "ui/shell/Ticker.h"
 #include "ui/theme/Colors.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -135,6 +139,54 @@ TEST_F(StartScreenTest, RecentRowsCarryTheirSummaryReadOffTheGUIThread) {
     EXPECT_EQ(named<ui::RecentRow>(s.get(), "Pipe")->summary(), "");
 }
 
+TEST_F(StartScreenTest, SpaceOnAPictureKeepsTheFocusThereAndNeverSwitchesTheDiscKind) {
+    auto s = screen();
+    auto* film = named<ui::ChoiceButton>(s.get(), "Film 23.976 (Blu-ray)");
+    ASSERT_TRUE(film);
+    film->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(film, Qt::Key_Space);
+    EXPECT_EQ(QSettings("Tamber", "Tamber").value("lastStandard").toString(), "film");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Film 23.976 (Blu-ray)");
+    // A second Space leaves the picture chosen and the disc an SD DVD.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(named<ui::ChoiceButton>(s.get(), "Film 23.976 (Blu-ray)")->isChecked());
+    EXPECT_TRUE(named<ui::DiscCard>(s.get(), "SD DVD")->isChecked());
+    EXPECT_FALSE(named<ui::DiscCard>(s.get(), "Video CD")->isChecked());
+}
+
+TEST_F(StartScreenTest, TabFollowsTheScreenAndTheChoicesAreRadioButtons) {
+    auto s = screen();
+    // From the first card on, as the screen reads: cards, pictures, name, folder, buttons.
+    named<ui::DiscCard>(s.get(), "Video CD")->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 12; ++i) {
+        order << QApplication::focusWidget()->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const int pictures = order.indexOf("576i · PAL (25 fps)");
+    const int name = order.indexOf("Project name");
+    const int choose = order.indexOf("Choose…");
+    const int create = order.indexOf("Create SD DVD Project");
+    ASSERT_GT(pictures, 0) << order.join(", ").toStdString();
+    EXPECT_EQ(order.indexOf("Video CD"), 0);
+    EXPECT_LT(order.indexOf("4K Blu-ray"), pictures);
+    EXPECT_LT(pictures, name);
+    EXPECT_LT(name, choose);
+    EXPECT_LT(choose, create);
+    for (const QString& radio : {QStringLiteral("SD DVD"), QStringLiteral("576i · PAL (25 fps)")}) {
+        QWidget* w = named<QAbstractButton>(s.get(), radio);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), QAccessible::RadioButton) << radio.toStdString();
+        EXPECT_TRUE(iface->state().checked) << radio.toStdString();
+    }
+    QAccessibleInterface* blu = QAccessible::queryAccessibleInterface(named<ui::DiscCard>(s.get(), "HD Blu-ray"));
+    EXPECT_FALSE(blu->state().checked);
+    blu->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(named<ui::DiscCard>(s.get(), "HD Blu-ray")->isChecked());
+}
+
 // ---- the countdown
 
 class CountdownTest : public StartScreenTest {
@@ -177,6 +229,46 @@ TEST_F(CountdownTest, ATypedKeyStopsIt) {
     for (int tick = 0; tick < 12; ++tick) ticker.turn();
     EXPECT_FALSE(model->openProject());
     EXPECT_EQ(lastButton(*s)->text(), "Load Last Project");
+}
+
+TEST_F(CountdownTest, ShownAgainItDoesNotStartOver) {
+    auto s = screen();
+    ticker.turn();
+    ticker.turn();
+    s->hide();
+    uitest::showWindow(s.get());
+    EXPECT_EQ(s->countdown().left(), 8);
+    s->stopCountdown();
+    s->hide();
+    uitest::showWindow(s.get());
+    EXPECT_FALSE(s->countdown().counting());
+    for (int tick = 0; tick < 12; ++tick) ticker.turn();
+    EXPECT_FALSE(model->openProject());
+}
+
+TEST_F(CountdownTest, AnyKeyOrAMoveOfTheFocusStopsItForGood) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::StartScreen&)> act;
+    };
+    const Case cases[] = {
+        {"Tab", [](ui::StartScreen&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"an arrow", [](ui::StartScreen&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); }},
+        {"a click on a card", [](ui::StartScreen& s) {
+             named<ui::DiscCard>(&s, "SD DVD")->setFocus(Qt::MouseFocusReason);
+         }},
+    };
+    for (const Case& c : cases) {
+        model = make();
+        model->setStartupLast(demo);
+        auto s = screen();
+        ASSERT_TRUE(s->countdown().counting()) << c.what;
+        ASSERT_TRUE(QApplication::focusWidget()) << c.what;
+        c.act(*s);
+        EXPECT_FALSE(s->countdown().counting()) << c.what;
+        for (int tick = 0; tick < 12; ++tick) ticker.turn();
+        EXPECT_FALSE(model->openProject()) << c.what;
+    }
 }
 
 TEST_F(CountdownTest, AfterCloseProjectThereIsNoCountdown) {

@@ -8,6 +8,7 @@
 #include "ui/theme/NavyPicker.h"
 #include "ui/theme/NavySlider.h"
 #include "ui/theme/Pane.h"
+#include "ui/theme/StatusLine.h"
 
 #include "support/TestSupport.h"
 
@@ -185,6 +186,33 @@ TEST_F(themeControls, PickerShowsTheFirstEqualOption) {
     twins.show();
     EXPECT_EQ(twins.button()->x(), 0);
     EXPECT_EQ(gallery.picker->button()->accessibleName(), QStringLiteral("Standard"));
+}
+
+TEST_F(themeControls, APickerReadsAsAComboBoxThatSaysItsValue) {
+    ui::NavyPicker size(QStringLiteral("Disc size"),
+                        {{0, QStringLiteral("DVD-5 (4.7 GB)")}, {1, QStringLiteral("DVD-9 (8.5 GB)")}});
+    size.setSelection(0);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(size.button());
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Disc size");
+    EXPECT_EQ(iface->text(QAccessible::Value), "DVD-5 (4.7 GB)");
+    EXPECT_EQ(iface->text(QAccessible::Description), "DVD-5 (4.7 GB)");
+    size.setSelection(1);
+    EXPECT_EQ(iface->text(QAccessible::Value), "DVD-9 (8.5 GB)");
+    // A menu button that is no picker keeps its own role.
+    ui::NavyMenu plain(QStringLiteral("Add"));
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&plain)->role(), QAccessible::ComboBox);
+}
+
+TEST_F(themeControls, AStatusLineIsAStatusBarNamedByItsWords) {
+    QLabel result;
+    ui::makeStatusLine(&result);
+    ui::setStatusText(&result, QStringLiteral("Disc image ready."));
+    ui::setStatusText(&result, QStringLiteral("Disc image ready."));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&result);
+    EXPECT_EQ(iface->role(), QAccessible::StatusBar);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Disc image ready.");
 }
 
 TEST_F(themeControls, MenuTitleEndsWithAnEllipsis) {

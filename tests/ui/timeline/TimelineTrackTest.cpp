@@ -1,9 +1,11 @@
 #include "TimelineTestSupport.h"
 
 #include "support/TestSupport.h"
+#include "ui/timeline/TimelineLogic.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTest>
 
 #include <map>
 
@@ -210,6 +212,88 @@ TEST_F(Track, AssistiveToolsReadEveryPaintedPart) {
     EXPECT_EQ(track()->toolTipAt(track()->handleRect(false).center()),
               "Out point: drag to where the video ends on the disc");
     EXPECT_EQ(track()->toolTipAt({track()->xOf(0), markY()}), "");  // the title's start has none
+}
+
+// The track by keys alone: a Tab stop whose playhead, then a chapter's mark, the keys move.
+TEST_F(Track, KeysMoveThePlayheadAndThePickedMarkEachMoveOneStep) {
+    makeProject({sixtySeconds()});
+    showPane();
+    ui::TimelineTrack* t = track();
+    EXPECT_TRUE(t->focusPolicy() & Qt::TabFocus);
+    t->setFocus(Qt::TabFocusReason);
+    const double frame = 1.0 / ui::TimelineLogic::frameRate(model->openProject()->standard);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(t);
+    auto focusedName = [&] { return iface->focusChild() ? iface->focusChild()->text(QAccessible::Name) : QString(); };
+    EXPECT_EQ(focusedName(), "Playhead");
+    EXPECT_FALSE(iface->state().focused);
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double playhead;
+    };
+    const Step playhead[] = {
+        {Qt::Key_Right, Qt::NoModifier, frame},       {Qt::Key_Right, Qt::ShiftModifier, 1 + frame},
+        {Qt::Key_Left, Qt::NoModifier, 1},            {Qt::Key_End, Qt::NoModifier, t->duration()},
+        {Qt::Key_Home, Qt::NoModifier, 0},            {Qt::Key_Left, Qt::NoModifier, 0},
+    };
+    const size_t before = steps();
+    for (const Step& step : playhead) {
+        QTest::keyClick(t, step.key, step.modifiers);
+        EXPECT_NEAR(model->playhead(), step.playhead, 1e-9) << step.key;
+    }
+    EXPECT_EQ(steps(), before);
+
+    // Page Down goes to the next chapter, whose mark then takes the keys.
+    QTest::keyClick(t, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(model->playhead(), 10);
+    EXPECT_EQ(pane->selectedChapter(), stored().chapters[0].id);
+    EXPECT_EQ(focusedName(), "Chapter 2: Intro");
+    QTest::keyClick(t, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(stored().chapters[0].time, 11);
+    QTest::keyClick(t, Qt::Key_Left);
+    EXPECT_NEAR(stored().chapters[0].time, 11 - frame, 1e-9);
+    EXPECT_NEAR(model->playhead(), 11 - frame, 1e-9);
+    EXPECT_EQ(steps(), before + 2);
+    model->undo();
+    EXPECT_DOUBLE_EQ(stored().chapters[0].time, 11);
+
+    // Past the next mark: the chapters stay in time order and the moved one keeps the keys.
+    QTest::keyClick(t, Qt::Key_PageDown);  // Intro, back at 11 s, just after the playhead
+    EXPECT_EQ(focusedName(), "Chapter 2: Intro");
+    QTest::keyClick(t, Qt::Key_PageDown);
+    EXPECT_EQ(focusedName(), "Chapter 3: Bridge");
+    for (int i = 0; i < 12; ++i) QTest::keyClick(t, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(stored().chapters[0].name, "Bridge");
+    EXPECT_EQ(focusedName(), "Chapter 2: Bridge");
+
+    // Delete takes the picked mark away in one step; Escape gives the keys back to the playhead.
+    const size_t beforeDelete = steps();
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(stored().chapters.size(), 1u);
+    EXPECT_EQ(steps(), beforeDelete + 1);
+    EXPECT_EQ(focusedName(), "Playhead");
+    QTest::keyClick(t, Qt::Key_PageDown);
+    EXPECT_EQ(focusedName(), "Chapter 2: Intro");
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_EQ(focusedName(), "Playhead");
+    EXPECT_FALSE(pane->selectedChapter());
+}
+
+TEST_F(Track, MIAndOActAtThePlayheadTheKeysPut) {
+    makeProject({sixtySeconds()});
+    showPane();
+    track()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(track(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_DOUBLE_EQ(model->playhead(), 30);
+    QTest::keyClick(track(), Qt::Key_M);
+    ASSERT_EQ(stored().chapters.size(), 3u);
+    EXPECT_DOUBLE_EQ(stored().chapters[2].time, 30);
+    QTest::keyClick(track(), Qt::Key_Home);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(track(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(track(), Qt::Key_I);
+    EXPECT_EQ(stored().inPoint, 5.0);
+    EXPECT_TRUE(track()->hasFocus());
 }
 
 TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
