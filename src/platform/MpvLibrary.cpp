@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #include <future>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +38,12 @@ template <typename Function> Function* loaded(const char* name) {
 } // namespace
 
 void tamber::MpvPlayer::loadLibraryAhead() {
-    static std::future<void> loading = std::async(std::launch::async, [] { library(); });
+    static std::future<void> loading = std::async(std::launch::async, [] {
+        // Below the windows' threads, so that loading never takes a core a repaint wants; a
+        // player that needs the library sooner waits for it as it would anyway.
+        ::setpriority(PRIO_PROCESS, ::gettid(), loadingNiceness);
+        library();
+    });
 }
 
 #define TAMBER_MPV_FUNCTION(name) static auto* const real = loaded<decltype(::name)>(#name)
