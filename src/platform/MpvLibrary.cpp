@@ -14,8 +14,6 @@
 #include <dlfcn.h>
 #include <future>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,12 +36,10 @@ template <typename Function> Function* loaded(const char* name) {
 } // namespace
 
 void tamber::MpvPlayer::loadLibraryAhead() {
-    static std::future<void> loading = std::async(std::launch::async, [] {
-        // Below the windows' threads, so that loading never takes a core a repaint wants; a
-        // player that needs the library sooner waits for it as it would anyway.
-        ::setpriority(PRIO_PROCESS, ::gettid(), loadingNiceness);
-        library();
-    });
+    // At the windows' own priority: while it maps and binds the libraries the loader holds a
+    // lock that every new thread of the program waits for, so a load held back would hold the
+    // windows back with it.
+    static std::future<void> loading = std::async(std::launch::async, [] { library(); });
 }
 
 #define TAMBER_MPV_FUNCTION(name) static auto* const real = loaded<decltype(::name)>(#name)

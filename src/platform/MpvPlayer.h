@@ -41,11 +41,9 @@ public:
     MpvPlayer(Role role, const std::string& audioOutput, QSize pictureSize, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
-    // Loads libmpv on a thread of its own, at a lower priority (this niceness), so the first
-    // player to start does not wait for it on the GUI thread. The program's exit waits for that
-    // load to end.
+    // Loads libmpv on a thread of its own, so the first player to start does not wait for it on
+    // the GUI thread. The program's exit waits for that load to end.
     static void loadLibraryAhead();
-    static constexpr int loadingNiceness = 10;
 
     void load(const Load& request) override;
     void unload() override;
