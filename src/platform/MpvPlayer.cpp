@@ -236,13 +236,18 @@ void MpvPlayer::seekNow(double seconds) {
 }
 
 void MpvPlayer::setMuted(bool muted) {
+    if (muted == muted_) return;
     muted_ = muted;
     set("mute", muted ? "yes" : "no");
 }
 
 void MpvPlayer::setVolume(double volume) {
     if (!std::isfinite(volume)) return;
-    volume_ = std::clamp(volume, 0.0, 1.0);
+    volume = std::clamp(volume, 0.0, 1.0);
+    // A property write waits for mpv's core, which may be busy opening a file: views that tell
+    // the volume on every refresh must not wait for a volume mpv already has.
+    if (volume == volume_) return;
+    volume_ = volume;
     set("volume", shortest(volume_ * 100));
 }
 
