@@ -6,6 +6,7 @@
 #include "editor/BuildController.h"
 #include "editor/MediaCommands.h"
 #include "editor/Prompter.h"
+#include "platform/MpvPlayer.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     BuildController builder;
     ui::MainWindow window(model, prompter, ui::MainWindow::Editor{builder, [] {}});
     window.show();
+    // As the program does once its window is up.
+    MpvPlayer::loadLibraryAhead();
     model.create("Import", DiscFormat::dvd, TVStandard::pal, false, argv[1]);
     std::vector<std::filesystem::path> files(argv + 2, argv + argc);
 
