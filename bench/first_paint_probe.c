@@ -1,8 +1,9 @@
 // Times a program's windows from outside, at the X level, the same way for ours and for a peer:
 // stands in as the window manager, launches the command, gives every top-level window it creates
 // a magenta background (shown where it has not drawn yet), and polls a few of its pixels until
-// none is magenta or the root's black: that moment is the first paint. With --after-resize it waits for the first paint
-// after the window has changed size (the editor replacing the start screen). With --ping SECONDS
+// none is magenta or the root's black: that moment is the first paint. With --after-resize it
+// waits for the first paint after the window has changed size (the editor replacing the start
+// screen). With --ping SECONDS
 // it then sends _NET_WM_PING every 20 ms for that long: the application answers on its GUI
 // thread, so a late answer is time the GUI thread was away from its loop; the thread's own CPU
 // time over the worst wait comes from /proc.
