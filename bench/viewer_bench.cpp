@@ -1,5 +1,6 @@
 // Plays a clip into a 1280 × 720 VideoSurface through libmpv's software renderer (no sound
-// device) and prints how many frames a second reached the surface; bench/viewer.sh runs it.
+// device) and prints how many frames a second reached the surface ("fps N"); bench/viewer.sh
+// runs it.
 #include "platform/MpvPlayer.h"
 #include "ui/widgets/VideoSurface.h"
 
@@ -39,6 +40,6 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     const double elapsed = clock.isValid() ? clock.nsecsElapsed() / 1e9 : 0;
     const int frames = surface.framesShown() - std::max(first, 0);
-    std::printf("frames delivered per second at 1280 x 720: %.1f (target 25)\n", elapsed > 0 ? frames / elapsed : 0.0);
+    std::printf("fps %.1f\n", elapsed > 0 ? frames / elapsed : 0.0);
     return status;
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,33 @@
 #include <vector>
 
 namespace tamber::Entry {
+
+namespace {
+
+// Waits for the first widget to paint, then once the loop is back (the window flushed to the
+// screen) runs its work and goes.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void()> then) : then_(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(then_));
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void afterFirstPaint(std::function<void()> then) {
+    QCoreApplication::instance()->installEventFilter(new FirstPaint(std::move(then)));
+}
 
 bool haveDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -36,7 +64,9 @@ int runWindows(int argc, char** argv) {
     const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     if (tamber.handOver(files)) return 0;
     ui::installTheme(app);
-    MpvPlayer::loadLibraryAhead();
+    // libmpv's two hundred libraries would compete with the first window for the disk and the
+    // cores: they load once it is on screen.
+    afterFirstPaint([] { MpvPlayer::loadLibraryAhead(); });
     tamber.start(files);
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:

@@ -36,6 +36,9 @@ template <typename Function> Function* loaded(const char* name) {
 } // namespace
 
 void tamber::MpvPlayer::loadLibraryAhead() {
+    // At the windows' own priority: while it maps and binds the libraries the loader holds a
+    // lock that every new thread of the program waits for, so a load held back would hold the
+    // windows back with it.
     static std::future<void> loading = std::async(std::launch::async, [] { library(); });
 }
 

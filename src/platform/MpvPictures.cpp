@@ -13,7 +13,10 @@ namespace {
 // the whole frame once more.
 constexpr int alignment = 64;
 
-// A black picture whose rows and first pixel lie on 64 bytes, in the byte order "bgr0" fills.
+// A picture whose rows and first pixel lie on 64 bytes, in the byte order "bgra" fills. mpv
+// writes the fourth byte opaque for video without alpha, so the pixels are Qt's 32-bit RGB as
+// they come and painting copies them straight; "bgr0" would leave that byte zero and need a
+// pass over every pixel before Qt may paint it.
 QImage alignedPicture(QSize size) {
     const qsizetype stride = (qsizetype(size.width()) * 4 + alignment - 1) / alignment * alignment;
     void* pixels = std::aligned_alloc(alignment, std::size_t(stride) * size.height());
@@ -98,18 +101,13 @@ QImage MpvPictures::draw(QSize size) {
     if (picture.isNull()) return {};
     int pixels[2] = {size.width(), size.height()};
     std::size_t stride = std::size_t(picture.bytesPerLine());
-    char format[] = "bgr0";
+    char format[] = "bgra";
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, pixels},
                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, picture.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     if (mpv_render_context_render(context_, params) < 0) return {};
-    // "bgr0" leaves the fourth byte undefined; Qt's 32-bit RGB wants it opaque.
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) row[x] |= 0xff000000u;
-    }
     return picture;
 }
 

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace tamber {
 
@@ -36,6 +37,8 @@ const char* roleName(MpvPlayer::Role role) {
 
 } // namespace
 
+int MpvPlayer::decodingThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
 MpvPlayer::MpvPlayer(Role role, const std::string& audioOutput, QObject* parent)
     : MpvPlayer(role, audioOutput, QSize(), parent) {}
 
@@ -59,7 +62,9 @@ bool MpvPlayer::started() {
         {"terminal", "no"}, {"audio-display", "no"},
         // Subtitles and messages are ours to draw: mpv draws neither into the picture.
         {"sub-auto", "no"}, {"sid", "no"}, {"osd-level", "0"},
-        {"keepaspect", role_ == Role::viewer ? "yes" : "no"}};
+        {"keepaspect", role_ == Role::viewer ? "yes" : "no"},
+        // 4K and 10-bit video only keeps real time with every core decoding, slices and frames.
+        {"vd-lavc-threads", std::to_string(decodingThreads())}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
     if (!audioOutput_.empty()) mpv_set_option_string(mpv_, "ao", audioOutput_.c_str());
     // Music and a separate sound file have no picture worth decoding.
@@ -231,13 +236,18 @@ void MpvPlayer::seekNow(double seconds) {
 }
 
 void MpvPlayer::setMuted(bool muted) {
+    if (muted == muted_) return;
     muted_ = muted;
     set("mute", muted ? "yes" : "no");
 }
 
 void MpvPlayer::setVolume(double volume) {
     if (!std::isfinite(volume)) return;
-    volume_ = std::clamp(volume, 0.0, 1.0);
+    volume = std::clamp(volume, 0.0, 1.0);
+    // A property write waits for mpv's core, which may be busy opening a file: views that tell
+    // the volume on every refresh must not wait for a volume mpv already has.
+    if (volume == volume_) return;
+    volume_ = volume;
     set("volume", shortest(volume_ * 100));
 }
 

@@ -67,6 +67,8 @@ public:
     static constexpr int maxPictureWidth = 1280;
     // The width and height a wanted size is drawn at.
     static QSize pictureSizeFor(QSize wanted);
+    // How many threads decode each file: one per core.
+    static int decodingThreads();
 
 signals:
     // A frame of the file now loaded at the size now wanted (frames drawn for an older size or

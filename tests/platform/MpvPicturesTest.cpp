@@ -71,6 +71,37 @@ TEST_F(MpvPicturesTest, FramesArriveAtTheSizeAskedForAndNeverAtAnOlderOne) {
     EXPECT_EQ(sizes.front(), QSize(1280, 720));
 }
 
+// Qt paints 32-bit RGB by copying it, alpha byte and all: every pixel must come opaque.
+TEST_F(MpvPicturesTest, FramesAreOpaqueRgbReadyToPaint) {
+    MpvPlayer player(MpvPlayer::Role::viewer, "null", QSize(320, 240));
+    std::vector<QImage> frames;
+    QObject::connect(&player, &MpvPlayer::picture, [&](const QImage& frame) {
+        if (!frame.isNull()) frames.push_back(frame);
+    });
+    player.load(Player::Load(clip));
+    ASSERT_TRUE(turnUntil([&] { return frames.size() >= 3; }));
+    for (const QImage& frame : frames) {
+        EXPECT_EQ(frame.format(), QImage::Format_RGB32);
+        int opaque = 0, coloured = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            for (int x = 0; x < frame.width(); ++x) {
+                opaque += qAlpha(row[x]) == 255;
+                coloured += qRed(row[x]) > 128 || qGreen(row[x]) > 128 || qBlue(row[x]) > 128;
+            }
+        }
+        EXPECT_EQ(opaque, frame.width() * frame.height());
+        EXPECT_GT(coloured, frame.width() * frame.height() / 4);
+    }
+}
+
+TEST_F(MpvPicturesTest, EveryCoreDecodes) {
+    MpvPlayer player(MpvPlayer::Role::viewer, "null", QSize(320, 240));
+    player.load(Player::Load(clip));
+    EXPECT_EQ(player.property("vd-lavc-threads"), std::to_string(MpvPlayer::decodingThreads()));
+    EXPECT_GE(MpvPlayer::decodingThreads(), 1);
+}
+
 TEST_F(MpvPicturesTest, ANewFileStartsWithAnEmptyPicture) {
     MpvPlayer player(MpvPlayer::Role::title, "null", QSize(320, 240));
     std::vector<bool> empty;

@@ -131,8 +131,8 @@ MediaPane::MediaPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
             [this](const std::vector<std::filesystem::path>& files) { model_.media().importFiles(files); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(rows_, signal, this, &MediaPane::showContent);
-    connect(rows_, &QAbstractItemModel::dataChanged, this, &MediaPane::placeFindButtons);
-    connect(list_, &RowsView::laidOut, this, &MediaPane::placeFindButtons);
+    connect(rows_, &QAbstractItemModel::dataChanged, this, &MediaPane::placeFindButtonsSoon);
+    connect(list_, &RowsView::laidOut, this, &MediaPane::placeFindButtonsSoon);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &MediaPane::placeFindButtons);
     connect(&model_, &AppModel::projectChanged, this, &MediaPane::showContent);
     showContent();
@@ -155,6 +155,18 @@ void MediaPane::resizeEvent(QResizeEvent* event) {
 QPushButton* MediaPane::findButton(const UUID& item) const {
     auto found = finds_.find(item);
     return found == finds_.end() ? nullptr : found->second;
+}
+
+void MediaPane::placeFindButtonsSoon() {
+    if (placingSoon_) return;
+    placingSoon_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            placingSoon_ = false;
+            placeFindButtons();
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaPane::placeFindButtons() {

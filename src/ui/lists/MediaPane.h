@@ -64,6 +64,9 @@ private:
     void setTargeted(bool on);
     void showContent();
     void placeFindButtons();
+    // Once, when the loop is next free: thumbnails and facts arrive row by row, and a pass over
+    // every row for each of them would grow with the square of the rows.
+    void placeFindButtonsSoon();
 
     AppModel& model_;
     MediaListModel* rows_;
@@ -74,6 +77,7 @@ private:
     SelectionSync* sync_;
     std::unordered_map<UUID, QPushButton*> finds_;
     bool targeted_ = false;
+    bool placingSoon_ = false;
 };
 
 } // namespace tamber::ui

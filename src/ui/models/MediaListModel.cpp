@@ -132,7 +132,11 @@ int MediaListModel::mediaCount() const { return shown_ ? int(shown_->media.size(
 
 const MediaItem* MediaListModel::itemAt(int row) const {
     if (kindAt(row) != mediaRow || !shown_) return nullptr;
-    return shown_->mediaItem(keys()[size_t(row)].id);
+    // Each row is asked for on every pass over the list: the item's number finds it at once,
+    // where a search by id would make every pass grow with the square of the items.
+    const auto number = numbers_.find(keys()[size_t(row)].id);
+    if (number == numbers_.end()) return nullptr;
+    return &shown_->media[size_t(number->second - 1)];
 }
 
 const PhotoshopFile* MediaListModel::photoshopAt(int row) const {

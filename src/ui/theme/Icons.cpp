@@ -1,5 +1,7 @@
 #include "ui/theme/Icons.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QPainter>
@@ -127,6 +129,36 @@ QImage crossedBox(int pixels, const QColor& tint) {
     return image;
 }
 
+// One symbol drawn afresh: the SVG rendered at that size, then multiplied by the tint, which
+// keeps the drawing's own alpha and its cut-outs.
+QImage drawSymbol(const QString& name, int pixels, const QColor& tint) {
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        renderer(name)->render(&p, QRectF(0, 0, pixels, pixels));
+    }
+    const int tr = tint.red(), tg = tint.green(), tb = tint.blue(), ta = tint.alpha();
+    for (int y = 0; y < pixels; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < pixels; ++x) {
+            const QRgb c = row[x];
+            row[x] = qRgba(qRed(c) * tr / 255 * ta / 255, qGreen(c) * tg / 255 * ta / 255,
+                           qBlue(c) * tb / 255 * ta / 255, qAlpha(c) * ta / 255);
+        }
+    }
+    return image;
+}
+
+struct Drawn {
+    QString name;
+    int pixels;
+    QRgb tint;
+    bool operator==(const Drawn&) const = default;
+};
+
+size_t qHash(const Drawn& key, size_t seed = 0) { return qHashMulti(seed, key.name, key.pixels, key.tint); }
+
 } // namespace
 
 QStringList symbolNames() {
@@ -145,36 +177,41 @@ QImage symbolImage(const QString& name, int pixels, const QColor& tint) {
         qWarning().noquote() << "no icon named" << name;
         return crossedBox(pixels, tint);
     }
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        renderer(name)->render(&p, QRectF(0, 0, pixels, pixels));
-    }
-    // Multiplying by the tint keeps the drawing's own alpha and its cut-outs.
-    const int tr = tint.red(), tg = tint.green(), tb = tint.blue(), ta = tint.alpha();
-    for (int y = 0; y < pixels; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < pixels; ++x) {
-            const QRgb c = row[x];
-            row[x] = qRgba(qRed(c) * tr / 255 * ta / 255, qGreen(c) * tg / 255 * ta / 255,
-                           qBlue(c) * tb / 255 * ta / 255, qAlpha(c) * ta / 255);
-        }
-    }
-    return image;
+    // Bars and rows paint their symbols on every repaint: each is drawn once per size and tint
+    // and handed out shared from then on. The cost is counted in kilobytes.
+    static QCache<Drawn, QImage> drawn(4096);
+    const Drawn key{name, pixels, tint.rgba()};
+    if (const QImage* image = drawn.object(key)) return *image;
+    auto* image = new QImage(drawSymbol(name, pixels, tint));
+    const QImage shared = *image;
+    drawn.insert(key, image, std::max<qsizetype>(1, image->sizeInBytes() / 1024));
+    return shared;
 }
 
 void paintSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& tint) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int pixels = std::max(1, int(std::lround(std::max(rect.width(), rect.height()) * ratio)));
-    QImage image = symbolImage(name, pixels, tint);
-    image.setDevicePixelRatio(ratio);
+    // Drawn into a rectangle of exactly its device pixels, so the shared image needs no ratio of
+    // its own (setting one would copy it).
     const QSizeF drawn(pixels / ratio, pixels / ratio);
-    painter.drawImage(QRectF(rect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
+    painter.drawImage(QRectF(rect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
+                      symbolImage(name, pixels, tint));
 }
 
 QIcon symbolIcon(const QString& name, const QColor& tint) {
-    QIcon icon;
+    if (!hasSymbol(name)) return QIcon(QPixmap::fromImage(symbolImage(name, 16, tint)));
+    // Buttons that change state ask for their icon again on each change: made once, then shared.
+    // Pixmaps must go before the application does, so the icons go with it.
+    static QHash<QPair<QString, QRgb>, QIcon>* made = nullptr;
+    if (!made) {
+        made = new QHash<QPair<QString, QRgb>, QIcon>;
+        qAddPostRoutine([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    QIcon& icon = (*made)[{name, tint.rgba()}];
+    if (!icon.isNull()) return icon;
     for (int pixels : {16, 32, 64}) icon.addPixmap(QPixmap::fromImage(symbolImage(name, pixels, tint)));
     return icon;
 }

@@ -174,6 +174,31 @@ TEST_F(ListsTest, DroppingARowReordersOnceAndOnlyFromOurOwnList) {
     EXPECT_EQ(steps(), before);
 }
 
+// Rows find their item by its number in the project shown, through every reorder and removal.
+TEST_F(ListsTest, EachRowAnswersItsOwnItem) {
+    makeProject({"A", "B", "C", "D"});
+    showPanes();
+    const auto expectRowsFollowTheProject = [&] {
+        const auto& project = *model->openProject();
+        ASSERT_EQ(media->rows().mediaCount(), int(project.media.size()));
+        for (int row = 0; row < media->rows().mediaCount(); ++row) {
+            const MediaItem* item = media->rows().itemAt(row);
+            ASSERT_NE(item, nullptr) << row;
+            EXPECT_EQ(item->id, project.media[size_t(row)].id) << row;
+            EXPECT_EQ(item->name, project.media[size_t(row)].name) << row;
+        }
+        EXPECT_EQ(media->rows().itemAt(media->rows().mediaCount()), nullptr);
+        EXPECT_EQ(media->rows().itemAt(-1), nullptr);
+    };
+    expectRowsFollowTheProject();
+    model->edit("Test Edit", [](Project& p) { std::swap(p.media.mut()[0], p.media.mut()[3]); });
+    QCoreApplication::processEvents();
+    expectRowsFollowTheProject();
+    model->edit("Test Edit", [](Project& p) { p.media.mut().erase(p.media.mut().begin() + 1); });
+    QCoreApplication::processEvents();
+    expectRowsFollowTheProject();
+}
+
 TEST_F(ListsTest, RowsCarryTheirPayloadAndFilesComeInOneImport) {
     makeProject({"A", "B"});
     showPanes();

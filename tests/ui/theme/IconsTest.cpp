@@ -55,3 +55,34 @@ TEST(themeIcons, AnUnknownNameFails) {
         "no icon named no.such.symbol");
     EXPECT_FALSE(hasSymbol(QStringLiteral("no.such.symbol")));
 }
+
+TEST(themeIcons, EachSizeAndTintIsDrawnOnce) {
+    const QString name = QStringLiteral("lock.fill");
+    const QImage first = symbolImage(name, 14, QColor(10, 20, 30));
+    EXPECT_EQ(symbolImage(name, 14, QColor(10, 20, 30)).cacheKey(), first.cacheKey());
+    EXPECT_NE(symbolImage(name, 15, QColor(10, 20, 30)).cacheKey(), first.cacheKey());
+    EXPECT_NE(symbolImage(name, 14, QColor(10, 20, 31)).cacheKey(), first.cacheKey());
+    EXPECT_EQ(symbolIcon(name).cacheKey(), symbolIcon(name).cacheKey());
+}
+
+TEST(themeIcons, PaintedAtTheDevicesResolution) {
+    // On a surface of two device pixels per point a 16-point symbol is the 32-pixel drawing.
+    QImage painted(32, 32, QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(2);
+    painted.fill(Qt::black);
+    {
+        QPainter painter(&painted);
+        paintSymbol(painter, QStringLiteral("play.fill"), QRectF(0, 0, 16, 16), Qt::white);
+    }
+    QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, symbolImage(QStringLiteral("play.fill"), 32, Qt::white));
+    }
+    painted.setDevicePixelRatio(1);
+    EXPECT_EQ(painted, expected);
+    QImage black(32, 32, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    EXPECT_NE(painted, black);
+}
