@@ -3,7 +3,7 @@
 // arrows, place and size, opacity, effects) and the section of what it draws ("Text",
 // "Picture", "Preview window" or "Shape"); and the text style editor it uses for words and for
 // a preview window's caption. Every write finds the element again by the menu's and its own id.
-#include "platform/MainThread.h"
+#include "editor/EditorPools.h"
 #include "ui/details/BoundValues.h"
 
 #include <QObject>
