@@ -1,8 +1,8 @@
 #include "app/WindowedStart.h"
 
-#include "editor/MediaLookups.h"
-#include "editor/PictureLoads.h"
+#include "editor/EditorPools.h"
 #include "platform/MpvPlayer.h"
+#include "platform/Priority.h"
 
 #include "ui/shell/Application.h"
 #include "ui/theme/Theme.h"
@@ -53,6 +53,8 @@ bool haveDisplay() {
 
 int runWindows(int argc, char** argv) {
     ui::ignoreDesktopTheme();
+    // Every pool and build of the windows yields to the GUI thread.
+    putWindowsFirst();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tamber"));
     QApplication::setApplicationName(QStringLiteral("Tamber"));
@@ -70,9 +72,8 @@ int runWindows(int argc, char** argv) {
     tamber.start(files);
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:
-    // it ends before they go, or quitting could crash on its way out.
-    MediaLookups::waitForAll();
-    PictureLoads::waitForAll();
+    // the windows' pools stop before they go, or quitting could crash on its way out.
+    EditorPools::shared().stop();
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include "model/FileCheck.h"
 #include "pipeline/BuildProblems.h"
 #include "pipeline/BuildSequenceDetail.h"
+#include "platform/Priority.h"
 #include "platform/SleepInhibitor.h"
 #include "platform/SystemSound.h"
 
@@ -41,7 +42,8 @@ std::string doneSentence(OutputChoice output) {
 BuildController::BuildController(QObject* parent) : BuildController(Steps(), parent) {}
 
 BuildController::BuildController(Steps steps, QObject* parent)
-    : QObject(parent), steps_(std::move(steps)), mailbox_(this) {}
+    : QObject(parent), steps_(std::move(steps)), mailbox_(this), driveScans_(1, Priority::Lookup),
+      soundChecks_(1, Priority::Lookup) {}
 
 BuildController::~BuildController() {
     mailbox_.close();
@@ -121,11 +123,19 @@ void BuildController::runBuild(const Job& job) {
             emit changed();
         });
     };
-    front.burn = steps_.burnAndLog;
     const BuildSequence::Options options{.output = job.output, .keepEncoded = job.keepWork, .burner = job.burner};
     try {
-        const BuildSequence::Result result = steps_.kind ? BuildSequence::run(*job.ctx, *steps_.kind, options, front)
-                                                         : BuildSequence::run(*job.ctx, options, front);
+        // The build's encoders and workers run behind the windows; the burn comes back to this
+        // thread's priority, since a burner that waits for the processor can starve its drive.
+        BuildSequence::Result result;
+        runLowered(Priority::Build, [&](const AtCallerPriority& atCallerPriority) {
+            front.burn = [&](const BurnRequest& request, JobContext& burnJob, const fs::path& image,
+                             const fs::path& buildFolder) {
+                atCallerPriority([&] { steps_.burnAndLog(request, burnJob, image, buildFolder); });
+            };
+            result = steps_.kind ? BuildSequence::run(*job.ctx, *steps_.kind, options, front)
+                                 : BuildSequence::run(*job.ctx, options, front);
+        });
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - job.started).count();
         mailbox_.post([this, location = result.location, output = job.output, elapsed] {

@@ -37,8 +37,8 @@ public:
 
 private:
     AppModel& document_;
-    WorkPool art_{1};        // label PDFs, one at a time
-    WorkPool duplicates_{1}; // Assets copies of converted duplicates
+    WorkPool art_{1, Priority::Build}; // label PDFs, one at a time
+    WorkPool duplicates_{1, Priority::Build}; // Assets copies of converted duplicates
 };
 
 } // namespace tamber

@@ -86,9 +86,9 @@ private:
     bool landing_ = false;           // a land() is posted
     std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
     std::shared_ptr<ChildGroup> sceneChildren_; // its ffmpeg, ended when it is stopped or replaced
-    WorkPool replacing_{1};        // probes of replacement files
+    WorkPool replacing_{1, Priority::Lookup}; // probes of replacement files
     WaitGroup scenes_;             // scene searches, side by side; the newest one counts
-    WorkPool imports_;             // probes of imported videos, one per core
+    WorkPool imports_{0, Priority::Lookup}; // probes of imported videos, one per core
 };
 
 } // namespace tamber

@@ -1,12 +1,12 @@
 #include "editor/MediaLookups.h"
 
+#include "editor/EditorPools.h"
 #include "encode/EncoderTarget.h"
 #include "encode/Passthrough.h"
 #include "media/MediaProbe.h"
 #include "media/MediaThumbnail.h"
 #include "pipeline/BitratePlan.h"
 #include "pipeline/DiscKinds.h"
-#include "platform/WorkPool.h"
 #include "subtitles/SubtitlesCues.h"
 
 #include <exception>
@@ -16,19 +16,9 @@ namespace tamber::MediaLookups {
 
 namespace {
 
-// Left alive until the process ends: a lookup still running then has nothing to hand back to.
-WorkPool& probes() {
-    static auto* pool = new WorkPool(2);
-    return *pool;
-}
-WorkPool& extractions() {
-    static auto* pool = new WorkPool(1);
-    return *pool;
-}
-WorkPool& pictures() {
-    static auto* pool = new WorkPool(1);
-    return *pool;
-}
+WorkPool& probes() { return EditorPools::shared().lookups; }
+WorkPool& extractions() { return EditorPools::shared().extractions; }
+WorkPool& pictures() { return EditorPools::shared().pictures; }
 
 // The destinations being written now; touched on the main thread only.
 std::set<std::filesystem::path>& running() {

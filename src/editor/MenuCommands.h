@@ -67,8 +67,8 @@ public:
 
 private:
     AppModel& document_;
-    WorkPool menuVideos_{1}; // video backgrounds' probes
-    WorkPool looks_{1};      // the looks' backgrounds, painted ahead
+    WorkPool menuVideos_{1, Priority::Lookup}; // video backgrounds' probes
+    WorkPool looks_{1, Priority::Lookup}; // the looks' backgrounds, painted ahead
 };
 
 } // namespace tamber

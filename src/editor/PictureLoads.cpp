@@ -1,21 +1,14 @@
 #include "editor/PictureLoads.h"
 
+#include "editor/EditorPools.h"
 #include "media/ImageCache.h"
-#include "platform/WorkPool.h"
 
 namespace tamber::PictureLoads {
 
 namespace {
 
-// Left alive until the process ends: a load still running then has nothing to hand back to.
-WorkPool& thumbnails() {
-    static auto* pool = new WorkPool(2);
-    return *pool;
-}
-WorkPool& drawings() {
-    static auto* pool = new WorkPool(1);
-    return *pool;
-}
+WorkPool& thumbnails() { return EditorPools::shared().pictures; }
+WorkPool& drawings() { return EditorPools::shared().cards; }
 
 WorkPool& frames() {
     static auto* pool = new WorkPool(1);

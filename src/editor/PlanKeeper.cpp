@@ -8,7 +8,8 @@
 
 namespace tamber {
 
-PlanKeeper::PlanKeeper(AppModel& model, QObject* parent) : QObject(parent), model_(model), mailbox_(this) {
+PlanKeeper::PlanKeeper(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), mailbox_(this), worker_(1, Priority::Lookup) {
     connect(&model_, &AppModel::projectChanged, this, &PlanKeeper::refresh);
     refresh();
 }

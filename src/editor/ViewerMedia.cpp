@@ -26,9 +26,9 @@ public:
     }
     static constexpr const char* name = "tamber-viewer-pools";
 
-    WorkPool grabs{1};        // one grab at a time: only the newest request at the playhead counts
-    WorkPool measurements{2}; // a clip chosen while another is measured need not wait for it
-    WorkPool drawings{2};     // menu and highlight pictures
+    WorkPool grabs{1, Priority::Lookup};        // one grab at a time: only the newest request at the playhead counts
+    WorkPool measurements{2, Priority::Lookup}; // a clip chosen while another is measured need not wait for it
+    WorkPool drawings{2, Priority::Lookup};     // menu and highlight pictures
 };
 
 Pools& pools(AppModel& model) {

@@ -67,7 +67,7 @@ public:
 
 private:
     ChildGroup children_;
-    WorkPool queue_{1};
+    WorkPool queue_{1, Priority::Lookup};
 };
 // Measures every video of the list without a value, four at a time; returns when all are done.
 // A cancelled build skips the measurements not yet started.

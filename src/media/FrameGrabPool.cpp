@@ -56,7 +56,7 @@ FrameGrabPool& FrameGrabPool::shared() {
     return pool;
 }
 
-FrameGrabPool::FrameGrabPool(std::size_t width) : workers_(std::max<std::size_t>(width, 1)) {}
+FrameGrabPool::FrameGrabPool(std::size_t width) : workers_(std::max<std::size_t>(width, 1), Priority::Lookup) {}
 
 FrameGrabPool::~FrameGrabPool() {
     workers_.cancel();

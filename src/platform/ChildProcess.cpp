@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -33,7 +34,8 @@ std::error_code makePipe(int (&ends)[2]) {
     return {errno, std::generic_category()};
 }
 
-// Runs in the forked child, so only calls that are safe between fork and exec: the signal
+// Runs in the child of vfork, on our memory and our stack while the launching thread waits, so
+// only system calls that change nothing of ours: no allocation, no locks. The signal
 // handling goes back to the defaults (our ignored SIGPIPE would otherwise carry over through
 // exec) with nothing blocked, the child is killed when this process dies (however it dies, so a
 // killed build never leaves an encoder writing into its work folder), and the pipes become its
@@ -50,7 +52,7 @@ std::error_code makePipe(int (&ends)[2]) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     int failure = 0;
-    // The death signal is sent when the thread that forked ends; launching threads wait for
+    // The death signal is sent when the thread that launched ends; launching threads wait for
     // their child, so that is when the process is gone. A parent that died before the
     // signal was set is seen by its pid no longer being ours.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) failure = ESRCH;
@@ -121,15 +123,23 @@ std::error_code ChildProcess::launch() {
         closeAll();
         return reportFailure;
     }
-    const std::string folder = folder_.string();  // made before the fork: the child may not allocate
+    const std::string folder = folder_.string();  // made before vfork: the child may not allocate
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    // vfork, not fork: a fork would copy the page tables of this whole process (hundreds of
+    // megabytes once pictures are cached) for a child that only runs exec. The child borrows our
+    // memory until exec, so every signal stays blocked until it has put its own handlers back,
+    // or one of ours could run in it and write into our memory.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t pid = ::vfork();
     if (pid == 0)
         becomeChild(program.c_str(), argv.data(), folder.empty() ? nullptr : folder.c_str(), inputPipe_ ? in[0] : -1,
                     out[1], err[1], report[1], parent);
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     closeFd(report[1]);
     if (pid < 0) {
-        const int forkError = errno;
         closeFd(report[0]);
         closeAll();
         return {forkError, std::generic_category()};

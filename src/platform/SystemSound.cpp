@@ -1,17 +1,19 @@
 #include "platform/SystemSound.h"
 
-#include <QProcess>
+#include "platform/ChildProcess.h"
+
 #include <QStandardPaths>
-#include <QStringList>
+
+#include <thread>
 
 namespace tamber {
 
 namespace {
 
 // The freedesktop sound-theme event that stands for each sound this program asks for.
-QString themeEvent(const std::string& name) {
-    if (name == "Glass") return QStringLiteral("complete");
-    return QString::fromStdString(name);
+std::string themeEvent(const std::string& name) {
+    if (name == "Glass") return "complete";
+    return name;
 }
 
 } // namespace
@@ -19,7 +21,12 @@ QString themeEvent(const std::string& name) {
 void playSystemSound(const std::string& name) {
     const QString player = QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play"));
     if (player.isEmpty()) return;
-    QProcess::startDetached(player, {QStringLiteral("--id"), themeEvent(name)});
+    // Started like every other child (never a fork of this whole process) and reaped by a thread
+    // of its own, so the caller goes on at once and no zombie is left.
+    std::thread([player = player.toStdString(), event = themeEvent(name)] {
+        ChildProcess child(player, {"--id", event});
+        if (!child.launch()) child.waitForExit();
+    }).detach();
 }
 
 } // namespace tamber

@@ -19,7 +19,8 @@ std::size_t cores() {
 
 } // namespace
 
-WorkPool::WorkPool(std::size_t width) : width_(width > 0 ? width : cores()) {}
+WorkPool::WorkPool(std::size_t width, Priority priority)
+    : width_(width > 0 ? width : cores()), priority_(priority) {}
 
 void WorkPool::async(std::function<void()> work) {
     std::lock_guard hold(mutex_);
@@ -35,7 +36,10 @@ void WorkPool::async(std::function<void()> work) {
         threads_.erase(found);
     }
     ended_.clear();
-    std::thread worker([this] { drain(); });
+    std::thread worker([this] {
+        lowerThisThread(priority_);
+        drain();
+    });
     const auto id = worker.get_id();
     threads_.emplace(id, std::move(worker));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Work items run side by side, but never more at once than the pool's width; the rest wait in
 // the order they came. Threads are made only while there is work for them. A pool of width one
-// is a serial queue: its items run one at a time, in order.
+// is a serial queue: its items run one at a time, in order. Its workers run at the pool's
+// priority, and so do the children they start.
+#include "platform/Priority.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -15,8 +18,9 @@ namespace tamber {
 
 class WorkPool {
 public:
-    // A width of 0 takes the number of processor cores.
-    explicit WorkPool(std::size_t width = 0);
+    // A width of 0 takes the number of processor cores. A pool at the Caller priority runs at
+    // that of the thread that hands it the work which starts a worker.
+    explicit WorkPool(std::size_t width = 0, Priority priority = Priority::Caller);
     ~WorkPool() { wait(); }
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
@@ -32,6 +36,7 @@ private:
     void drain();
 
     std::size_t width_;
+    Priority priority_;
     std::mutex mutex_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -232,6 +233,31 @@ TEST(CommandLine, MissingMediaRefusesAndTouchesNothing) {
     EXPECT_TRUE(r.out.starts_with("ERROR: ") || r.out.starts_with("note: ")) << r.out;
     EXPECT_NE(r.out.find("\nERROR: "), std::string::npos);
     EXPECT_EQ(listing(build), before);
+}
+
+// A build from the command line keeps the priority of whoever started it: its children run at the
+// caller's nice, not behind it as the windows' children do. Stand-in tools note the nice they run
+// at; the ffmpeg one then fails, which ends the build at its first encode.
+TEST(CommandLine, BuildChildrenKeepTheCallersPriority) {
+    if (!haveReaders()) GTEST_SKIP() << "needs ffmpeg, lsdvd, udfinfo and mpv";
+    test::TempDir dir;
+    const fs::path project = demoProject(dir.path(), true);
+    const fs::path tools = dir / "tools", log = dir / "nice.log";
+    fs::create_directories(tools);
+    const std::string note = "cut -d' ' -f19 /proc/$$/stat >> '" + log.string() + "'\n";
+    test::writeFile(tools / "ffprobe", "#!/bin/sh\n" + note + "exec ffprobe \"$@\"\n");
+    test::writeFile(tools / "ffmpeg", "#!/bin/sh\n" + note + "exit 1\n");
+    for (const char* tool : {"ffprobe", "ffmpeg"}) fs::permissions(tools / tool, fs::perms::owner_all);
+
+    std::vector<std::string> command{"env", "TAMBER_TOOLS=" + tools.string(), "nice", "-n", "3"};
+    for (const std::string& word : tamberCommand({"--build", project.string()})) command.push_back(word);
+    errno = 0;
+    const int caller = ::getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    const auto r = test::run(command);
+    const auto nices = lines(test::readFile(log));
+    ASSERT_FALSE(nices.empty()) << r.out;
+    for (const std::string& nice : nices) EXPECT_EQ(nice, std::to_string(std::min(caller + 3, 19))) << r.out;
 }
 
 // One whole road: build the sample, read the disc back with other programs, check it, break it.

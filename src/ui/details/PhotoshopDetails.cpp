@@ -2,6 +2,7 @@
 
 #include "editor/ListPictures.h"
 #include "editor/PhotoshopCommands.h"
+#include "editor/PictureLoads.h"
 #include "ui/details/DetailsLogic.h"
 #include "ui/details/DetailsParts.h"
 #include "ui/theme/ClosableSection.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace tamber::ui {
@@ -161,15 +161,11 @@ void PhotoshopInspector::load(const std::optional<std::string>& picture) {
     const int ticket = ++ticket_;
     if (!picture) return;  // nothing to load: the previous picture (or black) stays
     QPointer<PhotoshopInspector> self(this);
-    auto post = model_.poster();
-    QThreadPool::globalInstance()->start([path = *picture, post, self, ticket] {
-        QImage decoded = ImageCache::shared().image(path, previewSize);
-        post([self, ticket, decoded = std::move(decoded)] {
-            // Only the newest load is shown, and only while the view is still there.
-            if (!self || self->ticket_ != ticket || decoded.isNull()) return;
-            self->preview_->setPicture(decoded);
-            emit self->previewLoaded();
-        });
+    PictureLoads::thumbnail(model_.poster(), *picture, previewSize, [self, ticket](QImage decoded) {
+        // Only the newest load is shown, and only while the view is still there.
+        if (!self || self->ticket_ != ticket || decoded.isNull()) return;
+        self->preview_->setPicture(decoded);
+        emit self->previewLoaded();
     });
 }
 

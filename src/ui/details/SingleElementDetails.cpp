@@ -2,6 +2,7 @@
 
 #include "editor/ElementCommands.h"
 #include "editor/DetailsSupport.h"
+#include "editor/EditorPools.h"
 #include "editor/MenuEdits.h"
 #include "model/FormatTime.h"
 #include "render/MenuRenderer.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,21 +53,13 @@ std::optional<QStringList> FontList::fonts() {
     if (!started_) {
         started_ = true;
         // Asking fontconfig about twelve names can take a while on a cold cache: off the GUI thread.
-        QThreadPool::globalInstance()->start([this] {
-            QStringList found = DetailsLogic::fontsPresent(&DetailsSupport::fontPresent);
-            QMetaObject::invokeMethod(this, [this, found] {
-                fonts_ = found;
-                emit ready();
-            }, Qt::QueuedConnection);
+        auto find = [] { return DetailsLogic::fontsPresent(&DetailsSupport::fontPresent); };
+        EditorPools::ask(EditorPools::shared().lookups, mailbox_.poster(), std::move(find), [this](const QStringList& found) {
+            fonts_ = found;
+            emit ready();
         });
     }
     return fonts_;
-}
-
-QStringList FontList::wait() {
-    fonts();
-    while (!fonts_) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return *fonts_;
 }
 
 // ---- the text style editor

@@ -3,6 +3,7 @@
 // arrows, place and size, opacity, effects) and the section of what it draws ("Text",
 // "Picture", "Preview window" or "Shape"); and the text style editor it uses for words and for
 // a preview window's caption. Every write finds the element again by the menu's and its own id.
+#include "editor/EditorPools.h"
 #include "ui/details/BoundValues.h"
 
 #include <QObject>
@@ -30,21 +31,20 @@ class NavySlider;
 class SliderRow;
 
 // The Font list: the families offered that this machine has (or that the font resolver maps to
-// one it has), found once per run off the GUI thread; empty until then.
+// one it has), asked of the editor's lookup pool once per run; empty until the answer is in.
 class FontList : public QObject {
     Q_OBJECT
 public:
     static FontList& shared();
-    // Starts the search the first time; none until it is done.
+    // Starts the search the first time; none until it is done (then ready() is emitted).
     std::optional<QStringList> fonts();
-    // Blocks until the list is there (tests).
-    QStringList wait();
 
 signals:
     void ready();
 
 private:
     FontList() = default;
+    MainThreadMailbox mailbox_{this};
     bool started_ = false;
     std::optional<QStringList> fonts_;
 };

@@ -1,5 +1,6 @@
 #include "ui/lists/MenuThumbnails.h"
 
+#include "editor/EditorPools.h"
 #include "editor/ListPictures.h"
 #include "model/Coding.h"
 #include "render/MenuRenderer.h"
@@ -7,9 +8,6 @@
 #include <QTimer>
 
 #include <cmath>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace tamber::ui {
 
@@ -20,14 +18,6 @@ std::atomic<int> renderCount{0};
 ImageCache& cache() {
     static ImageCache pictures(MenuThumbnailRules::cacheCount, ImageCache::defaultCostLimit);
     return pictures;
-}
-
-// Pictures for a list are background work: the thread yields to everything the user waits for.
-void lowerPriority() {
-    static thread_local bool lowered = false;
-    if (lowered) return;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-    lowered = true;
 }
 
 QImage draw(const Project& project, const DiscMenu& menu) {
@@ -126,21 +116,21 @@ void MenuThumbnails::render(const UUID& id) {
     Slot& slot = found->second;
     if (slot.waiting) return;
     slot.waiting = true;
-    painter_.async([post = mailbox_.poster(), this, id, key = slot.key, project = *project_, menu = slot.menu] {
-        lowerPriority();
+    auto work = [project = *project_, menu = slot.menu] {
         ++renderCount;
-        QImage picture = draw(project, menu);
-        post([this, id, key, picture] {
-            auto found = slots_.find(id);
-            // A result for a key the row has left is dropped.
-            if (found == slots_.end() || found->second.key != key) return;
-            found->second.waiting = false;
-            if (picture.isNull()) return;
-            cache().insert(key, picture, ImageCache::cost(picture));
-            found->second.picture = picture;
-            emit changed(id);
-        });
-    });
+        return draw(project, menu);
+    };
+    // The key is the ticket: a result for a key the row has left is dropped.
+    auto show = [this, id, key = slot.key](const QImage& picture) {
+        auto found = slots_.find(id);
+        if (found == slots_.end() || found->second.key != key) return;
+        found->second.waiting = false;
+        if (picture.isNull()) return;
+        cache().insert(key, picture, ImageCache::cost(picture));
+        found->second.picture = picture;
+        emit changed(id);
+    };
+    EditorPools::ask(EditorPools::shared().pictures, mailbox_.poster(), std::move(work), std::move(show));
 }
 
 } // namespace tamber::ui

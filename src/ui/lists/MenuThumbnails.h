@@ -1,9 +1,9 @@
 #pragma once
-// The small pictures of the menus list. Each menu's picture is drawn off the GUI thread at low
-// priority, kept in one cache for the whole process under a key made from the menu's content and
-// the design size (so an identical menu, or a menu changed back, shows its picture at once), and,
-// once a row has a picture, drawn again only after the menu has stood still for 0.4 s. A result
-// for a key that is no longer the row's is thrown away.
+// The small pictures of the menus list. Each menu's picture is drawn off the GUI thread on the
+// editor's picture pool, kept in one cache for the whole process under a key made from the menu's
+// content and the design size (so an identical menu, or a menu changed back, shows its picture at
+// once), and, once a row has a picture, drawn again only after the menu has stood still for 0.4 s.
+// A result for a key that is no longer the row's is thrown away.
 #include "editor/AppModel.h"
 #include "model/Project.h"
 
@@ -62,7 +62,6 @@ private:
     std::optional<Project> project_;
     std::unordered_map<UUID, Slot> slots_;
     MainThreadMailbox mailbox_;
-    WorkPool painter_{1};  // last: its work ends before the rest goes
 };
 
 } // namespace tamber::ui

@@ -1,6 +1,7 @@
 #include "ui/shell/StartScreen.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "ui/shell/ImportPanelsLogic.h"
 #include "ui/shell/StartScreenControls.h"
 #include "ui/shell/StartScreenLogic.h"
@@ -19,7 +20,6 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -455,19 +455,15 @@ void StartScreen::readSummaries() {
     if (*pending == 0) return;
     QPointer<StartScreen> self(this);
     for (const auto& [file, row] : recentRows_) {
-        QThreadPool::globalInstance()->start([self, round, pending, file = file] {
-            const auto summary = Logic::details(file);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, round, pending, file, summary] {
-                    // A screen closed meanwhile, or shown again since, takes no late answer.
-                    if (!self || self->summaryRound_ != round) return;
-                    if (auto row = self->recentRows_.find(file); row != self->recentRows_.end())
-                        row->second->setSummary(summary ? QString::fromStdString(*summary) : QString());
-                    if (--*pending == 0) emit self->summariesRead();
-                },
-                Qt::QueuedConnection);
-        });
+        auto read = [file = file] { return Logic::details(file); };
+        // The round is the ticket: a screen shown again since takes no late answer.
+        auto show = [self, round, pending, file = file](const std::optional<std::string>& summary) {
+            if (!self || self->summaryRound_ != round) return;
+            if (auto row = self->recentRows_.find(file); row != self->recentRows_.end())
+                row->second->setSummary(summary ? QString::fromStdString(*summary) : QString());
+            if (--*pending == 0) emit self->summariesRead();
+        };
+        EditorPools::ask(EditorPools::shared().lookups, model_.poster(), std::move(read), std::move(show));
     }
 }
 

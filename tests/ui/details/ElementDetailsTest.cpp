@@ -244,7 +244,8 @@ TEST_F(ElementDetails, TheTextStyleEditorWritesRoundedSizesAndKeysColoursOnly) {
 }
 
 TEST_F(ElementDetails, TheFontListHoldsOnlyFamiliesThisMachineHasOrMapsAndTheCurrentOneFirst) {
-    const QStringList fonts = FontList::shared().wait();
+    ASSERT_TRUE(uitest::waitUntil([] { return FontList::shared().fonts().has_value(); }));
+    const QStringList fonts = *FontList::shared().fonts();
     ASSERT_FALSE(fonts.isEmpty());
     EXPECT_TRUE(fonts.contains("Helvetica Neue")) << "mapped to Nimbus Sans";
     TextStyle style;

@@ -4,6 +4,7 @@
 #include "ui/details/DetailsBench.h"
 #include "ui/details/LayerList.h"
 #include "ui/details/SingleElementDetails.h"
+#include "ui/bench/StallWatch.h"
 #include "ui/theme/NavyMenu.h"
 #include "ui/theme/NavyPicker.h"
 #include "ui/theme/NavySlider.h"
@@ -126,7 +127,7 @@ TEST_F(SavedInventory, ShapeElementAndItsButton) {
 }
 
 TEST_F(SavedInventory, TextElement) {
-    FontList::shared().wait();
+    ASSERT_TRUE(uitest::waitUntil([] { return FontList::shared().fonts().has_value(); }));
     const QString s = ".menus[0].elements[2].kind.text._0";
     check(Selection::of(menuID, {id(2)}),
           {{"Words", s + ".string", [](QWidget* w) { typeInto(w, "Hello"); }},
