@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # `tamber --check` of a 4 GB DVD with its image beside it, against `cat` of the disc folder and
-# the image to /dev/null: the check reads the folder's every VOB and compares every file of the
-# image with the folder, so it reads what `cat` reads. Prints the best of three runs of each, the
-# ratio and the check's peak memory (/usr/bin/time -v).
+# the image to /dev/null: the check reads the folder's every VOB, comparing each window it reads
+# with the image's copy, and then the image's other files with the folder's, so it reads what
+# `cat` reads, once. On a shared machine one run says little: cat and the check run in turn
+# CHECK_PAIRS times (default 5), each pair printed with the load average, and the medians give
+# the ratio. Also prints the check's peak memory (/usr/bin/time -v).
 # The disc folder is check-memory.sh's (a looped minute of MPEG-2 authored by dvdauthor, made
 # once in the scratch folder); the image is made from it once with genisoimage's UDF writer.
 # Targets: ratio at most 1.3, peak memory under 256 MB.
@@ -35,30 +37,32 @@ seconds() {
   "$@" >/dev/null
   echo "$(date +%s.%N) - $start" | bc -l
 }
-# The least of three runs.
-best() {
-  local least="" t
-  for _ in 1 2 3; do
-    t=$(seconds "$@")
-    if [ -z "$least" ] || [ "$(echo "$t < $least" | bc -l)" = 1 ]; then least=$t; fi
-  done
-  echo "$least"
-}
+# The middle one of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 catBoth() { find "$disc" -type f -exec cat {} + && cat "$image"; }
 check() {
   "$tamber" --check "$project" >"$scratch/check.out" || { tail -n 3 "$scratch/check.out" >&2; return 1; }
 }
 
 check  # fails loudly before anything is timed; also leaves both in the page cache, as cat would
-plain=$(best catBoth)
-checked=$(best check)
+pairs="${CHECK_PAIRS:-5}"
+plains=() checks=()
+for ((i = 1; i <= pairs; i++)); do
+  p=$(seconds catBoth)
+  c=$(seconds check)
+  plains+=("$p") checks+=("$c")
+  LC_ALL=C printf 'pair %d: cat %.2f s, check %.2f s, ratio %.2f, load %s\n' "$i" "$p" "$c" \
+    "$(echo "$c / $p" | bc -l)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+done
+plain=$(printf '%s\n' "${plains[@]}" | median)
+checked=$(printf '%s\n' "${checks[@]}" | median)
 /usr/bin/time -v "$tamber" --check "$project" >/dev/null 2>"$scratch/time.log"
 peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$scratch/time.log")
 # Processor time too: on a busy machine the check's two readers cannot run side by side.
 cpu() { awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$1"; }
 /usr/bin/time -v bash -c "$(declare -f catBoth); disc='$disc' image='$image' catBoth" >/dev/null 2>"$scratch/cat-time.log"
-LC_ALL=C printf 'cat of folder and image: %.2f s (processor %s s)\n' "$plain" "$(cpu "$scratch/cat-time.log")"
-LC_ALL=C printf 'tamber --check:          %.2f s (processor %s s)\n' "$checked" "$(cpu "$scratch/time.log")"
-LC_ALL=C printf 'ratio: %.2f (target: at most 1.3)\n' "$(echo "$checked / $plain" | bc -l)"
+LC_ALL=C printf 'cat of folder and image: %.2f s median (processor %s s)\n' "$plain" "$(cpu "$scratch/cat-time.log")"
+LC_ALL=C printf 'tamber --check:          %.2f s median (processor %s s)\n' "$checked" "$(cpu "$scratch/time.log")"
+LC_ALL=C printf 'ratio of the medians: %.2f (target: at most 1.3)\n' "$(echo "$checked / $plain" | bc -l)"
 echo "peak memory of the check: $peak MB (target: under 256 MB)"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

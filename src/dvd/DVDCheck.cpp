@@ -7,6 +7,7 @@
 #include "dvd/DVDLayerBreak.h"
 #include "platform/FileReader.h"
 #include "platform/MappedFile.h"
+#include "udf/ImageCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,11 +57,20 @@ struct Totals {
     std::int64_t sectors = 0;
 };
 
+// The VOB file's windows, as the pack scan reads them, to the image's copy of it: the scan reads
+// every byte of the file in order, so the image check need not read the file again.
+VOBRun::Seen compared(UDFImage::ImageCopies* copies, const std::string& name) {
+    if (!copies) return nullptr;
+    return [copies, path = "VIDEO_TS/" + name](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+        copies->compare(path, offset, bytes);
+    };
+}
+
 // One title set: its VOB runs, their packs, its IFO's cell tables and title chains. Returns the
 // set's title cell starts, or none when its IFO cannot be read.
 std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const std::set<std::string>& names, int n,
-                                                  const std::string& suffix, std::int64_t window, Totals& totals,
-                                                  Report& report) {
+                                                  const std::string& suffix, std::int64_t window,
+                                                  UDFImage::ImageCopies* copies, Totals& totals, Report& report) {
     VOBRun titles(window);
     bool anyTitleVOB = false;
     for (int k = 1; k <= 9; ++k) {
@@ -73,12 +83,13 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
             continue;
         }
         if (file->size() > oneGiB) report.problems.push_back(name + " is over 1 GB, the most a DVD player reads.");
-        titles.append(std::move(*file));
+        titles.append(std::move(*file), compared(copies, name));
     }
     if (!anyTitleVOB) report.problems.push_back(setFile(n, "1.VOB") + " is missing.");
 
     VOBRun menus(window);
-    if (auto file = FileReader::open(videoTS / setFile(n, "0.VOB"))) menus.append(std::move(*file));
+    if (auto file = FileReader::open(videoTS / setFile(n, "0.VOB")))
+        menus.append(std::move(*file), compared(copies, setFile(n, "0.VOB")));
 
     const NavPacks titleNav = vobs(titles, "the videos" + suffix, report);
     const NavPacks menuNav = vobs(menus, "the menus" + suffix, report);
@@ -105,12 +116,13 @@ std::optional<std::vector<std::int64_t>> titleSet(const fs::path& videoTS, const
 
 } // namespace
 
-void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::optional<std::int64_t> layerBreak) {
-    dvd(folder, report, ctx, layerBreak, VOBRun::defaultWindow);
+void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::optional<std::int64_t> layerBreak,
+         UDFImage::ImageCopies* copies) {
+    dvd(folder, report, ctx, layerBreak, VOBRun::defaultWindow, copies);
 }
 
 void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::optional<std::int64_t> layerBreak,
-         std::int64_t window) {
+         std::int64_t window, UDFImage::ImageCopies* copies) {
     const fs::path videoTS = folder / "VIDEO_TS";
     const std::set<std::string> names = listing(videoTS);
 
@@ -130,7 +142,7 @@ void dvd(const fs::path& folder, Report& report, const BuildContext& ctx, std::o
         const int n = sets[i];
         const std::string suffix = sets.size() == 1 ? "" : " of title set " + std::to_string(n);
         ctx.progress(stage, 0.2 + 0.6 * double(i) / double(sets.size()));
-        if (auto starts = titleSet(videoTS, names, n, suffix, window, totals, report))
+        if (auto starts = titleSet(videoTS, names, n, suffix, window, copies, totals, report))
             cellStarts[n] = std::move(*starts);
     }
     ctx.progress(stage, 0.8);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -38,6 +39,9 @@ public:
     // The file's first sector is the sum of the whole sectors of the files before it.
     void append(std::span<const std::uint8_t> file);
     void append(FileReader file);
+    // As above; `seen` is given every window read from the file, with the file offset it starts at.
+    using Seen = std::function<void(std::int64_t offset, std::span<const std::uint8_t> bytes)>;
+    void append(FileReader file, Seen seen);
 
     bool empty() const { return pieces_.empty(); }
     std::int64_t sectors() const { return sectors_; }  // whole sectors only
@@ -60,6 +64,7 @@ private:
 
     std::vector<Piece> pieces_;
     std::vector<FileReader> files_;
+    std::vector<Seen> seen_;  // beside files_
     std::int64_t sectors_ = 0;
     bool ragged_ = false;
 
@@ -104,7 +109,7 @@ void cells(std::span<const std::uint8_t> ifo, std::int64_t tableAt, const VOBRun
 // The DVD branch with the title sets' VOB files read through windows of `window` bytes; tests
 // make it small, so that a small disc moves the window many times.
 void dvd(const std::filesystem::path& folder, Report& report, const BuildContext& ctx,
-         std::optional<std::int64_t> layerBreak, std::int64_t window);
+         std::optional<std::int64_t> layerBreak, std::int64_t window, UDFImage::ImageCopies* copies = nullptr);
 
 // Tests the video manager of the disc folder and the naming of each title set's VOBs; `sets`
 // are the numbers of the title sets whose IFO the folder holds.

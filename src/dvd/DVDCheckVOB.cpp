@@ -69,9 +69,12 @@ void VOBRun::append(std::span<const std::uint8_t> file) {
     appendPiece(Piece{.first = 0, .size = std::int64_t(file.size()), .bytes = file, .file = none});
 }
 
-void VOBRun::append(FileReader file) {
+void VOBRun::append(FileReader file) { append(std::move(file), nullptr); }
+
+void VOBRun::append(FileReader file, Seen seen) {
     const std::int64_t size = file.size();
     files_.push_back(std::move(file));
+    seen_.push_back(std::move(seen));
     appendPiece(Piece{.first = 0, .size = size, .bytes = {}, .file = files_.size() - 1});
 }
 
@@ -120,7 +123,9 @@ void VOBRun::moveWindow(std::size_t piece, std::int64_t at, std::int64_t count) 
     }
     windowPiece_ = piece;
     windowAt_ = start;
-    windowFill_ = std::int64_t(files_[pieces_[piece].file].read(start, std::span(window_.get(), std::size_t(length))));
+    const std::size_t file = pieces_[piece].file;
+    windowFill_ = std::int64_t(files_[file].read(start, std::span(window_.get(), std::size_t(length))));
+    if (seen_[file]) seen_[file](start, std::span<const std::uint8_t>(window_.get(), std::size_t(windowFill_)));
 }
 
 NavPacks vobs(const VOBRun& run, const std::string& what, Report& report) {

@@ -23,7 +23,7 @@ DiscKind::Made author(BuildContext& ctx, std::int64_t rate) {
 }
 
 void check(const DiscKind::Made& made, DiscCheck::Report& report, const BuildContext& ctx) {
-    DiscCheck::dvd(made.folder, report, ctx, made.layerBreak);
+    DiscCheck::dvd(made.folder, report, ctx, made.layerBreak, made.imageCopies.get());
 }
 
 void report(const fs::path& discFolder, DiscReport::Lines& lines) { DiscReport::dvd(discFolder / "VIDEO_TS", lines); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,6 +23,9 @@
 namespace tamber {
 
 class BuildContext;
+namespace UDFImage {
+class ImageCopies;
+}
 
 struct DiscKind {
     // What the problem list asks of the kind beyond the rules every kind shares.
@@ -66,6 +70,9 @@ struct DiscKind {
         Image image = Image::udf;
         std::optional<std::filesystem::path> cueSheet; // the Video CD's cue sheet (image is cueSheet)
         std::optional<std::int64_t> layerBreak;        // the sector of a dual-layer disc's layer change
+        // The image made earlier, for `--check`: a kind's check may hand it the bytes it reads, to
+        // be compared with the image's copies without reading them twice.
+        std::shared_ptr<UDFImage::ImageCopies> imageCopies;
     };
 
     // Writes the disc into the context's output folder at the planned video rate; its

@@ -155,26 +155,29 @@ std::int32_t check(const fs::path& file) {
     if (!kind || !kind->built) return fail(notInThisVersion(project->format));
     auto found = kind->built(disc);
     if (const auto* why = std::get_if<std::string>(&found)) return fail(*why);
-    const DiscKind::Made made = std::get<DiscKind::Made>(std::move(found));
+    DiscKind::Made made = std::get<DiscKind::Made>(std::move(found));
 
     // The image made from the folder, when there is one, is what gets burned: it must still be
-    // whole, and hold every file of the folder, byte for byte. It is read beside the folder's
-    // check, so that checking both takes about as long as reading both.
+    // whole, and hold every file of the folder, byte for byte. The folder's check hands the bytes
+    // it reads to the image's copies, so that the large files are read once for both; the image's
+    // anchors are read meanwhile, and the files the check did not read whole are compared after.
     const fs::path image = Housekeeping::imageFile(*project, build);
     std::error_code missing;
-    std::future<std::vector<std::string>> imageProblems;
-    if (made.image == DiscKind::Made::Image::udf && fs::exists(image, missing))
-        imageProblems = std::async(std::launch::async, [&image, &made]() -> std::vector<std::string> {
-            if (const auto problem = UDFImage::problem(image)) return {*problem};
-            return UDFImage::differences(image, made.folder);
-        });
+    const bool withImage = made.image == DiscKind::Made::Image::udf && fs::exists(image, missing);
+    std::future<std::optional<std::string>> imageProblem;
+    if (withImage) {
+        made.imageCopies = UDFImage::ImageCopies::open(image);
+        imageProblem = std::async(std::launch::async, [&image] { return UDFImage::problem(image); });
+    }
     try {
         DiscCheck::run(ctx, made);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (!imageProblems.valid()) return succeeded;
-    const std::vector<std::string> problems = imageProblems.get();
+    if (!withImage) return succeeded;
+    const auto broken = imageProblem.get();
+    const std::vector<std::string> problems =
+        broken ? std::vector{*broken} : UDFImage::differences(image, made.folder, made.imageCopies.get());
     if (problems.empty()) return succeeded;
     for (const std::string& problem : problems) print("Disc check problem: " + problem);
     return fail(problems.front());

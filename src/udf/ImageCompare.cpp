@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -122,9 +123,92 @@ std::optional<std::int64_t> firstDifference(const Input& image, const UDFRead::F
     return std::nullopt;
 }
 
+// Bytes of the image's file from `at` on into `into`, across its extents; false when the file or
+// the image does not hold them all.
+bool readCopy(const Input& image, const UDFRead::File& file, std::int64_t at, std::span<std::uint8_t> into) {
+    std::int64_t start = 0;
+    std::size_t done = 0;
+    for (const UDFRead::Extent& extent : file.extents) {
+        if (done == into.size()) break;
+        const std::int64_t end = start + extent.length;
+        if (at + std::int64_t(done) < end) {
+            const std::int64_t from = at + std::int64_t(done) - start;
+            const std::size_t n = std::min(into.size() - done, std::size_t(extent.length - from));
+            if (!image.read(extent.offset + from, into.subspan(done, n))) return false;
+            done += n;
+        }
+        start = end;
+    }
+    return done == into.size();
+}
+
 } // namespace
 
-std::vector<std::string> differences(const fs::path& image, const fs::path& folder) {
+struct ImageCopies::Image {
+    explicit Image(const fs::path& path) : in(path) {}
+    Input in;
+    std::map<std::string, UDFRead::File> files;
+    // Where the image's bytes are read to, page-aligned as the kernel copies fastest.
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> buffer;
+    std::size_t capacity = 0;
+};
+
+ImageCopies::ImageCopies(std::unique_ptr<Image> image) : image_(std::move(image)) {}
+ImageCopies::~ImageCopies() = default;
+
+std::shared_ptr<ImageCopies> ImageCopies::open(const fs::path& path) {
+    auto image = std::make_unique<Image>(path);
+    if (!image->in.open()) return nullptr;
+    const Input& in = image->in;
+    auto tree = UDFRead::files([&](std::int64_t offset, std::span<std::uint8_t> into) { return in.read(offset, into); });
+    auto* files = std::get_if<std::vector<UDFRead::File>>(&tree);
+    if (!files) return nullptr;
+    for (UDFRead::File& file : *files) image->files.emplace(file.path, std::move(file));
+    return std::shared_ptr<ImageCopies>(new ImageCopies(std::move(image)));
+}
+
+void ImageCopies::compare(const std::string& path, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    const std::lock_guard guard(lock_);
+    const auto file = image_->files.find(path);
+    if (file == image_->files.end() || offset < 0) return;
+    Progress& progress = progress_[path];
+    const std::int64_t end = offset + std::int64_t(bytes.size());
+    if (progress.first || offset > progress.through || end <= progress.through) return;
+    const auto fresh = bytes.subspan(std::size_t(progress.through - offset));
+    if (image_->capacity < fresh.size()) {
+        constexpr std::size_t page = 4096;
+        image_->capacity = (fresh.size() + page - 1) / page * page;
+        image_->buffer.reset(static_cast<std::uint8_t*>(std::aligned_alloc(page, image_->capacity)));
+        if (!image_->buffer) throw std::bad_alloc();
+    }
+    const std::span<std::uint8_t> copy(image_->buffer.get(), fresh.size());
+    if (!readCopy(image_->in, file->second, progress.through, copy)) {
+        progress.first = progress.through;
+        return;
+    }
+    if (std::memcmp(copy.data(), fresh.data(), fresh.size()) != 0) {
+        const auto [p, q] = std::ranges::mismatch(copy, fresh);
+        progress.first = progress.through + (p - copy.begin());
+        return;
+    }
+    progress.through = end;
+}
+
+std::optional<std::optional<std::int64_t>> ImageCopies::result(const std::string& path, std::int64_t size) const {
+    const std::lock_guard guard(lock_);
+    const auto file = image_->files.find(path);
+    const auto progress = progress_.find(path);
+    if (file == image_->files.end() || progress == progress_.end()) return std::nullopt;
+    if (file->second.size != size) return std::optional<std::int64_t>(0);
+    if (progress->second.first) return progress->second.first;
+    if (progress->second.through != size) return std::nullopt;
+    return std::optional<std::int64_t>();
+}
+
+std::vector<std::string> differences(const fs::path& image, const fs::path& folder, const ImageCopies* copies) {
     const std::string name = "The disc image \"" + image.filename().string() + "\"";
     const Input in(image);
     if (!in.open()) return {name + " cannot be read."};
@@ -144,8 +228,13 @@ std::vector<std::string> differences(const fs::path& image, const fs::path& fold
     std::vector<std::optional<std::int64_t>> differ(files.size());
     std::atomic<std::size_t> next{0};
     const auto compare = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++)
-            if (sources[i]) differ[i] = firstDifference(in, files[i], *sources[i]);
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (!sources[i]) continue;
+            std::error_code ec;
+            const auto size = std::int64_t(fs::file_size(*sources[i], ec));
+            const auto known = copies && !ec ? copies->result(files[i].path, size) : std::nullopt;
+            differ[i] = known ? *known : firstDifference(in, files[i], *sources[i]);
+        }
     };
     auto helper = std::async(std::launch::async, compare);
     compare();

@@ -132,3 +132,43 @@ TEST(UDFImageRead, DifferencesFromTheFolder) {
         EXPECT_EQ(found[0], c.sentence) << c.what;
     }
 }
+
+// The folder's bytes handed over by another reader, in windows as the disc check's scan reads
+// them (one read twice, one sector read out of order), give the same answer as reading both.
+TEST(UDFImageRead, CopiesComparedAsTheFolderIsRead) {
+    const std::string vob = "VIDEO_TS/VTS_01_1.VOB";
+    const std::int64_t size = 20 << 20, window = 256 << 10;
+    const auto feed = [&](UDFImage::ImageCopies& copies, const std::string& bytes, std::int64_t upTo) {
+        const auto all = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        copies.compare(vob, 5 * window, all.subspan(std::size_t(5 * window), 2048));  // a jump: not yet compared
+        for (std::int64_t at = 0; at < upTo; at += window) {
+            copies.compare(vob, at, all.subspan(std::size_t(at), std::size_t(window)));
+            if (at == window) copies.compare(vob, at, all.subspan(std::size_t(at), std::size_t(window)));
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Disc&)> damage;
+        std::int64_t fed;
+        std::optional<std::optional<std::int64_t>> result;
+    };
+    const std::vector<Case> cases{
+        {"the same bytes", [](const Disc&) {}, size, std::optional<std::int64_t>()},
+        {"1,000 sectors zeroed in the image",
+         [&](const Disc& d) { overwrite(d.image, (d.start(vob) + 3000) * 2048, std::string(1000 * 2048, '\0')); }, size,
+         std::optional<std::int64_t>(6144000)},
+        {"only half handed over", [](const Disc&) {}, size / 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Disc disc(UDFVersion::v102);
+        c.damage(disc);
+        const auto copies = UDFImage::ImageCopies::open(disc.image);
+        ASSERT_TRUE(copies) << c.what;
+        feed(*copies, readFile(disc.folder / vob), c.fed);
+        EXPECT_EQ(copies->result(vob, size), c.result) << c.what;
+        EXPECT_FALSE(copies->result("VIDEO_TS/VIDEO_TS.IFO", 6000)) << c.what;
+        const auto found = UDFImage::differences(disc.image, disc.folder, copies.get());
+        const auto plain = UDFImage::differences(disc.image, disc.folder);
+        EXPECT_EQ(found, plain) << c.what;
+    }
+}
