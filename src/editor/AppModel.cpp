@@ -2,6 +2,7 @@
 #include "editor/AppModel.h"
 
 #include "editor/DiscCommands.h"
+#include "editor/ProjectCommands.h"
 #include "editor/ElementCommands.h"
 #include "editor/FolderCopy.h"
 #include "editor/MediaCommands.h"
@@ -94,7 +95,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
       elements_(std::make_unique<ElementCommands>(*this)),
       media_(std::make_unique<MediaCommands>(*this)),
       photoshop_(std::make_unique<PhotoshopCommands>(*this)),
-      disc_(std::make_unique<DiscCommands>(*this)) {}
+      disc_(std::make_unique<DiscCommands>(*this)),
+      settings_(std::make_unique<ProjectCommands>(*this)) {}
 
 AppModel::~AppModel() {
     // Work still running posts nothing more; each group then waits for its own.

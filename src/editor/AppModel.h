@@ -14,6 +14,7 @@
 //                               playlists and First Play
 //   editor/PhotoshopCommands.h  photoshop(): Photoshop documents, their fonts and their menus
 //   editor/DiscCommands.h       disc(): the disc type, converted duplicates, the label and cover
+//   editor/ProjectCommands.h    settings(): the project's own settings, from its name to its bit rate
 // so a window calls `model.menus().newMenu(...)`. Each operation makes at most one journal step,
 // named for what the user did. Rules that need no document (button names and targets, a menu's
 // look) are free functions in editor/MenuEdits.h.
@@ -54,6 +55,7 @@ class ElementCommands;
 class MediaCommands;
 class PhotoshopCommands;
 class DiscCommands;
+class ProjectCommands;
 class PlanKeeper;
 
 class AppModel : public QObject, public BuildController::Editor {
@@ -105,6 +107,7 @@ public:
     MediaCommands& media() { return *media_; }
     PhotoshopCommands& photoshop() { return *photoshop_; }
     DiscCommands& disc() { return *disc_; }
+    ProjectCommands& settings() { return *settings_; }
     // The open project's bit-rate plan, made off the main thread after every change.
     PlanKeeper& plan() { return *plan_; }
 
@@ -357,6 +360,7 @@ private:
     std::unique_ptr<MediaCommands> media_;
     std::unique_ptr<PhotoshopCommands> photoshop_;
     std::unique_ptr<DiscCommands> disc_;
+    std::unique_ptr<ProjectCommands> settings_;
 };
 
 } // namespace tamber

@@ -2,13 +2,14 @@
 // The disc's structure in the open document: importing, replacing and deleting media, chapters,
 // playlists and First Play. Each operation is one journal step named for what it does.
 // Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp, MediaCommandsMove.cpp,
-// MediaCommandsChapters.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
+// MediaCommandsChapters.cpp, MediaCommandsItem.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
 #include "editor/AppModel.h"
 #include "platform/ChildGroup.h"
 #include "platform/WaitGroup.h"
 #include "platform/WorkPool.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,6 +48,19 @@ public:
     void addToPlaylist(const UUID& playlist, const std::vector<UUID>& media);
     void deletePlaylist(const UUID& playlist);
     static std::string freePlaylistName(const Project& project);
+    // "Rename Playlist": typing, a run of keys in one step.
+    void renamePlaylist(const UUID& playlist, const std::string& name);
+    // "Rename Playlist": a name of blanks only gives way to a free one ("Playlist 2").
+    void nameBlankPlaylist(const UUID& playlist);
+    // "Change End Action"
+    void setPlaylistEndAction(const UUID& playlist, const PlayTarget& target);
+    // "Clear Playlist"
+    void clearPlaylist(const UUID& playlist);
+    // "Play Earlier" or "Play Later": the item at the position trades places with its neighbour.
+    enum class Turn { earlier, later };
+    void movePlaylistItem(const UUID& playlist, int position, Turn turn);
+    // "Take Out of Playlist"
+    void takeOutOfPlaylist(const UUID& playlist, int position);
 
     // Why the playlist cannot play first; none when it can.
     std::optional<std::string> firstPlayProblem(const UUID& playlist) const;
@@ -70,8 +84,42 @@ public:
     void stopFindingScenes();
     // Returns when every scene search started so far has ended (tests, quitting).
     void waitForSceneSearches();
+    // "Rename Chapter": typing, a run of keys in one step.
+    void renameChapter(const UUID& media, const UUID& chapter, const std::string& name);
+    // "Remove Chapter": the other marks keep their order and names.
+    void removeChapter(const UUID& media, const UUID& chapter);
+    // "Clear Chapters"
+    void clearChapters(const UUID& media);
+
+    // ---- one item's kept part, End Action and tracks (MediaCommandsItem.cpp)
+    enum class TrimEnd { in, out };
+    // "Set In Point" or "Set Out Point"; none: the file's own start or end.
+    void setTrim(const UUID& media, TrimEnd end, std::optional<double> point);
+    // "Reset In and Out"
+    void resetTrim(const UUID& media);
+    // "Change End Action"
+    void setEndAction(const UUID& media, const PlayTarget& target);
+    // "Change Sound Language": of the added track, or of the video's own sound without one.
+    void setSoundLanguage(const UUID& media, const std::optional<UUID>& track, const std::string& language);
+    // "Change Commentary"
+    void setCommentary(const UUID& media, const UUID& track, bool commentary);
+    // "Add Sound Track"
+    void addSoundTrack(const UUID& media, const SoundTrack& track);
+    // "Remove Sound Track"
+    void removeSoundTrack(const UUID& media, const UUID& track);
+    // "Add Subtitles": the tracks in one step.
+    void addSubtitles(const UUID& media, const std::vector<SubtitleTrack>& tracks);
+    // "Change Subtitle Language"
+    void setSubtitleLanguage(const UUID& media, const UUID& track, const std::string& language);
+    // "Change Subtitles Shown at Start": at most one track of the video is on at the start.
+    void setSubtitlesShownAtStart(const UUID& media, const UUID& track, bool shown);
+    // "Remove Subtitles"
+    void removeSubtitles(const UUID& media, const UUID& track);
 
 private:
+    // One undo step on the item found by its id; nothing when it is gone.
+    void editItem(std::string step, const UUID& media, const std::function<void(MediaItem&)>& change);
+
     // A probed import waiting for the main thread; those that arrive together land in one edit.
     struct Arrival {
         std::filesystem::path file;

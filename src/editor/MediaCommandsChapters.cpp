@@ -148,4 +148,23 @@ MediaCommands::~MediaCommands() {
     scenes_.wait();
 }
 
+void MediaCommands::renameChapter(const UUID& media, const UUID& chapter, const std::string& name) {
+    if (!document_.openProject()) return;
+    document_.change("Rename Chapter", chapter, [&](Project& p) {
+        for (MediaItem& m : p.media.mut())
+            if (m.id == media)
+                for (Chapter& c : m.chapters)
+                    if (c.id == chapter) c.name = name;
+    });
+}
+
+void MediaCommands::removeChapter(const UUID& media, const UUID& chapter) {
+    editItem("Remove Chapter", media,
+             [&](MediaItem& m) { std::erase_if(m.chapters, [&](const Chapter& c) { return c.id == chapter; }); });
+}
+
+void MediaCommands::clearChapters(const UUID& media) {
+    editItem("Clear Chapters", media, [](MediaItem& m) { m.chapters.clear(); });
+}
+
 } // namespace tamber

@@ -1,5 +1,5 @@
-// Playlists: making one (at most 20), filling it (at most 30 items), deleting it with the
-// buttons that played it, and the name a new one takes.
+// Playlists: making one (at most 20), filling it (at most 30 items), naming and emptying it, what
+// plays after it, deleting it with the buttons that played it, and the name a new one takes.
 #include "editor/MediaCommands.h"
 
 #include <algorithm>
@@ -77,6 +77,68 @@ void MediaCommands::deletePlaylist(const UUID& playlist) {
     const std::string them = one ? "it" : "them";
     document_.setStatus(std::to_string(n) + (one ? " button" : " buttons") + " that played it " + (one ? "is" : "are") +
               " now plain words: give " + them + " another Action, or delete " + them + ".");
+}
+
+void MediaCommands::renamePlaylist(const UUID& playlist, const std::string& name) {
+    if (!document_.openProject()) return;
+    document_.change("Rename Playlist", playlist, [&](Project& p) {
+        for (Playlist& list : p.playlists.mut())
+            if (list.id == playlist) list.name = name;
+    });
+}
+
+void MediaCommands::nameBlankPlaylist(const UUID& playlist) {
+    const auto& project = document_.openProject();
+    const Playlist* list = project ? project->playlist(playlist) : nullptr;
+    if (!list || list->name.find_first_not_of(" \t") != std::string::npos) return;
+    const std::string free = freePlaylistName(*project);
+    document_.edit("Rename Playlist", [&](Project& p) {
+        for (Playlist& l : p.playlists.mut())
+            if (l.id == playlist) l.name = free;
+    });
+}
+
+void MediaCommands::setPlaylistEndAction(const UUID& playlist, const PlayTarget& target) {
+    if (!document_.openProject()) return;
+    document_.edit("Change End Action", [&](Project& p) {
+        for (Playlist& list : p.playlists.mut())
+            if (list.id == playlist) list.endAction = target;
+    });
+}
+
+void MediaCommands::clearPlaylist(const UUID& playlist) {
+    if (!document_.openProject()) return;
+    document_.edit("Clear Playlist", [&](Project& p) {
+        for (Playlist& list : p.playlists.mut())
+            if (list.id == playlist) list.items.clear();
+    });
+}
+
+void MediaCommands::movePlaylistItem(const UUID& playlist, int position, Turn turn) {
+    if (!document_.openProject()) return;
+    const bool earlier = turn == Turn::earlier;
+    const int other = earlier ? position - 1 : position + 1;
+    document_.edit(earlier ? "Play Earlier" : "Play Later", [&](Project& p) {
+        for (Playlist& list : p.playlists.mut()) {
+            if (list.id != playlist) continue;
+            const int n = int(list.items.size());
+            if (position < 0 || position >= n || other < 0 || other >= n) return;
+            std::swap(list.items[size_t(position)], list.items[size_t(other)]);
+            return;
+        }
+    });
+}
+
+void MediaCommands::takeOutOfPlaylist(const UUID& playlist, int position) {
+    if (!document_.openProject()) return;
+    document_.edit("Take Out of Playlist", [&](Project& p) {
+        for (Playlist& list : p.playlists.mut()) {
+            if (list.id != playlist) continue;
+            if (position < 0 || position >= int(list.items.size())) return;
+            list.items.erase(list.items.begin() + position);
+            return;
+        }
+    });
 }
 
 } // namespace tamber

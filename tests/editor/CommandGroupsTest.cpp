@@ -1,11 +1,15 @@
 // A project built through each command group in turn, as the windows will drive them: every
 // operation leaves one journal step named for it, which undo takes and redo gives back.
 #include "editor/AppModelTestSupport.h"
+
+#include <algorithm>
+
 #include "editor/DiscCommands.h"
 #include "editor/ElementCommands.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "editor/PhotoshopCommands.h"
+#include "editor/ProjectCommands.h"
 
 namespace tamber::test {
 namespace {
@@ -58,6 +62,110 @@ TEST_F(CommandGroupsTest, EachGroupsOperationIsOneNamedStep) {
     expectStep("Make Menu from Photoshop", [&] { model->photoshop().makeMenuFromPhotoshop(poster.id); });
 
     expectStep("Change Disc Type", [&] { model->disc().changeDiscType(DiscFormat::bluray, TVStandard::pal, false); });
+}
+
+// The writes the inspectors and the timeline make to one media item and one playlist.
+TEST_F(CommandGroupsTest, ItemAndPlaylistOperationsAreNamedSteps) {
+    MediaItem film;
+    film.name = "Film";
+    film.info.duration = 600;
+    film.info.audio = "AAC";
+    Chapter one, two;
+    one.time = 60;
+    one.name = "One";
+    two.time = 120;
+    two.name = "Two";
+    film.chapters = {one, two};
+    SoundTrack sound;
+    sound.path = "/music.flac";
+    film.soundTracks = {sound};
+    SubtitleTrack words;
+    words.path = "/words.srt";
+    MediaItem other;
+    other.name = "Other";
+    Playlist list;
+    list.name = "List";
+    list.items = {film.id, other.id, film.id};
+    model->edit("Add Film", [&](Project& p) {
+        p.media.push_back(film);
+        p.media.push_back(other);
+        p.playlists.push_back(list);
+    });
+    const UUID id = film.id;
+    MediaCommands& media = model->media();
+    SoundTrack added;
+    added.stream = 1;
+
+    const std::vector<std::pair<std::string, std::function<void()>>> rows = {
+        {"Rename Chapter", [&] { media.renameChapter(id, one.id, "Opening"); }},
+        {"Remove Chapter", [&] { media.removeChapter(id, two.id); }},
+        {"Clear Chapters", [&] { media.clearChapters(id); }},
+        {"Set In Point", [&] { media.setTrim(id, MediaCommands::TrimEnd::in, 10); }},
+        {"Set Out Point", [&] { media.setTrim(id, MediaCommands::TrimEnd::out, 500); }},
+        {"Reset In and Out", [&] { media.resetTrim(id); }},
+        {"Change End Action", [&] { media.setEndAction(id, PlayTarget::playAll()); }},
+        {"Change Sound Language", [&] { media.setSoundLanguage(id, std::nullopt, "fr"); }},
+        {"Change Sound Language", [&] { media.setSoundLanguage(id, sound.id, "de"); }},
+        {"Change Commentary", [&] { media.setCommentary(id, sound.id, true); }},
+        {"Add Sound Track", [&] { media.addSoundTrack(id, added); }},
+        {"Remove Sound Track", [&] { media.removeSoundTrack(id, sound.id); }},
+        {"Add Subtitles", [&] { media.addSubtitles(id, {words}); }},
+        {"Change Subtitle Language", [&] { media.setSubtitleLanguage(id, words.id, "es"); }},
+        {"Change Subtitles Shown at Start", [&] { media.setSubtitlesShownAtStart(id, words.id, true); }},
+        {"Remove Subtitles", [&] { media.removeSubtitles(id, words.id); }},
+        {"Rename Playlist", [&] { media.renamePlaylist(list.id, " "); }},
+        {"Rename Playlist", [&] { media.nameBlankPlaylist(list.id); }},
+        {"Change End Action", [&] { media.setPlaylistEndAction(list.id, PlayTarget::playAll()); }},
+        {"Play Later", [&] { media.movePlaylistItem(list.id, 0, MediaCommands::Turn::later); }},
+        {"Take Out of Playlist", [&] { media.takeOutOfPlaylist(list.id, 0); }},
+        {"Clear Playlist", [&] { media.clearPlaylist(list.id); }},
+    };
+    for (const auto& [name, operation] : rows) {
+        expectStep(name, operation);
+        model->endMerging();
+    }
+    // A gone item or playlist is left alone, with no step.
+    const auto before = model->undoName();
+    media.clearChapters(UUID());
+    media.clearPlaylist(UUID());
+    EXPECT_EQ(model->undoName(), before);
+}
+
+// The project inspector's settings.
+TEST_F(CommandGroupsTest, ProjectSettingsAreNamedSteps) {
+    ProjectCommands& settings = model->settings();
+    const bool autosave = project().autosave, popUp = project().popUpMenu, twoPass = project().twoPass;
+    const std::vector<std::pair<std::string, std::function<void()>>> rows = {
+        {"Rename Project", [&] { settings.rename("Renamed"); }},
+        {"Change Disc Label", [&] { settings.setDiscLabel("holiday 2026"); }},
+        {"Change Disc Size", [&] { settings.setDiscSize(DiscSize::dvd9); }},
+        {"Change Aspect", [&] { settings.setAspect(AspectRatio::standard); }},
+        {"Change Video Codec", [&] { settings.setVideoCodec(HDCodec::mpeg2); }},
+        {"Change Sound", [&] { settings.setSound(AudioChoice::lpcm); }},
+        {"Change Pop-up Menu", [&] { settings.setPopUpMenu(!popUp); }},
+        {"Change Video Bit Rate", [&] { settings.setFitToDisc(false, 6'000'000); }},
+        {"Change Video Bit Rate", [&] { settings.setVideoBitrate(5'000'000); }},
+        {"Change Video Bit Rate", [&] { settings.setFitToDisc(true, 0); }},
+        {"Change Two-Pass Encoding", [&] { settings.setTwoPass(!twoPass); }},
+        {"Change Autosave", [&] { settings.setAutosave(!autosave); }},
+        {"Change Collect Media", [&] { settings.setCollectMedia(!project().collectMedia); }},
+    };
+    for (const auto& [name, operation] : rows) {
+        expectStep(name, operation);
+        model->endMerging();
+    }
+    EXPECT_EQ(project().discLabel, "HOLIDAY_2026");
+
+    // A picture is changed only on the Blu-ray family; the choice that is already made is no step.
+    model->disc().changeDiscType(DiscFormat::bluray, TVStandard::pal, false);
+    const auto choices = PictureChoice::choices(DiscFormat::bluray);
+    const auto other = std::find_if(choices.begin(), choices.end(), [&](const PictureChoice& c) { return !(c == project().pictureChoice()); });
+    ASSERT_NE(other, choices.end());
+    expectStep("Change Picture", [&] { settings.setPicture(*other); });
+    const auto before = model->undoName();
+    settings.setPicture(project().pictureChoice());
+    EXPECT_EQ(model->undoName(), before);
+    EXPECT_EQ(model->redoName(), std::nullopt);
 }
 
 TEST_F(CommandGroupsTest, UndoPassesOverStepsThatEndedWhereTheyBegan) {

@@ -1,7 +1,6 @@
 #include "ui/details/BoundValues.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -77,76 +76,16 @@ bool onElement(Project& project, const UUID& menuID, const UUID& elementID,
     return true;
 }
 
-std::optional<double> readNumber(const QString& text, const QLocale& locale) {
-    const QString typed = text.trimmed();
-    bool ok = false;
-    double value = locale.toDouble(typed, &ok);
-    if (!ok) value = QLocale::c().toDouble(typed, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-QString numberText(double value, const QLocale& locale, int decimals) {
-    if (!std::isfinite(value)) value = 0;
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(value, 'f', decimals);
-    if (decimals > 0) {
-        // 12.50 reads 12.5 and 12.00 reads 12.
-        const QString point = plain.decimalPoint();
-        while (text.endsWith(u'0')) text.chop(1);
-        if (text.endsWith(point)) text.chop(point.size());
-    }
-    if (text == "-0") text = "0";
-    return text;
-}
-
 double whole(double value, double otherwise) {
     if (!std::isfinite(value)) return otherwise;
     return std::round(value);
 }
 
-NumberField::NumberField(const QString& accessibleName, int width, int decimals, QWidget* parent)
-    : QLineEdit(parent), decimals_(decimals) {
-    setAccessibleName(accessibleName);
-    // As wide as asked, narrower when the column is.
-    setMaximumWidth(width);
-    setMinimumWidth(std::min(width, 36));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::returnPressed, this, &NumberField::commit);
-    setText(numberText(value_, locale(), decimals_));
-}
-
-void NumberField::setValue(double value) {
-    value_ = value;
-    if (hasFocus()) return;
-    showText(this, numberText(value, locale(), decimals_));
-}
-
-void NumberField::commit() {
-    const auto typed = readNumber(text(), locale());
-    if (!typed) {
-        // Refused: the value stays and the field shows it again.
-        const QSignalBlocker block(this);
-        setText(numberText(value_, locale(), decimals_));
-        selectAll();
+void showText(QLineEdit* field, const QString& text) {
+    if (auto* stored = qobject_cast<StoredField*>(field)) {
+        stored->showStored(text);
         return;
     }
-    emit committed(*typed);
-    // The owner has set the stored value meanwhile (the project changes at once); the field
-    // shows it, clamped or unchanged, though it keeps the focus.
-    const QSignalBlocker block(this);
-    setText(numberText(value_, locale(), decimals_));
-    selectAll();
-}
-
-void NumberField::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    showText(this, numberText(value_, locale(), decimals_));
-}
-
-void showText(QLineEdit* field, const QString& text) {
     if (!field || field->text() == text) return;
     if (field->hasFocus()) return;
     const QSignalBlocker block(field);

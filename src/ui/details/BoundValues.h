@@ -12,6 +12,7 @@
 // the rows stand for change.
 #include "editor/AppModel.h"
 #include "model/Project.h"
+#include "ui/widgets/StoredField.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -120,46 +121,17 @@ bool onElement(Project& project, const UUID& menuID, const UUID& elementID,
                const std::function<void(Project&, DiscMenu&, MenuElement&)>& body);
 bool onMenu(Project& project, const UUID& menuID, const std::function<void(Project&, DiscMenu&)>& body);
 
-// ---- numbers
-// The number a typed text asks for, in the locale's format or the C format; none when it is not
-// a number or not finite ("nan", "inf", "-inf").
-std::optional<double> readNumber(const QString& text, const QLocale& locale);
-// The value in the locale's format with at most `decimals` decimals and no grouping; a value
-// that is not finite reads 0.
-QString numberText(double value, const QLocale& locale, int decimals);
+// ---- numbers (reading and showing them: ui/widgets/StoredField.h)
+using ui::numberText;
+using ui::readNumber;
+using ui::NumberField;
 // Rounded to a whole number, halves away from zero; a value that is not finite gives `otherwise`.
 double whole(double value, double otherwise = 0);
 
-// A number field: shows the value it is given (not while the user types in it) and reports a
-// number only when the entry is committed with Return and reads as a finite number; any other
-// entry is refused and the field shows the value again. Leaving the field without Return puts
-// the shown value back.
-class NumberField : public QLineEdit {
-    Q_OBJECT
-public:
-    NumberField(const QString& accessibleName, int width, int decimals = 0, QWidget* parent = nullptr);
-
-    // Shows the value unless the field has the focus.
-    void setValue(double value);
-    double value() const { return value_; }
-
-signals:
-    void committed(double value);
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void commit();
-    QSize sizeHint() const override { return {maximumWidth(), QLineEdit::sizeHint().height()}; }
-
-    double value_ = 0;
-    int decimals_;
-};
-
 // ---- showing values
 // Sets a field's text without sending it back; the field the user types in keeps its text and
-// cursor.
+// cursor. A field bound to a stored value (ui/widgets/StoredField.h) shows a new stored value
+// even while it has the focus, as after an undo.
 void showText(QLineEdit* field, const QString& text);
 // Sets a check box or toggle without sending it back.
 void showChecked(QAbstractButton* box, bool on);

@@ -52,7 +52,7 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    name_ = new QLineEdit(this);
+    name_ = new TextField(this);
     name_->setPlaceholderText(QStringLiteral("Button name"));
     name_->setAccessibleName(QStringLiteral("Button name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {

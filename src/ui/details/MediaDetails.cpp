@@ -75,7 +75,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     auto* column = Details::column(this, 8);
     box_ = new MediaThumbBox(this);
     column->addWidget(box_);
-    name_ = new QLineEdit(this);
+    name_ = new TextField(this);
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -139,10 +139,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     TargetPicker::Setup end{QStringLiteral("End Action"), {}, true};
     end.options.allowRelative = true;
     endAction_ = new TargetPicker(model_, end, [this](const PlayTarget& target) {
-        model_.edit("Change End Action", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) m.endAction = target;
-        });
+        model_.media().setEndAction(media_, target);
     }, afterBody);
     afterColumn->addWidget(endAction_);
     firstPlay_ = Details::checkBox(QStringLiteral("First Play (plays when the disc goes in)"), 11, afterBody);
@@ -258,28 +255,17 @@ QWidget* MediaInspector::chapterRow(int position) {
     number->setFont(themeFont(14, QFont::Bold));
     number->setFixedWidth(22);
     line->addWidget(number);
-    auto* name = new QLineEdit(row);
+    auto* name = new TextField(row);
     name->setFont(themeFont(14));
     name->setAccessibleName(QStringLiteral("Chapter %1 name").arg(position + 2));
     connect(name, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-        const std::string typed = text.toStdString();
-        model_.change("Rename Chapter", id, [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_)
-                    for (Chapter& c : m.chapters)
-                        if (c.id == id) c.name = typed;
-        });
+        model_.media().renameChapter(media_, id, text.toStdString());
     });
     line->addWidget(name, 1);
     auto* time = Details::caption(QString(), 14, secondaryText, row);
     line->addWidget(time);
     auto* remove = Details::symbolButton(QStringLiteral("xmark.circle"), QStringLiteral("Remove this chapter marker"), row);
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        model_.edit("Remove Chapter", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) std::erase_if(m.chapters, [id](const Chapter& c) { return c.id == id; });
-        });
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id] { model_.media().removeChapter(media_, id); });
     line->addWidget(remove);
     chapterShows_.push_back([=](const MediaItem& item) {
         for (const Chapter& c : item.chapters)

@@ -1,5 +1,6 @@
 #include "ui/details/MediaDetailsRules.h"
 
+#include "editor/ProjectCommands.h"
 #include "model/FormatTime.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ QString hdPictureNote(HDPicture effective, TVStandard standard) {
         return QStringLiteral("1080i") + rate +
                QStringLiteral(" keeps the full 1080 lines, each frame becoming one field; the TV puts the fields back together.");
     return QStringLiteral("720p") + rate +
-           QStringLiteral(" keeps every frame as a whole progressive picture, which the Blu-ray standard allows; players scale it to the TV.");
+           QStringLiteral(" keeps every frame as a whole progressive picture, as the Blu-ray specification allows; players scale it to the TV.");
 }
 
 std::optional<QString> titleSetNote(const Project& project, int index) {
@@ -166,15 +167,7 @@ std::int64_t sliderRate(double value) {
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> rateRange(const Project& project) {
-    switch (project.format.value) {
-    case DiscFormat::vcd: return std::nullopt;
-    case DiscFormat::dvd: return std::pair<std::int64_t, std::int64_t>{1'000'000, 8'000'000};
-    case DiscFormat::hdDVD: return std::pair<std::int64_t, std::int64_t>{2'000'000, 15'000'000};
-    case DiscFormat::bluray: return std::pair<std::int64_t, std::int64_t>{4'000'000, 38'000'000};
-    case DiscFormat::uhdBluray:
-        return std::pair<std::int64_t, std::int64_t>{10'000'000, project.format.maxMuxRate(project.discSize) - 10'000'000};
-    }
-    return std::nullopt;
+    return ProjectCommands::videoRateRange(project);
 }
 
 QString connectionsText(int problems) {
@@ -225,7 +218,7 @@ std::optional<QString> pictureNote(const Project& project) {
                QStringLiteral(" for a disc strictly in the standard. ") + f +
                QStringLiteral("p video keeps every frame, as 1080i fields or as 720p (chosen for each video).");
     return QStringLiteral("1080i") + f + QStringLiteral(": ") + r +
-           QStringLiteral("p video goes on as whole frames sent as two fields (PsF), as the Blu-ray standard needs; ") + f +
+           QStringLiteral("p video goes on as whole frames sent as two fields (PsF), as the Blu-ray specification needs; ") + f +
            QStringLiteral("p video keeps every frame, as 1080i fields or as 720p (chosen for each video).");
 }
 

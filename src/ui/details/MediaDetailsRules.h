@@ -96,7 +96,8 @@ QString zoomText(double zoom);
 double filmShare(const Project& project);
 // The stored rate for a slider value: whole 100,000s, cut toward zero.
 std::int64_t sliderRate(double value);
-// The slider's range in bit/s for the project's format (none for a Video CD).
+// The slider's range in bit/s for the project's disc kind, from the kind's own entry (none for
+// a Video CD).
 std::optional<std::pair<std::int64_t, std::int64_t>> rateRange(const Project& project);
 // "Every link goes somewhere" for 0, else "2 links to look at".
 QString connectionsText(int problems);

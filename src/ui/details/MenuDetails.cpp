@@ -337,7 +337,7 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);
 
-    name_ = new QLineEdit(this);
+    name_ = new TextField(this);
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     const auto menuName = Bound::changed(model_, "Rename Menu", "menu name", Bound::menuField(menuID_, &DiscMenu::name));

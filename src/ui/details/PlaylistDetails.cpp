@@ -37,30 +37,21 @@ PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* pa
     auto* caption = Details::caption(QStringLiteral("Name"), 12, secondaryText, nameRow);
     caption->setFixedWidth(InfoRow::labelWidth);
     nameLine->addWidget(caption);
-    name_ = new QLineEdit(nameRow);
+    name_ = new TextField(nameRow);
     name_->setAccessibleName(QStringLiteral("Name"));
     name_->setPlaceholderText(QStringLiteral("Name"));
     nameLine->addWidget(name_, 1);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string typed = text.toStdString();
-        model_.change("Rename Playlist", playlist_, [&](Project& p) {
-            for (Playlist& l : p.playlists.mut())
-                if (l.id == playlist_) l.name = typed;
-        });
+        model_.media().renamePlaylist(playlist_, text.toStdString());
     });
     connect(name_, &QLineEdit::returnPressed, this, [this] {
+        model_.media().nameBlankPlaylist(playlist_);
         const auto& project = model_.openProject();
         const Playlist* list = project ? project->playlist(playlist_) : nullptr;
         if (!list) return;
-        const auto blank = list->name.find_first_not_of(" \t");
-        if (blank != std::string::npos) return;
-        const std::string free = MediaCommands::freePlaylistName(*project);
-        model_.edit("Rename Playlist", [&](Project& p) {
-            for (Playlist& l : p.playlists.mut())
-                if (l.id == playlist_) l.name = free;
+        Bound::quietly(name_, [&] {
+            if (name_->text() != QString::fromStdString(list->name)) name_->setText(QString::fromStdString(list->name));
         });
-        const QSignalBlocker quiet(name_);
-        name_->setText(QString::fromStdString(free));
     });
     b->addWidget(nameRow);
     items_ = new InfoRow(QStringLiteral("Items"), QString(), body);
@@ -84,10 +75,7 @@ PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* pa
     end.options.allowStop = true;
     end.options.excludePlaylist = playlist_;
     endAction_ = new TargetPicker(model_, end, [this](const PlayTarget& target) {
-        model_.edit("Change End Action", [&](Project& p) {
-            for (Playlist& l : p.playlists.mut())
-                if (l.id == playlist_) l.endAction = target;
-        });
+        model_.media().setPlaylistEndAction(playlist_, target);
     }, after);
     Details::column(after, 0)->addWidget(endAction_);
     column->addWidget(new InspectorSection(QStringLiteral("After it plays"), after, this));

@@ -4,6 +4,7 @@
 #include "editor/ConnectionsReport.h"
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
+#include "editor/ProjectCommands.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
@@ -57,11 +58,8 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     // ---- "Project"
     auto* projectBody = new QWidget;
     auto* p = Details::column(projectBody, 6);
-    name_ = new QLineEdit;
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string name = text.toStdString();
-        model_.change("Rename Project", "projectName", [&](Project& pr) { pr.name = name; });
-    });
+    name_ = new TextField;
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.settings().rename(text.toStdString()); });
     p->addWidget(fieldRow(QStringLiteral("Name"), name_, projectBody));
 
     auto* discRow = new QWidget(projectBody);
@@ -89,12 +87,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
         const auto choices = PictureChoice::choices(project->format);
         const int k = v.toInt();
         if (k < 0 || k >= int(choices.size())) return;
-        const PictureChoice chosen = choices[size_t(k)];
-        if (chosen == project->pictureChoice()) return;
-        editProject("Change Picture", [chosen](Project& pr) {
-            pr.standard = chosen.standard;
-            pr.hdProgressive = chosen.progressive;
-        });
+        model_.settings().setPicture(choices[size_t(k)]);
     });
     p->addWidget(picture_);
     pictureNote_ = Details::note(QString(), secondaryText, projectBody);
@@ -127,9 +120,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     p->addWidget(linksRow);
 
     autosave_ = Details::checkBox(QStringLiteral("Autosave every 30 minutes"), 11, projectBody);
-    connect(autosave_, &QCheckBox::toggled, this, [this](bool on) {
-        editProject("Change Autosave", [on](Project& pr) { pr.autosave = on; });
-    });
+    connect(autosave_, &QCheckBox::toggled, this, [this](bool on) { model_.settings().setAutosave(on); });
     p->addWidget(autosave_);
     autosaveNote_ = Details::note(QString(), secondaryText, projectBody);
     p->addWidget(autosaveNote_);
@@ -138,10 +129,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     auto* collectLine = new QHBoxLayout(collectRow);
     collectLine->setContentsMargins(0, 0, 0, 0);
     collect_ = Details::checkBox(QStringLiteral("Copy media into the Project folder"), 11, collectRow);
-    connect(collect_, &QCheckBox::toggled, this, [this](bool on) {
-        editProject("Change Collect Media", [on](Project& pr) { pr.collectMedia = on; });
-        if (on) model_.collectFiles();
-    });
+    connect(collect_, &QCheckBox::toggled, this, [this](bool on) { model_.settings().setCollectMedia(on); });
     collectLine->addWidget(collect_);
     collectLine->addStretch(1);
     collectNow_ = new NavyButton(QStringLiteral("Collect Now"), QStringLiteral("tray.and.arrow.down"), collectRow);
@@ -157,21 +145,23 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     // ---- "Disc"
     auto* discBody = new QWidget;
     auto* d = Details::column(discBody, 6);
-    label_ = new QLineEdit;
-    connect(label_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string clean = Project::cleanLabel(text.toStdString());
-        model_.change("Change Disc Label", "discLabel", [&](Project& pr) { pr.discLabel = clean; });
-        // The field shows the cleaned label at once, the cursor where it was.
+    auto* label = new TextField;
+    label->setStoredForm([](const QString& text) { return QString::fromStdString(Project::cleanLabel(text.toStdString())); });
+    label_ = label;
+    connect(label, &TextField::typed, this, [this](const QString& text) {
+        model_.settings().setDiscLabel(text.toStdString());
+        // The field shows the cleaned label at once, the cursor where it was; an emptied field
+        // stays empty while the person types, and shows the fallback label only when left.
+        if (text.isEmpty()) return;
         const int at = label_->cursorPosition();
         const QSignalBlocker quiet(label_);
-        label_->setText(QString::fromStdString(clean));
+        label_->setText(QString::fromStdString(Project::cleanLabel(text.toStdString())));
         label_->setCursorPosition(std::min(at, int(label_->text().size())));
     });
     d->addWidget(fieldRow(QStringLiteral("Disc label"), label_, discBody));
     size_ = new NavyPicker(QStringLiteral("Disc size"), {}, discBody);
     connect(size_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const DiscSize chosen = DiscSize::Value(v.toInt());
-        editProject("Change Disc Size", [chosen](Project& pr) { pr.discSize = chosen; });
+        model_.settings().setDiscSize(DiscSize::Value(v.toInt()));
     });
     d->addWidget(size_);
     aspect_ = new NavyPicker(QStringLiteral("Aspect"),
@@ -179,8 +169,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
                                       {int(AspectRatio::standard), QStringLiteral("4:3 Standard")}}),
                              discBody);
     connect(aspect_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const AspectRatio chosen = AspectRatio::Value(v.toInt());
-        editProject("Change Aspect", [chosen](Project& pr) { pr.aspect = chosen; });
+        model_.settings().setAspect(AspectRatio::Value(v.toInt()));
     });
     d->addWidget(aspect_);
     codec_ = new NavyPicker(QStringLiteral("Video codec"),
@@ -188,8 +177,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
                                      {int(HDCodec::mpeg2), QStringLiteral("MPEG-2 (strictest compatibility)")}}),
                             discBody);
     connect(codec_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const HDCodec chosen = HDCodec::Value(v.toInt());
-        editProject("Change Video Codec", [chosen](Project& pr) { pr.hdCodec = chosen; });
+        model_.settings().setVideoCodec(HDCodec::Value(v.toInt()));
     });
     d->addWidget(codec_);
     sound_ = new NavyPicker(QStringLiteral("Sound"),
@@ -197,8 +185,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
                                      {int(AudioChoice::lpcm), QStringLiteral("Uncompressed PCM")}}),
                             discBody);
     connect(sound_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const AudioChoice chosen = AudioChoice::Value(v.toInt());
-        editProject("Change Sound", [chosen](Project& pr) { pr.audio = chosen; });
+        model_.settings().setSound(AudioChoice::Value(v.toInt()));
     });
     d->addWidget(sound_);
     TargetPicker::Setup first{QStringLiteral("First Play"), {}, false};
@@ -207,9 +194,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
                                   discBody);
     d->addWidget(firstPlay_);
     popUp_ = Details::checkBox(QStringLiteral("Pop-up menu while a video plays"), 11, discBody);
-    connect(popUp_, &QCheckBox::toggled, this, [this](bool on) {
-        editProject("Change Pop-up Menu", [on](Project& pr) { pr.popUpMenu = on; });
-    });
+    connect(popUp_, &QCheckBox::toggled, this, [this](bool on) { model_.settings().setPopUpMenu(on); });
     d->addWidget(popUp_);
     popUpNote_ = Details::note(
         QStringLiteral("The remote's Pop-up Menu key shows each title's chapters, sound tracks and subtitles over the picture."),
@@ -227,13 +212,12 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
         if (!project) return;
         const auto range = rateRange(*project);
         const std::int64_t planned = plan ? plan->videoRate : (range ? range->first : 0);
-        editProject("Change Video Bit Rate", [on, planned](Project& pr) {
-            if (on) pr.videoBitrate.reset();
-            else pr.videoBitrate = planned;
-        });
+        model_.settings().setFitToDisc(on, planned);
     });
     qc->addWidget(fit_);
-    rate_ = new NavySlider(1'000'000, 8'000'000, 0, qualityBody);
+    // Made again over the open project's range when it shows one; a DVD's range until then.
+    const auto firstRange = *rateRange(Project());
+    rate_ = new NavySlider(double(firstRange.first), double(firstRange.second), 0, qualityBody);
     rate_->setAccessibleName(QStringLiteral("Video bit rate"));
     qc->addWidget(rate_);
     rateCaption_ = Details::caption(QString(), 11, Qt::white, qualityBody);
@@ -242,9 +226,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     summary_->setFont(themeFont(11));
     qc->addWidget(summary_);
     twoPass_ = Details::checkBox(QStringLiteral("Two-pass encoding"), 11, qualityBody);
-    connect(twoPass_, &QCheckBox::toggled, this, [this](bool on) {
-        editProject("Change Two-Pass Encoding", [on](Project& pr) { pr.twoPass = on; });
-    });
+    connect(twoPass_, &QCheckBox::toggled, this, [this](bool on) { model_.settings().setTwoPass(on); });
     qc->addWidget(twoPass_);
     twoPassNote_ = Details::note(QString(), secondaryText, qualityBody);
     qc->addWidget(twoPassNote_);
@@ -255,10 +237,6 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     connect(&model_, &AppModel::projectChanged, this, &ProjectInspector::refresh);
     connect(&model_.plan(), &PlanKeeper::planChanged, this, &ProjectInspector::refresh);
     refresh();
-}
-
-void ProjectInspector::editProject(const std::string& step, const std::function<void(Project&)>& change) {
-    model_.edit(step, [&](Project& p) { change(p); });
 }
 
 void ProjectInspector::refresh() {
@@ -311,7 +289,7 @@ void ProjectInspector::refresh() {
                               : QStringLiteral("Media stays where it is; the Project only remembers where. Turn this on to "
                                                "gather everything into the Project folder."));
 
-    if (!label_->hasFocus()) Bound::showText(label_, QString::fromStdString(p.discLabel));
+    Bound::showText(label_, QString::fromStdString(p.discLabel));
     QVector<NavyPicker::Option> sizes;
     for (const auto& [size, name] : discSizes(p.format)) sizes.push_back({int(size.value), name});
     size_->setOptions(sizes);
@@ -345,8 +323,7 @@ void ProjectInspector::refresh() {
         }
         disconnect(rate_, &NavySlider::valueChanged, this, nullptr);
         connect(rate_, &NavySlider::valueChanged, this, [this](double value) {
-            const std::int64_t stored = sliderRate(value);
-            model_.change("Change Video Bit Rate", "videoBitrate", [stored](Project& pr) { pr.videoBitrate = stored; });
+            model_.settings().setVideoBitrate(sliderRate(value));
         });
         rate_->setValue(double(*p.videoBitrate));
         rateCaption_->setText(QString::asprintf("%.1f", double(*p.videoBitrate) / 1'000'000) + QStringLiteral(" Mb/s video"));

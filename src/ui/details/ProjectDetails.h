@@ -48,7 +48,6 @@ public:
 
 private:
     void refresh();
-    void editProject(const std::string& step, const std::function<void(Project&)>& change);
 
     AppModel& model_;
     QLineEdit* name_;

@@ -214,7 +214,7 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
 
     QVBoxLayout* inside = nullptr;
     auto* content = P::columnWidget(&inside, 6);
-    name_ = new QLineEdit(content);
+    name_ = new TextField(content);
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {

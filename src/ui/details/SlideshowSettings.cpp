@@ -207,35 +207,26 @@ QWidget* SlideshowSettings::slideRow(int position) {
     auto* name = Details::caption(QString(), 11, Qt::white, row);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(name, 1);
-    // Empty stands for the slideshow's length, so the field is a plain one: Return stores an
+    // Empty stands for the slideshow's length, so the field is a plain one: leaving it stores an
     // empty entry as none and a finite number clamped to 1 … 60 s; anything else is refused.
-    auto* length = new QLineEdit(row);
+    auto* length = new StoredField(row);
     length->setAccessibleName(QStringLiteral("Slide length"));
     length->setFixedWidth(34);
     length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     length->setFont(themeFont(10));
     length->setToolTip(QStringLiteral("This slide's length in seconds (empty: the slideshow's Slide length)"));
-    // A number committed with Return is one step, like every other discrete control.
+    // An entry is one step, like every other discrete control.
     const std::string key;
-    connect(length, &QLineEdit::returnPressed, this, [this, length, onSlide, key, id] {
-        const QString typed = length->text().trimmed();
+    connect(length, &StoredField::left, this, [length, onSlide, key](const QString& text) {
+        const QString typed = text.trimmed();
         if (typed.isEmpty()) {
             onSlide("Change Slide Length", key, true, [](Slideshow& s, size_t k) { s.slides[k].duration.reset(); });
             return;
         }
         const auto number = Bound::readNumber(typed, length->locale());
-        if (number) {
-            const double value = clampSlideLength(*number);
-            onSlide("Change Slide Length", key, true, [value](Slideshow& s, size_t k) { s.slides[k].duration = value; });
-        }
-        // The field shows what is stored now: the clamped value, or the old one when refused.
-        const MediaItem* item = model_.openProject() ? model_.openProject()->mediaItem(media_) : nullptr;
-        if (!item || !item->slideshow) return;
-        for (const Slide& x : item->slideshow->slides)
-            if (x.id == id) {
-                const QSignalBlocker quiet(length);
-                length->setText(x.duration ? Bound::numberText(*x.duration, length->locale(), 1) : QString());
-            }
+        if (!number) return;
+        const double value = clampSlideLength(*number);
+        onSlide("Change Slide Length", key, true, [value](Slideshow& s, size_t k) { s.slides[k].duration = value; });
     });
     line->addWidget(length);
     auto* fit = new QPushButton(row);

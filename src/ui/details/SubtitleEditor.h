@@ -20,10 +20,8 @@ class AppModel;
 namespace tamber::ui {
 
 class NavyPicker;
-class SliderRow;
-namespace Bound {
 class NumberField;
-}
+class SliderRow;
 
 class SubtitleEditor : public QWidget {
     Q_OBJECT
@@ -34,7 +32,7 @@ public:
 
     SliderRow* sizeRow() const { return size_; }
     NavyPicker* colourPicker() const { return colour_; }
-    Bound::NumberField* offsetField() const { return offset_; }
+    NumberField* offsetField() const { return offset_; }
     NavyPicker* timedForPicker() const { return timedFor_; }
 
 private:
@@ -56,7 +54,7 @@ private:
     NavyPicker* colour_;
     NavyPicker* across_;
     QCheckBox* forced_;
-    Bound::NumberField* offset_;
+    NumberField* offset_;
     NavyPicker* timedFor_;
     QLabel* outlineNote_;
 };

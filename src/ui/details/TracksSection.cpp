@@ -2,6 +2,7 @@
 #include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
 #include "model/FileCheck.h"
 #include "model/Language.h"
 #include "ui/details/BoundValues.h"
@@ -129,16 +130,6 @@ const MediaItem* TracksSection::item() const {
     return project ? project->mediaItem(media_) : nullptr;
 }
 
-void TracksSection::editItem(const std::string& step, const std::function<void(MediaItem&)>& change) {
-    model_.edit(step, [&](Project& p) {
-        for (MediaItem& m : p.media.mut())
-            if (m.id == media_) {
-                change(m);
-                return;
-            }
-    });
-}
-
 void TracksSection::refresh() {
     const MediaItem* shown = item();
     DetailsParts::showWhilePresent(this, shown != nullptr);
@@ -224,7 +215,7 @@ QWidget* TracksSection::soundRow(int position) {
     line->addWidget(title, 1);
     if (position == 0) {
         auto* menu = new LanguageMenu([this](const std::string& code) {
-            editItem("Change Sound Language", [&](MediaItem& m) { m.language = code; });
+            model_.media().setSoundLanguage(media_, std::nullopt, code);
         }, {}, row);
         line->addWidget(menu);
         // The remove symbol's place, kept empty so the menus of all rows line up.
@@ -243,22 +234,11 @@ QWidget* TracksSection::soundRow(int position) {
         return row;
     }
     const UUID id = model_.openProject()->mediaItem(media_)->soundTracks[size_t(position - 1)].id;
-    auto sound = [this, id](const std::string& step, std::function<void(SoundTrack&)> change) {
-        editItem(step, [&](MediaItem& m) {
-            for (SoundTrack& t : m.soundTracks)
-                if (t.id == id) change(t);
-        });
-    };
-    auto* menu = new LanguageMenu([sound](const std::string& code) {
-        sound("Change Sound Language", [code](SoundTrack& t) { t.language = code; });
-    }, [sound](bool on) { sound("Change Commentary", [on](SoundTrack& t) { t.commentary = on; }); }, row);
+    auto* menu = new LanguageMenu([this, id](const std::string& code) { model_.media().setSoundLanguage(media_, id, code); },
+                                  [this, id](bool on) { model_.media().setCommentary(media_, id, on); }, row);
     line->addWidget(menu);
     auto* remove = Details::symbolButton(QStringLiteral("xmark.circle"), QStringLiteral("Remove this sound track"), row);
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        editItem("Remove Sound Track", [id](MediaItem& m) {
-            std::erase_if(m.soundTracks, [id](const SoundTrack& t) { return t.id == id; });
-        });
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id] { model_.media().removeSoundTrack(media_, id); });
     line->addWidget(remove);
     soundShows_.push_back([title, menu, row, id, position](const MediaItem& m) {
         for (const SoundTrack& t : m.soundTracks) {
@@ -286,37 +266,19 @@ QWidget* TracksSection::subtitleBlock(int position) {
     line->addWidget(numberLabel(position + 1, first));
     QLabel* title = titleLabel(first);
     line->addWidget(title, 1);
-    auto subtitle = [this, id](const std::string& step, std::function<void(MediaItem&, SubtitleTrack&)> change) {
-        editItem(step, [&](MediaItem& m) {
-            for (SubtitleTrack& t : m.subtitles)
-                if (t.id == id) {
-                    change(m, t);
-                    return;
-                }
-        });
-    };
-    auto* menu = new LanguageMenu([subtitle](const std::string& code) {
-        subtitle("Change Subtitle Language", [code](MediaItem&, SubtitleTrack& t) { t.language = code; });
-    }, {}, first);
+    auto* menu = new LanguageMenu([this, id](const std::string& code) { model_.media().setSubtitleLanguage(media_, id, code); },
+                                  {}, first);
     line->addWidget(menu);
     auto* remove = Details::symbolButton(QStringLiteral("xmark.circle"), QStringLiteral("Remove these subtitles"), first);
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        editItem("Remove Subtitles", [id](MediaItem& m) {
-            std::erase_if(m.subtitles, [id](const SubtitleTrack& t) { return t.id == id; });
-        });
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id] { model_.media().removeSubtitles(media_, id); });
     line->addWidget(remove);
     lines->addWidget(first);
 
     auto* shownAtStart = Details::checkBox(QStringLiteral("Shown at start"), 10, block);
     shownAtStart->setToolTip(QStringLiteral(
         "On as the video starts; otherwise viewers turn them on with the remote's Subtitle button or a menu button"));
-    connect(shownAtStart, &QCheckBox::toggled, this, [subtitle, id](bool on) {
-        // At most one track of the video is on at the start.
-        subtitle("Change Subtitles Shown at Start", [on, id](MediaItem& m, SubtitleTrack&) {
-            for (SubtitleTrack& t : m.subtitles) t.shownAtStart = t.id == id ? on : false;
-        });
-    });
+    connect(shownAtStart, &QCheckBox::toggled, this,
+            [this, id](bool on) { model_.media().setSubtitlesShownAtStart(media_, id, on); });
     auto* indented = new QWidget(block);
     auto* indent = Details::column(indented, 3);
     indent->setContentsMargins(24, 0, 0, 0);
@@ -360,7 +322,7 @@ void TracksSection::addStream(int position) {
     track.language = streamLanguage(streams_[size_t(position)]);
     track.path.reset();
     track.stream = position;
-    editItem("Add Sound Track", [&](MediaItem& m) { m.soundTracks.push_back(track); });
+    model_.media().addSoundTrack(media_, track);
 }
 
 void TracksSection::addAudioFile() {
@@ -375,7 +337,7 @@ void TracksSection::addAudioFile() {
     track.path = std::filesystem::absolute(files.front()).lexically_normal().string();
     track.stream = 1;
     track.language = guessLanguage(files.front());
-    editItem("Add Sound Track", [&](MediaItem& m) { m.soundTracks.push_back(track); });
+    model_.media().addSoundTrack(media_, track);
 }
 
 void TracksSection::addSubtitles() {
@@ -402,11 +364,7 @@ void TracksSection::addSubtitles() {
             track.language = guessLanguage(files[k]);
             added.push_back(track);
         }
-        if (!added.empty())
-            model->edit(added.size() == 1 ? "Add Subtitles" : "Add Subtitles", [&](Project& p) {
-                for (MediaItem& m : p.media.mut())
-                    if (m.id == media) m.subtitles.insert(m.subtitles.end(), added.begin(), added.end());
-            });
+        model->media().addSubtitles(media, added);
         if (!empty.isEmpty())
             model->setStatus(("No subtitles found in " + empty.join(QStringLiteral(", ")) +
                               QStringLiteral(" (SRT and WebVTT files can be used)."))
@@ -448,10 +406,7 @@ void TracksSection::addCaptions(const Captions::Track& track) {
             SubtitleTrack made;
             made.path = destination.string();
             made.language = track.language;
-            model->edit("Add Subtitles", [&](Project& p) {
-                for (MediaItem& m : p.media.mut())
-                    if (m.id == media) m.subtitles.push_back(made);
-            });
+            model->media().addSubtitles(media, {made});
             model->setStatus(std::to_string(*cues) + " captions added as subtitles.");
         });
 }

@@ -68,7 +68,6 @@ private:
     void fillCaptionsMenu();
     QWidget* soundRow(int position);
     QWidget* subtitleBlock(int position);
-    void editItem(const std::string& step, const std::function<void(MediaItem&)>& change);
 
     AppModel& model_;
     UUID media_;

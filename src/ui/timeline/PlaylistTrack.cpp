@@ -83,22 +83,6 @@ std::vector<PlaylistCard*> PlaylistTrack::cards() const {
     return list;
 }
 
-void PlaylistTrack::editItems(const std::string& step, int position, int other) {
-    model_.edit(step, [&](Project& p) {
-        for (Playlist& list : p.playlists.mut()) {
-            if (list.id != playlist_) continue;
-            const int n = int(list.items.size());
-            if (position < 0 || position >= n) return;
-            if (other < 0) {
-                list.items.erase(list.items.begin() + position);
-            } else if (other < n) {
-                std::swap(list.items[size_t(position)], list.items[size_t(other)]);
-            }
-            return;
-        }
-    });
-}
-
 void PlaylistTrack::refresh() {
     while (rowLayout_->count() > 0) delete rowLayout_->takeAt(0);
     // Later, not now: a card's own button may be what changed the playlist.
@@ -119,9 +103,9 @@ void PlaylistTrack::refresh() {
             if (!item) continue;  // keeps its place: numbers and moves count positions
             const QString key = QString::number(k) + QLatin1Char('-') + QString::fromStdString(item->id.text());
             PlaylistCard::Action left, right;
-            if (k >= 1) left = [this, k] { editItems("Play Earlier", k, k - 1); };
-            if (k + 1 < n) right = [this, k] { editItems("Play Later", k, k + 1); };
-            PlaylistCard::Action remove = [this, k] { editItems("Take Out of Playlist", k, -1); };
+            if (k >= 1) left = [this, k] { model_.media().movePlaylistItem(playlist_, k, MediaCommands::Turn::earlier); };
+            if (k + 1 < n) right = [this, k] { model_.media().movePlaylistItem(playlist_, k, MediaCommands::Turn::later); };
+            PlaylistCard::Action remove = [this, k] { model_.media().takeOutOfPlaylist(playlist_, k); };
             PlaylistCard* card;
             if (auto found = cards_.find(key); found != cards_.end()) {
                 card = found->second;

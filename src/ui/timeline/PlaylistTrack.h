@@ -49,7 +49,6 @@ protected:
 
 private:
     void setTargeted(bool on);
-    void editItems(const std::string& step, int position, int other);
 
     AppModel& model_;
     UUID playlist_;

@@ -128,12 +128,12 @@ void TimelinePane::buildVideoTools() {
     addChapter_ = tool(QStringLiteral("Add Chapter"), QStringLiteral("Add a chapter at the playhead (M)"), videoTools_);
     delete_ = tool(QStringLiteral("Delete"), {}, videoTools_);
     auto_ = tool(QStringLiteral("Auto Chapters"), {}, videoTools_);
-    minutes_ = new QLineEdit(videoTools_);
+    minutes_ = new StoredField(videoTools_);
     minutes_->setFixedWidth(38);
     minutes_->setToolTip(QStringLiteral("Minutes between chapters (1 to 60)"));
     minutes_->setAccessibleName(QStringLiteral("Minutes between chapters"));
     setCompact(minutes_);
-    minutes_->setText(QLocale().toString(TimelineSettings::autoChapterMinutes()));
+    minutes_->showStored(QLocale().toString(TimelineSettings::autoChapterMinutes()));
     minutes_->installEventFilter(this);
     scenes_ = new QCheckBox(QStringLiteral("at scene changes"), videoTools_);
     scenes_->setFont(themeFont(11));
@@ -167,7 +167,7 @@ void TimelinePane::buildVideoTools() {
     });
     connect(delete_, &QPushButton::clicked, this, &TimelinePane::deleteChapter);
     connect(auto_, &QPushButton::clicked, this, &TimelinePane::pressAuto);
-    connect(minutes_, &QLineEdit::returnPressed, this, &TimelinePane::commitMinutes);
+    connect(minutes_, &StoredField::left, this, &TimelinePane::commitMinutes);
     connect(scenes_, &QCheckBox::toggled, this, [this](bool on) {
         TimelineSettings::setAutoChapterAtScenes(on);
         if (!on) model_.media().stopFindingScenes();
@@ -237,64 +237,43 @@ std::optional<UUID> TimelinePane::videoID() const {
 }
 
 void TimelinePane::setTrim(const UUID& media, bool isIn) {
-    const auto index = model_.mediaIndex(media);
-    if (!index || !model_.openProject()) return;
-    const MediaItem* item = model_.openProject()->mediaItem(media);
+    const MediaItem* item = model_.openProject() ? model_.openProject()->mediaItem(media) : nullptr;
     if (!item) return;
     const auto write = L::setTrim(isIn, model_.playhead(), item->trimIn(), item->trimOut(), item->info.duration);
     if (!write.write) return;
-    model_.edit(isIn ? "Set In Point" : "Set Out Point", [&](Project& p) {
-        MediaItem& target = p.media[size_t(*index)];
-        (isIn ? target.inPoint : target.outPoint) = write.value;
-    });
+    model_.media().setTrim(media, isIn ? MediaCommands::TrimEnd::in : MediaCommands::TrimEnd::out, write.value);
 }
 
 void TimelinePane::deleteChapter() {
     if (!selectedChapter_) return;
     const auto id = videoID();
-    const auto index = id ? model_.mediaIndex(*id) : std::nullopt;
-    if (!index) return;
-    const UUID chapter = *selectedChapter_;
-    model_.edit("Delete Chapter", [&](Project& p) {
-        std::erase_if(p.media[size_t(*index)].chapters, [&](const Chapter& c) { return c.id == chapter; });
-    });
+    if (!id) return;
+    model_.media().removeChapter(*id, *selectedChapter_);
     pickChapter(std::nullopt);
 }
 
 void TimelinePane::clearChapters() {
     const auto id = videoID();
-    const auto index = id ? model_.mediaIndex(*id) : std::nullopt;
-    if (!index) return;
-    model_.edit("Clear Chapters", [&](Project& p) { p.media[size_t(*index)].chapters.clear(); });
+    if (!id) return;
+    model_.media().clearChapters(*id);
     pickChapter(std::nullopt);
 }
 
 void TimelinePane::resetTrim() {
     const auto id = videoID();
-    const auto index = id ? model_.mediaIndex(*id) : std::nullopt;
-    if (!index) return;
-    model_.edit("Reset In and Out", [&](Project& p) {
-        MediaItem& target = p.media[size_t(*index)];
-        target.inPoint.reset();
-        target.outPoint.reset();
-    });
+    if (!id) return;
+    model_.media().resetTrim(*id);
 }
 
 void TimelinePane::clearPlaylist() {
     const auto list = model_.selectedPlaylistID();
-    if (!list || !model_.openProject() || !model_.openProject()->playlist(list)) return;
-    model_.edit("Clear Playlist", [&](Project& p) {
-        for (Playlist& playlist : p.playlists.mut())
-            if (playlist.id == *list) playlist.items.clear();
-    });
+    if (!list) return;
+    model_.media().clearPlaylist(*list);
 }
 
-void TimelinePane::commitMinutes() {
-    const auto value = readNumber(minutes_->text());
-    if (!value) {
-        minutes_->setText(QLocale().toString(TimelineSettings::autoChapterMinutes()));
-        return;
-    }
+void TimelinePane::commitMinutes(const QString& typed) {
+    const auto value = readNumber(typed);
+    if (!value) return;
     TimelineSettings::setAutoChapterMinutes(L::normalisedMinutes(*value));
     model_.media().stopFindingScenes();
     refreshTools();
@@ -444,7 +423,7 @@ void TimelinePane::refreshTools() {
             auto_->setToolTip(QStringLiteral("Replaces this video's chapters with one every ") + QLocale().toString(minutes) +
                               QStringLiteral(" minutes (Undo brings the old ones back)"));
         }
-        if (!minutes_->hasFocus()) minutes_->setText(QLocale().toString(TimelineSettings::autoChapterMinutes()));
+        minutes_->showStored(QLocale().toString(TimelineSettings::autoChapterMinutes()));
     }
 }
 

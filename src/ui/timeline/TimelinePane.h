@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "model/UUID.h"
+#include "ui/widgets/StoredField.h"
 
 class QCheckBox;
 class QLabel;
@@ -67,7 +68,7 @@ private:
     void buildVideoTools();
     void buildPlaylistTools();
     void pickChapter(const std::optional<UUID>& chapter);
-    void commitMinutes();
+    void commitMinutes(const QString& typed);
     void pressAuto();
     void deleteChapter();
     void clearChapters();
@@ -97,7 +98,7 @@ private:
     QPushButton* addChapter_;
     QPushButton* delete_;
     QPushButton* auto_;
-    QLineEdit* minutes_;
+    StoredField* minutes_;
     QCheckBox* scenes_;
     QPushButton* clearChapters_;
     QPushButton* in_;

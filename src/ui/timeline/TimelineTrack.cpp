@@ -73,14 +73,7 @@ TimelineTrack::TimelineTrack(AppModel& model, const MediaItem& item, QWidget* pa
     row->addStretch(1);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!selected_) return;
-        const UUID chapter = *selected_;
-        const UUID media = item_.id;
-        model_.change("Rename Chapter", chapter, [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media)
-                    for (Chapter& c : m.chapters)
-                        if (c.id == chapter) c.name = text.toStdString();
-        });
+        model_.media().renameChapter(item_.id, *selected_, text.toStdString());
     });
     connect(&model_.playback(), &Playback::timeChanged, this, [this] {
         refreshInfo();
@@ -170,7 +163,8 @@ std::vector<TimelineTrack::Part> TimelineTrack::parts() const {
         for (size_t k = 0; k < item_.chapters.size(); ++k) {
             const Chapter& c = item_.chapters[k];
             QString name = QStringLiteral("Chapter %1").arg(k + 2);
-            if (!c.name.empty()) name += QStringLiteral(": ") + qs(c.name);
+            // A mark still called by its number ("Chapter 2") is not named twice.
+            if (!c.name.empty() && qs(c.name) != name) name += QStringLiteral(": ") + qs(c.name);
             list.push_back({Part::mark, int(k), name, qs(formatTime(c.time)), markRect(c.time), selected_ == c.id});
         }
         list.push_back({Part::inHandle, 0, QStringLiteral("In point"), qs(formatTime(item_.trimIn())), handleRect(true)});

@@ -81,18 +81,44 @@ TEST(NumberField, CommitsOnReturnOnlyAFiniteNumber) {
     EXPECT_TRUE(w.field->hasFocus());
 }
 
-TEST(NumberField, TypingWithoutReturnWritesNothingAndLeavingShowsTheValue) {
+TEST(NumberField, LeavingStoresTheEntryAndEscapeGivesBackTheStoredValue) {
     FieldWindow w;
     w.field->setValue(10);
     w.field->setFocus();
     w.field->selectAll();
     QTest::keyClicks(w.field, "99");
-    // A refresh while the user types leaves the typed text.
-    w.field->setValue(11);
+    // A refresh that brings the same stored value while the user types leaves the typed text.
+    w.field->setValue(10);
     EXPECT_EQ(w.field->text(), "99");
+    QTest::keyClick(w.field, Qt::Key_Escape);
+    EXPECT_EQ(w.field->text(), "10");
+    EXPECT_TRUE(w.commits.empty());
+    QTest::keyClicks(w.field, "7");
+    // Leaving by a click elsewhere stores the entry, as Return does.
     w.other->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(w.commits.empty());
+    EXPECT_EQ(w.commits, std::vector<double>{107});
+    EXPECT_EQ(w.field->text(), "107");
+    // Tab too.
+    w.field->setFocus();
+    w.field->selectAll();
+    QTest::keyClicks(w.field, "-4");
+    QTest::keyClick(w.field, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.field->hasFocus());
+    EXPECT_EQ(w.commits.back(), -4);
+    EXPECT_EQ(w.field->text(), "0");
+}
+
+TEST(NumberField, ANewStoredValueShowsAtOnceThoughTheFieldHasTheFocus) {
+    FieldWindow w;
+    w.field->setValue(10);
+    w.field->setFocus();
+    w.field->selectAll();
+    QTest::keyClicks(w.field, "99");
+    // An undo or redo changed the stored value under the field.
+    w.field->setValue(11);
+    EXPECT_TRUE(w.field->hasFocus());
     EXPECT_EQ(w.field->text(), "11");
 }
 

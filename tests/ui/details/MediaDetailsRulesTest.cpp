@@ -1,5 +1,7 @@
 #include "ui/details/MediaDetailsRules.h"
 
+#include "pipeline/DiscKinds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,6 +219,24 @@ TEST(ProjectRules, BitRateSliderAndRanges) {
     EXPECT_EQ(rateRange(project(DiscFormat::dvd, TVStandard::pal))->first, 1'000'000);
 }
 
+// The slider offers what the disc kind's own entry allows, so the two can never disagree.
+TEST(ProjectRules, RateRangesAreTheDiscKindsOwn) {
+    struct Case {
+        DiscFormat format;
+        std::int64_t low, high;
+    } cases[] = {{DiscFormat::dvd, 1'000'000, 8'000'000},
+                 {DiscFormat::hdDVD, 2'000'000, 15'000'000},
+                 {DiscFormat::bluray, 4'000'000, 38'000'000}};
+    for (const Case& c : cases) {
+        const Project p = project(c.format, TVStandard::pal);
+        const DiscKindFacts facts = kindFacts(p);
+        ASSERT_TRUE(rateRange(p)) << c.format.rawValue();
+        EXPECT_EQ(rateRange(p)->first, facts.floorWithRate);
+        EXPECT_EQ(rateRange(p)->second, facts.videoCeiling);
+        EXPECT_EQ(*rateRange(p), std::pair(c.low, c.high));
+    }
+}
+
 TEST(ProjectRules, RowTexts) {
     EXPECT_EQ(connectionsText(0), "Every link goes somewhere");
     EXPECT_EQ(connectionsText(1), "1 link to look at");
@@ -262,6 +282,14 @@ TEST(PlaylistRules, PlayedFrom) {
     p.firstPlay = plays;
     EXPECT_EQ(playedFrom(list.id, p).join(", "), "First Play, Main Menu, Main Menu (time-out), after Walk, after Rest");
     EXPECT_TRUE(playedFrom(other.id, p).isEmpty());
+}
+
+TEST(HDNotes, NameTheBluraySpecification) {
+    EXPECT_TRUE(hdPictureNote(HDPicture::p720, TVStandard::pal).contains("as the Blu-ray specification allows; players scale it"));
+    Project project = Project::newProject("Notes", DiscFormat::bluray, TVStandard::pal, false);
+    const auto note = pictureNote(project);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->contains("(PsF), as the Blu-ray specification needs; ")) << note->toStdString();
 }
 
 } // namespace

@@ -232,6 +232,20 @@ TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
     EXPECT_EQ(project().media.back().slideshow->slides.size(), 2u);
 }
 
+TEST_F(Slideshows, ASlidesLengthLeftWithTabIsStored) {
+    const UUID id = addSlideshow(2);
+    MediaInspector inspector(*model, id);
+    uitest::showWindow(&inspector);
+    QLineEdit* length = uitest::one<QLineEdit>(&inspector, "Length of slide 1");
+    ASSERT_TRUE(length);
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, "7");
+    QTest::keyClick(length, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(project().media.back().slideshow->slides[0].duration, 7.0);
+}
+
 TEST_F(Slideshows, TransitionRangeFollowsTheSlideLength) {
     const UUID id = addSlideshow(2);
     MediaInspector inspector(*model, id);

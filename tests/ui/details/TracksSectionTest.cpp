@@ -166,6 +166,24 @@ TEST_F(Tracks, OffsetRefusesNonNumbersAndClamps) {
     EXPECT_EQ(type("-1000"), -600);
 }
 
+TEST_F(Tracks, AnOffsetLeftWithTabIsStored) {
+    const UUID id = addVideo("/nowhere/Film.mov");
+    put([](Project& p) { p.media.back().subtitles = {SubtitleTrack{}}; });
+    TracksSection section(*model, id);
+    uitest::showWindow(&section);
+    auto* editor = section.subtitleBlocks()->row(0)->findChild<SubtitleEditor*>();
+    ASSERT_TRUE(editor);
+    editor->show();
+    QLineEdit* field = uitest::one<QLineEdit>(editor, "Offset");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "1.5");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(item0().subtitles[0].offset, 1.5);
+}
+
 TEST_F(Tracks, WhiteOnAYellowTrackIsOneStep) {
     const UUID id = addVideo("/nowhere/Film.mov");
     put([](Project& p) {

@@ -128,6 +128,32 @@ TEST_F(Tools, MinutesAreStoredNormalisedAndNamedInTheAutoChaptersHelp) {
               std::string::npos);
 }
 
+TEST_F(Tools, TheMinutesFieldShowsWhatIsStoredOnceItIsLeft) {
+    makeProject({video("Walk", (dir / "walk.mp4").string(), 60)});
+    showPane();
+    QLineEdit* field = pane->minutesField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QLocale().toString(2.5));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), QLocale().toString(3));
+    // Leaving with Tab stores too.
+    field->selectAll();
+    QTest::keyClicks(field, "75");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->text(), QLocale().toString(60));
+    EXPECT_NE(test::readFile(dir / "config" / "Tamber" / "Tamber.conf").find("autoChapterMinutes=60\n"), std::string::npos);
+    // Escape gives back the stored value.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "9");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QLocale().toString(60));
+}
+
 TEST_F(Tools, AutoChaptersEveryIntervalReplaceTheChaptersInOneStep) {
     makeProject({sixtySeconds()});
     model->edit("Longer", [](Project& p) { p.media[0].info.duration = 300; });

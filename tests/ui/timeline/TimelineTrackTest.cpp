@@ -168,6 +168,18 @@ TEST_F(Track, TheAccessibleChildrenNameTheMarksHandlesPlayheadAndLane) {
     EXPECT_TRUE(auditAccessibility(window.get()).isEmpty()) << auditAccessibility(window.get()).join("\n").toStdString();
 }
 
+TEST_F(Track, AMarkStillCalledByItsNumberIsNamedOnce) {
+    MediaItem item = sixtySeconds();
+    item.chapters[0].name = "Chapter 2";
+    makeProject({item});
+    showPane();
+    QStringList names;
+    for (const auto& part : track()->parts()) names << part.name;
+    EXPECT_TRUE(names.contains("Chapter 2")) << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains("Chapter 2: Chapter 2"));
+    EXPECT_TRUE(names.contains("Chapter 3: Bridge"));
+}
+
 // What assistive tools read of the painted track: each child has a name, a role of its own and
 // a place inside the track; the lane, the handles and the playhead are where they are drawn.
 TEST_F(Track, AssistiveToolsReadEveryPaintedPart) {

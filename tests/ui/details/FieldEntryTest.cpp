@@ -1,0 +1,112 @@
+// What a person types into an inspector field lands, however they leave it: Return, Tab or a
+// click elsewhere store it as one step, Escape gives back the stored value, and after an undo or
+// redo the field shows what the project holds, also while it has the focus.
+#include "ui/details/MediaDetails.h"
+#include "ui/details/ProjectDetails.h"
+
+#include "ui/details/DetailsBench.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tamber::ui {
+namespace {
+
+using uitest::DetailsTest;
+using uitest::HostWindow;
+using uitest::one;
+
+class FieldEntry : public DetailsTest {
+protected:
+    static void typeOver(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    const DiscMenu& menu() const { return project().menus[0]; }
+};
+
+TEST_F(FieldEntry, ANumberLeftWithTabOrAClickIsStoredAsOneStep) {
+    const UUID menuID = menuWith({shape("Background", {0, 0, 1920, 1080})});
+    put([](Project& p) { p.menus[0].background = MenuBackground::video("/videos/loop.mp4", 0, 12); });
+    model->setSelection(Selection::menu(menuID));
+    HostWindow host(*model);
+    struct Case {
+        const char* field;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+    } cases[] = {
+        {"Timeout", "20", [&] { return menu().timeout; }, 20},
+        {"Start at", "3", [&] { return menu().background.asVideo()->start; }, 3},
+        {"Length", "8", [&] { return menu().background.asVideo()->length; }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        clock.advance(3);
+        auto* field = one<QLineEdit>(host.shown(), c.field);
+        ASSERT_TRUE(field);
+        const int before = undoSteps();
+        typeOver(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(c.stored(), c.expected);
+        EXPECT_EQ(undoSteps(), before + 1);
+    }
+    // Escape gives back the stored value and stores nothing.
+    auto* timeout = one<QLineEdit>(host.shown(), "Timeout");
+    const int before = undoSteps();
+    typeOver(timeout, "99");
+    QTest::keyClick(timeout, Qt::Key_Escape);
+    EXPECT_EQ(timeout->text(), "20");
+    QTest::keyClick(timeout, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(menu().timeout, 20);
+    EXPECT_EQ(undoSteps(), before);
+}
+
+TEST_F(FieldEntry, AnEmptiedDiscLabelStaysEmptyWhileTypingAndFallsBackOnlyWhenLeftEmpty) {
+    ProjectInspector inspector(*model);
+    uitest::showWindow(&inspector);
+    auto* label = one<QLineEdit>(&inspector, "Disc label");
+    ASSERT_TRUE(label);
+    label->setFocus();
+    label->selectAll();
+    QTest::keyClick(label, Qt::Key_Backspace);
+    EXPECT_EQ(label->text(), "");
+    QTest::keyClicks(label, "abc");
+    EXPECT_EQ(project().discLabel, "ABC");
+    EXPECT_EQ(label->text(), "ABC");
+    label->selectAll();
+    QTest::keyClick(label, Qt::Key_Backspace);
+    QTest::keyClick(label, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(project().discLabel, "TAMBER");
+    EXPECT_EQ(label->text(), "TAMBER");
+}
+
+TEST_F(FieldEntry, AfterUndoAndRedoAFocusedFieldShowsTheStoredText) {
+    MediaItem item;
+    item.name = "Intro";
+    item.path = "/nowhere/Intro.mov";
+    put([&](Project& p) { p.media.push_back(item); });
+    MediaInspector inspector(*model, item.id);
+    uitest::showWindow(&inspector);
+    auto* name = one<QLineEdit>(&inspector, "Name");
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "mio");
+    EXPECT_EQ(project().media[0].name, "Intromio");
+    model->undo();
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(project().media[0].name, "Intro");
+    EXPECT_EQ(name->text(), "Intro");
+    model->redo();
+    EXPECT_EQ(name->text(), "Intromio");
+}
+
+} // namespace
+} // namespace tamber::ui
