@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
+
 namespace tamber::test {
 namespace {
 
@@ -78,7 +81,9 @@ TEST_F(EditorTest, SavingSaysWhatHappened) {
     std::vector<Case> cases = {
         {"a folder where the file was", [](const fs::path& file) { fs::remove(file), fs::create_directory(file); },
          [](const fs::path& file) { fs::remove(file); },
-         "Could not save the project: Is a directory; your changes are kept but not saved."},
+         // The system's own words, in the language the run is in.
+         "Could not save the project: " + std::error_code(EISDIR, std::generic_category()).message() +
+             "; your changes are kept but not saved."},
     };
     // Only a user the system holds to permissions sees a read-only folder as one.
     if (::geteuid() != 0)

@@ -116,9 +116,9 @@ TEST_F(MainViewTest, DroppedFilesReachTheImportInNameOrder) {
     EXPECT_EQ(dropped[0][0].value<std::vector<fs::path>>(),
               (std::vector<fs::path>{d / "clip 1.mov", d / "Clip 2.mov", d / "Clip 10.mov"}));
 
+    // Web addresses alone are no file drop: refused, nothing imported.
     drop(v.get(), {QUrl("https://example.com/only.mov")});
-    ASSERT_EQ(dropped.count(), 2);
-    EXPECT_TRUE(dropped[1][0].value<std::vector<fs::path>>().empty());
+    EXPECT_EQ(dropped.count(), 1);
 }
 
 TEST_F(MainViewTest, DroppedSoundsAreTurnedAwayInNameOrder) {
