@@ -109,6 +109,11 @@ public:
     void removeSoundTrack(const UUID& media, const UUID& track);
     // "Add Subtitles": the tracks in one step.
     void addSubtitles(const UUID& media, const std::vector<SubtitleTrack>& tracks);
+    // The SRT and WebVTT files read on a worker, then those with cues added as the video's
+    // subtitles in one step; the status line names the files without any.
+    void addSubtitleFiles(const UUID& media, const std::vector<std::filesystem::path>& files);
+    // "srt" and "vtt": the files a subtitle track is read from.
+    static bool isSubtitleFile(const std::filesystem::path& file);
     // "Change Subtitle Language"
     void setSubtitleLanguage(const UUID& media, const UUID& track, const std::string& language);
     // "Change Subtitles Shown at Start": at most one track of the video is on at the start.

@@ -39,7 +39,7 @@ const std::set<std::string>& MediaCommands::soundExtensions() {
 }
 
 void MediaCommands::importFiles(const std::vector<fs::path>& files) {
-    std::vector<fs::path> photoshop, pictures, sounds, videos;
+    std::vector<fs::path> photoshop, pictures, sounds, subtitles, videos;
     for (const fs::path& file : files) {
         const std::string extension = lowerExtension(file);
         if (extension == "tamber") {
@@ -53,6 +53,8 @@ void MediaCommands::importFiles(const std::vector<fs::path>& files) {
             pictures.push_back(file);
         else if (soundExtensions().contains(extension))
             sounds.push_back(file);
+        else if (isSubtitleFile(file))
+            subtitles.push_back(file);
         else
             videos.push_back(file);
     }
@@ -62,6 +64,12 @@ void MediaCommands::importFiles(const std::vector<fs::path>& files) {
         for (const fs::path& sound : sounds) names += (names.empty() ? "" : ", ") + sound.filename().string();
         document_.setStatus("Not imported: " + names + ". Drop sound files on a slideshow or menu for its music, or add them as "
                   "a video's sound track in the Inspector.");
+    }
+    if (!subtitles.empty()) {
+        std::string names;
+        for (const fs::path& file : subtitles) names += (names.empty() ? "" : ", ") + file.filename().string();
+        document_.setStatus("Not imported: " + names + ". Drop subtitle files on a video's row to add them as its "
+                            "subtitles, or use Add Subtitles\u2026 in its Inspector.");
     }
     if (!videos.empty()) importVideos(videos);
     for (const fs::path& document : photoshop) document_.photoshop().importPhotoshop(document);

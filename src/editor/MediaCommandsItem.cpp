@@ -3,7 +3,12 @@
 // item has gone or nothing changed.
 #include "editor/MediaCommands.h"
 
+#include "editor/AppModel.h"
+#include "editor/MediaLookups.h"
+#include "model/Language.h"
+
 #include <algorithm>
+#include <cctype>
 
 namespace tamber {
 
@@ -66,6 +71,34 @@ void MediaCommands::addSubtitles(const UUID& media, const std::vector<SubtitleTr
     if (tracks.empty()) return;
     editItem("Add Subtitles", media,
              [&](MediaItem& m) { m.subtitles.insert(m.subtitles.end(), tracks.begin(), tracks.end()); });
+}
+
+void MediaCommands::addSubtitleFiles(const UUID& media, const std::vector<std::filesystem::path>& files) {
+    if (files.empty()) return;
+    MediaLookups::cueCounts(document_.poster(), files, [this, media, files](std::vector<std::optional<size_t>> counts) {
+        std::vector<SubtitleTrack> added;
+        std::string empty;
+        for (size_t k = 0; k < files.size(); ++k) {
+            if (!counts[k] || *counts[k] == 0) {
+                empty += (empty.empty() ? "" : ", ") + files[k].filename().string();
+                continue;
+            }
+            SubtitleTrack track;
+            track.path = std::filesystem::absolute(files[k]).lexically_normal().string();
+            track.language = guessLanguage(files[k]);
+            added.push_back(track);
+        }
+        addSubtitles(media, added);
+        if (!empty.empty())
+            document_.setStatus("No subtitles found in " + empty + " (SRT and WebVTT files can be used).");
+    });
+}
+
+bool MediaCommands::isSubtitleFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".srt" || extension == ".vtt";
 }
 
 void MediaCommands::setSubtitleLanguage(const UUID& media, const UUID& track, const std::string& language) {

@@ -75,19 +75,29 @@ reached() { # folder moment
 case_() { # kind moment next
   local name="$1-$2-then-$3" before=$failures
   [ -z "$only" ] || [[ "$name" == $only ]] || return 0
-  local file folder status=0
-  file="$(project_of "$1" "$name")"
-  folder="$(dirname "$file")"
-  timeout 300 "$tamber" --build "$file" >"$work/out" 2>&1 </dev/null || status=$?
-  [ "$status" = 0 ] || { fail "$name" "the first build ended with $status: $(tail -n 3 "$work/out")"; return; }
-  local results
-  results="$(results_of "$folder")"
-  jq '.menus[0].elements[0].kind.text._0.string = "Changed"' "$file" >"$file.new" && mv "$file.new" "$file"
-  rm -rf "$folder/Build/Work/Encoded"
-  touch "$work/stamp"
-  setsid "$tamber" --build "$file" >"$work/killed" 2>&1 </dev/null &
-  running=$!
-  reached "$folder" "$2" || fail "$name" "the build never got to $2: $(tail -n 2 "$work/killed")"
+  local file folder status=0 results attempt
+  # A build can end before the watcher catches it at a moment that lasts milliseconds (writing a
+  # small image on a busy machine): that is no failure of the build, so the case starts over.
+  for attempt in 1 2 3 4 5; do
+    rm -rf "${work:?}/cases/$name"
+    file="$(project_of "$1" "$name")"
+    folder="$(dirname "$file")"
+    status=0
+    timeout 300 "$tamber" --build "$file" >"$work/out" 2>&1 </dev/null || status=$?
+    [ "$status" = 0 ] || { fail "$name" "the first build ended with $status: $(tail -n 3 "$work/out")"; return; }
+    results="$(results_of "$folder")"
+    jq '.menus[0].elements[0].kind.text._0.string = "Changed"' "$file" >"$file.new" && mv "$file.new" "$file"
+    rm -rf "$folder/Build/Work/Encoded"
+    touch "$work/stamp"
+    setsid "$tamber" --build "$file" >"$work/killed" 2>&1 </dev/null &
+    running=$!
+    if reached "$folder" "$2"; then break; fi
+    kill -KILL "$running" 2>/dev/null || true
+    wait "$running" 2>/dev/null || true
+    running=""
+    [ "$attempt" -lt 5 ] || { fail "$name" "the build never got to $2 in five tries: $(tail -n 2 "$work/killed")"; return; }
+    echo "killed $name: the build ended before it got to $2; once more"
+  done
   kill -KILL "$running" 2>/dev/null || true
   wait "$running" 2>/dev/null || true
   running=""

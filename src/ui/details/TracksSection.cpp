@@ -347,29 +347,9 @@ void TracksSection::addSubtitles() {
     panel.several = true;
     const auto files = model_.prompter().openFiles(panel);
     if (files.empty()) return;
-    // The files are read on a worker; the tracks land in one step on the item found again by
-    // its id, even when the inspector has gone meanwhile.
-    AppModel* model = &model_;
-    const UUID media = media_;
-    MediaLookups::cueCounts(model_.poster(), files, [model, media, files](std::vector<std::optional<size_t>> counts) {
-        std::vector<SubtitleTrack> added;
-        QStringList empty;
-        for (size_t k = 0; k < files.size(); ++k) {
-            if (!counts[k] || *counts[k] == 0) {
-                empty << q(files[k].filename().string());
-                continue;
-            }
-            SubtitleTrack track;
-            track.path = std::filesystem::absolute(files[k]).lexically_normal().string();
-            track.language = guessLanguage(files[k]);
-            added.push_back(track);
-        }
-        model->media().addSubtitles(media, added);
-        if (!empty.isEmpty())
-            model->setStatus(("No subtitles found in " + empty.join(QStringLiteral(", ")) +
-                              QStringLiteral(" (SRT and WebVTT files can be used)."))
-                                 .toStdString());
-    });
+    // The tracks land in one step on the item found again by its id, even when the inspector
+    // has gone meanwhile.
+    model_.media().addSubtitleFiles(media_, files);
 }
 
 void TracksSection::addCaptions(const Captions::Track& track) {

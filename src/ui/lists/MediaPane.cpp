@@ -264,9 +264,21 @@ bool MediaPane::dropText(const QString& text, QObject* source, const QPoint& poi
     return true;
 }
 
-void MediaPane::dropFiles(const QMimeData* data) {
+void MediaPane::dropFiles(const QMimeData* data, std::optional<QPoint> at) {
     setTargeted(false);
-    const auto files = droppedFiles(data->urls());
+    auto files = droppedFiles(data->urls());
+    // Subtitle files dropped on a video's row become its subtitles; the rest is imported.
+    const QModelIndex row = at ? list_->indexAt(*at) : QModelIndex();
+    const MediaItem* video = row.isValid() ? rows_->itemAt(row.row()) : nullptr;
+    if (video && video->kind == MediaKind::video) {
+        std::vector<std::filesystem::path> subtitles;
+        std::erase_if(files, [&](const std::filesystem::path& file) {
+            if (!MediaCommands::isSubtitleFile(file)) return false;
+            subtitles.push_back(file);
+            return true;
+        });
+        model_.media().addSubtitleFiles(video->id, subtitles);
+    }
     if (!files.empty()) emit filesDropped(files);
 }
 
@@ -318,7 +330,7 @@ bool MediaPane::eventFilter(QObject* watched, QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* data = drop->mimeData();
         if (offersFiles(data)) {
-            dropFiles(data);
+            dropFiles(data, drop->position().toPoint());
             drop->acceptProposedAction();
         } else if (data->hasText() && dropText(data->text(), drop->source(), drop->position().toPoint())) {
             drop->setDropAction(Qt::MoveAction);

@@ -46,7 +46,8 @@ public:
     // a media row of this list moves there. Whether it was taken.
     bool dropText(const QString& text, QObject* source, const QPoint& point);
     // Files dropped on the pane: one import of them all, in name order.
-    void dropFiles(const QMimeData* data);
+    // Files dropped on the pane, or on the list at `at` (a point of its viewport).
+    void dropFiles(const QMimeData* data, std::optional<QPoint> at = std::nullopt);
     // The "Find…" button of an item whose files are missing; none when there is none.
     QPushButton* findButton(const UUID& item) const;
 

@@ -251,6 +251,33 @@ TEST_F(ListsTest, RowsCarryTheirPayloadAndFilesComeInOneImport) {
     EXPECT_EQ(imports.count(), 1);
 }
 
+TEST_F(ListsTest, SubtitleFilesDroppedOnAVideoBecomeItsSubtitles) {
+    makeProject({"A", "B"});
+    showPanes();
+    const fs::path srt = dir / "A.fr.srt";
+    test::writeFile(srt, "1\n00:00:01,000 --> 00:00:02,000\nBonjour\n\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(srt.string()))});
+    ui::RowsView& list = media->list();
+    QSignalSpy imports(media, &ui::MediaPane::filesDropped);
+    const QPoint onA = rowRect(list, 0).center();
+    QDragEnterEvent entering(onA, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &entering);
+    QDropEvent dropped(QPointF(onA), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(imports.count(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !model->openProject()->media[0].subtitles.empty(); }));
+    EXPECT_EQ(model->openProject()->media[0].subtitles.front().path, srt.string());
+    EXPECT_EQ(model->undoName(), "Add Subtitles");
+
+    // Anywhere else a subtitle file is no media: the status line says where it goes.
+    model->media().importFiles({srt});
+    EXPECT_EQ(model->status(), "Not imported: A.fr.srt. Drop subtitle files on a video's row to add them as its "
+                               "subtitles, or use Add Subtitles\u2026 in its Inspector.");
+    EXPECT_EQ(model->openProject()->media.size(), 2u);
+}
+
 TEST_F(ListsTest, RowsShowTheirFactsAndBadges) {
     makeProject({"A", "B", "C", "D"});
     const UUID c = model->openProject()->media[2].id;
@@ -472,6 +499,9 @@ TEST_F(ListsTest, APressLeavesTheSelectionForADragAndTheReleaseSelects) {
     list.dragEnded();
     EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
     EXPECT_EQ(list.selectionModel()->selectedIndexes().value(0).row(), 1);
+    // The button comes up away from every row, as after a drop elsewhere.
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[1].id));
 }
 
 // Rows that report the focus, over every row of both lists.
