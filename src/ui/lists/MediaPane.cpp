@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -160,13 +161,10 @@ QPushButton* MediaPane::findButton(const UUID& item) const {
 void MediaPane::placeFindButtonsSoon() {
     if (placingSoon_) return;
     placingSoon_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            placingSoon_ = false;
-            placeFindButtons();
-        },
-        Qt::QueuedConnection);
+    QTimer::singleShot(0, this, [this] {
+        placingSoon_ = false;
+        placeFindButtons();
+    });
 }
 
 void MediaPane::placeFindButtons() {

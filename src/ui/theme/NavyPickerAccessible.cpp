@@ -4,6 +4,7 @@
 #include "ui/theme/NavyMenu.h"
 
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace tamber::ui {
 
@@ -22,7 +23,7 @@ public:
     QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
     void doAction(const QString& name) override {
         if (name == pressAction() || name == showMenuAction())
-            QMetaObject::invokeMethod(button(), &QPushButton::showMenu, Qt::QueuedConnection);
+            QTimer::singleShot(0, button(), &QPushButton::showMenu);
     }
 };
 
