@@ -22,11 +22,12 @@ for part in "Chapter 2: Bridge|push button" "Chapter 3: River|push button" "In p
 done
 
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-sleep 0.3
+# On a busy machine the click may take a moment to move the playhead and focus the track.
+sleep 1
 e2e_key m
-sleep 0.2
+sleep 0.5
 e2e_key i
-sleep 0.2
+sleep 0.5
 e2e_grab "$window" "$E2E_WORK/timeline.png"
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq '.media[1].chapters|length' '$P/Demo.tamber')\" = 3 ]" ||
