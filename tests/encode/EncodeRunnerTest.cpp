@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -527,13 +528,16 @@ TEST_F(FakeFfmpeg, LongestJobStartsFirst) {
     EXPECT_EQ(finished, (std::set<size_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(reports.titled("Encoding 5 videos (5 done)"));
 
-    // Two at a time: the long last job is among the first two, the short ones come after.
+    // Two at a time: the long last job is handed out first and every job runs once. Which of two
+    // running children writes its line first is the scheduler's choice, so the lines are counted,
+    // not read in order.
     fs::remove(record);
-    Encoder::runAll(timedJobs(dir.path(), {1, 1, 600}), *ctx, 2, "videos");
-    const std::string started = test::readFile(record);
-    ASSERT_EQ(started.size(), 6u) << started;
-    EXPECT_NE(started.substr(0, 4).find('C'), std::string::npos) << started;
-    EXPECT_EQ(started.substr(4), "B\n");
+    const auto two = timedJobs(dir.path(), {1, 1, 600});
+    EXPECT_EQ(Encoder::startOrder(two), (std::vector<size_t>{2, 0, 1}));
+    Encoder::runAll(two, *ctx, 2, "videos");
+    std::string started = test::readFile(record);
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, "\n\n\nABC");
 }
 
 TEST_F(FakeFfmpeg, FilterThreadsFollowTheWidth) {
