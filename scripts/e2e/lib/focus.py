@@ -143,12 +143,12 @@ def act(name, role, action, limit):
         time.sleep(0.2)
 
 
-def matches(node, spec):
+def matches(node, wanted):
     """NAME, or PARENT/NAME where the object's parent has the name PARENT."""
     try:
-        if "/" not in spec:
-            return node.name == spec
-        parent, name = spec.rsplit("/", 1)
+        if "/" not in wanted:
+            return node.name == wanted
+        parent, name = wanted.rsplit("/", 1)
         return node.name == name and node.parent is not None and node.parent.name == parent
     except Exception:
         return False
