@@ -7,7 +7,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/Prompter.h"
 #include "platform/MpvPlayer.h"
-#include "ui/main/MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -29,3 +29,19 @@ if [ -n "$stray" ]; then
   echo "$stray" >&2
   exit 1
 fi
+
+# The same within src/ui: its folders are floors too, each including only those below it.
+ui_edges=$(
+  grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"ui/[a-z]+/' src/ui --include='*.h' --include='*.cpp' |
+    sed -E 's#^src/ui/([a-z]+)/[^:]*:.*"ui/([a-z]+)/$#\1 \2#' |
+    awk '$1 != $2' | sort | uniq -c | awk '{print $2, $3, $1}'
+)
+printf '%s\n' "$ui_edges" | awk 'NF == 3 {printf "ui/%-9s -> ui/%-9s %5d\n", $1, $2, $3}'
+if ! printf '%s\n' "$ui_edges" | awk 'NF == 3 {print $2, $1}' | tsort >/dev/null 2>/tmp/include-graph.$$; then
+  echo "include cycle between the folders of src/ui:" >&2
+  cat /tmp/include-graph.$$ >&2
+  rm -f /tmp/include-graph.$$
+  exit 1
+fi
+rm -f /tmp/include-graph.$$
+echo "no cycle between the folders of src/ui"

@@ -22,7 +22,7 @@
 // Its members are defined by job: documents (AppModel.cpp), the journal (AppModelJournal.cpp),
 // recovery and autosave (AppModelRecovery.cpp), relinking and collecting (AppModelFiles.cpp) and
 // Save As (AppModelSaveAs.cpp).
-#include "editor/BuildController.h"
+#include "editor/BuildSource.h"
 #include "editor/ElementClip.h"
 #include "editor/InfoArea.h"
 #include "editor/Playback.h"
@@ -58,7 +58,7 @@ class DiscCommands;
 class ProjectCommands;
 class PlanKeeper;
 
-class AppModel : public QObject, public BuildController::Editor {
+class AppModel : public QObject, public BuildSource {
     Q_OBJECT
 
 public:
@@ -111,7 +111,7 @@ public:
     // The open project's bit-rate plan, made off the main thread after every change.
     PlanKeeper& plan() { return *plan_; }
 
-    // ---- BuildController::Editor
+    // ---- BuildSource
     std::optional<Project> project() const override { return project_; }
     // The project's "Build" folder; none before it has a file.
     std::optional<std::filesystem::path> buildFolder() const override;

@@ -20,12 +20,13 @@
 
 #include "burn/BurnImage.h"
 #include "burn/Burners.h"
+#include "editor/BuildSource.h"
+#include "editor/SoundLevelChecks.h"
 #include "model/Project.h"
 #include "pipeline/BuildEstimate.h"
 #include "pipeline/CheckItem.h"
 #include "pipeline/DiscKinds.h"
 #include "pipeline/OutputChoice.h"
-#include "editor/SoundLevelChecks.h"
 #include "platform/Burner.h"
 #include "platform/ChildGroup.h"
 #include "platform/MainThread.h"
@@ -39,14 +40,7 @@ class BuildController : public QObject {
     Q_OBJECT
 
 public:
-    // What the controller reads of the editor, on the main thread: the open project and its
-    // "Build" folder (none while the project has never been saved).
-    class Editor {
-    public:
-        virtual ~Editor() = default;
-        virtual std::optional<Project> project() const = 0;
-        virtual std::optional<std::filesystem::path> buildFolder() const = 0;
-    };
+    using Editor = BuildSource;
 
     // One sound of the sound-level check, measured on a worker thread: its warning, if any.
     using SoundCheck = SoundLevelCheck;

@@ -7,9 +7,9 @@
 #include "render/MenuRenderer.h"
 #include "ui/canvas/CanvasLogic.h"
 #include "ui/canvas/LivePreview.h"
+#include "ui/canvas/MenuPictures.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Icons.h"
-#include "ui/viewer/MenuPictures.h"
 
 #include <QAccessible>
 #include <QPainter>

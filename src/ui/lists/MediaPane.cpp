@@ -8,12 +8,12 @@
 #include "ui/lists/RowsView.h"
 #include "ui/lists/SelectionSync.h"
 #include "ui/models/MediaListModel.h"
-#include "ui/shell/ImportPanels.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 #include "ui/theme/Pane.h"
 #include "ui/widgets/FileDrops.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

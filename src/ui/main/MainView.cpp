@@ -2,17 +2,20 @@
 
 #include "editor/AppModel.h"
 #include "editor/MediaCommands.h"
+#include "ui/lists/MediaPane.h"
+#include "ui/lists/MenusPane.h"
 #include "ui/main/ColumnFit.h"
-#include "ui/main/EditorPanes.h"
-#include "ui/main/EditorSettings.h"
 #include "ui/main/InfoBar.h"
-#include "ui/main/SelectionPane.h"
+#include "ui/main/InspectorPages.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/main/SaveProjectButton.h"
+#include "ui/main/SelectionPane.h"
 #include "ui/main/SheetHost.h"
 #include "ui/main/SplitHandle.h"
 #include "ui/main/Toolbar.h"
-#include "ui/theme/Pane.h"
+#include "ui/timeline/TimelinePane.h"
+#include "ui/viewer/ViewerPane.h"
+#include "ui/widgets/EditorSettings.h"
 #include "ui/widgets/FileDrops.h"
 
 #include <QDragEnterEvent>
@@ -28,11 +31,6 @@ namespace tamber::ui {
 namespace {
 
 using namespace MainViewLogic;
-
-// Stands where a pane has not arrived yet.
-QWidget* placeholder(const QString& title) { return new Pane(title, nullptr); }
-
-QWidget* orPlaceholder(QWidget* pane, const QString& title) { return pane ? pane : placeholder(title); }
 
 constexpr int dividerWidth = 1;
 
@@ -71,8 +69,8 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
     lists_->setChildrenCollapsible(false);
     lists_->setHandleWidth(6);
     leftStack->addWidget(lists_, 1);
-    setMediaPane(orPlaceholder(EditorPanes::mediaPane(model_), QStringLiteral("Media")));
-    setMenusPane(orPlaceholder(EditorPanes::menusPane(model_), QStringLiteral("Menus & Playlists")));
+    setMediaPane(new MediaPane(model_));
+    setMenusPane(new MenusPane(model_));
 
     handle_ = new SplitHandle(columns_);
     connect(handle_, &SplitHandle::changed, this, &MainView::handleMoved);
@@ -81,13 +79,13 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
         EditorSettings::setTimelineHeight(0);
         layoutColumns();
     });
-    setViewer(orPlaceholder(EditorPanes::viewer(model_), QStringLiteral("Viewer")));
-    setTimeline(orPlaceholder(EditorPanes::timeline(model_), QStringLiteral("Timeline")));
+    setViewer(new ViewerPane(model_));
+    setTimeline(new TimelinePane(model_));
 
     inspector_ = new InspectorPane(model_, columns_);
     for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::elements,
                                  Selection::Kind::photoshop, Selection::Kind::playlist, Selection::Kind::none})
-        inspector_->setPage(kind, EditorPanes::inspector);
+        inspector_->setPage(kind, inspectorPage);
     watch(inspector_, InfoArea::inspector);
 
     infoBar_ = new InfoBar(model_, {}, this);

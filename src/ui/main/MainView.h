@@ -6,9 +6,8 @@
 // model which region the pointer entered, presents the five sheets their flags ask for, and hands
 // files dropped anywhere on it to the import. It never edits the project itself.
 //
-// The panes come from EditorPanes (a placeholder stands where none has arrived yet); the set…
-// functions put another widget in a pane's place, and the inspector takes one page per kind of
-// selection (InspectorPane::setPage).
+// The set… functions put another widget in a pane's place (tests), and the inspector takes one
+// page per kind of selection (InspectorPane::setPage).
 #include "editor/InfoArea.h"
 
 #include <QWidget>

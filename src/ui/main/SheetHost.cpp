@@ -1,15 +1,14 @@
 #include "ui/main/SheetHost.h"
 
 #include "editor/AppModel.h"
-#include "ui/theme/Fonts.h"
+#include "ui/sheets/BuildSheet.h"
+#include "ui/sheets/ChangeDiscTypeSheet.h"
+#include "ui/sheets/ConnectionsSheet.h"
+#include "ui/sheets/NewMenuSheet.h"
+#include "ui/sheets/SlideshowImportSheet.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace tamber::ui {
 
@@ -17,21 +16,16 @@ namespace {
 
 size_t slot(Sheet which) { return size_t(which); }
 
-// What a sheet shows until its content arrives: its title and Cancel.
-QWidget* placeholder(Sheet which, const std::function<void()>& dismiss) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    auto* title = new QLabel(SheetHost::title(which), content);
-    title->setFont(themeFont(15, QFont::Bold));
-    column->addWidget(title);
-    column->addSpacing(60);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, content);
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, content, dismiss);
-    column->addWidget(buttons);
-    content->setMinimumWidth(420);
-    return content;
+// A sheet's content. It closes itself by clearing its flag in the model.
+QWidget* sheetContent(Sheet which, AppModel& model, BuildController& builder) {
+    switch (which) {
+    case Sheet::build: return new BuildSheet(model, builder);
+    case Sheet::newMenu: return new NewMenuSheet(model);
+    case Sheet::slideshowImport: return new SlideshowImportSheet(model);
+    case Sheet::changeType: return new ChangeDiscTypeSheet(model);
+    case Sheet::connections: return new ConnectionsSheet(model);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -95,8 +89,7 @@ void SheetHost::open(Sheet which) {
     dialog->setObjectName(QStringLiteral("sheet"));
     dialog->setWindowTitle(title(which));
     dialog->setWindowModality(Qt::WindowModal);
-    QWidget* content = EditorPanes::sheet(which, model_, builder_);
-    if (!content) content = placeholder(which, [this, which] { setFlag(which, false); });
+    QWidget* content = sheetContent(which, model_, builder_);
     auto* fill = new QVBoxLayout(dialog);
     fill->setContentsMargins(0, 0, 0, 0);
     // A sheet is as big as its content: it grows and shrinks as rows come and go.

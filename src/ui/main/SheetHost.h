@@ -2,9 +2,8 @@
 // The five sheets of the editor window, each window-modal over it while its AppModel flag is set:
 // Build, New Menu, New Slideshow, Change Disc Type and connections. The flag is the sheet's one
 // truth: setting it opens the sheet, clearing it closes the sheet, and a sheet closed by the user
-// (Escape, the window's close button) clears it. The contents come from EditorPanes::sheet; the
-// host gives them no size and reads nothing back.
-#include "ui/main/EditorPanes.h"
+// (Escape, the window's close button) clears it. The host gives the
+// contents no size and reads nothing back.
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +19,8 @@ class BuildController;
 }
 
 namespace tamber::ui {
+
+enum class Sheet { build, newMenu, slideshowImport, changeType, connections };
 
 class SheetHost : public QObject {
     Q_OBJECT

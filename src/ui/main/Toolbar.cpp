@@ -4,12 +4,12 @@
 #include "ui/main/CapacityMeter.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/main/ToolbarLogic.h"
-#include "ui/shell/ImportPanels.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/TamberTitle.h"
 #include "ui/theme/ThemeLogic.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "editor/ListPictures.h"
 #include "model/Project.h"
 #include "model/Selection.h"
-#include "ui/lists/DiscShareRules.h"
+#include "ui/models/DiscShareRules.h"
 #include "ui/models/KeyedRows.h"
 
 #include <QColor>

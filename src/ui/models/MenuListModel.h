@@ -5,8 +5,8 @@
 // comes from MenuThumbnails.
 #include "model/Project.h"
 #include "model/Selection.h"
-#include "ui/lists/MenuThumbnails.h"
 #include "ui/models/KeyedRows.h"
+#include "ui/models/MenuThumbnails.h"
 
 #include <QImage>
 

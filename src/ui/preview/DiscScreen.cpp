@@ -6,12 +6,12 @@
 #include "preview/DiscSimulator.h"
 #include "render/MenuRenderer.h"
 #include "render/SlideshowRenderer.h"
+#include "ui/canvas/MenuPictures.h"
 #include "ui/preview/PreviewCommands.h"
 #include "ui/preview/PreviewLogic.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/TamberTitle.h"
-#include "ui/viewer/MenuPictures.h"
 #include "ui/viewer/SlideshowLogic.h"
 #include "ui/widgets/VideoSurface.h"
 

@@ -5,11 +5,11 @@
 #include "ui/sheets/BurnerChoice.h"
 #include "ui/sheets/Segments.h"
 #include "ui/sheets/SheetParts.h"
-#include "ui/sheets/ShowInFolder.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/StatusLine.h"
+#include "ui/widgets/ShowInFolder.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -7,10 +7,10 @@
 #include "ui/sheets/Segments.h"
 #include "ui/sheets/SheetParts.h"
 #include "ui/sheets/TemplateCard.h"
-#include "ui/shell/ImportPanels.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/ThemeLogic.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

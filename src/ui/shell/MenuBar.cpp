@@ -4,7 +4,7 @@
 #include "editor/BuildController.h"
 #include "editor/DiscCommands.h"
 #include "editor/ElementCommands.h"
-#include "ui/shell/ImportPanels.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -2,7 +2,6 @@
 
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
-#include "ui/shell/ImportPanelsLogic.h"
 #include "ui/shell/StartScreenControls.h"
 #include "ui/shell/StartScreenLogic.h"
 #include "ui/shell/Ticker.h"
@@ -10,6 +9,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/TamberTitle.h"
+#include "ui/widgets/ImportPanelsLogic.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,6 @@
 
 #include "editor/AppModel.h"
 #include "editor/ElementCommands.h"
-#include "ui/main/EditorSettings.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -11,6 +10,7 @@
 #include "ui/viewer/MenuView.h"
 #include "ui/viewer/SlideshowViewer.h"
 #include "ui/viewer/VideoViewer.h"
+#include "ui/widgets/EditorSettings.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

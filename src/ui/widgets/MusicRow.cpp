@@ -1,10 +1,10 @@
 #include "ui/widgets/MusicRow.h"
 
-#include "ui/shell/ImportPanels.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/ImportPanels.h"
 #include "ui/widgets/RowsLogic.h"
 
 #include <QHBoxLayout>

@@ -7,16 +7,16 @@
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/BoundValues.h"
-#include "ui/theme/NavyMenu.h"
-#include "ui/theme/NavyPicker.h"
-#include "ui/theme/NavySlider.h"
 #include "ui/details/DetailsBench.h"
-#include "ui/main/EditorPanes.h"
+#include "ui/main/InspectorPages.h"
 #include "ui/main/SelectionPane.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyMenu.h"
+#include "ui/theme/NavyMenu.h"
 #include "ui/theme/NavyPicker.h"
+#include "ui/theme/NavyPicker.h"
+#include "ui/theme/NavySlider.h"
 #include "ui/theme/NavySlider.h"
 #include "ui/widgets/TargetPicker.h"
 
@@ -209,7 +209,7 @@ TEST_F(PlaylistDetails, EmptyPlaylistNotesAndDeleteIsOneStep) {
     model->setSelection(Selection::playlist(id));
     InspectorPane pane(*model);
     for (auto kind : {Selection::Kind::media, Selection::Kind::playlist, Selection::Kind::none})
-        pane.setPage(kind, EditorPanes::inspector);
+        pane.setPage(kind, inspectorPage);
     uitest::showWindow(&pane);
     auto* inspector = qobject_cast<PlaylistInspector*>(pane.inspector());
     ASSERT_TRUE(inspector);

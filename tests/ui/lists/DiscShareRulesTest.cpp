@@ -1,5 +1,5 @@
 // The disc-share line's texts and bar, from plain figures.
-#include "ui/lists/DiscShareRules.h"
+#include "ui/models/DiscShareRules.h"
 
 #include <cmath>
 #include <limits>

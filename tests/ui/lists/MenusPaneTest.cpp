@@ -4,7 +4,7 @@
 
 #include "editor/MediaCommands.h"
 #include "ui/lists/ListRowDelegate.h"
-#include "ui/lists/MenuThumbnails.h"
+#include "ui/models/MenuThumbnails.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,17 +3,17 @@
 #include "editor/BuildController.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
-#include "ui/main/CapacityMeter.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
-#include "ui/main/EditorSettings.h"
+#include "ui/main/CapacityMeter.h"
 #include "ui/main/InfoBar.h"
-#include "ui/main/SelectionPane.h"
 #include "ui/main/SaveProjectButton.h"
+#include "ui/main/SelectionPane.h"
 #include "ui/main/SheetHost.h"
 #include "ui/main/SplitHandle.h"
 #include "ui/main/Toolbar.h"
+#include "ui/widgets/EditorSettings.h"
 
 #include <QDialog>
 #include <QMimeData>

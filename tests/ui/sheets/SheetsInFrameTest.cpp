@@ -159,10 +159,14 @@ TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
     // grabbing a picture (one frame to a pipe) and the busyness sampler may still be encoding its
     // samples to a pipe; all end on their own.
     std::istringstream left(test::run({"pgrep", "-a", "-P", pid, "ffmpeg"}).out);
-    for (std::string line; std::getline(left, line);)
+    for (std::string line; std::getline(left, line);) {
+        // A child that has ended but is not reaped yet shows with its name in brackets and no
+        // arguments: it runs nothing.
+        if (line.ends_with("[ffmpeg]")) continue;
         EXPECT_TRUE(line.find("-f wav pipe:1") != std::string::npos || line.find("image2pipe") != std::string::npos ||
                     line.find("-f mpeg2video pipe:1") != std::string::npos)
             << "an encoder left running: " << line;
+    }
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checkingSound(); }, std::chrono::seconds(60)));
     // The sound check ends on its own; the busyness samples belong to the editor's plan keeper,
     // which ends them with the document, so they are no encoder of the build.

@@ -1,4 +1,4 @@
-#include "ui/shell/ImportPanelsLogic.h"
+#include "ui/widgets/ImportPanelsLogic.h"
 
 #include <gtest/gtest.h>
 

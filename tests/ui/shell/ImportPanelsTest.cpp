@@ -1,4 +1,4 @@
-#include "ui/shell/ImportPanels.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include "editor/AppModelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "ui/sheets/ShowInFolder.h"
+#include "ui/widgets/ShowInFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "ui/lists/MenuThumbnails.h"
+#include "ui/models/MenuThumbnails.h"
 
 #include "editor/EditorPools.h"
 #include "editor/ListPictures.h"

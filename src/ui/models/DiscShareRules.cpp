@@ -1,4 +1,4 @@
-#include "ui/lists/DiscShareRules.h"
+#include "ui/models/DiscShareRules.h"
 
 #include <algorithm>
 #include <charconv>

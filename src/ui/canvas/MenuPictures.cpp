@@ -1,4 +1,4 @@
-#include "ui/viewer/MenuPictures.h"
+#include "ui/canvas/MenuPictures.h"
 
 #include "render/MenuRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "ui/main/EditorSettings.h"
+#include "ui/widgets/EditorSettings.h"
 
 #include <QSettings>
 

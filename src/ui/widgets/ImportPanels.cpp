@@ -1,8 +1,8 @@
-#include "ui/shell/ImportPanels.h"
+#include "ui/widgets/ImportPanels.h"
 
 #include "editor/AppModel.h"
 #include "editor/MediaCommands.h"
-#include "ui/shell/ImportPanelsLogic.h"
+#include "ui/widgets/ImportPanelsLogic.h"
 
 namespace tamber::ui::ImportPanels {
 

@@ -1,4 +1,4 @@
-#include "ui/main/MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
 #include "editor/AppModel.h"
 #include "ui/lists/RowsView.h"

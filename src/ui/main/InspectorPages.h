@@ -1,0 +1,17 @@
+#pragma once
+// The inspector for each kind of selection: a media item, a menu, some of its elements, a
+// Photoshop document, a playlist, and the project when nothing is selected.
+#include "ui/main/SelectionPaneLogic.h"
+
+class QWidget;
+
+namespace tamber {
+class AppModel;
+}
+
+namespace tamber::ui {
+
+// None when the subject no longer names anything in the open project.
+QWidget* inspectorPage(AppModel& model, const InspectorLogic::Subject& subject);
+
+} // namespace tamber::ui
