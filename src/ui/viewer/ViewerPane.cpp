@@ -90,7 +90,8 @@ QWidget* hint(const QString& sentence) {
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,140);"));
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // The full width, so that the sentence wraps only when the pane is narrower than it.
+    column->addWidget(text);
     column->addStretch(1);
     return box;
 }

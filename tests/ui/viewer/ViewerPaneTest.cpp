@@ -116,6 +116,8 @@ TEST_F(ViewerPaneTest, WithMediaButNoMenuThePaneShowsTheSelectedItemOrSaysWhatTo
     ASSERT_TRUE(sentence);
     EXPECT_EQ(sentence->text(), "Select Media to play it here, or click New Menu to make a menu.");
     EXPECT_TRUE(sentence->isVisible());
+    // All of it shows: the label is as tall as its words need at its width.
+    EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()));
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
 
     // The item selected: it plays in the pane.
