@@ -27,16 +27,18 @@ struct Disc {
     const char* name;
     DiscFormat format;
     AspectRatio aspect;
+    TVStandard standard;
 };
 
 const Disc discs[] = {
-    {"DVD 4:3", DiscFormat::dvd, AspectRatio::standard},
-    {"DVD 16:9", DiscFormat::dvd, AspectRatio::wide},
-    {"HD Blu-ray", DiscFormat::bluray, AspectRatio::wide},
+    {"DVD 4:3", DiscFormat::dvd, AspectRatio::standard, TVStandard::pal},
+    {"DVD 16:9", DiscFormat::dvd, AspectRatio::wide, TVStandard::pal},
+    {"NTSC DVD 4:3", DiscFormat::dvd, AspectRatio::standard, TVStandard::ntsc},
+    {"HD Blu-ray", DiscFormat::bluray, AspectRatio::wide, TVStandard::pal},
 };
 
 Project projectWith(const Disc& disc, int titles) {
-    Project project = Project::newProject("Holiday", disc.format, TVStandard::pal, false);
+    Project project = Project::newProject("Holiday", disc.format, disc.standard, false);
     project.aspect = disc.aspect;
     for (int i = 0; i < titles; ++i) project.media.push_back(video("Title " + std::to_string(i + 1), 90));
     return project;
@@ -187,7 +189,7 @@ TEST(GeneratedMenuLooks, EveryLookStyleAndCountLooksFinished) {
             }
         }
     }
-    EXPECT_GT(checked, 3 * 8 * 2 * 12);
+    EXPECT_GT(checked, 4 * 8 * 2 * 12);
 }
 
 } // namespace
