@@ -46,7 +46,10 @@ bool MenuCommands::newMenu(const std::string& name, const MenuBackground& backgr
             used = look;
         }
     }
-    if (!used) pages = MenuLayout::build(blank, *document_.openProject(), buttons, c == 0 ? document_.openProject()->name : name);
+    if (!used) {
+        pages = MenuLayout::build(blank, *document_.openProject(), buttons, c == 0 ? document_.openProject()->name : name);
+        for (DiscMenu& page : pages) MenuLayout::finishTitleButtons(page, design);
+    }
     if (pages.empty()) pages = {blank};
     if (c > 0) {
         const UUID main = document_.openProject()->menus.front().id;

@@ -23,6 +23,13 @@ namespace tamber::MenuLayout {
 std::vector<DiscMenu> build(const DiscMenu& menu, const Project& project, ButtonStyleChoice style,
                             const std::optional<std::string>& title);
 
+// The titles' buttons of a generated page laid out once more so that the page looks finished
+// with the fonts drawn here and its own highlight mark: each title's words get a frame that holds
+// them, text rows stand far enough apart that two marks never meet (smaller words when the page
+// is full), and the buttons with their marks keep clear of the title, the navigation row and the
+// sides of the action-safe area. The navigation row and the title stay where they are.
+void finishTitleButtons(DiscMenu& page, Size design);
+
 // `count` 16:9 picture rectangles, in reading order, in rows of at most three centred in the
 // area, each with room for a caption of captionHeight under it. With a reference count the
 // cells take the size they would have on a page of that many.

@@ -50,7 +50,10 @@ std::vector<DiscMenu> build(const MenuTemplate& look, const Project& project, co
     std::string title = project.menus.empty() ? project.name : name;
     std::vector<DiscMenu> pages = MenuLayout::build(base, project, layout, title);
     if (pages.empty()) pages = {base};
-    for (DiscMenu& page : pages) apply(look, page, design);
+    for (DiscMenu& page : pages) {
+        apply(look, page, design);
+        MenuLayout::finishTitleButtons(page, design);
+    }
     if (!extras) return pages;
 
     DiscMenu& first = pages.front();
@@ -66,6 +69,7 @@ std::vector<DiscMenu> build(const MenuTemplate& look, const Project& project, co
         MenuLayout::addNavButton(first, "Audio & Subtitles", PlayTarget::menu(lists.front().id), design);
     }
     apply(look, first, design);
+    MenuLayout::finishTitleButtons(first, design);
 
     pages.insert(pages.end(), chapters.begin(), chapters.end());
     pages.insert(pages.end(), lists.begin(), lists.end());

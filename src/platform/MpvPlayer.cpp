@@ -31,6 +31,7 @@ const char* roleName(MpvPlayer::Role role) {
     case MpvPlayer::Role::music: return "music";
     case MpvPlayer::Role::sound: return "sound";
     case MpvPlayer::Role::viewer: return "viewer";
+    case MpvPlayer::Role::menuPreview: return "menu preview";
     }
     return "title";
 }
@@ -62,7 +63,9 @@ bool MpvPlayer::started() {
         {"terminal", "no"}, {"audio-display", "no"},
         // Subtitles and messages are ours to draw: mpv draws neither into the picture.
         {"sub-auto", "no"}, {"sid", "no"}, {"osd-level", "0"},
-        {"keepaspect", role_ == Role::viewer ? "yes" : "no"},
+        {"keepaspect", role_ == Role::viewer || role_ == Role::menuPreview ? "yes" : "no"},
+        // Kept shape and full pan-and-scan: the picture is scaled to cover the view, never boxed.
+        {"panscan", role_ == Role::menuPreview ? "1.0" : "0.0"},
         // 4K and 10-bit video only keeps real time with every core decoding, slices and frames.
         {"vd-lavc-threads", std::to_string(decodingThreads())}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());

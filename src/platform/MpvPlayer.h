@@ -30,8 +30,9 @@ class MpvPlayer final : public QObject, public Player {
     Q_OBJECT
 public:
     // The disc's title and background stretch their picture over the view, as a player fills the
-    // screen; the editor's viewer keeps the file's shape.
-    enum class Role { title, background, music, sound, viewer };
+    // screen; the editor's viewer keeps the file's shape; a moving preview on a menu covers its
+    // frame and cuts off what lies beyond, as the built disc draws it.
+    enum class Role { title, background, music, sound, viewer, menuPreview };
 
     // `audioOutput` names mpv's sound output ("null" plays silently); empty lets mpv choose.
     // The title's player throws std::runtime_error with a sentence when libmpv cannot start;

@@ -19,6 +19,10 @@ std::unique_ptr<Player> forViewer(const std::string& audioOutput, QSize pictureS
     return std::make_unique<MpvPlayer>(MpvPlayer::Role::viewer, audioOutput, pictureSize);
 }
 
+std::unique_ptr<Player> forMenuPreview(QSize pictureSize) {
+    return std::make_unique<MpvPlayer>(MpvPlayer::Role::menuPreview, "null", pictureSize);
+}
+
 QObject* pictures(Player* player) { return dynamic_cast<MpvPlayer*>(player); }
 
 namespace {

@@ -22,6 +22,10 @@ DiscSimulator::Players forSimulator(const std::string& audioOutput, QSize pictur
 // One player with pictures for the editor's viewer.
 std::unique_ptr<Player> forViewer(const std::string& audioOutput, QSize pictureSize);
 
+// One silent player with pictures for a moving preview on the menu canvas: its
+// pictures cover the size asked for, cut to it as the built disc cuts a preview to its frame.
+std::unique_ptr<Player> forMenuPreview(QSize pictureSize);
+
 // The object whose `picture(QImage)` signal carries the player's frames, or none.
 QObject* pictures(Player* player);
 

@@ -26,7 +26,7 @@ void LivePreview::load(const std::filesystem::path& file, double start, double l
     key_ = key;
     if (!player_) {
         try {
-            player_ = PreviewPlayers::forViewer("null", size_.isValid() ? size_ : QSize(320, 180));
+            player_ = PreviewPlayers::forMenuPreview(size_.isValid() ? size_ : QSize(320, 180));
         } catch (const std::runtime_error&) {
             return;  // no player on this machine: the still picture under it stays
         }

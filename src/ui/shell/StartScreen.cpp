@@ -145,7 +145,16 @@ void StartScreen::build() {
 
 QWidget* StartScreen::buildPictureColumn() {
     auto* row = new QWidget(this);
-    row->setFixedWidth(460);
+    // 460 at the least, and as wide as the longest row of any kind needs, so that no label is cut
+    // short and the screen keeps its size when another kind is chosen.
+    int needed = 460;
+    for (const Logic::Card& card : Logic::cards()) {
+        const auto options = Logic::pictureOptions(card.format);
+        int widest = 0;
+        for (const auto& option : options) widest = std::max(widest, ChoiceButton::widthFor(qs(option.label)));
+        needed = std::max(needed, widest * int(options.size()) + 6 * (int(options.size()) - 1));
+    }
+    row->setMinimumWidth(needed);
     choiceRow_ = new QHBoxLayout(row);
     choiceRow_->setContentsMargins(0, 0, 0, 0);
     choiceRow_->setSpacing(6);

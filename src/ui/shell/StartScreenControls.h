@@ -3,6 +3,7 @@
 // filled buttons (Create, Load Last Project) and the row of a recent project. Each is a
 // QAbstractButton, so it takes the focus, answers Space and tells its name to screen readers.
 #include <QAbstractButton>
+#include <QStringList>
 
 namespace tamber::ui {
 
@@ -27,6 +28,15 @@ class ChoiceButton : public QAbstractButton {
 public:
     explicit ChoiceButton(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The label as painted: two lines, each shortened with "…" only when the button is too narrow.
+    QStringList shownLines() const;
+    static QStringList lines(const QString& label);
+    // How wide a choice must be to show the label without shortening it.
+    static int widthFor(const QString& label);
+
+    static constexpr int height = 40;
+    static constexpr int padding = 6;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

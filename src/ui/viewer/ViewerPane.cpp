@@ -73,17 +73,25 @@ QWidget* editedMenu(AppModel& model, const DiscMenu& menu, MenuCanvas::Options o
     return box;
 }
 
-// Nothing to show and no menu yet.
-QWidget* hint() {
+// Nothing to show and no menu yet: what to do next, which depends on whether there is media.
+QString hintFor(const Project& project) {
+    if (project.media.empty()) return QStringLiteral("Import Media, then make a menu.");
+    return QStringLiteral("Select Media to play it here, or click New Menu to make a menu.");
+}
+
+QWidget* hint(const QString& sentence) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setSpacing(10);
     column->addStretch(1);
     auto* title = new TamberTitle(42, 1.0 / 30, box);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(QStringLiteral("Import Media, then make a menu."), box);
+    auto* text = new QLabel(sentence, box);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,140);"));
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // The full width, so that the sentence wraps only when the pane is narrower than it.
+    column->addWidget(text);
     column->addStretch(1);
     return box;
 }
@@ -208,8 +216,9 @@ void ViewerPane::refresh() {
         options.readOnly = true;
         return show(key, new MenuView(model_, first, options));
     }
-    if (shownKey_ == QLatin1String("hint") && shown_) return;
-    show(QStringLiteral("hint"), hint());
+    const QString sentence = hintFor(*project);
+    if (shownKey_ == QLatin1String("hint") && shown_ && shown_->findChild<QLabel*>()->text() == sentence) return;
+    show(QStringLiteral("hint"), hint(sentence));
 }
 
 } // namespace tamber::ui

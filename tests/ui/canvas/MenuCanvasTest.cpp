@@ -457,6 +457,42 @@ TEST_F(MenuCanvasTest, AMovingPreviewPlaysItsStretchOfTheFileAndKeepsPlayingAcro
     EXPECT_TRUE(c->livePreviewKeys().empty());
 }
 
+TEST_F(MenuCanvasTest, AMovingPreviewOfAnotherShapeFillsItsFrameAsTheStillAndTheDiscDo) {
+    // A 4:3 video in a 16:9 frame: the disc and the still picture cover the frame and cut the
+    // overflow, so the moving picture must too, with no black bars at its sides.
+    const fs::path clip = dir.path() / "square.mp4";
+    const auto made = test::run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                 "color=c=0xFF8000:size=320x240:rate=25:duration=4", "-c:v", "libx264", "-pix_fmt",
+                                 "yuv420p", clip.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    model->edit("Square", [&](Project& p) {
+        MediaItem& intro = p.media[0];
+        intro.path = clip;
+        intro.info.width = 320;
+        intro.info.height = 240;
+        intro.info.duration = 4;
+        MenuElement& preview = p.menus[0].elements[1];
+        preview.kind.asPreview()->animated = true;
+        preview.kind.asPreview()->time = 0;
+        preview.frame = {100, 100, 240, 135};
+    });
+    auto c = canvas();
+    const UUID preview = element("Intro preview").id;
+    QImage frame;
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        frame = c->livePreviewFrame(preview);
+        return !frame.isNull() && QColor(frame.pixel(frame.width() / 2, frame.height() / 2)).red() > 200;
+    }, std::chrono::seconds(20)));
+    EXPECT_NEAR(double(frame.width()) / frame.height(), 240.0 / 135, 0.05);
+    const int w = frame.width(), h = frame.height();
+    for (const QPoint edge : {QPoint(1, h / 2), QPoint(w - 2, h / 2), QPoint(w / 2, 1), QPoint(w / 2, h - 2),
+                              QPoint(1, 1), QPoint(w - 2, h - 2)}) {
+        const QColor colour(frame.pixel(edge));
+        EXPECT_GT(colour.red(), 200) << edge.x() << "," << edge.y();
+        EXPECT_GT(colour.green(), 80) << edge.x() << "," << edge.y();
+    }
+}
+
 TEST_F(MenuCanvasTest, TheRemoteMovesTheLightPressesAndDrawsRoutes) {
     auto c = canvas();
     c->setRemote(true);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -116,6 +117,30 @@ TEST_F(StartScreenTest, HDBlurayOffersFivePictures) {
     EXPECT_EQ(labels, (QStringList{"1080i50 · PAL", "1080p25 · PAL", "1080i59.94 · NTSC", "1080p29.97 · NTSC",
                                    "1080p23.976 · Film"}));
     EXPECT_TRUE(named<QAbstractButton>(s.get(), "Create HD Blu-ray Project"));
+}
+
+TEST_F(StartScreenTest, EveryPictureChoiceOfEveryKindIsReadInFull) {
+    auto s = screen();
+    const int width = s->width();
+    for (const char* kind : {"Video CD", "SD DVD", "HD DVD", "HD Blu-ray", "4K Blu-ray"}) {
+        SCOPED_TRACE(kind);
+        QTest::mouseClick(named<ui::DiscCard>(s.get(), kind), Qt::LeftButton);
+        QApplication::processEvents();
+        s->layout()->activate();
+        // The screen keeps its size from kind to kind.
+        EXPECT_EQ(s->width(), width);
+        const auto choices = s->findChildren<ui::ChoiceButton*>();
+        ASSERT_GE(choices.size(), 3);
+        for (ui::ChoiceButton* choice : choices) {
+            SCOPED_TRACE(choice->text().toStdString());
+            const QStringList shown = choice->shownLines();
+            EXPECT_EQ(shown, ui::ChoiceButton::lines(choice->text()));
+            for (const QString& line : shown) EXPECT_FALSE(line.contains(QChar(0x2026))) << line.toStdString();
+            EXPECT_EQ(shown.join(' ').remove(QStringLiteral("· ")), QString(choice->text()).remove(QStringLiteral("· ")));
+            const QRect onScreen(choice->mapTo(s.get(), QPoint(0, 0)), choice->size());
+            EXPECT_TRUE(s->rect().contains(onScreen));
+        }
+    }
 }
 
 TEST_F(StartScreenTest, RecentRowsCarryTheirSummaryReadOffTheGUIThread) {

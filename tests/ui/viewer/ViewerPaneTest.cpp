@@ -101,6 +101,37 @@ TEST_F(ViewerPaneTest, WithNothingToShowThePaneGivesTheWordmarkAndAHint) {
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
 }
 
+TEST_F(ViewerPaneTest, WithMediaButNoMenuThePaneShowsTheSelectedItemOrSaysWhatToDo) {
+    create("Clips");
+    auto p = pane();
+    const std::vector<UUID> ids = import({silentClip("one.mp4")});
+    ASSERT_EQ(ids.size(), 1u);
+    ASSERT_TRUE(model->openProject()->menus.empty());
+
+    // Nothing selected: a sentence that fits a project that has media, never a blank pane.
+    model->setSelection(Selection::none());
+    EXPECT_EQ(p->shownKey(), "hint");
+    ASSERT_TRUE(p->shown() && p->shown()->isVisible());
+    auto* sentence = p->shown()->findChild<QLabel*>();
+    ASSERT_TRUE(sentence);
+    EXPECT_EQ(sentence->text(), "Select Media to play it here, or click New Menu to make a menu.");
+    EXPECT_TRUE(sentence->isVisible());
+    // All of it shows: the label is as tall as its words need at its width.
+    EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()));
+    EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
+
+    // The item selected: it plays in the pane.
+    model->setSelection(Selection::media(ids[0]));
+    EXPECT_TRUE(qobject_cast<ui::VideoViewer*>(p->shown()));
+    EXPECT_EQ(p->title(), "Viewer — one");
+
+    // And with no media left, the first steps again.
+    model->setSelection(Selection::none());
+    model->media().deleteMedia(ids[0]);
+    ASSERT_TRUE(p->shown()->findChild<QLabel*>());
+    EXPECT_EQ(p->shown()->findChild<QLabel*>()->text(), "Import Media, then make a menu.");
+}
+
 TEST_F(ViewerPaneTest, TheFirstMenuShowsReadOnlyAndAClickSelectsIt) {
     model->open(uitest::demoProject(dir.path()));
     model->setSelection(Selection::none());
