@@ -63,6 +63,9 @@ bool MpvPlayer::started() {
         // Subtitles and messages are ours to draw: mpv draws neither into the picture.
         {"sub-auto", "no"}, {"sid", "no"}, {"osd-level", "0"},
         {"keepaspect", role_ == Role::viewer ? "yes" : "no"},
+        // Without a sound device (or its server) the picture still plays, and the file's end is
+        // its end: mpv would otherwise end it as failed and no end would ever be told.
+        {"audio-fallback-to-null", "yes"},
         // 4K and 10-bit video only keeps real time with every core decoding, slices and frames.
         {"vd-lavc-threads", std::to_string(decodingThreads())}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());
