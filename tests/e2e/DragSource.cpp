@@ -1,12 +1,16 @@
 // The end-to-end cases' file manager stand-in: a small window named "Drag Source" that, pressed
 // and moved, drags the files (or addresses) it was given to whatever window lies under the pointer,
-// as a file manager drags files. When the drag ends it prints what the target answered, "copy",
-// "move", "link" or "ignore" (refused), and quits, so a case can tell a refused drop from a taken one.
+// as a file manager drags files. While the drag goes on it prints each new answer of the window
+// under the pointer ("over copy", "over ignore"), so a case lets go only once the target has
+// answered; when the drag ends it prints the target's last answer, "dropped copy" (or move, link)
+// or "dropped ignore" (refused). The window that took the drop reads the files from this program
+// after the drop, so it stays until it is ended, or for a minute.
 //   tamber-drag-source PATH-OR-URL...
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -41,10 +45,15 @@ protected:
         data->setUrls(urls_);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            std::printf("over %s\n", actionName(action));
+            std::fflush(stdout);
+        });
         const Qt::DropAction answer = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
-        std::printf("%s\n", actionName(answer));
+        std::printf("dropped %s\n", actionName(answer));
         std::fflush(stdout);
-        QApplication::quit();
+        hide();
+        QTimer::singleShot(60000, qApp, &QApplication::quit);
     }
 
 private:
