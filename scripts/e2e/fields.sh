@@ -1,7 +1,7 @@
 # What is typed into the inspectors lands however the field is left, through the real window: on
 # Demo with a motion background and a slideshow (lib/demo-plus.sh), numbers are typed into the
 # menu's Timeout, Start at and Length, the subtitle track's Offset and the slides' lengths, and
-# each field is left with Tab or with a click on another field; Ctrl+S then saves every value.
+# each field is left with Tab or with a click elsewhere (the item's row); Ctrl+S saves each value.
 # The disc label emptied with Ctrl+A and Backspace shows empty, "abc" typed after it saves ABC.
 # Ctrl+Z in a name field being typed in shows the stored name at once, Ctrl+Shift+Z the typed one.
 # With the Build Disc sheet open, Ctrl+S saves, Ctrl+Z undoes, and Ctrl+Q asks about the unsaved
@@ -26,6 +26,7 @@ enter() {
   e2e_key ctrl+a
   e2e_type "$2"
 }
+# Says which part of the case runs.
 step() { echo "e2e $E2E_CASE: $*"; }
 # The focus has left the field NAME, after HOW.
 left() {
