@@ -19,10 +19,19 @@ focused_on() {
   e2e_wait_for 10 "focus one 1 2>/dev/null | grep -qxF 'text: $1'" ||
     e2e_fail "the field \"$1\" never had the focus (it is on $(focus one 1 2>&1))"
 }
-# Clicks the field NAME, waits for its focus and types TEXT over its whole entry.
-enter() {
-  e2e_click "$1" text
+# Clicks the field NAME until it has the focus: a click while the inspector is still being laid
+# out for a new selection can land beside the field.
+click_into() {
+  local try
+  for try in 1 2 3; do
+    e2e_click "$1" text
+    e2e_wait_for 3 "focus one 1 2>/dev/null | grep -qxF 'text: $1'" && return
+  done
   focused_on "$1"
+}
+# Clicks the field NAME and types TEXT over its whole entry.
+enter() {
+  click_into "$1"
   e2e_key ctrl+a
   e2e_type "$2"
 }
@@ -102,8 +111,7 @@ saved '.media[2].slideshow.slides | .[0].duration == 3 and .[1].duration == 4' "
 # The disc label (Project Settings): emptied it stays empty while typing; "abc" is stored as ABC.
 e2e_key ctrl+shift+comma
 step "the disc label"
-e2e_click "Disc label" text
-focused_on "Disc label"
+click_into "Disc label"
 e2e_key ctrl+a BackSpace
 shows "Disc label" "" "Ctrl+A and Backspace"
 e2e_type abc
@@ -114,8 +122,7 @@ saved '.discLabel == "ABC"' "the disc label"
 # Ctrl+Z while typing a name: the field shows the stored name again; Ctrl+Shift+Z the typed one.
 e2e_click "1. Intro" "list item"
 step "Ctrl+Z in a name field"
-e2e_click Name text
-focused_on Name
+click_into Name
 e2e_key End
 e2e_type mio
 saved '.media[0].name == "Intromio"' "typing \"mio\" after Intro"
