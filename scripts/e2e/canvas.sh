@@ -1,7 +1,8 @@
 # The menu canvas on Demo: a click on the viewer's read-only first menu selects it; "By the River"
 # is clicked through its accessible child and moved with Shift+Right four times, and Ctrl+S
 # stores x = 452; an xdotool drag moves it elsewhere, and one Ctrl+Z brings back 452; the canvas
-# and each of its accessible children have a name, a role and a place on screen.
+# and each of its accessible children have a name, a role and a place on screen. Clicked again,
+# "By the River" is cut with the Edit menu's Cut, and the saved menu no longer has it.
 source "$E2E_LIB"
 
 e2e_need ffmpeg jq
@@ -90,5 +91,14 @@ EOF
 [ -z "$problems" ] || e2e_fail "accessibility: $problems"
 
 e2e_grab "$window" "$E2E_WORK/canvas.png"
+
+# Cut, from the Edit menu, takes the selected element.
+river() { jq '[.menus[0].elements[] | select(.name == "By the River")] | length' "$file"; }
+e2e_click "By the River" "push button"
+/usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/focus.py" act Cut "menu item" press 5 || e2e_fail "no menu item Cut"
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(river)\" = 0 ]" || e2e_fail "after Cut the saved menu still has By the River"
+e2e_wait_for 5 "! e2e_locate 'By the River' 'push button' 0 >/dev/null 2>&1" ||
+  e2e_fail "after Cut the canvas still shows By the River"
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"

@@ -20,7 +20,7 @@ if [ ! -x /usr/bin/python3 ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/nu
   missing+=(python3-pyatspi)
 fi
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
-for program in tamber tamber-pixel-probe; do
+for program in tamber tamber-pixel-probe tamber-drag-source; do
   [ -x "$build/$program" ] || missing+=("$build/$program")
 done
 if ((${#missing[@]})); then
@@ -40,7 +40,7 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export E2E_CASE="$case_name" E2E_WORK="$work" E2E_ROOT="$root" E2E_LIB="$here/lib/common.sh"
-export TAMBER="$build/tamber" E2E_PROBE="$build/tamber-pixel-probe"
+export TAMBER="$build/tamber" E2E_PROBE="$build/tamber-pixel-probe" E2E_DRAG_SOURCE="$build/tamber-drag-source"
 
 # xvfb-run -a picks the first display number free at that moment, and cases started together can
 # pick the same one: the loser's server never comes up (session.sh then exits 75). Each try takes

@@ -66,6 +66,9 @@ bool MpvPlayer::started() {
         {"keepaspect", role_ == Role::viewer || role_ == Role::menuPreview ? "yes" : "no"},
         // Kept shape and full pan-and-scan: the picture is scaled to cover the view, never boxed.
         {"panscan", role_ == Role::menuPreview ? "1.0" : "0.0"},
+        // Without a sound device (or its server) the picture still plays, and the file's end is
+        // its end: mpv would otherwise end it as failed and no end would ever be told.
+        {"audio-fallback-to-null", "yes"},
         // 4K and 10-bit video only keeps real time with every core decoding, slices and frames.
         {"vd-lavc-threads", std::to_string(decodingThreads())}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value.c_str());

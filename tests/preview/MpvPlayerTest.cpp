@@ -248,6 +248,22 @@ TEST(MpvPlayer, MissingOrReplacedFileNeverFinishes) {
     EXPECT_EQ(finished, 1);
 }
 
+// Where no sound device opens (ALSA here finds no device at all), the picture plays on and the
+// file's end is told as its end, as with a sound device.
+TEST(MpvPlayer, AFileEndsWhereNoSoundDeviceOpens) {
+    NEED_CLIPS();
+    const TempDir alsa;
+    writeFile(alsa / "asound.conf", "");
+    setenv("ALSA_CONFIG_PATH", (alsa / "asound.conf").c_str(), 1);
+    MpvPlayer player(MpvPlayer::Role::title, "alsa");
+    int finished = 0;
+    player.finished = [&] { ++finished; };
+    player.load(Player::Load(clips().video, 3.0));
+    const bool ended = waitFor([&] { return finished > 0; }, 10);
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_TRUE(ended);
+}
+
 // A slideshow after a video left part-way (Next past its last chapter): the title player still
 // holds the video's paused position, but the clock is the slideshow's and only rises, and Next
 // moves to the next slide.

@@ -92,3 +92,35 @@ e2e_wait_for() {
     waited=$((waited + 1))
   done
 }
+
+# Drags FILES (paths, or web addresses) in from another program, as from a file manager: a
+# stand-in window (tamber-drag-source) is pressed and the pointer moved to X Y on the screen.
+# With WAIT "copy" it lets go once the window there has answered that it takes the drop; with
+# "none" after the pointer has rested there three seconds without the window taking it, or as
+# soon as it does (a refusal is no news: the drag starts refused). Sets E2E_DROPPED to the
+# window's last answer: "copy", "move", "link" or "ignore" (refused). The stand-in stays to hand
+# over the files until the next drag ends it, or the case does (its pid in E2E_DRAG_PID).
+e2e_drag_files() {
+  local x=$1 y=$2 wait=$3 source sx sy step wanted="over $3" polls=50
+  shift 3
+  [ "$wait" != none ] || wanted='over (copy|move|link)' polls=30
+  [ -z "${E2E_DRAG_PID:-}" ] || kill "$E2E_DRAG_PID" 2>/dev/null || true
+  "$E2E_DRAG_SOURCE" "$@" >"$E2E_WORK/drag.out" 2>"$E2E_WORK/drag.err" &
+  E2E_DRAG_PID=$!
+  source=$(e2e_wait_window "Drag Source" 10) || e2e_fail "the drag source did not show ($(cat "$E2E_WORK/drag.err"))"
+  read -r sx sy < <(e2e_window_position "$source")
+  sx=$((sx + 80)) sy=$((sy + 50))
+  xdotool mousemove --sync "$sx" "$sy" mousedown 1
+  for step in $(seq 1 20); do
+    xdotool mousemove --sync $((sx + (x - sx) * step / 20)) $((sy + (y - sy) * step / 20))
+  done
+  # Each small move asks the window under the pointer again.
+  for step in $(seq 1 "$polls"); do
+    grep -Eqx "$wanted" "$E2E_WORK/drag.out" && break
+    xdotool mousemove --sync $((x + step % 2)) "$y"
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  e2e_wait_for 10 "grep -q '^dropped ' '$E2E_WORK/drag.out'" || e2e_fail "the drag from the drag source never ended"
+  E2E_DROPPED=$(sed -n 's/^dropped //p' "$E2E_WORK/drag.out")
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Prints "x y width height" (screen coordinates) of the first accessible object, in any
-application on the session's accessibility bus, with the given name and AT-SPI role name.
+application on the session's accessibility bus, with the given name and AT-SPI role name; one
+that is on screen goes before a hidden one of the same name (another inspector's field).
 Waits until it appears or the limit passes.
 Usage: locate.py NAME ROLE [SECONDS]"""
 import sys
@@ -9,19 +10,34 @@ import time
 import pyatspi
 
 
-def find(node, name, role, depth=0):
+def matches(node, name, role, depth=0):
     if node is None or depth > 60:
-        return None
+        return
     try:
         if node.name == name and node.getRoleName() == role:
-            return node
+            yield node
         for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), name, role, depth + 1)
-            if found is not None:
-                return found
+            yield from matches(node.getChildAtIndex(i), name, role, depth + 1)
     except Exception:  # an object that went away while we looked
-        return None
-    return None
+        return
+
+
+def shown(node):
+    try:
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return node.getState().contains(pyatspi.STATE_SHOWING) and box.width > 0 and box.height > 0
+    except Exception:
+        return False
+
+
+def find(node, name, role):
+    first = None
+    for found in matches(node, name, role):
+        if shown(found):
+            return found
+        if first is None:
+            first = found
+    return first
 
 
 def main():

@@ -67,6 +67,74 @@ TEST_F(FieldEntry, ANumberLeftWithTabOrAClickIsStoredAsOneStep) {
     EXPECT_EQ(undoSteps(), before);
 }
 
+TEST_F(FieldEntry, ANumberLeftWithAClickOnAnotherFieldIsStoredAsOneStep) {
+    const UUID menuID = menuWith({shape("Background", {0, 0, 1920, 1080})});
+    put([](Project& p) { p.menus[0].background = MenuBackground::video("/videos/loop.mp4", 0, 12); });
+    model->setSelection(Selection::menu(menuID));
+    HostWindow host(*model);
+    auto* name = one<QLineEdit>(host.shown(), "Name");
+    ASSERT_TRUE(name);
+    const struct {
+        const char* field;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+    } cases[] = {
+        {"Timeout", "25", [&] { return menu().timeout; }, 25},
+        {"Start at", "2", [&] { return menu().background.asVideo()->start; }, 2},
+        {"Length", "7", [&] { return menu().background.asVideo()->length; }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        clock.advance(3);
+        auto* field = one<QLineEdit>(host.shown(), c.field);
+        ASSERT_TRUE(field);
+        const int before = undoSteps();
+        typeOver(field, c.typed);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(c.stored(), c.expected);
+        EXPECT_EQ(undoSteps(), before + 1);
+    }
+}
+
+TEST_F(FieldEntry, ASlideLengthLeftWithTabOrAClickIsStoredAsOneStep) {
+    MediaItem show;
+    show.name = "Holiday";
+    show.kind = MediaKind::slideshow;
+    show.slideshow = Slideshow{};
+    for (const char* picture : {"/nowhere/a.png", "/nowhere/b.png"}) {
+        Slide slide;
+        slide.path = picture;
+        show.slideshow->slides.push_back(slide);
+    }
+    show.info.duration = show.slideshow->duration();
+    put([&](Project& p) { p.media.push_back(show); });
+    MediaInspector inspector(*model, show.id);
+    uitest::showWindow(&inspector);
+    const auto length = [&](size_t k) { return project().media[0].slideshow->slides[k].duration; };
+    auto* first = one<QLineEdit>(&inspector, "Length of slide 1");
+    auto* second = one<QLineEdit>(&inspector, "Length of slide 2");
+    auto* name = one<QLineEdit>(&inspector, "Name");
+    ASSERT_TRUE(first && second && name);
+    int before = undoSteps();
+    typeOver(first, "3");
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(first->hasFocus());
+    EXPECT_EQ(length(0), 3);
+    EXPECT_EQ(undoSteps(), before + 1);
+    clock.advance(3);
+    before = undoSteps();
+    second = one<QLineEdit>(&inspector, "Length of slide 2");
+    typeOver(second, "4");
+    QTest::mouseClick(one<QLineEdit>(&inspector, "Name"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(length(1), 4);
+    EXPECT_EQ(undoSteps(), before + 1);
+}
+
 TEST_F(FieldEntry, AnEmptiedDiscLabelStaysEmptyWhileTypingAndFallsBackOnlyWhenLeftEmpty) {
     ProjectInspector inspector(*model);
     uitest::showWindow(&inspector);

@@ -353,6 +353,12 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     EXPECT_TRUE(path->isVisible());
     EXPECT_TRUE(path->isReadOnly());
     EXPECT_EQ(path->text().toStdString(), builder->reportPath()->string());
+    const QString said = QStringLiteral("No application here could open \u201C%1\u201D; its path is below to copy.")
+                             .arg(QString::fromStdString(builder->reportPath()->filename().string()));
+    bool told = false;
+    for (QLabel* label : s->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == said) told = true;
+    EXPECT_TRUE(told) << said.toStdString();
     prompter.opens = true;
     prompter.opened.clear();
     QTest::mouseClick(s->reportButton(), Qt::LeftButton);
@@ -362,11 +368,17 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     EXPECT_TRUE(s->logView()->isReadOnly());
     uitest::saveShot(s, "build-sheet");
 
-    // Without a file manager on the bus the folder that holds the result opens.
+    // Without a file manager on the bus the folder that holds the result opens; where nothing
+    // opens it either, its path is offered to copy.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
         QTest::mouseClick(s->revealButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return prompter.opened.size() == 2; }));
         EXPECT_EQ(prompter.opened[1], builder->resultPath()->parent_path());
+        prompter.opens = false;
+        QTest::mouseClick(s->revealButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return path->isVisible(); }));
+        EXPECT_EQ(path->text().toStdString(), builder->resultPath()->parent_path().string());
+        prompter.opens = true;
     }
 
     // "Burn Log" shows on "Burn to Disc" once earlier burns left their log.

@@ -139,6 +139,26 @@ TEST_F(ConnectionsSheetTest, TheCountIsDrawnInItsColourInsideTheSheetWindow) {
     EXPECT_LT(uitest::countNear(drawn, Qt::white, 30), 3);
 }
 
+// A line reached with the keyboard shows where the focus is: a white ring round the line, gone
+// again once the focus moves on.
+TEST_F(ConnectionsSheetTest, AFocusedLineShowsTheFocusMark) {
+    makeProject();
+    auto sheet = open();
+    QAbstractButton* line = lines(group(*sheet, "Lonely"))[1];
+    ASSERT_TRUE(line->isEnabled());
+    // The line's top edge, where no word reaches.
+    const auto whiteOnTop = [&] {
+        const QImage drawn = uitest::grabbed(line);
+        return uitest::countNear(drawn.copy(0, 0, drawn.width(), 2), Qt::white, 40);
+    };
+    EXPECT_EQ(whiteOnTop(), 0);
+    line->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(line->hasFocus());
+    EXPECT_GT(whiteOnTop(), line->width() / 2);
+    lines(group(*sheet, "Lonely"))[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(whiteOnTop(), 0);
+}
+
 TEST_F(ConnectionsSheetTest, AHeaderWithoutASelectionDoesNothing) {
     makeProject();
     auto sheet = open();
