@@ -9,7 +9,7 @@ import sys
 import pyatspi
 
 CONTROLS = {"push button", "toggle button", "check box", "radio button", "combo box", "text", "label",
-            "slider", "spin button", "menu button", "list item", "page tab", "button"}
+            "slider", "spin button", "menu button", "list item", "page tab", "button", "status bar"}
 
 
 def box(node):
