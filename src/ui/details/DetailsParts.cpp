@@ -1,6 +1,9 @@
 #include "ui/details/DetailsParts.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedCheckBox.h"
+#include "ui/theme/ElidedLabel.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 
 #include <QCheckBox>
@@ -42,7 +45,7 @@ QWidget* divider(QWidget* parent) {
 }
 
 QHBoxLayout* row(int spacing) {
-    auto* line = new QHBoxLayout;
+    auto* line = new FlowRow;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
     return line;
@@ -58,7 +61,7 @@ QWidget* columnWidget(QVBoxLayout** column, int spacing, QWidget* parent) {
 }
 
 QCheckBox* checkBox(const QString& text, const QString& help, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new ElidedCheckBox(text, parent);
     box->setFont(themeFont(11));
     box->setAccessibleName(text);
     if (!help.isEmpty()) box->setToolTip(help);
@@ -66,7 +69,7 @@ QCheckBox* checkBox(const QString& text, const QString& help, QWidget* parent) {
 }
 
 QLabel* label(const QString& text, double pixels, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new ElidedLabel(text, parent);
     l->setFont(themeFont(pixels));
     return l;
 }

@@ -97,6 +97,7 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
     routing_ = new QToolButton(this);
     routing_->setText(QStringLiteral("Remote control routing"));
     routing_->setAccessibleName(QStringLiteral("Remote control routing"));
+    routing_->setToolTip(QStringLiteral("Remote control routing: which button each arrow key moves to"));
     routing_->setCheckable(true);
     routing_->setChecked(false);
     routing_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

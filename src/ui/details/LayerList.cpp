@@ -6,6 +6,7 @@
 #include "editor/PhotoshopCommands.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
@@ -129,7 +130,7 @@ LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(sect
     kind_ = new QLabel(this);
     kind_->setFixedWidth(12);
     line->addWidget(kind_);
-    name_ = new QLabel(this);
+    name_ = new ElidedLabel(QString(), this);
     name_->setFont(themeFont(11));
     line->addWidget(name_);
     note_ = note(QString(), this);
@@ -406,7 +407,7 @@ LayersSection::LayersSection(AppModel& model, int menuIndex, QWidget* parent)
     heads->setContentsMargins(4, 0, 4, 0);
     heads->setSpacing(6);
     const auto head = [&](const QString& text, int width) {
-        auto* label = new QLabel(text, header);
+        auto* label = new ElidedLabel(text, header);
         label->setFont(themeFont(9, QFont::Black));
         tint(label, secondaryText);
         if (width) label->setFixedWidth(width);

@@ -13,6 +13,7 @@
 #include "ui/details/TracksSection.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
@@ -70,8 +71,9 @@ QString byteCount(std::int64_t bytes) {
 
 MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     : QWidget(parent), model_(model), media_(media) {
-    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its rows ask at the column's width (wrapped notes included), so a long inspector
+    // scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = Details::column(this, 8);
     box_ = new MediaThumbBox(this);
     column->addWidget(box_);
@@ -167,7 +169,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     videoChapters_ = new QWidget(chaptersBody);
     auto* videoColumn = Details::column(videoChapters_, 4);
     auto* startRow = new QWidget(videoChapters_);
-    auto* startLine = new QHBoxLayout(startRow);
+    auto* startLine = new FlowRow(startRow);
     startLine->setContentsMargins(0, 0, 0, 0);
     auto* one = Details::caption(QStringLiteral("1"), 14, Qt::white, startRow);
     one->setFont(themeFont(14, QFont::Bold));
@@ -249,7 +251,7 @@ void MediaInspector::refresh() {
 QWidget* MediaInspector::chapterRow(int position) {
     const UUID id = model_.openProject()->mediaItem(media_)->chapters[size_t(position)].id;
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    auto* line = new FlowRow(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* number = Details::caption(QString::number(position + 2), 14, Qt::white, row);
     number->setFont(themeFont(14, QFont::Bold));

@@ -3,6 +3,7 @@
 #include "ui/details/DetailsParts.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
@@ -27,9 +28,9 @@ void showNote(QLabel* note, const std::optional<QString>& text) {
 }
 
 QLabel* caption(const QString& text, double pixels, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    // A name in a narrow column ends in "…" with its full text as the tooltip.
+    auto* label = new ElidedLabel(text, parent);
     label->setFont(themeFont(pixels));
-    label->setTextFormat(Qt::PlainText);
     setColour(label, colour);
     return label;
 }

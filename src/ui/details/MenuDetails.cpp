@@ -10,6 +10,7 @@
 #include "ui/details/LayerList.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
@@ -280,7 +281,7 @@ public:
         number->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; }")
                                   .arg(tamberBlue.name()));
         top->addWidget(number);
-        name = new QLabel(this);
+        name = new ElidedLabel(QString(), this);
         name->setFont(themeFont(12, QFont::DemiBold));
         top->addWidget(name, 1);
         auto* select = new QPushButton(QStringLiteral("Select"), this);

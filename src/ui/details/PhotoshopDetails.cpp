@@ -7,6 +7,7 @@
 #include "ui/details/DetailsParts.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 #include "ui/theme/InfoRow.h"
@@ -62,7 +63,7 @@ public:
         symbol = new QLabel(this);
         symbol->setFixedWidth(16);
         line->addWidget(symbol);
-        name = new QLabel(this);
+        name = new ElidedLabel(QString(), this);
         name->setFont(themeFont(11));
         line->addWidget(name);
         line->addStretch(1);
@@ -96,7 +97,7 @@ PhotoshopInspector::PhotoshopInspector(AppModel& model, UUID fileID, QWidget* pa
     column->setSpacing(7);
     preview_ = new PhotoshopPreview(this);
     column->addWidget(preview_);
-    name_ = new QLabel(this);
+    name_ = new ElidedLabel(QString(), this);
     name_->setFont(themeFont(13, QFont::DemiBold));
     column->addWidget(name_);
 

@@ -8,6 +8,7 @@
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/widgets/TargetPicker.h"
@@ -25,14 +26,15 @@ QStringList PlaylistInspector::uses(const UUID& playlist, const Project& project
 
 PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* parent)
     : QWidget(parent), model_(model), playlist_(playlist) {
-    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its rows ask at the column's width (wrapped notes included), so a long inspector
+    // scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = Details::column(this, 8);
 
     auto* body = new QWidget;
     auto* b = Details::column(body, 6);
     auto* nameRow = new QWidget(body);
-    auto* nameLine = new QHBoxLayout(nameRow);
+    auto* nameLine = new FlowRow(nameRow);
     nameLine->setContentsMargins(0, 0, 0, 0);
     auto* caption = Details::caption(QStringLiteral("Name"), 12, secondaryText, nameRow);
     caption->setFixedWidth(InfoRow::labelWidth);

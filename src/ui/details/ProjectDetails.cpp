@@ -10,6 +10,7 @@
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
@@ -31,7 +32,7 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizety
 // A labelled text field: the caption in the 92-pixel column, then the field.
 QWidget* fieldRow(const QString& caption, QLineEdit* field, QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
+    auto* line = new FlowRow(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* label = Details::caption(caption, 12, secondaryText, row);
     label->setFixedWidth(InfoRow::labelWidth);
@@ -51,8 +52,9 @@ QVector<NavyPicker::Option> options(const std::vector<std::pair<int, QString>>& 
 } // namespace
 
 ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
-    // As tall as its rows ask, so a long inspector scrolls in the column instead of being squeezed.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its rows ask at the column's width (wrapped notes included), so a long inspector
+    // scrolls in the column instead of being squeezed.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = Details::column(this, 8);
 
     // ---- "Project"
@@ -63,7 +65,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     p->addWidget(fieldRow(QStringLiteral("Name"), name_, projectBody));
 
     auto* discRow = new QWidget(projectBody);
-    auto* discLine = new QHBoxLayout(discRow);
+    auto* discLine = new FlowRow(discRow);
     discLine->setContentsMargins(0, 0, 0, 0);
     auto* discCaption = Details::caption(QStringLiteral("Disc"), 11, secondaryText, discRow);
     discCaption->setFixedWidth(InfoRow::labelWidth);
@@ -106,7 +108,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     p->addWidget(menus_);
 
     auto* linksRow = new QWidget(projectBody);
-    auto* linksLine = new QHBoxLayout(linksRow);
+    auto* linksLine = new FlowRow(linksRow);
     linksLine->setContentsMargins(0, 0, 0, 0);
     connections_ = Details::caption(QString(), 11, secondaryText, linksRow);
     connections_->setWordWrap(true);
@@ -126,7 +128,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     p->addWidget(autosaveNote_);
 
     auto* collectRow = new QWidget(projectBody);
-    auto* collectLine = new QHBoxLayout(collectRow);
+    auto* collectLine = new FlowRow(collectRow);
     collectLine->setContentsMargins(0, 0, 0, 0);
     collect_ = Details::checkBox(QStringLiteral("Copy media into the Project folder"), 11, collectRow);
     connect(collect_, &QCheckBox::toggled, this, [this](bool on) { model_.settings().setCollectMedia(on); });

@@ -6,6 +6,7 @@
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Icons.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace tamber::ui {
 
 QualityNote::QualityNote(AppModel& model, UUID media, QWidget* parent)
     : QWidget(parent), model_(model), media_(media) {
-    auto* row = new QHBoxLayout(this);
+    auto* row = new FlowRow(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     symbol_ = new QLabel(this);

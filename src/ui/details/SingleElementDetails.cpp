@@ -133,8 +133,10 @@ TextStyleEditor::TextStyleEditor(const TextStyle& style, Set set, QWidget* paren
     auto* alignRow = P::row(8);
     auto* segments = new QWidget(this);
     segments->setAccessibleName(QStringLiteral("Align"));
-    auto* segmentRow = P::row(0);
-    segments->setLayout(segmentRow);
+    // One control of three joined buttons: it moves to the next line whole, never in pieces.
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
     auto* group = new QButtonGroup(this);
     const QString symbols[3] = {"text.alignleft", "text.aligncenter", "text.alignright"};
     const QString names[3] = {"Align left", "Align centre", "Align right"};
@@ -279,7 +281,8 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     opacityRow->addWidget(opacity_, 1);
     percent_ = P::note(QString());
     percent_->setWordWrap(false);
-    percent_->setFixedWidth(32);
+    // Wide enough for the widest value, "100%", in the note's type.
+    percent_->setFixedWidth(std::max(32, percent_->fontMetrics().horizontalAdvance(QStringLiteral("100%"))));
     percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     opacityRow->addWidget(percent_);
     inside->addLayout(opacityRow);

@@ -9,6 +9,7 @@
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
@@ -198,14 +199,13 @@ QWidget* SlideshowSettings::slideRow(int position) {
     };
 
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    auto* line = new FlowRow(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     auto* thumb = new SlideThumb(slide.path, row);
     thumb->setFixedSize(48, 30);
     line->addWidget(thumb);
     auto* name = Details::caption(QString(), 11, Qt::white, row);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(name, 1);
     // Empty stands for the slideshow's length, so the field is a plain one: leaving it stores an
     // empty entry as none and a finite number clamped to 1 … 60 s; anything else is refused.

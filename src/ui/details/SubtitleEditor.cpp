@@ -5,6 +5,7 @@
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyPicker.h"
 #include "ui/theme/NavySlider.h"
@@ -103,7 +104,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
     auto* offsetRow = new QWidget(this);
     offsetRow->setToolTip(QStringLiteral(
         "Seconds added to every subtitle's time (negative: earlier), to line them up with the video"));
-    auto* offsetLine = new QHBoxLayout(offsetRow);
+    auto* offsetLine = new FlowRow(offsetRow);
     offsetLine->setContentsMargins(0, 0, 0, 0);
     offsetLine->setSpacing(6);
     offsetLine->addWidget(Details::caption(QStringLiteral("Offset"), 11, Qt::white, offsetRow));

@@ -11,6 +11,8 @@
 #include "ui/details/SubtitleEditor.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 #include "ui/theme/NavyButton.h"
@@ -38,17 +40,17 @@ QLabel* numberLabel(int number, QWidget* parent) {
 }
 
 QLabel* titleLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel(QString(), parent);
     label->setFont(themeFont(11));
-    label->setTextFormat(Qt::PlainText);
+    label->setElideMode(Qt::ElideMiddle);
     label->setMinimumWidth(20);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
-// A title shortened in the middle to the label's width.
+// A title, shortened in the middle to the label's width while the column is narrow.
 void showTitle(QLabel* label, const QString& text, bool missing) {
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(label->width(), 120)));
+    label->setText(text);
     label->setAccessibleName(text);
     Details::setColour(label, missing ? tamberRed : QColor(Qt::white));
 }
@@ -101,7 +103,7 @@ TracksSection::TracksSection(AppModel& model, UUID media, QWidget* parent)
     subtitleRows_ = new Bound::RowColumn(6, subtitleBody);
     subtitleColumn->addWidget(subtitleRows_);
     addRow_ = new QWidget(subtitleBody);
-    auto* addLine = new QHBoxLayout(addRow_);
+    auto* addLine = new FlowRow(addRow_);
     addLine->setContentsMargins(0, 0, 0, 0);
     auto* addFiles = new NavyButton(QStringLiteral("Add Subtitles…"), QStringLiteral("captions.bubble"), addRow_);
     addFiles->setToolTip(QStringLiteral("An SRT or WebVTT file with this video's subtitles"));
@@ -207,7 +209,7 @@ void TracksSection::fillCaptionsMenu() {
 
 QWidget* TracksSection::soundRow(int position) {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    auto* line = new FlowRow(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     line->addWidget(numberLabel(position + 1, row));
@@ -260,7 +262,7 @@ QWidget* TracksSection::subtitleBlock(int position) {
     auto* lines = Details::column(block, 3);
 
     auto* first = new QWidget(block);
-    auto* line = new QHBoxLayout(first);
+    auto* line = new FlowRow(first);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     line->addWidget(numberLabel(position + 1, first));

@@ -20,6 +20,9 @@ InspectorPane::InspectorPane(AppModel& model, QWidget* parent) : QWidget(parent)
     scroll->viewport()->setAutoFillBackground(false);
     body_ = new QWidget;
     body_->setAutoFillBackground(false);
+    // The body is exactly as wide as the column: a row that wants more wraps or shortens its text,
+    // since nothing past the column's edge could be reached without a sideways scroll.
+    body_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column_ = new QVBoxLayout(body_);
     column_->setContentsMargins(10, 10, 10, 10);
     column_->setSpacing(7);
@@ -63,7 +66,11 @@ void InspectorPane::rebuild() {
     const auto page = pages_.find(shown_->kind);
     if (page == pages_.end() || !page->second) return;
     inspector_ = page->second(model_, *shown_);
-    if (inspector_) column_->insertWidget(0, inspector_);
+    if (!inspector_) return;
+    // Measured at the column's width, never at a wider least width of its own: a wrapped row's
+    // height is only right for the width it is laid out at.
+    inspector_->setMinimumWidth(1);
+    column_->insertWidget(0, inspector_);
 }
 
 } // namespace tamber::ui

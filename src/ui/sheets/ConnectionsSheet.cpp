@@ -94,9 +94,9 @@ ConnectionsSheet::ConnectionsSheet(AppModel& model, QWidget* parent) : QWidget(p
     count_ = SheetParts::label(QString(), 12, QFont::DemiBold);
     header->addWidget(count_);
     column->addLayout(header);
-    column->addWidget(SheetParts::label(
+    column->addWidget(SheetParts::wrapped(
         QStringLiteral("Where everything on the disc leads. Click a line to show it in the main window and change it."), 12,
-        QFont::Normal, secondaryText));
+        secondaryText));
     problemsOnly_ = new QCheckBox(QStringLiteral("Show only problems"), this);
     problemsOnly_->setFont(themeFont(12));
     problemsOnly_->setAccessibleName(problemsOnly_->text());

@@ -1,6 +1,7 @@
 #include "ui/sheets/SheetParts.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
 
@@ -12,7 +13,8 @@
 namespace tamber::ui::SheetParts {
 
 QLabel* label(const QString& text, double pixels, QFont::Weight weight, const QColor& colour, QWidget* parent) {
-    auto* made = new QLabel(text, parent);
+    // A line too long for the sheet ends in "…" with its full text as the tooltip.
+    auto* made = new ElidedLabel(text, parent);
     made->setFont(themeFont(pixels, weight));
     setColour(made, colour);
     return made;

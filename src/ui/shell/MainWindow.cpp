@@ -3,6 +3,7 @@
 #include "editor/AppModel.h"
 #include "ui/lists/RowsView.h"
 #include "ui/main/MainView.h"
+#include "ui/main/MainViewLogic.h"
 #include "ui/shell/StartScreen.h"
 #include "ui/shell/WindowFit.h"
 #include "ui/theme/TamberWindowShade.h"
@@ -54,6 +55,10 @@ void MainWindow::showStartScreen() {
 void MainWindow::showEditor() {
     if (mainView()) return;
     auto* view = new MainView(model_, editor_.builder, editor_.openPreview);
+    // The menu bar shares the editor's smallest frame with the view, so at that frame the view
+    // is shorter by the bar: otherwise the info bar at its foot would be cut off.
+    const int chrome = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    view->setMinimumHeight(MainViewLogic::minimumHeight - chrome);
     setCentralWidget(view);
     setMinimumSize(0, 0);
     WindowFit::editor();

@@ -93,6 +93,9 @@ InspectorSection::InspectorSection(const QString& title, QWidget* content, QWidg
     column->addWidget(header_);
     auto* inset = new QVBoxLayout;
     inset->setContentsMargins(10, 6, 10, 0);
+    // Measured at the section's width, never at a wider least width of its own: a wrapped row's
+    // height is only right for the width it is laid out at.
+    content_->setMinimumWidth(1);
     inset->addWidget(content_);
     column->addLayout(inset);
 

@@ -1,6 +1,8 @@
 #include "ui/theme/InfoRow.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 
 #include <QHBoxLayout>
@@ -9,8 +11,8 @@
 namespace tamber::ui {
 
 InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent)
-    : QWidget(parent), label_(new QLabel(label, this)), value_(new QLabel(value, this)) {
-    auto* row = new QHBoxLayout(this);
+    : QWidget(parent), label_(new ElidedLabel(label, this)), value_(new ElidedLabel(value, this)) {
+    auto* row = new FlowRow(this);
     row->setContentsMargins(0, 0, 0, 0);
     label_->setFont(themeFont(11));
     label_->setFixedWidth(labelWidth);

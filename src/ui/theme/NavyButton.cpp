@@ -1,6 +1,7 @@
 #include "ui/theme/NavyButton.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Faded.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -26,7 +27,9 @@ NavyButton::NavyButton(const QString& title, const QString& symbol, QWidget* par
     setFocusPolicy(Qt::TabFocus);  // a click leaves the focus ring to keyboard use
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(fixedHeight);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as its title, but in a column narrower than that it shortens the title rather than
+    // reach past the column's edge.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void NavyButton::setSymbol(const QString& symbol) {
@@ -45,13 +48,28 @@ void NavyButton::setProminent(bool prominent) {
     update();
 }
 
+QSize NavyButton::minimumSizeHint() const {
+    const QString few = text().left(3) + QStringLiteral("…");
+    double w = 2 * padding + QFontMetricsF(font()).horizontalAdvance(text().size() > 4 ? few : text());
+    if (!symbol_.isEmpty()) w += symbolSize + (text().isEmpty() ? 0 : gap);
+    return QSize(int(std::ceil(w)), fixedHeight);
+}
+
 QSize NavyButton::sizeHint() const {
     double w = 2 * padding + QFontMetricsF(font()).horizontalAdvance(text());
     if (!symbol_.isEmpty()) w += symbolSize + (text().isEmpty() ? 0 : gap);
     return QSize(int(std::ceil(w)), fixedHeight);
 }
 
+void NavyButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    showFullTitleWhenShort();
+}
+
+void NavyButton::showFullTitleWhenShort() { tipWhileElided(this, width() < sizeHint().width(), text()); }
+
 void NavyButton::paintEvent(QPaintEvent*) {
+    showFullTitleWhenShort();  // the title may have changed since the last resize
     // Disabled controls are drawn at the theme's disabled opacity, this one too.
     paintFaded(this, isEnabled() ? 1 : disabledOpacity, [this](QPainter& p) { paint(p); });
 }
@@ -75,8 +93,9 @@ void NavyButton::paint(QPainter& p) const {
     }
     p.setPen(Qt::white);
     p.setFont(font());
-    p.drawText(QRectF(x, 0, width() - x - padding + 1, fixedHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               text());
+    const double room = width() - x - padding + 1;
+    const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room);
+    p.drawText(QRectF(x, 0, room, fixedHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
 } // namespace tamber::ui

@@ -23,13 +23,15 @@ public:
     bool isProminent() const { return prominent_; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void paint(QPainter& p) const;
+    void showFullTitleWhenShort();
 
     QString symbol_;
     bool on_ = false;

@@ -1,6 +1,7 @@
 #include "ui/theme/NavyMenu.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Faded.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -38,7 +39,13 @@ QSize NavyMenu::minimumSizeHint() const {
                  height());
 }
 
+void NavyMenu::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    tipWhileElided(this, width() < sizeHint().width(), text());
+}
+
 void NavyMenu::paintEvent(QPaintEvent*) {
+    tipWhileElided(this, width() < sizeHint().width(), text());
     paintFaded(this, isEnabled() ? 1 : disabledOpacity, [this](QPainter& p) { paint(p); });
 }
 

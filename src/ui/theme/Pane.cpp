@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "ui/theme/ElidedLabel.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -41,7 +43,7 @@ protected:
 } // namespace
 
 Pane::Pane(const QString& title, QWidget* content, QWidget* accessory, QWidget* parent)
-    : QWidget(parent), header_(new QWidget(this)), title_(new QLabel(header_)), content_(content),
+    : QWidget(parent), header_(new QWidget(this)), title_(new ElidedLabel(QString(), header_)), content_(content),
       outline_(new Outline(this)) {
     header_->setFixedHeight(headerHeight);
     auto* row = new QHBoxLayout(header_);

@@ -1,6 +1,7 @@
 #include "ui/theme/Theme.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/Fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -61,8 +62,8 @@ QString tamberControls() {
     // `.QPushButton` leaves our own painted buttons (NavyButton, NavyMenu) alone.
     return QStringLiteral(R"(
 .QPushButton { color: white; background: %2; border: 1px solid %3; border-radius: 6px;
-  padding: 0px 11px; min-height: 22px; font-size: 12px; font-weight: 600; }
-.QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: 11px; }
+  padding: 0px 11px; min-height: 22px; font-size: %11px; font-weight: 600; }
+.QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: %12px; }
 .QPushButton:focus { border: 2px solid white; padding: 0px 10px; }
 .QPushButton[compact="true"]:focus { padding: 0px 7px; }
 .QPushButton:pressed { background: %1; border-color: %1; }
@@ -85,14 +86,14 @@ QToolButton:focus { border: 1px solid white; border-radius: 3px; }
 )")
         .arg(blue, navy, edge, dim(white, b), dim(tamberNavy, b), dim(tamberNavyEdge, b), dim(tamberBlue, b),
              dim(white, f), dim(tamberNavy, f))
-        .arg(dim(tamberNavyEdge, f));
+        .arg(dim(tamberNavyEdge, f), QString::number(scaledPixels(12)), QString::number(scaledPixels(11)));
 }
 
 void installTheme(QApplication& app, const QString& family) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(tamberPalette());
     QFont font(family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : family);
-    font.setPixelSize(13);
+    font.setPixelSize(scaledPixels(13));
     app.setFont(font);
     app.setStyleSheet(tamberControls());
 }

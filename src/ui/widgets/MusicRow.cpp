@@ -1,6 +1,8 @@
 #include "ui/widgets/MusicRow.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/Theme.h"
@@ -15,7 +17,7 @@ namespace tamber::ui {
 
 MusicRow::MusicRow(std::optional<std::string> path, QString prompt, Prompter& prompter, Set set, QWidget* parent)
     : QWidget(parent), prompt_(std::move(prompt)), prompter_(prompter), set_(std::move(set)) {
-    auto* row = new QHBoxLayout(this);
+    auto* row = new FlowRow(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(QStringLiteral("Music"), this);
     caption->setFont(themeFont(11));
@@ -24,7 +26,7 @@ MusicRow::MusicRow(std::optional<std::string> path, QString prompt, Prompter& pr
     palette.setColor(QPalette::WindowText, secondaryText);
     caption->setPalette(palette);
     row->addWidget(caption);
-    file_ = new QLabel(this);
+    file_ = new ElidedLabel(QString(), this);
     file_->setFont(themeFont(11));
     row->addWidget(file_);
     row->addStretch(1);

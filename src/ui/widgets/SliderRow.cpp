@@ -1,5 +1,6 @@
 #include "ui/widgets/SliderRow.h"
 
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavySlider.h"
 #include "ui/widgets/RowsLogic.h"
@@ -14,7 +15,7 @@ namespace tamber::ui {
 
 SliderRow::SliderRow(Setup setup, double value, std::function<void(double)> set, QWidget* parent)
     : QWidget(parent), setup_(std::move(setup)), set_(std::move(set)) {
-    auto* row = new QHBoxLayout(this);
+    auto* row = new FlowRow(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(setup_.label, this);
     label->setFont(themeFont(11));
@@ -48,7 +49,11 @@ void SliderRow::setValue(double value, const QString& shown) {
     value_ = value;
     slider_->setValue(value);
     if (field_ && !field_->hasFocus()) field_->setText(RowsLogic::sliderText(value, locale()));
-    if (shown_ && !shown.isNull()) shown_->setText(shown);
+    if (shown_ && !shown.isNull()) {
+        shown_->setText(shown);
+        // The column keeps its width, but widens rather than cut the number or its unit.
+        shown_->setFixedWidth(std::max(setup_.width, shown_->fontMetrics().horizontalAdvance(shown)));
+    }
 }
 
 void SliderRow::commit() {

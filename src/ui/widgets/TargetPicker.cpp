@@ -2,6 +2,8 @@
 
 #include "editor/AppModel.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyMenu.h"
 
@@ -13,9 +15,9 @@ namespace tamber::ui {
 
 TargetPicker::TargetPicker(AppModel& model, Setup setup, Set set, QWidget* parent)
     : QWidget(parent), model_(model), setup_(std::move(setup)), set_(std::move(set)) {
-    auto* row = new QHBoxLayout(this);
+    auto* row = new FlowRow(this);
     row->setContentsMargins(0, 0, 0, 0);
-    caption_ = new QLabel(setup_.label, this);
+    caption_ = new ElidedLabel(setup_.label, this);
     caption_->setFont(setup_.big ? themeFont(14, QFont::DemiBold) : themeFont(12, QFont::Normal));
     caption_->setFixedWidth(setup_.big ? 100 : 92);
     QPalette palette = caption_->palette();

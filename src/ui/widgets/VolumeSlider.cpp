@@ -1,6 +1,7 @@
 #include "ui/widgets/VolumeSlider.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavySlider.h"
 #include "ui/theme/Theme.h"
@@ -17,7 +18,7 @@ VolumeSlider::VolumeSlider(const QString& label, std::optional<double> level, Se
     : QWidget(parent), set_(std::move(set)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
+    auto* row = new FlowRow;
     auto* name = new QLabel(label, this);
     name->setFont(themeFont(13, QFont::DemiBold));
     row->addWidget(name);
