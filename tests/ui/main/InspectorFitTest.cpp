@@ -2,6 +2,7 @@
 // at the theme's type and at one and a half times its size, shows each control whole inside its
 // column, or shortened with its full text in a tooltip.
 #include "editor/AppModel.h"
+#include "editor/BuildController.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "editor/PictureLoads.h"
