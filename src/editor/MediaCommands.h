@@ -2,7 +2,9 @@
 // The disc's structure in the open document: importing, replacing and deleting media, chapters,
 // playlists and First Play. Each operation is one journal step named for what it does.
 // Defined in MediaCommandsImport.cpp, MediaCommandsReplace.cpp, MediaCommandsDelete.cpp, MediaCommandsMove.cpp,
-// MediaCommandsChapters.cpp, MediaCommandsItem.cpp, MediaCommandsPlaylists.cpp and MediaCommandsFirstPlay.cpp.
+// MediaCommandsChapters.cpp, MediaCommandsItem.cpp, MediaCommandsSlides.cpp, MediaCommandsPlaylists.cpp and
+// MediaCommandsFirstPlay.cpp. The plain fields of an item, its slideshow and its subtitles are in
+// editor/MediaFields.h.
 #include "editor/AppModel.h"
 #include "platform/ChildGroup.h"
 #include "platform/WaitGroup.h"
@@ -68,6 +70,8 @@ public:
     bool confirmFirstPlay(const PlayTarget& target);
     void setFirstPlay(const UUID& media);
     void setFirstPlay(const PlayTarget& target);
+    // "Change First Play": the First Menu plays first again.
+    void clearFirstPlay();
 
     // A mark at the time in the file, unless one is within 0.5 s or it is too near either end.
     void addChapter(const UUID& media, double time);
@@ -90,6 +94,10 @@ public:
     void removeChapter(const UUID& media, const UUID& chapter);
     // "Clear Chapters"
     void clearChapters(const UUID& media);
+    // "Move Chapter": the mark moved to the time, the marks kept in time order. The repeats of a
+    // held key join the step of the press that began them.
+    enum class Press { fresh, repeat };
+    void moveChapter(const UUID& media, const UUID& chapter, double time, Press press);
 
     // ---- one item's kept part, End Action and tracks (MediaCommandsItem.cpp)
     enum class TrimEnd { in, out };
@@ -120,6 +128,19 @@ public:
     void setSubtitlesShownAtStart(const UUID& media, const UUID& track, bool shown);
     // "Remove Subtitles"
     void removeSubtitles(const UUID& media, const UUID& track);
+
+    // ---- a slideshow's slides (MediaCommandsSlides.cpp); each change of the slides' lengths or
+    // number sets the item's length again
+    // "Add Pictures": a slide for each file, at the end.
+    void addSlides(const UUID& media, const std::vector<std::filesystem::path>& files);
+    // "Change Slide Length": the slide's own length in seconds; none: the slideshow's.
+    void setSlideLength(const UUID& media, const UUID& slide, std::optional<double> seconds);
+    // "Change Slide Fit": the slide's own fill or fit; none: the slideshow's.
+    void setSlideFit(const UUID& media, const UUID& slide, std::optional<SlideFit> fit);
+    // "Move Slide": the slide shows one place earlier; the first stays first.
+    void moveSlideEarlier(const UUID& media, const UUID& slide);
+    // "Remove Slide": the picture file stays; the last slide is never removed.
+    void removeSlide(const UUID& media, const UUID& slide);
 
 private:
     // One undo step on the item found by its id; nothing when it is gone.

@@ -2,6 +2,7 @@
 // once or moved onto scene changes found on a worker. Every edit leaves the marks sorted and
 // named by position.
 #include "analysis/SceneDetect.h"
+#include "editor/Fields.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuEdits.h"
 #include "model/Numbers.h"
@@ -155,6 +156,18 @@ void MediaCommands::renameChapter(const UUID& media, const UUID& chapter, const 
             if (m.id == media)
                 for (Chapter& c : m.chapters)
                     if (c.id == chapter) c.name = name;
+    });
+}
+
+void MediaCommands::moveChapter(const UUID& media, const UUID& chapter, double time, Press press) {
+    if (!document_.openProject()) return;
+    if (press == Press::fresh) document_.endMerging();
+    document_.change("Move Chapter", "chapter-key-" + chapter.text(), [&](Project& p) {
+        MediaItem* m = Find::media(p, media);
+        if (!m) return;
+        for (Chapter& each : m->chapters)
+            if (each.id == chapter) each.time = time;
+        std::stable_sort(m->chapters.begin(), m->chapters.end(), [](const Chapter& a, const Chapter& b) { return a.time < b.time; });
     });
 }
 

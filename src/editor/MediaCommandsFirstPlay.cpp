@@ -84,4 +84,8 @@ void MediaCommands::setFirstPlay(const PlayTarget& target) {
     document_.edit("Set First Play", [&](Project& p) { p.firstPlay = target; });
 }
 
+void MediaCommands::clearFirstPlay() {
+    document_.edit("Change First Play", [](Project& p) { p.firstPlay = PlayTarget::firstMenu(); });
+}
+
 } // namespace tamber

@@ -1,8 +1,8 @@
 #pragma once
 // The menu list, chapter menus, user templates and looks of the open document. Each operation is
 // one journal step named for what it does; a menu id that names no menu does nothing.
-// Defined in MenuCommands.cpp (the menu list), MenuCommandsDuplicate.cpp, MenuCommandsChapters.cpp (chapter menus) and
-// MenuCommandsTemplates.cpp (user templates).
+// Defined in MenuCommands.cpp (the menu list), MenuCommandsDuplicate.cpp, MenuCommandsChapters.cpp (chapter menus),
+// MenuCommandsTemplates.cpp (user templates) and MenuCommandsSettings.cpp (one menu's settings).
 #include "editor/AppModel.h"
 #include "layout/ButtonStyleChoice.h"
 #include "platform/WorkPool.h"
@@ -43,6 +43,14 @@ public:
     void setVideoBackground(const UUID& menu, const std::filesystem::path& video, Step step);
     // Returns when every video background asked for so far is probed (tests, quitting).
     void waitForVideoBackgrounds();
+
+    // ---- one menu's settings (MenuCommandsSettings.cpp); the plain fields are in editor/MenuFields.h
+    // "Colour Background" or "Picture Background": the navigation row is laid out again over it.
+    void setBackground(const UUID& menu, const MenuBackground& background);
+    // "Menu Music" or "Remove Menu Music"
+    void setMusic(const UUID& menu, const std::optional<std::string>& file);
+    // "Make First Play": the menu shows as soon as the disc goes in.
+    void makeFirstPlay(const UUID& menu);
     // Deletes the menu with the chapter menus made from it.
     void deleteMenu(const UUID& menu);
     static void removeMenus(const std::unordered_set<UUID>& menus, Project& project);

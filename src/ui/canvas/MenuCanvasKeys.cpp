@@ -187,8 +187,7 @@ void MenuCanvas::nudge(double dx, double dy, bool repeat) {
     if (ButtonSpacing::push(test.menus[*mi], test, moving)) return warnSpacing(test);
     // A held key is one step: its repeats join the step of the press that began them, and a
     // fresh press starts a step of its own.
-    if (!repeat) model_.endMerging();
-    model_.change("Nudge", "nudge-" + menu_.id.text(), shifted);
+    model_.elements().nudge(menu_.id, ids, dx, dy, repeat ? ElementCommands::Press::repeat : ElementCommands::Press::fresh);
 }
 
 // ---- the remote

@@ -155,30 +155,7 @@ void MenuCanvas::saveEdit() {
     const std::string text = editText_.toStdString();
     if (e->kind.isText() && e->kind.textStyle()->string == text) return;
     if (!e->kind.isText() && e->caption && e->caption->string == text) return;
-    const UUID id = *editing_;
-    const Size design = model_.openProject()->designSize();
-    model_.change("Typing", "inline-" + id.text(), [&](Project& project) {
-        DiscMenu& menu = project.menus[*mi];
-        for (std::size_t i = 0; i < menu.elements.size(); ++i) {
-            if (menu.elements[i].id != id) continue;
-            MenuElement& element = menu.elements[i];
-            if (TextStyle* style = element.kind.textStyle()) {
-                style->string = text;
-                element.name = text;
-                MenuRenderer::fitToWords(element, design);
-                for (std::size_t b = 0; b < menu.buttons.size(); ++b) {
-                    const auto& ids = menu.buttons[b].elementIDs;
-                    if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
-                        menu.buttons[b].name = text;
-                        break;
-                    }
-                }
-            } else if (element.caption) {
-                element.caption->string = text;
-            }
-            return;
-        }
-    });
+    model_.elements().typeWords(menu_.id, *editing_, text);
 }
 
 // ---- drops

@@ -1,7 +1,9 @@
 #include "ui/details/ElementDetails.h"
 
 #include "editor/ElementCommands.h"
+#include "editor/FieldCommands.h"
 #include "editor/MenuEdits.h"
+#include "editor/MenuFields.h"
 #include "ui/details/DetailsLogic.h"
 #include "ui/details/DetailsParts.h"
 #include "ui/details/LayerList.h"
@@ -56,10 +58,7 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
     name_->setPlaceholderText(QStringLiteral("Button name"));
     name_->setAccessibleName(QStringLiteral("Button name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string name = text.toStdString();
-        model_.change("Rename Button", buttonID_, [&](Project& p) {
-            if (auto* b = Bound::button(p, menuID_, buttonID_)) b->name = name;
-        });
+        FieldCommands::write(model_, MenuFields::buttonName(menuID_, buttonID_), text.toStdString());
     });
     column->addWidget(name_);
 
@@ -69,20 +68,14 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
     setup.options.allowStop = true;
     setup.options.allowStreams = true;
     action_ = new TargetPicker(model_, setup, [this](const PlayTarget& target) {
-        editButton("Set Action", [&](DiscMenu&, MenuButton& b) { b.target = target; });
+        FieldCommands::write(model_, MenuFields::buttonAction(menuID_, buttonID_), target);
     }, this);
     column->addWidget(action_);
 
     auto* line = P::row(8);
     default_ = P::checkBox(QStringLiteral("Default button"), QStringLiteral("Lit when the menu opens"));
-    connect(default_, &QCheckBox::toggled, this, [this](bool on) {
-        editButton(on ? "Set Default Button" : "Clear Default Button", [on](DiscMenu& m, MenuButton& b) {
-            if (on)
-                m.defaultButton = b.id;
-            else
-                m.defaultButton.reset();
-        });
-    });
+    connect(default_, &QCheckBox::toggled, this,
+            [this](bool on) { model_.elements().setDefaultButton(menuID_, buttonID_, on); });
     line->addWidget(default_);
     line->addStretch(1);
     line->addSpacing(4);
@@ -111,7 +104,7 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
         routes_[d] = new NavyPicker(QString::fromLatin1(directionNames[d]), {}, routes_holder_);
         connect(routes_[d], &NavyPicker::selectionChanged, this, [this, d](const QVariant& v) {
             const auto target = v.toString().isEmpty() ? std::nullopt : UUID::parse(v.toString().toStdString());
-            editButton("Set Route", [&](DiscMenu&, MenuButton& b) { b.*routeField(d) = target; });
+            FieldCommands::write(model_, MenuFields::buttonRoute(menuID_, buttonID_, routeField(d)), target);
         });
         routeColumn->addWidget(routes_[d]);
     }
@@ -124,14 +117,6 @@ ButtonEditor::ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidge
 
     connect(&model_, &AppModel::projectChanged, this, &ButtonEditor::refresh);
     refresh();
-}
-
-void ButtonEditor::editButton(const std::string& step, const std::function<void(DiscMenu&, MenuButton&)>& change) {
-    model_.edit(step, [&](Project& p) {
-        auto* m = Bound::menu(p, menuID_);
-        auto* b = Bound::button(p, menuID_, buttonID_);
-        if (m && b) change(*m, *b);
-    });
 }
 
 void ButtonEditor::refresh() {

@@ -38,9 +38,6 @@ public:
     NavyPicker* route(int direction) const { return routes_[direction]; }
 
 private:
-    // Changes the button found again by its id in the project the write runs on.
-    void editButton(const std::string& step, const std::function<void(DiscMenu&, MenuButton&)>& change);
-
     AppModel& model_;
     int menuIndex_;
     UUID buttonID_;

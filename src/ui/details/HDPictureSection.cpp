@@ -1,6 +1,8 @@
 #include "ui/details/HDPictureSection.h"
 
 #include "editor/AppModel.h"
+#include "editor/FieldCommands.h"
+#include "editor/MediaFields.h"
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
@@ -18,13 +20,9 @@ HDPictureSection::HDPictureSection(AppModel& model, UUID media, QWidget* parent)
     picker_ = new NavyPicker(QStringLiteral("On the disc"), {}, body);
     connect(picker_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const int chosen = v.toInt();
-        model_.edit("Change HD Picture", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) {
-                    if (chosen < 0) m.hdPicture.reset();
-                    else m.hdPicture = HDPicture::Value(chosen);
-                }
-        });
+        std::optional<HDPicture> picture;
+        if (chosen >= 0) picture = HDPicture::Value(chosen);
+        FieldCommands::write(model_, MediaFields::hdPicture(media_), picture);
     });
     column->addWidget(picker_);
     note_ = Details::note(QString(), secondaryText, body);

@@ -2,6 +2,7 @@
 #include "ui/details/DetailsParts.h"
 
 #include "editor/ElementCommands.h"
+#include "editor/Fields.h"
 #include "editor/MenuEdits.h"
 #include "editor/PhotoshopCommands.h"
 #include "ui/theme/ClosableSection.h"
@@ -64,7 +65,7 @@ const PhotoshopLayer* fileLayer(const PhotoshopFile* file, const std::optional<U
 void setElement(AppModel& model, const UUID& menu, const UUID& element, const std::string& step,
                 const std::function<void(MenuElement&)>& change) {
     model.edit(step, [&](Project& p) {
-        if (auto* e = Bound::element(p, menu, element)) change(*e);
+        if (auto* e = Find::element(p, menu, element)) change(*e);
     });
 }
 

@@ -1,7 +1,9 @@
 #include "ui/details/MediaDetails.h"
 
 #include "editor/AppModel.h"
+#include "editor/FieldCommands.h"
 #include "editor/MediaCommands.h"
+#include "editor/MediaFields.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/HDPictureSection.h"
@@ -81,11 +83,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string name = text.toStdString();
-        model_.change("Rename Media", media_.text() + "name", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) m.name = name;
-        });
+        FieldCommands::write(model_, MediaFields::name(media_), text.toStdString());
     });
     column->addWidget(name_);
 
@@ -97,10 +95,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
         fileColumn->addWidget(rows_.back());
     }
     volume_ = new VolumeSlider(QStringLiteral("Volume"), std::nullopt, [this](std::optional<double> level) {
-        model_.change("Change Volume", media_.text() + "volume", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) m.volume = level;
-        });
+        FieldCommands::write(model_, MediaFields::volume(media_), level);
     }, fileBody);
     fileColumn->addWidget(volume_);
     fileSize_ = new InfoRow(QStringLiteral("File size"), QString(), fileBody);
@@ -149,7 +144,7 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
         if (on) {
             if (model_.media().confirmFirstPlay(PlayTarget::media(media_))) model_.media().setFirstPlay(media_);
         } else {
-            model_.edit("Change First Play", [](Project& p) { p.firstPlay = PlayTarget::firstMenu(); });
+            model_.media().clearFirstPlay();
         }
         // The box shows what the project holds, also after a refusal.
         refresh();

@@ -2,8 +2,10 @@
 
 #include "editor/DetailsSupport.h"
 #include "editor/ElementCommands.h"
+#include "editor/FieldCommands.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
+#include "editor/MenuFields.h"
 #include "ui/details/ColourWell.h"
 #include "ui/details/DetailsLogic.h"
 #include "ui/details/DetailsParts.h"
@@ -43,11 +45,6 @@ using Bound::menuAt;
 
 QString fileName(const std::string& path) { return QString::fromStdString(std::filesystem::path(path).filename().string()); }
 
-// Edits the menu found again by its id.
-void editMenu(AppModel& model, const UUID& id, const std::string& step, const std::function<void(Project&, DiscMenu&)>& change) {
-    model.edit(step, [&](Project& p) { Bound::onMenu(p, id, change); });
-}
-
 } // namespace
 
 // ---- the background editor
@@ -66,19 +63,12 @@ BackgroundEditor::BackgroundEditor(AppModel& model, int index, QWidget* parent)
     }
     kinds->addStretch(1);
     column->addLayout(kinds);
-    connect(kinds_[0], &NavyButton::clicked, this, [this] {
-        editMenu(model_, menuID_, "Colour Background", [](Project& p, DiscMenu& m) {
-            m.background = MenuBackground::color(RGBA{0.06, 0.09, 0.2, 1});
-            DetailsSupport::layoutNavRow(m, p.designSize());
-        });
-    });
+    connect(kinds_[0], &NavyButton::clicked, this,
+            [this] { model_.menus().setBackground(menuID_, MenuBackground::color(RGBA{0.06, 0.09, 0.2, 1})); });
     connect(kinds_[1], &NavyButton::clicked, this, [this] {
         const auto file = ImportPanels::picture(model_.prompter(), "Choose a still picture for the menu background");
         if (!file) return;
-        editMenu(model_, menuID_, "Picture Background", [&](Project& p, DiscMenu& m) {
-            m.background = MenuBackground::image(file->string());
-            DetailsSupport::layoutNavRow(m, p.designSize());
-        });
+        model_.menus().setBackground(menuID_, MenuBackground::image(file->string()));
     });
     connect(kinds_[2], &NavyButton::clicked, this, [this] {
         const auto file =
@@ -91,11 +81,8 @@ BackgroundEditor::BackgroundEditor(AppModel& model, int index, QWidget* parent)
     auto* colourLine = P::row(8);
     colourRow_->setLayout(colourLine);
     colourLine->addWidget(P::label(QStringLiteral("Colour")));
-    well_ = new ColourWell(QStringLiteral("Colour"), false, [this](const RGBA& c) {
-        model_.change("Background Colour", "background colour", [&](Project& p) {
-            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.background = MenuBackground::color(c); });
-        });
-    });
+    well_ = new ColourWell(QStringLiteral("Colour"), false,
+                           [this](const RGBA& c) { FieldCommands::write(model_, MenuFields::backgroundColour(menuID_), c); });
     colourLine->addWidget(well_);
     colourLine->addStretch(1);
     column->addWidget(colourRow_);
@@ -120,23 +107,10 @@ BackgroundEditor::BackgroundEditor(AppModel& model, int index, QWidget* parent)
     column->addWidget(videoRows_);
     // A number that is not finite never reaches here: the field refuses it.
     connect(start_, &Bound::NumberField::committed, this, [this](double typed) {
-        const double start = DetailsLogic::backgroundStart(typed);
-        model_.change("Background Start", "start", [&](Project& p) {
-            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) {
-                if (const auto* v = m.background.asVideo()) m.background = MenuBackground::video(v->path, start, v->length);
-            });
-        });
+        FieldCommands::write(model_, MenuFields::backgroundStart(menuID_), DetailsLogic::backgroundStart(typed));
     });
     connect(length_, &Bound::NumberField::committed, this, [this](double typed) {
-        const double length = DetailsLogic::backgroundLength(typed);
-        model_.change("Background Length", "length", [&](Project& p) {
-            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) {
-                if (const auto* v = m.background.asVideo()) {
-                    m.background = MenuBackground::video(v->path, v->start, length);
-                    m.loopLength = length;
-                }
-            });
-        });
+        FieldCommands::write(model_, MenuFields::backgroundLength(menuID_), DetailsLogic::backgroundLength(typed));
     });
 
     connect(&model_, &AppModel::projectChanged, this, &BackgroundEditor::refresh);
@@ -289,7 +263,7 @@ public:
         connect(select, &QPushButton::clicked, this, [&model, menuID, buttonID] {
             const auto& p = model.openProject();
             if (!p) return;
-            if (const MenuButton* b = Bound::button(*p, menuID, buttonID))
+            if (const MenuButton* b = Find::button(*p, menuID, buttonID))
                 model.setSelection(Selection::of(menuID, b->elementIDs));
         });
         top->addWidget(select);
@@ -299,9 +273,7 @@ public:
         setup.options.allowStop = true;
         setup.options.allowStreams = true;
         action = new TargetPicker(model, setup, [&model, menuID, buttonID](const PlayTarget& target) {
-            model.edit("Set Action", [&](Project& p) {
-                if (auto* b = Bound::button(p, menuID, buttonID)) b->target = target;
-            });
+            FieldCommands::write(model, MenuFields::buttonAction(menuID, buttonID), target);
         }, this);
         column->addWidget(action);
     }
@@ -341,8 +313,8 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     name_ = new TextField(this);
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
-    const auto menuName = Bound::changed(model_, "Rename Menu", "menu name", Bound::menuField(menuID_, &DiscMenu::name));
-    connect(name_, &QLineEdit::textEdited, this, [menuName](const QString& text) { menuName.set(text.toStdString()); });
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { FieldCommands::write(model_, MenuFields::name(menuID_), text.toStdString()); });
     column->addWidget(name_);
     buttons_ = new InfoRow(QStringLiteral("Buttons"), QString(), this);
     type_ = new InfoRow(QStringLiteral("Type"), QString(), this);
@@ -391,23 +363,21 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
                                  {QStringLiteral("outline"), QStringLiteral("Frame")},
                                  {QStringLiteral("dot"), QStringLiteral("Arrow Marker")}},
                                 highlight);
-    const auto style = Bound::edited(model_, "Highlight Style", Bound::menuField(menuID_, &DiscMenu::highlight));
-    connect(highlight_, &NavyPicker::selectionChanged, this, [style](const QVariant& v) {
+    connect(highlight_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const QString s = v.toString();
-        style.set(s == "outline" ? HighlightStyle::outline : s == "dot" ? HighlightStyle::dot : HighlightStyle::underline);
+        const HighlightStyle style = s == "outline" ? HighlightStyle::outline : s == "dot" ? HighlightStyle::dot : HighlightStyle::underline;
+        FieldCommands::write(model_, MenuFields::highlight(menuID_), style);
     });
     highlightColumn->addWidget(highlight_);
     auto* wells = P::row(14);
-    const auto selectedColour =
-        Bound::changed(model_, "Highlight Colour", "highlightColor", Bound::menuField(menuID_, &DiscMenu::highlightColor));
-    const auto activatedColour =
-        Bound::changed(model_, "Activated Colour", "activateColor", Bound::menuField(menuID_, &DiscMenu::activateColor));
     wells->addWidget(P::label(QStringLiteral("Selected")));
-    selected_ = new ColourWell(QStringLiteral("Selected"), false, [selectedColour](const RGBA& c) { selectedColour.set(c); });
+    selected_ = new ColourWell(QStringLiteral("Selected"), false,
+                               [this](const RGBA& c) { FieldCommands::write(model_, MenuFields::highlightColour(menuID_), c); });
     selected_->setToolTip(QStringLiteral("The highlight's colour on the button the remote is on"));
     wells->addWidget(selected_);
     wells->addWidget(P::label(QStringLiteral("Activated")));
-    activated_ = new ColourWell(QStringLiteral("Activated"), false, [activatedColour](const RGBA& c) { activatedColour.set(c); });
+    activated_ = new ColourWell(QStringLiteral("Activated"), false,
+                                [this](const RGBA& c) { FieldCommands::write(model_, MenuFields::activatedColour(menuID_), c); });
     activated_->setToolTip(QStringLiteral("Its colour as the button is pressed"));
     wells->addWidget(activated_);
     wells->addStretch(1);
@@ -420,10 +390,9 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     QVBoxLayout* behaviourColumn = nullptr;
     auto* behaviour = P::columnWidget(&behaviourColumn, 6);
     defaultButton_ = new NavyPicker(QStringLiteral("Default button"), {}, behaviour);
-    const auto chosenDefault =
-        Bound::edited(model_, "Default Button", Bound::menuField(menuID_, &DiscMenu::defaultButton));
-    connect(defaultButton_, &NavyPicker::selectionChanged, this, [chosenDefault](const QVariant& v) {
-        chosenDefault.set(v.toString().isEmpty() ? std::nullopt : UUID::parse(v.toString().toStdString()));
+    connect(defaultButton_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
+        const auto chosen = v.toString().isEmpty() ? std::nullopt : UUID::parse(v.toString().toStdString());
+        FieldCommands::write(model_, MenuFields::defaultButton(menuID_), chosen);
     });
     behaviourColumn->addWidget(defaultButton_);
     auto* timeoutLine = P::row(6);
@@ -434,38 +403,29 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     timeoutLine->addStretch(1);
     behaviourColumn->addLayout(timeoutLine);
     connect(timeout_, &Bound::NumberField::committed, this, [this](double typed) {
-        const double seconds = DetailsLogic::timeoutValue(typed);
-        model_.change("Time-out", "timeout", [&](Project& p) {
-            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.timeout = seconds; });
-        });
+        FieldCommands::write(model_, MenuFields::timeout(menuID_), DetailsLogic::timeoutValue(typed));
     });
     TargetPicker::Setup thenSetup;
     thenSetup.label = QStringLiteral("Then");
     thenSetup.options.allowStop = true;
     then_ = new TargetPicker(model_, thenSetup, [this](const PlayTarget& target) {
-        editMenu(model_, menuID_, "Time-out Target", [&](Project&, DiscMenu& m) { m.timeoutTarget = target; });
+        FieldCommands::write(model_, MenuFields::timeoutTarget(menuID_), target);
     }, behaviour);
     thenHolder_ = P::columnWidget(nullptr, 0, behaviour);
     thenHolder_->layout()->addWidget(then_);
     behaviourColumn->addWidget(thenHolder_);
     music_ = new MusicRow(std::nullopt, QStringLiteral("Choose music for the menu"), model_.prompter(),
-                          [this](std::optional<std::string> path) {
-                              editMenu(model_, menuID_, path ? "Menu Music" : "Remove Menu Music",
-                                       [&](Project&, DiscMenu& m) { m.music = path; });
-                          },
+                          [this](std::optional<std::string> path) { model_.menus().setMusic(menuID_, path); },
                           behaviour);
     behaviourColumn->addWidget(music_);
     volume_ = new VolumeSlider(QStringLiteral("Music volume"), std::nullopt, [this](std::optional<double> level) {
-        model_.change("Music Volume", "music volume", [&](Project& p) {
-            Bound::onMenu(p, menuID_, [&](Project&, DiscMenu& m) { m.musicVolume = level; });
-        });
+        FieldCommands::write(model_, MenuFields::musicVolume(menuID_), level);
     }, behaviour);
     volumeHolder_ = P::columnWidget(nullptr, 0, behaviour);
     volumeHolder_->layout()->addWidget(volume_);
     behaviourColumn->addWidget(volumeHolder_);
-    const auto loop = Bound::changed(model_, "Loop Length", "loop length", Bound::menuField(menuID_, &DiscMenu::loopLength));
     SliderRow::Setup loopSetup{QStringLiteral("Loop length"), 3, 30, 1, {}, 32, false};
-    loop_ = new SliderRow(loopSetup, 15, [loop](double v) { loop.set(v); }, behaviour);
+    loop_ = new SliderRow(loopSetup, 15, [this](double v) { FieldCommands::write(model_, MenuFields::loopLength(menuID_), v); }, behaviour);
     behaviourColumn->addWidget(loop_);
     column->addWidget(new InspectorSection(QStringLiteral("Behaviour"), behaviour, this));
 
@@ -507,9 +467,8 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     firstPlay_ = new NavyButton(QStringLiteral("Make First Play"));
     firstPlay_->setToolTip(QStringLiteral("Show this menu as soon as the disc goes in, instead of the First Menu"));
     connect(firstPlay_, &NavyButton::clicked, this, [this] {
-        const PlayTarget target = PlayTarget::menu(menuID_);
-        if (!model_.media().confirmFirstPlay(target)) return;
-        model_.edit("Make First Play", [&](Project& p) { p.firstPlay = target; });
+        if (!model_.media().confirmFirstPlay(PlayTarget::menu(menuID_))) return;
+        model_.menus().makeFirstPlay(menuID_);
     });
     last->addWidget(P::buttonGrid({remove, firstPlay_}, 2, this));
     column->addLayout(last);

@@ -3,7 +3,9 @@
 #include "editor/ElementCommands.h"
 #include "editor/DetailsSupport.h"
 #include "editor/EditorPools.h"
+#include "editor/FieldCommands.h"
 #include "editor/MenuEdits.h"
+#include "editor/MenuFields.h"
 #include "model/FormatTime.h"
 #include "render/MenuRenderer.h"
 #include "ui/details/ColourWell.h"
@@ -220,8 +222,7 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string name = text.toStdString();
-        changeElement("Rename Element", "name", [&](Project&, MenuElement& e) { e.name = name; });
+        FieldCommands::write(model_, MenuFields::elementName(menuID_, elementID_), text.toStdString());
     });
     inside->addWidget(name_);
 
@@ -230,10 +231,10 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     hidden_ = P::checkBox(QStringLiteral("Hidden"),
                           QStringLiteral("Hidden layers are left off the menu and the disc (they stay in Layers to turn on again)"));
     connect(locked_, &QCheckBox::toggled, this, [this](bool on) {
-        editElement(on ? "Lock Element" : "Unlock Element", [on](Project&, MenuElement& e) { e.locked = on; });
+        model_.elements().setLocked(menuID_, elementID_, on, ElementCommands::From::inspector);
     });
     connect(hidden_, &QCheckBox::toggled, this, [this](bool on) {
-        editElement(on ? "Hide Element" : "Show Element", [on](Project&, MenuElement& e) { e.hidden = on; });
+        model_.elements().setHidden(menuID_, elementID_, on, ElementCommands::From::inspector);
     });
     lockRow->addWidget(locked_);
     lockRow->addWidget(hidden_);
@@ -261,11 +262,10 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
         place_[i]->setFont(themeFont(11));
         placeLine->addWidget(place_[i]);
         connect(place_[i], &Bound::NumberField::committed, this, [this, i](double typed) {
-            const bool isSize = i >= 2;
-            editElement(isSize ? "Resize Element" : "Move Element", [i, typed, isSize](Project& p, MenuElement& e) {
-                const double v = DetailsLogic::placeValue(typed, p.designSize(), isSize);
-                (i == 0 ? e.frame.x : i == 1 ? e.frame.y : i == 2 ? e.frame.width : e.frame.height) = v;
-            });
+            const auto& project = model_.openProject();
+            if (!project) return;
+            const double v = DetailsLogic::placeValue(typed, project->designSize(), i >= 2);
+            model_.elements().setFrameEdge(menuID_, elementID_, ElementCommands::Edge(i), v);
         });
     }
     placeLine->addStretch(1);
@@ -276,7 +276,7 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     opacity_ = new NavySlider(0, 1, 0, content);
     opacity_->setAccessibleName(QStringLiteral("Opacity"));
     connect(opacity_, &NavySlider::valueChanged, this, [this](double v) {
-        changeElement("Change Opacity", "opacity", [v](Project&, MenuElement& e) { e.opacity = v; });
+        FieldCommands::write(model_, MenuFields::opacity(menuID_, elementID_), v);
     });
     opacityRow->addWidget(opacity_, 1);
     percent_ = P::note(QString());
@@ -291,11 +291,7 @@ SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID el
     auto* effectsLine = P::row(6);
     effectsRow_->setLayout(effectsLine);
     effects_ = P::checkBox(QStringLiteral("Effects"));
-    connect(effects_, &QCheckBox::toggled, this, [this](bool on) {
-        editElement(on ? "Turn Effects On" : "Turn Effects Off", [on](Project&, MenuElement& e) {
-            if (e.effects) e.effects->on = on;
-        });
-    });
+    connect(effects_, &QCheckBox::toggled, this, [this](bool on) { model_.elements().setEffectsOn(menuID_, elementID_, on); });
     effectNames_ = P::note(QString());
     effectNames_->setMaximumHeight(2 * effectNames_->fontMetrics().lineSpacing() + 2);
     effectsLine->addWidget(effects_);
@@ -320,25 +316,6 @@ const DiscMenu* SingleElementEditor::menu() const {
 const MenuElement* SingleElementEditor::element() const {
     const DiscMenu* m = menu();
     return m ? m->element(elementID_) : nullptr;
-}
-
-void SingleElementEditor::editElement(const std::string& step,
-                                      const std::function<void(Project&, MenuElement&)>& change) {
-    model_.edit(step, [&](Project& p) {
-        if (auto* e = Bound::element(p, menuID_, elementID_)) change(p, *e);
-    });
-}
-
-template <class Key>
-void SingleElementEditor::changeElement(const std::string& step, const Key& key,
-                                        const std::function<void(Project&, MenuElement&)>& change,
-                                        std::source_location where) {
-    model_.change(
-        step, key,
-        [&](Project& p) {
-            if (auto* e = Bound::element(p, menuID_, elementID_)) change(p, *e);
-        },
-        where);
 }
 
 void SingleElementEditor::refresh() {
@@ -401,9 +378,8 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
     QString title;
     if (e.kind.isText()) {
         title = QStringLiteral("Text");
-        shownStyle_ = *e.kind.textStyle();
-        textEditor_ = new TextStyleEditor(shownStyle_, [this](const TextStyle& s, const std::optional<std::string>& key) {
-            writeStyle(s, key, false);
+        textEditor_ = new TextStyleEditor(*e.kind.textStyle(), [this](const TextStyle& s, const std::optional<std::string>& key) {
+            model_.elements().setTextStyle(menuID_, elementID_, s, ElementCommands::Styled::words, key);
         }, content);
         inside->addWidget(textEditor_);
         auto* fit = new NavyButton(QStringLiteral("Fit Box to Text"));
@@ -423,9 +399,7 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
         connect(shows_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
             const auto media = UUID::parse(v.toString().toStdString());
             if (!media) return;
-            editElement("Change Preview", [&](Project&, MenuElement& el) {
-                if (const auto* pv = el.kind.asPreview()) el.kind = ElementKind::preview(*media, pv->time, pv->animated);
-            });
+            FieldCommands::write(model_, MenuFields::previewMedia(menuID_, elementID_), *media);
         });
         inside->addWidget(shows_);
         frameHolder_ = P::columnWidget(nullptr, 0, content);
@@ -433,18 +407,14 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
         auto* ticks = P::row(10);
         moving_ = P::checkBox(QStringLiteral("Moving picture"), QStringLiteral("A moving picture makes this a motion menu"));
         captioned_ = P::checkBox(QStringLiteral("Name under it"));
-        connect(moving_, &QCheckBox::toggled, this, [this](bool on) {
-            editElement("Change Preview", [on](Project&, MenuElement& el) {
-                if (const auto* pv = el.kind.asPreview()) el.kind = ElementKind::preview(pv->media, pv->time, on);
-            });
-        });
+        connect(moving_, &QCheckBox::toggled, this,
+                [this](bool on) { FieldCommands::write(model_, MenuFields::previewMoving(menuID_, elementID_), on); });
         connect(captioned_, &QCheckBox::toggled, this, [this](bool on) {
-            editElement(on ? "Add Name" : "Remove Name", [on](Project& p, MenuElement& el) {
-                if (on)
-                    el.caption = DetailsLogic::defaultCaption(p, el);
-                else
-                    el.caption.reset();
-            });
+            const MenuElement* e = element();
+            if (!e) return;
+            std::optional<TextStyle> caption;
+            if (on) caption = DetailsLogic::defaultCaption(*model_.openProject(), *e);
+            model_.elements().setCaption(menuID_, elementID_, caption);
         });
         ticks->addWidget(moving_);
         ticks->addWidget(captioned_);
@@ -452,7 +422,8 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
         inside->addLayout(ticks);
         captionEditor_ = new TextStyleEditor(e.caption.value_or(TextStyle{}),
                                              [this](const TextStyle& s, const std::optional<std::string>& key) {
-                                                 writeStyle(s, key, true);
+                                                 model_.elements().setTextStyle(menuID_, elementID_, s,
+                                                                                ElementCommands::Styled::name, key);
                                              });
         captionSection_ = new InspectorSection(QStringLiteral("Name under the window"), captionEditor_, content);
         inside->addWidget(captionSection_);
@@ -461,9 +432,7 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
         auto* line = P::row(8);
         line->addWidget(P::label(QStringLiteral("Colour")));
         shapeColour_ = new ColourWell(QStringLiteral("Colour"), true, [this](const RGBA& c) {
-            changeElement("Change Colour", "colour", [c](Project&, MenuElement& el) {
-                if (const auto* s = el.kind.asShape()) el.kind = ElementKind::shape(c, s->corner);
-            });
+            FieldCommands::write(model_, MenuFields::shapeColour(menuID_, elementID_), c);
         });
         line->addWidget(shapeColour_);
         line->addStretch(1);
@@ -477,7 +446,6 @@ void SingleElementEditor::buildKind(const MenuElement& e) {
 
 void SingleElementEditor::showKind(const Project& project, const DiscMenu&, const MenuElement& e) {
     if (const TextStyle* style = e.kind.textStyle(); style && textEditor_) {
-        shownStyle_ = *style;
         textEditor_->setStyle(*style);
     } else if (const std::string* path = e.kind.imagePath(); path && file_) {
         file_->setValue(QString::fromStdString(std::filesystem::path(*path).filename().string()));
@@ -504,9 +472,7 @@ void SingleElementEditor::showKind(const Project& project, const DiscMenu&, cons
             frame_->setProperty("range", rangeKey);
             frame_->setAccessibleName(QStringLiteral("Frame"));
             connect(frame_, &NavySlider::valueChanged, this, [this](double t) {
-                changeElement("Change Frame", "frame", [t](Project&, MenuElement& el) {
-                    if (const auto* pv = el.kind.asPreview()) el.kind = ElementKind::preview(pv->media, t, pv->animated);
-                });
+                FieldCommands::write(model_, MenuFields::previewFrame(menuID_, elementID_), t);
             });
             line->addWidget(frame_, 1);
             frameTime_ = P::label(QString());
@@ -530,46 +496,13 @@ void SingleElementEditor::showKind(const Project& project, const DiscMenu&, cons
             SliderRow::Setup setup{QStringLiteral("Corners"), 0, hi, 1, {}, 32, false};
             corners_ = new SliderRow(setup, corner, [this](double r) {
                 const double radius = Bound::whole(r);
-                changeElement("Change Corners", "corners", [radius](Project&, MenuElement& el) {
-                    if (const auto* s = el.kind.asShape()) el.kind = ElementKind::shape(s->color, radius);
-                });
+                FieldCommands::write(model_, MenuFields::corners(menuID_, elementID_), radius);
             }, cornersHolder_);
             corners_->setToolTip(QStringLiteral("How round the corners are, in menu pixels (0: square)"));
             cornersHolder_->layout()->addWidget(corners_);
         }
         if (!corners_->slider()->isDragging()) corners_->setValue(corner, QString::number(int(corner)));
     }
-}
-
-void SingleElementEditor::writeStyle(const TextStyle& style, const std::optional<std::string>& key, bool caption) {
-    const TextStyle shown = caption ? style : shownStyle_;
-    const auto body = [this, style, caption, shown](Project& p) {
-        auto* m = Bound::menu(p, menuID_);
-        auto* e = Bound::element(p, menuID_, elementID_);
-        if (!m || !e) return;
-        if (caption) {
-            e->caption = style;
-            return;
-        }
-        e->kind = ElementKind::text(style);
-        if (style.string != shown.string || style.size != shown.size || style.font != shown.font ||
-            style.bold != shown.bold)
-            MenuRenderer::fitToWords(*e, p.designSize());
-        if (style.string != shown.string) {
-            e->name = style.string;
-            for (size_t i = 0; i < m->buttons.size(); ++i) {
-                const auto& ids = std::as_const(m->buttons)[i].elementIDs;
-                if (std::find(ids.begin(), ids.end(), elementID_) != ids.end()) {
-                    m->buttons[i].name = style.string;
-                    break;
-                }
-            }
-        }
-    };
-    if (key)
-        model_.change(caption ? "Change Name Style" : "Change Text", *key, body);
-    else
-        model_.edit(caption ? "Change Name Style" : "Change Text", body);
 }
 
 void SingleElementEditor::fitBoxToText() {
@@ -585,7 +518,7 @@ void SingleElementEditor::fitBoxToText() {
     const double left = std::floor(cx - w / 2), top = std::floor(cy - h / 2);
     const double right = std::ceil(cx + w / 2), bottom = std::ceil(cy + h / 2);
     const Rect frame{left, top, right - left, bottom - top};
-    editElement("Fit Box to Text", [frame](Project&, MenuElement& el) { el.frame = frame; });
+    FieldCommands::write(model_, MenuFields::fittedFrame(menuID_, elementID_), frame);
 }
 
 } // namespace tamber::ui

@@ -104,16 +104,9 @@ public:
 private:
     const DiscMenu* menu() const;
     const MenuElement* element() const;
-    // Changes the element found again in the project the write runs on.
-    void editElement(const std::string& step, const std::function<void(Project&, MenuElement&)>& change);
-    template <class Key>
-    void changeElement(const std::string& step, const Key& key,
-                       const std::function<void(Project&, MenuElement&)>& change,
-                       std::source_location where = std::source_location::current());
     void buildKind(const MenuElement& e);
     void showKind(const Project& project, const DiscMenu& menu, const MenuElement& e);
     void fitBoxToText();
-    void writeStyle(const TextStyle& style, const std::optional<std::string>& key, bool caption);
 
     AppModel& model_;
     int menuIndex_;
@@ -137,7 +130,6 @@ private:
     QWidget* kindHolder_;
     InspectorSection* kindSection_ = nullptr;
     Bound::KeyWatch kindWatch_;
-    TextStyle shownStyle_;  // the words' style as last shown, to tell what a change touched
     TextStyleEditor* textEditor_ = nullptr;
     InfoRow* file_ = nullptr;
     NavyPicker* shows_ = nullptr;

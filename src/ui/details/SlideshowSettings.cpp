@@ -2,6 +2,9 @@
 #include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
+#include "editor/FieldCommands.h"
+#include "editor/MediaCommands.h"
+#include "editor/MediaFields.h"
 #include "model/FileCheck.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
@@ -41,8 +44,6 @@ QString fitName(SlideFit fit) { return fit == SlideFit::fill ? QStringLiteral("F
 
 } // namespace
 
-void SlideshowSettings::retime(Project& project, int index) { MediaDetailsRules::retime(project, index); }
-
 SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* parent)
     : QWidget(parent), model_(model), media_(media) {
     column_ = Details::column(this, 6);
@@ -52,7 +53,7 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
     column_->addWidget(duration_);
 
     slideLength_ = new SliderRow({QStringLiteral("Slide length"), 1, 30, 0.5, {}, 40, false}, 5, [this](double v) {
-        write("Change Slide Length", "slideLength", true, [v](Slideshow& s) { s.slideLength = v; });
+        FieldCommands::write(model_, MediaFields::slideLength(media_), v);
     });
     column_->addWidget(slideLength_);
 
@@ -60,8 +61,7 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
     for (Transition t : Transition::allCases()) transitions.push_back({int(t.value), q(std::string(t.label()))});
     transition_ = new NavyPicker(QStringLiteral("Transition"), transitions, this);
     connect(transition_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const Transition t = Transition::Value(v.toInt());
-        write("Change Transition", {}, true, [t](Slideshow& s) { s.transition = t; });
+        FieldCommands::write(model_, MediaFields::transition(media_), Transition(Transition::Value(v.toInt())));
     });
     column_->addWidget(transition_);
 
@@ -70,32 +70,26 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
                            {int(SlideFit::fit), QStringLiteral("Fit (all of the picture, black bars)")}},
                           this);
     connect(fit_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const SlideFit f = SlideFit::Value(v.toInt());
-        write("Change Picture Fit", {}, false, [f](Slideshow& s) { s.fit = f; });
+        FieldCommands::write(model_, MediaFields::fit(media_), SlideFit(SlideFit::Value(v.toInt())));
     });
     column_->addWidget(fit_);
 
     kenBurns_ = Details::checkBox(QStringLiteral("Ken Burns pan and zoom"), 11, this);
     connect(kenBurns_, &QCheckBox::toggled, this, [this](bool on) {
-        write("Change Ken Burns", {}, false, [on](Slideshow& s) { s.kenBurns = on; });
+        FieldCommands::write(model_, MediaFields::kenBurns(media_), on);
     });
     column_->addWidget(kenBurns_);
     zoom_ = new SliderRow({QStringLiteral("Ken Burns Zoom"), 1.05, 1.6, 0, {}, 40, false}, 1.15, [this](double v) {
-        write("Change Ken Burns Zoom", "kenBurnsZoom", true, [v](Slideshow& s) { s.kenBurnsZoom = v; });
+        FieldCommands::write(model_, MediaFields::kenBurnsZoom(media_), v);
     });
     column_->addWidget(zoom_);
 
     music_ = new MusicRow(std::nullopt, QStringLiteral("Choose music for the slideshow"), model_.prompter(),
-                          [this](std::optional<std::string> path) {
-                              write("Change Music", {}, false, [path](Slideshow& s) { s.music = path; });
-                          },
+                          [this](std::optional<std::string> path) { FieldCommands::write(model_, MediaFields::slideshowMusic(media_), path); },
                           this);
     column_->addWidget(music_);
     volume_ = new VolumeSlider(QStringLiteral("Music volume"), std::nullopt, [this](std::optional<double> level) {
-        model_.change("Change Music Volume", "musicVolume", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) m.volume = level;
-        });
+        FieldCommands::write(model_, MediaFields::musicVolume(media_), level);
     }, this);
     column_->addWidget(volume_);
 
@@ -112,13 +106,7 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
         panel.several = true;
         const auto files = model_.prompter().openFiles(panel);
         if (files.empty()) return;
-        write("Add Pictures", {}, true, [&files](Slideshow& s) {
-            for (const auto& file : files) {
-                Slide slide;
-                slide.path = file.string();
-                s.slides.push_back(slide);
-            }
-        });
+        model_.media().addSlides(media_, files);
     });
     slidesColumn->addWidget(add_, 0, Qt::AlignLeft);
     column_->addWidget(new InspectorSection(QStringLiteral("Slides"), slidesBody, this));
@@ -127,29 +115,12 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
     refresh();
 }
 
-void SlideshowSettings::write(const std::string& step, const std::string& key, bool retimed, const Change& change) {
-    auto body = [&](Project& p) {
-        const auto index = [&]() -> std::optional<int> {
-            for (size_t k = 0; k < p.media.size(); ++k)
-                if (p.media[k].id == media_) return int(k);
-            return std::nullopt;
-        }();
-        if (!index) return;
-        MediaItem& item = p.media[size_t(*index)];
-        if (!item.slideshow) return;
-        change(*item.slideshow);
-        if (retimed) retime(p, *index);
-    };
-    if (key.empty()) model_.edit(step, body);
-    else model_.change(step, media_.text() + key, body);
-}
-
 void SlideshowSettings::makeTransitionRow(double top) {
     const int at = column_->indexOf(transition_) + 1;
     delete transitionLength_;
     transitionTop_ = top;
     transitionLength_ = new SliderRow({QStringLiteral("Transition Length"), 0.2, top, 0.1, {}, 40, false}, 1, [this](double v) {
-        write("Change Transition Length", "transitionLength", true, [v](Slideshow& s) { s.transitionLength = v; });
+        FieldCommands::write(model_, MediaFields::transitionLength(media_), v);
     });
     column_->insertWidget(at, transitionLength_);
 }
@@ -187,16 +158,6 @@ QWidget* SlideshowSettings::slideRow(int position) {
     const Slideshow& current = *model_.openProject()->mediaItem(media_)->slideshow;
     const Slide slide = current.slides[size_t(position)];
     const UUID id = slide.id;
-    auto onSlide = [this, id](const std::string& step, const std::string& key, bool retimed,
-                              std::function<void(Slideshow&, size_t)> change) {
-        write(step, key, retimed, [&](Slideshow& s) {
-            for (size_t k = 0; k < s.slides.size(); ++k)
-                if (s.slides[k].id == id) {
-                    change(s, k);
-                    return;
-                }
-        });
-    };
 
     auto* row = new QWidget;
     auto* line = new FlowRow(row);
@@ -216,17 +177,15 @@ QWidget* SlideshowSettings::slideRow(int position) {
     length->setFont(themeFont(10));
     length->setToolTip(QStringLiteral("This slide's length in seconds (empty: the slideshow's Slide length)"));
     // An entry is one step, like every other discrete control.
-    const std::string key;
-    connect(length, &StoredField::left, this, [length, onSlide, key](const QString& text) {
+    connect(length, &StoredField::left, this, [this, length, id](const QString& text) {
         const QString typed = text.trimmed();
         if (typed.isEmpty()) {
-            onSlide("Change Slide Length", key, true, [](Slideshow& s, size_t k) { s.slides[k].duration.reset(); });
+            model_.media().setSlideLength(media_, id, std::nullopt);
             return;
         }
         const auto number = Bound::readNumber(typed, length->locale());
         if (!number) return;
-        const double value = clampSlideLength(*number);
-        onSlide("Change Slide Length", key, true, [value](Slideshow& s, size_t k) { s.slides[k].duration = value; });
+        model_.media().setSlideLength(media_, id, clampSlideLength(*number));
     });
     line->addWidget(length);
     auto* fit = new QPushButton(row);
@@ -238,19 +197,11 @@ QWidget* SlideshowSettings::slideRow(int position) {
     fit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(fit);
     auto* up = Details::symbolButton(QStringLiteral("arrow.up"), QStringLiteral("Show this slide one place earlier"), row);
-    connect(up, &QToolButton::clicked, this, [onSlide] {
-        onSlide("Move Slide", {}, false, [](Slideshow& s, size_t k) {
-            if (k > 0) std::swap(s.slides[k], s.slides[k - 1]);
-        });
-    });
+    connect(up, &QToolButton::clicked, this, [this, id] { model_.media().moveSlideEarlier(media_, id); });
     line->addWidget(up);
     auto* remove = Details::symbolButton(
         QStringLiteral("xmark.circle"), QStringLiteral("Take this slide out of the slideshow (the picture file stays where it is)"), row);
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        write("Remove Slide", {}, true, [id](Slideshow& s) {
-            if (s.slides.size() > 1) std::erase_if(s.slides, [id](const Slide& x) { return x.id == id; });
-        });
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id] { model_.media().removeSlide(media_, id); });
     line->addWidget(remove);
 
     slideShows_.push_back([=, this](const Slideshow& s) {
@@ -270,13 +221,10 @@ QWidget* SlideshowSettings::slideRow(int position) {
             fit->setAccessibleName(QStringLiteral("Fit: ") + fit->text());
             QMenu* menu = fit->menu();
             menu->clear();
-            menu->addAction(QStringLiteral("As the slideshow (") + fitName(s.fit) + ")", this, [onSlide] {
-                onSlide("Change Slide Fit", {}, false, [](Slideshow& sh, size_t j) { sh.slides[j].fit.reset(); });
-            });
+            menu->addAction(QStringLiteral("As the slideshow (") + fitName(s.fit) + ")", this,
+                            [this, id] { model_.media().setSlideFit(media_, id, std::nullopt); });
             for (SlideFit f : {SlideFit(SlideFit::fill), SlideFit(SlideFit::fit)})
-                menu->addAction(fitName(f), this, [onSlide, f] {
-                    onSlide("Change Slide Fit", {}, false, [f](Slideshow& sh, size_t j) { sh.slides[j].fit = f; });
-                });
+                menu->addAction(fitName(f), this, [this, id, f] { model_.media().setSlideFit(media_, id, f); });
             up->setEnabled(k > 0);
             remove->setEnabled(s.slides.size() != 1);
         }

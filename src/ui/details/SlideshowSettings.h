@@ -32,9 +32,6 @@ class SlideshowSettings : public QWidget {
 public:
     SlideshowSettings(AppModel& model, UUID media, QWidget* parent = nullptr);
 
-    // Stores the slideshow's running time as the item's duration (0 without one).
-    static void retime(Project& project, int index);
-
     SliderRow* slideLengthRow() const { return slideLength_; }
     SliderRow* transitionLengthRow() const { return transitionLength_; }
     SliderRow* zoomRow() const { return zoom_; }
@@ -43,9 +40,6 @@ public:
     QAbstractButton* addButton() const { return add_; }
 
 private:
-    using Change = std::function<void(Slideshow&)>;
-    // One step, or a keyed change with the key given; the running time stored after it when asked.
-    void write(const std::string& step, const std::string& key, bool retimed, const Change& change);
     void refresh();
     QWidget* slideRow(int position);
     void makeTransitionRow(double top);

@@ -1,6 +1,8 @@
 #include "ui/details/SubtitleEditor.h"
 
 #include "editor/AppModel.h"
+#include "editor/FieldCommands.h"
+#include "editor/MediaFields.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
@@ -41,20 +43,20 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
 
     size_ = new SliderRow({QStringLiteral("Size"), 0.6, 1.6, 0.05, {}, 40, false}, track.size, [this](double v) {
         const double value = std::isfinite(v) ? std::clamp(v, 0.6, 1.6) : 0.6;
-        change("Change Subtitle Size", "size", [value](SubtitleTrack& t) { t.size = value; });
+        FieldCommands::write(model_, MediaFields::subtitleSize(media_, track_), value);
     });
     column->addWidget(size_);
 
     position_ = new NavyPicker(QStringLiteral("Position"), {{false, QStringLiteral("Bottom")}, {true, QStringLiteral("Top")}});
     connect(position_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const bool top = v.toBool();
-        edit("Change Subtitle Position", [top](SubtitleTrack& t) { t.top = top; });
+        FieldCommands::write(model_, MediaFields::subtitleAtTop(media_, track_), top);
     });
     column->addWidget(position_);
 
     lift_ = new SliderRow({QStringLiteral("Up from bottom"), 0, 0.3, 0.01, {}, 40, false}, track.lift, [this](double v) {
         const double value = std::isfinite(v) ? std::min(std::max(v, 0.0), 0.3) : 0;
-        change("Change Subtitle Lift", "lift", [value](SubtitleTrack& t) { t.lift = value; });
+        FieldCommands::write(model_, MediaFields::subtitleLift(media_, track_), value);
     });
     liftLabel_ = lift_->findChild<QLabel*>();
     column->addWidget(lift_);
@@ -63,7 +65,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
                               {{0.0, QStringLiteral("None")}, {1.0, QStringLiteral("Normal")}, {2.0, QStringLiteral("Heavy")}});
     connect(outline_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const double width = v.toDouble();
-        edit("Change Subtitle Outline", [width](SubtitleTrack& t) { t.outline = width; });
+        FieldCommands::write(model_, MediaFields::subtitleOutline(media_, track_), width);
     });
     column->addWidget(outline_);
 
@@ -71,12 +73,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
     for (SubtitleColour c : SubtitleColour::allCases()) colours.push_back({int(c.value), capitalised(c.rawValue())});
     colour_ = new NavyPicker(QStringLiteral("Colour"), colours);
     connect(colour_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const SubtitleColour chosen = SubtitleColour::Value(v.toInt());
-        // The colour and the older yellow flag are one choice, so one step.
-        edit("Change Subtitle Colour", [chosen](SubtitleTrack& t) {
-            t.colour = chosen;
-            t.yellow = chosen == SubtitleColour::yellow;
-        });
+        FieldCommands::write(model_, MediaFields::subtitleColour(media_, track_), SubtitleColour(SubtitleColour::Value(v.toInt())));
     });
     column->addWidget(colour_);
 
@@ -85,11 +82,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
     across_ = new NavyPicker(QStringLiteral("Across"), aligns);
     across_->setToolTip(QStringLiteral("Left or right keeps the words inside the edge every TV shows"));
     connect(across_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
-        const SubtitleAlign chosen = SubtitleAlign::Value(v.toInt());
-        edit("Change Subtitle Alignment", [chosen](SubtitleTrack& t) {
-            if (chosen == SubtitleAlign::centre) t.align.reset();
-            else t.align = chosen;
-        });
+        FieldCommands::write(model_, MediaFields::subtitleAlign(media_, track_), SubtitleAlign(SubtitleAlign::Value(v.toInt())));
     });
     column->addWidget(across_);
 
@@ -97,7 +90,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
     forced_->setToolTip(QStringLiteral(
         "For signs and lines in another language: players show these words even when the viewer has subtitles off"));
     connect(forced_, &QCheckBox::toggled, this, [this](bool on) {
-        edit("Change Forced Subtitles", [on](SubtitleTrack& t) { t.forced = on; });
+        FieldCommands::write(model_, MediaFields::subtitlesForced(media_, track_), on);
     });
     column->addWidget(forced_);
 
@@ -114,7 +107,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
         const double value = clampOffset(v);
         offset_->setValue(value);
         // A number committed with Return is one step, like every other discrete control.
-        edit("Change Subtitle Offset", [value](SubtitleTrack& t) { t.offset = value; });
+        FieldCommands::write(model_, MediaFields::subtitleOffset(media_, track_), value);
     });
     offsetLine->addWidget(offset_);
     offsetLine->addWidget(Details::caption(QStringLiteral("s"), 11, secondaryText, offsetRow));
@@ -128,7 +121,7 @@ SubtitleEditor::SubtitleEditor(AppModel& model, UUID media, const SubtitleTrack&
                                          "of time as it plays: this stretches them to fit"));
     connect(timedFor_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const double factor = speeds().at(size_t(v.toInt())).factor;
-        edit("Change Subtitle Timing", [factor](SubtitleTrack& t) { t.speed = factor; });
+        FieldCommands::write(model_, MediaFields::subtitleSpeed(media_, track_), factor);
     });
     column->addWidget(timedFor_);
 
@@ -154,26 +147,6 @@ void SubtitleEditor::showTrack(const SubtitleTrack& t) {
     offset_->setValue(t.offset);
     timedFor_->setSelection(nearestSpeed(t.speed));
     outlineNote_->setVisible(t.outline == 0);
-}
-
-bool SubtitleEditor::apply(Project& project, const Change& change) const {
-    for (MediaItem& item : project.media.mut()) {
-        if (item.id != media_) continue;
-        for (SubtitleTrack& t : item.subtitles)
-            if (t.id == track_) {
-                change(t);
-                return true;
-            }
-    }
-    return false;
-}
-
-void SubtitleEditor::edit(const std::string& step, const Change& change) {
-    model_.edit(step, [&](Project& p) { apply(p, change); });
-}
-
-void SubtitleEditor::change(const std::string& step, const std::string& field, const Change& change) {
-    model_.change(step, track_.text() + field, [&](Project& p) { apply(p, change); });
 }
 
 } // namespace tamber::ui

@@ -36,13 +36,6 @@ public:
     NavyPicker* timedForPicker() const { return timedFor_; }
 
 private:
-    using Change = std::function<void(SubtitleTrack&)>;
-    // One undo step (choices and the check box).
-    void edit(const std::string& step, const Change& change);
-    // A keyed change, merged per track and field within 2 s (sliders, the offset).
-    void change(const std::string& step, const std::string& field, const Change& change);
-    bool apply(Project& project, const Change& change) const;
-
     AppModel& model_;
     UUID media_;
     UUID track_;

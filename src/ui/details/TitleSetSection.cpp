@@ -1,6 +1,8 @@
 #include "ui/details/TitleSetSection.h"
 
 #include "editor/AppModel.h"
+#include "editor/FieldCommands.h"
+#include "editor/MediaFields.h"
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
@@ -16,25 +18,17 @@ TitleSetSection::TitleSetSection(AppModel& model, UUID media, QWidget* parent)
     shape_ = new NavyPicker(QStringLiteral("Picture shape"), {}, body);
     connect(shape_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const int chosen = v.toInt();
-        model_.edit("Change Picture Shape", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) {
-                    if (chosen < 0) m.shape.reset();
-                    else m.shape = AspectRatio::Value(chosen);
-                }
-        });
+        std::optional<AspectRatio> shape;
+        if (chosen >= 0) shape = AspectRatio::Value(chosen);
+        FieldCommands::write(model_, MediaFields::pictureShape(media_), shape);
     });
     column->addWidget(shape_);
     sound_ = new NavyPicker(QStringLiteral("Sound"), {}, body);
     connect(sound_, &NavyPicker::selectionChanged, this, [this](const QVariant& v) {
         const int chosen = v.toInt();
-        model_.edit("Change Sound Format", [&](Project& p) {
-            for (MediaItem& m : p.media.mut())
-                if (m.id == media_) {
-                    if (chosen < 0) m.soundFormat.reset();
-                    else m.soundFormat = AudioChoice::Value(chosen);
-                }
-        });
+        std::optional<AudioChoice> format;
+        if (chosen >= 0) format = AudioChoice::Value(chosen);
+        FieldCommands::write(model_, MediaFields::soundFormat(media_), format);
     });
     column->addWidget(sound_);
     note_ = Details::note(QString(), secondaryText, body);

@@ -3,6 +3,7 @@
 #include "ui/timeline/TimelineTrack.h"
 
 #include "editor/AppModel.h"
+#include "editor/MediaCommands.h"
 #include "ui/timeline/TimelineAccessible.h"
 #include "ui/timeline/TimelineLogic.h"
 
@@ -102,19 +103,8 @@ void TimelineTrack::moveChapter(double by, bool repeat) {
     // In seconds: the drag rule with the track as wide as it is long.
     const auto t = L::chapterDragTime(c->time, by, D, D);
     if (!t || *t == c->time) return;
-    const UUID chapter = *selected_;
-    const UUID media = item_.id;
     // The repeats of a held key join the step its press began.
-    if (!repeat) model_.endMerging();
-    model_.change("Move Chapter", "chapter-key-" + chapter.text(), [&](Project& p) {
-        for (MediaItem& m : p.media.mut()) {
-            if (m.id != media) continue;
-            for (Chapter& each : m.chapters)
-                if (each.id == chapter) each.time = *t;
-            std::stable_sort(m.chapters.begin(), m.chapters.end(),
-                             [](const Chapter& a, const Chapter& b) { return a.time < b.time; });
-        }
-    });
+    model_.media().moveChapter(item_.id, *selected_, *t, repeat ? MediaCommands::Press::repeat : MediaCommands::Press::fresh);
     model_.setPlayhead(*t);
 }
 

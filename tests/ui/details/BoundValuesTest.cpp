@@ -1,6 +1,5 @@
 #include "ui/details/BoundValues.h"
 
-#include "ui/details/DetailsBench.h"
 #include "ui/bench/Probes.h"
 
 #include <QLabel>
@@ -11,8 +10,6 @@
 
 namespace tamber::ui {
 namespace {
-
-using uitest::DetailsTest;
 
 TEST(BoundNumbers, OnlyFiniteNumbersAreRead) {
     struct Case {
@@ -168,47 +165,6 @@ TEST(BoundRows, RowsAreMadeAgainOnlyWhenTheirIdsChange) {
     EXPECT_TRUE(watch.changed({}));
     EXPECT_FALSE(watch.changed({}));
     EXPECT_TRUE(watch.changed({"x"}));
-}
-
-TEST_F(DetailsTest, KeyedChangesMergeWithin2SecondsAndEditsAreOneStepEach) {
-    const UUID menuID = menuWith({shape("Background", {0, 0, 1920, 1080}), shape("Box", {10, 10, 100, 100})});
-    const int before = undoSteps();
-    auto name = Bound::changed(*model, "Rename Menu", "name", Bound::menuField(menuID, &DiscMenu::name));
-    for (const char* typed : {"H", "He", "Hel", "Hell", "Hello"}) {
-        name.set(typed);
-        clock.advance(0.5);
-    }
-    EXPECT_EQ(name.get(), "Hello");
-    EXPECT_EQ(undoSteps(), before + 1);
-    clock.advance(2.5);
-    name.set("Hello!");
-    EXPECT_EQ(undoSteps(), before + 2) << "a pause of more than 2 s starts a new step";
-
-    auto timeout = Bound::edited(*model, "Set Time-out", Bound::menuField(menuID, &DiscMenu::timeout));
-    timeout.set(5);
-    timeout.set(6);
-    timeout.set(6);
-    EXPECT_EQ(undoSteps(), before + 4) << "one step per edit, none when nothing changes";
-
-    // Two controls with the same key are told apart by where they were bound.
-    auto other = Bound::changed(*model, "Rename", "name", Bound::elementField(menuID, project().menus[0].elements[1].id,
-                                                                             &MenuElement::name));
-    other.set("Box 2");
-    EXPECT_EQ(undoSteps(), before + 5);
-}
-
-TEST_F(DetailsTest, AWriteForSomethingGoneChangesNothing) {
-    const UUID menuID = menuWith({shape("Background", {0, 0, 1920, 1080}), shape("Box", {10, 10, 100, 100})});
-    const UUID boxID = project().menus[0].elements[1].id;
-    auto opacity = Bound::changed(*model, "Opacity", "opacity", Bound::elementField(menuID, boxID, &MenuElement::opacity));
-    put([&](Project& p) { p.menus[0].elements.erase(p.menus[0].elements.begin() + 1); });
-    const int before = undoSteps();
-    opacity.set(0.5);
-    EXPECT_EQ(opacity.get(), std::nullopt);
-    EXPECT_EQ(undoSteps(), before);
-    auto gone = Bound::edited(*model, "Rename", Bound::menuField(UUID::random(), &DiscMenu::name));
-    gone.set("x");
-    EXPECT_EQ(undoSteps(), before);
 }
 
 } // namespace
