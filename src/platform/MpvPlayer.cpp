@@ -58,6 +58,8 @@ bool MpvPlayer::started() {
     if (!mpv_) return false;
     const std::pair<const char*, std::string> options[] = {
         {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
+        // mpv's own scripts each start a Lua state on a thread of their own with every handle.
+        {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
         {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", pictureSize_.isEmpty() ? "null" : "libmpv"},
         {"terminal", "no"}, {"audio-display", "no"},
         // Subtitles and messages are ours to draw: mpv draws neither into the picture.
