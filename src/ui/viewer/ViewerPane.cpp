@@ -2,7 +2,6 @@
 
 #include "editor/AppModel.h"
 #include "editor/ElementCommands.h"
-#include "platform/Player.h"
 #include "preview/PreviewPlayers.h"
 #include "ui/main/EditorSettings.h"
 #include "ui/theme/Colors.h"
