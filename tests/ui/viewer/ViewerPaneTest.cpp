@@ -217,9 +217,11 @@ TEST_F(ViewerPaneTest, EveryVideoSelectedPlaysInThePanesOnePlayerWhichEmptiesWhe
     ASSERT_TRUE(second && second->player());
     EXPECT_NE(second, first);
     EXPECT_EQ(second->player()->player(), player);
-    EXPECT_EQ(second->player()->file(), dir.path() / "two.mp4");
+    // The probes land in the order they finish: the second item is either file.
+    const std::string secondFile = model->openProject()->mediaItem(ids[1])->path;
+    EXPECT_EQ(second->player()->file(), fs::path(secondFile));
     auto* mpv = static_cast<MpvPlayer*>(player);
-    ASSERT_TRUE(uitest::waitUntil([&] { return mpv->property("path") == (dir.path() / "two.mp4").string(); }));
+    ASSERT_TRUE(uitest::waitUntil([&] { return mpv->property("path") == secondFile; }));
     // Once the first view is gone, the player still tells the second where it is.
     ASSERT_TRUE(uitest::waitUntil([&] { return !first; }, std::chrono::seconds(5)));
     model->setPlayhead(1.0);
