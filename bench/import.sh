@@ -2,8 +2,8 @@
 # Importing 300 videos through the editor's import path, with its window up (build/bench/
 # import_bench, offscreen), against `ffprobe` on the same 300 files run as wide as the cores
 # (xargs -P$(nproc)). The files are hard links of one short clip, each under a name of its own.
-# Prints both times, the ratio (target <= 1.5) and the longest GUI-thread turn while importing
-# (target < 0.1 s).
+# Prints both times, the ratio (target <= 1.5), the longest GUI-thread turn while importing
+# (target < 0.1 s; load included) and the GUI thread's own CPU time over the whole import.
 # Usage: bench/import.sh [number of videos, default 300]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,8 +32,9 @@ peer=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
 out=$(build/bench/import_bench "$scratch/projects" "$scratch"/videos/*.mp4 2>/dev/null)
 ours=$(sed -n 's/^seconds //p' <<<"$out")
 turn=$(sed -n 's/^longest-turn //p' <<<"$out")
+cpu=$(sed -n 's/^gui-cpu //p' <<<"$out")
 imported=$(sed -n 's/^imported //p' <<<"$out")
 echo "$count videos: editor import $ours s ($imported in the project), ffprobe -P$(nproc) $peer s"
-awk -v a="$ours" -v b="$peer" -v t="$turn" 'BEGIN {
-  printf "ratio %.2f (target <= 1.5); longest GUI-thread turn while importing %.3f s (target < 0.1)\n", a / b, t }'
+awk -v a="$ours" -v b="$peer" -v t="$turn" -v c="$cpu" 'BEGIN {
+  printf "ratio %.2f (target <= 1.5); longest GUI-thread turn while importing %.3f s (target < 0.1); GUI-thread CPU %.3f s\n", a / b, t, c }'
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -81,6 +81,10 @@ std::optional<AudioEnvelope> cachedLevels(const std::filesystem::path& file) { r
 
 void levels(AppModel& model, const std::filesystem::path& file, QPointer<QObject> asker,
             std::function<void(std::optional<AudioEnvelope>)> done) {
+    // Only the viewer's one meter asks: a measurement still queued was for a meter since replaced
+    // (an import selects each batch's last video), and would decode a whole sound track for
+    // nobody. Those already running finish and are kept.
+    pools(model).measurements.cancel();
     pools(model).measurements.async([post = model.poster(), file, asker, done = std::move(done)] {
         auto envelope = AudioLevels::envelope(file);
         post([asker, done, envelope = std::move(envelope)] {

@@ -49,6 +49,12 @@ MpvPictures::MpvPictures(mpv_handle* mpv, Deliver deliver) : deliver_(std::move(
 
 MpvPictures::~MpvPictures() {
     if (!context_) return;
+    stopDrawing();
+    mpv_render_context_free(context_);
+}
+
+void MpvPictures::stopDrawing() {
+    if (!context_ || !thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -56,7 +62,6 @@ MpvPictures::~MpvPictures() {
     }
     thread_.join();
     mpv_render_context_set_update_callback(context_, nullptr, nullptr);
-    mpv_render_context_free(context_);
 }
 
 void MpvPictures::setSize(QSize size) {

@@ -28,6 +28,9 @@ public:
     MpvPictures(mpv_handle* mpv, Deliver deliver);
     // Stops the drawing thread and frees the render context (before the handle goes).
     ~MpvPictures();
+    // Stops the drawing thread only: nothing is delivered once this returns. Freeing the context
+    // waits for mpv's video threads to end, which the owner may leave to another thread.
+    void stopDrawing();
     MpvPictures(const MpvPictures&) = delete;
     MpvPictures& operator=(const MpvPictures&) = delete;
 

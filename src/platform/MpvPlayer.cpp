@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -36,7 +38,48 @@ const char* roleName(MpvPlayer::Role role) {
     return "title";
 }
 
+// Handles ending off the thread that let them go. Ending one waits for mpv's threads to stop (the
+// decoders, the video output, the core), which takes the longer the busier the machine is; a
+// window that lets a player go (another menu shown, a preview closed) must not wait for that.
+// The program's exit waits a while for those still ending.
+class Endings {
+public:
+    static Endings& shared() {
+        // Never destroyed: an ending still running when the exit gives up on it keeps its lock.
+        static Endings* const endings = new Endings;
+        return *endings;
+    }
+    void add(mpv_handle* mpv, MpvPictures* pictures) {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        std::thread([this, mpv, pictures] {
+            delete pictures;
+            mpv_terminate_destroy(mpv);
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.notify_all();
+        }).detach();
+    }
+    void waitAtExit() {
+        std::unique_lock lock(mutex_);
+        ended_.wait_for(lock, std::chrono::seconds(5), [this] { return running_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int running_ = 0;
+};
+
+struct WaitForEndingsAtExit {
+    ~WaitForEndingsAtExit() { Endings::shared().waitAtExit(); }
+} waitForEndingsAtExit;
+
 } // namespace
+
+void MpvPlayer::endLater(mpv_handle* mpv, MpvPictures* pictures) { Endings::shared().add(mpv, pictures); }
 
 int MpvPlayer::decodingThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
@@ -59,6 +102,8 @@ bool MpvPlayer::started() {
     if (!mpv_) return false;
     const std::pair<const char*, std::string> options[] = {
         {"config", "no"},   {"load-scripts", "no"}, {"ytdl", "no"},      {"input-default-bindings", "no"},
+        // mpv's own scripts each start a Lua state on a thread of their own with every handle.
+        {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
         {"osc", "no"},      {"idle", "yes"},        {"hr-seek", "yes"},  {"vo", pictureSize_.isEmpty() ? "null" : "libmpv"},
         {"terminal", "no"}, {"audio-display", "no"},
         // Subtitles and messages are ours to draw: mpv draws neither into the picture.
@@ -126,7 +171,7 @@ void MpvPlayer::setPictureSize(QSize size) {
     // starts again.
     if (!mpv_) return;
     mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    mpv_terminate_destroy(mpv_);
+    endLater(mpv_, nullptr);
     mpv_ = nullptr;
     current_ = -1;
     loadedCurrent_ = false;
@@ -164,9 +209,9 @@ MpvPlayer::~MpvPlayer() {
     if (!mpv_) return;
     // After this returns libmpv calls no more; events already posted die with this object.
     mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    // The render context goes before its handle.
-    pictures_.reset();
-    mpv_terminate_destroy(mpv_);
+    if (pictures_) pictures_->stopDrawing();
+    // The render context goes before its handle, both off this thread.
+    endLater(mpv_, pictures_.release());
 }
 
 void MpvPlayer::set(const char* name, const std::string& value) {

@@ -87,6 +87,8 @@ private:
     void startPictures();
     void newFile();
     void reportTime();
+    // Ends the handle and its pictures on another thread.
+    static void endLater(mpv_handle* mpv, MpvPictures* pictures);
 
     Role role_;
     std::string audioOutput_;

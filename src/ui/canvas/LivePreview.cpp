@@ -8,7 +8,11 @@
 
 namespace tamber::ui {
 
-LivePreview::LivePreview(QObject* parent) : QObject(parent) {}
+LivePreview::LivePreview(QObject* parent) : QObject(parent) {
+    playSoon_.setSingleShot(true);
+    playSoon_.setInterval(0);
+    connect(&playSoon_, &QTimer::timeout, this, &LivePreview::play);
+}
 
 LivePreview::~LivePreview() {
     if (player_) player_->unload();
@@ -24,6 +28,13 @@ void LivePreview::load(const std::filesystem::path& file, double start, double l
     const std::string key = keyOf(file, start, length);
     if (key == key_) return;
     key_ = key;
+    file_ = file;
+    start_ = start;
+    length_ = length;
+    playSoon_.start();
+}
+
+void LivePreview::play() {
     if (!player_) {
         try {
             player_ = PreviewPlayers::forMenuPreview(size_.isValid() ? size_ : QSize(320, 180));
@@ -36,8 +47,8 @@ void LivePreview::load(const std::filesystem::path& file, double start, double l
         }
     }
     player_->setMuted(true);
-    Player::Load request(file, start);
-    request.loop = std::pair(start, start + length);
+    Player::Load request(file_, start_);
+    request.loop = std::pair(start_, start_ + length_);
     player_->load(request);
 }
 

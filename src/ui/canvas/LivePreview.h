@@ -2,9 +2,13 @@
 // One moving preview of the canvas: a muted player looping a stretch of a file, keyed by the
 // file, the start and the length, so an unchanged preview keeps playing across redraws and only
 // a new key reloads it. The canvas paints its latest frame, filling the element's frame.
+//
+// The player starts and loads on a turn of the event loop after the one that asked: a menu shown
+// on a selection must not add an mpv handle's start to the selection's turn.
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -30,6 +34,8 @@ public:
     // The size the frames are drawn at, in device pixels.
     void setPictureSize(QSize size);
     const std::string& key() const { return key_; }
+    // Whether its player has started (on a later turn than the first load).
+    bool started() const { return player_ != nullptr; }
     const QImage& frame() const { return frame_; }
 
 signals:
@@ -39,8 +45,13 @@ private slots:
     void take(const QImage& frame);
 
 private:
+    void play();
+
     std::unique_ptr<Player> player_;
     std::string key_;
+    std::filesystem::path file_;
+    double start_ = 0, length_ = 0;
+    QTimer playSoon_;
     QImage frame_;
     QSize size_;
 };

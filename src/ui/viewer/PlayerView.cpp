@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,8 +21,8 @@
 
 namespace tamber::ui {
 
-PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain, QWidget* parent)
-    : QWidget(parent), model_(model), file_(std::move(file)), player_(PreviewPlayers::forViewer(PreviewPlayers::audioOutput(), QSize(640, 360))),
+PlayerView::PlayerView(AppModel& model, Player& player, std::filesystem::path file, double gain, QWidget* parent)
+    : QWidget(parent), model_(model), file_(std::move(file)), player_(player),
       surface_(new VideoSurface(this)), play_(new QToolButton(this)), time_(new QLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -45,24 +46,21 @@ PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain,
                                  return true;
                              }}});
 
-    surface_->setSource(PreviewPlayers::pictures(player_.get()));
-    player_->timeChanged = [this](double time) { heard(time); };
-    player_->finished = [this] {
-        // At the end the file is held at its last frame, paused, as a player does; Play then
-        // starts again from the In point.
-        playing_ = false;
-        ended_ = true;
-        Player::Load again(file_, reported_);
-        again.paused = true;
-        player_->load(again);
-        showState();
+    surface_->setSource(PreviewPlayers::pictures(&player_));
+    // The next view takes the player over before this one is deleted, so what the player tells
+    // reaches whichever view is alive and newest.
+    player_.timeChanged = [self = QPointer(this)](double time) {
+        if (self) self->heard(time);
+    };
+    player_.finished = [self = QPointer(this)] {
+        if (self) self->heardEnd();
     };
     const double playhead = model_.playhead();
     Player::Load load(file_, playhead > 0 && std::isfinite(playhead) ? playhead : 0);
     load.paused = true;
-    player_->load(load);
+    player_.load(load);
     reported_ = load.start;
-    player_->setVolume(Player::volumeFor(gain));
+    player_.setVolume(Player::volumeFor(gain));
 
     connect(&model_.playback(), &Playback::timeChanged, this, &PlayerView::followPlayhead);
     // Held through this view: once it is gone the player is too, and the connection with it.
@@ -70,23 +68,27 @@ PlayerView::PlayerView(AppModel& model, std::filesystem::path file, double gain,
     showState();
 }
 
-PlayerView::~PlayerView() {
-    if (!player_) return;
-    player_->timeChanged = nullptr;
-    player_->finished = nullptr;
-    player_->setPaused(true);
-}
-
-void PlayerView::setGain(double gain) { player_->setVolume(Player::volumeFor(gain)); }
+void PlayerView::setGain(double gain) { player_.setVolume(Player::volumeFor(gain)); }
 
 void PlayerView::setPlaying(bool playing) {
     if (playing && std::exchange(ended_, false)) {
         reported_ = inPoint_;
-        player_->seek(inPoint_);
+        player_.seek(inPoint_);
         model_.setPlayhead(inPoint_);
     }
     playing_ = playing;
-    player_->setPaused(!playing);
+    player_.setPaused(!playing);
+    showState();
+}
+
+void PlayerView::heardEnd() {
+    // At the end the file is held at its last frame, paused, as a player does; Play then starts
+    // again from the In point.
+    playing_ = false;
+    ended_ = true;
+    Player::Load again(file_, reported_);
+    again.paused = true;
+    player_.load(again);
     showState();
 }
 
@@ -102,7 +104,7 @@ void PlayerView::followPlayhead() {
     if (!std::isfinite(playhead) || std::abs(playhead - reported_) <= seekBeyond) return;
     ended_ = false;
     reported_ = playhead;
-    player_->seek(playhead);
+    player_.seek(playhead);
     showState();
 }
 

@@ -5,12 +5,15 @@
 // exactly. It starts at the playhead, paused, with a play button and the time under the picture,
 // and pauses whenever the disc preview comes on screen. Space plays and pauses; Play at the end of
 // the file starts again from the item's In point.
+//
+// The player is the viewer's, lent for as long as this view shows: starting and ending an mpv
+// handle costs the GUI thread far more than loading another file into one, and a view is made for
+// every video selected (each batch of an import selects its last video).
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 
 class QLabel;
 class QToolButton;
@@ -32,8 +35,7 @@ public:
     static constexpr double writeBeyond = 0.001;
     static constexpr double seekBeyond = 0.08;
 
-    PlayerView(AppModel& model, std::filesystem::path file, double gain, QWidget* parent = nullptr);
-    ~PlayerView() override;
+    PlayerView(AppModel& model, Player& player, std::filesystem::path file, double gain, QWidget* parent = nullptr);
 
     void setGain(double gain);
     void setPlaying(bool playing);
@@ -42,7 +44,7 @@ public:
     // Where Play starts again once the file has played to its end (seconds of the file).
     void setInPoint(double seconds) { inPoint_ = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0; }
 
-    Player* player() const { return player_.get(); }
+    Player* player() const { return &player_; }
     VideoSurface* surface() const { return surface_; }
     const std::filesystem::path& file() const { return file_; }
     // The last time the player told or the view sought to.
@@ -50,12 +52,13 @@ public:
 
 private:
     void heard(double time);
+    void heardEnd();
     void followPlayhead();
     void showState();
 
     AppModel& model_;
     std::filesystem::path file_;
-    std::unique_ptr<Player> player_;
+    Player& player_;
     VideoSurface* surface_;
     QToolButton* play_;
     QLabel* time_;

@@ -63,7 +63,8 @@ QString VideoViewer::identityOf(const MediaItem& item) {
     return QString::fromStdString(item.id.text()) + QLatin1Char('|') + QString::fromStdString(item.path);
 }
 
-VideoViewer::VideoViewer(AppModel& model, const MediaItem& item, QWidget* parent)
+VideoViewer::VideoViewer(AppModel& model, const MediaItem& item, const std::function<Player&()>& player,
+                         QWidget* parent)
     : QWidget(parent), model_(model), identity_(identityOf(item)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +76,7 @@ VideoViewer::VideoViewer(AppModel& model, const MediaItem& item, QWidget* parent
         return;
     }
     const double gain = item.volume.value_or(0);
-    player_ = new PlayerView(model_, item.path, gain);
+    player_ = new PlayerView(model_, player(), item.path, gain);
     player_->setInPoint(item.trimIn());
     meter_ = new MeterFor(model_);
     meter_->setGain(gain);

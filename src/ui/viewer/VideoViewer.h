@@ -10,9 +10,11 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 
 namespace tamber {
 class AppModel;
+class Player;
 struct MediaItem;
 }
 
@@ -49,7 +51,8 @@ private:
 class VideoViewer : public QWidget {
     Q_OBJECT
 public:
-    VideoViewer(AppModel& model, const MediaItem& item, QWidget* parent = nullptr);
+    // `player` gives the viewer's player, asked for only when the file can play.
+    VideoViewer(AppModel& model, const MediaItem& item, const std::function<Player&()>& player, QWidget* parent = nullptr);
 
     // What it is made of: a player with its meter, or still frames.
     PlayerView* player() const { return player_; }

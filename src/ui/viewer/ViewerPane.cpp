@@ -2,6 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "editor/ElementCommands.h"
+#include "preview/PreviewPlayers.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -143,6 +144,13 @@ ViewerPane::ViewerPane(AppModel& model, QWidget* parent)
     refresh();
 }
 
+ViewerPane::~ViewerPane() = default;
+
+Player& ViewerPane::player() {
+    if (!player_) player_ = PreviewPlayers::forViewer(PreviewPlayers::audioOutput(), QSize(640, 360));
+    return *player_;
+}
+
 MenuCanvas* ViewerPane::editedCanvas() const {
     if (!shown_ || !shownKey_.startsWith(QLatin1String("menu|"))) return nullptr;
     return shown_->findChild<MenuCanvas*>();
@@ -173,6 +181,9 @@ QString ViewerPane::title() const {
 }
 
 void ViewerPane::show(const QString& key, QWidget* content) {
+    // Whatever shows now without the player leaves it silent and empty.
+    const auto* video = qobject_cast<VideoViewer*>(content);
+    if (player_ && !(video && video->player())) player_->unload();
     if (shown_) shown_->deleteLater();
     if (shown_) shown_->hide();
     shown_ = content;
@@ -204,7 +215,7 @@ void ViewerPane::refresh() {
         }
         const QString key = QStringLiteral("video|") + VideoViewer::identityOf(*item);
         if (key == shownKey_ && shown_) return static_cast<VideoViewer*>(shown_.data())->update(*item);
-        return show(key, new VideoViewer(model_, *item));
+        return show(key, new VideoViewer(model_, *item, [this]() -> Player& { return player(); }));
     }
     if (!project->menus.empty()) {
         const DiscMenu& first = project->menus.front();

@@ -10,11 +10,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QStackedLayout;
 
 namespace tamber {
 class AppModel;
+class Player;
 }
 
 namespace tamber::ui {
@@ -25,6 +28,7 @@ class ViewerPane : public QWidget {
     Q_OBJECT
 public:
     explicit ViewerPane(AppModel& model, QWidget* parent = nullptr);
+    ~ViewerPane() override;
 
     // The pane's title as shown ("Viewer", "Viewer — Intro").
     QString title() const;
@@ -45,6 +49,9 @@ private:
     void refresh();
     MenuCanvas::Options canvasOptions() const;
     void show(const QString& key, QWidget* content);
+    // The one player of the pane, made when a video first plays here: each video selected borrows
+    // it, as making and ending an mpv handle holds the GUI thread far longer than loading a file.
+    Player& player();
 
     AppModel& model_;
     Pane* pane_;
@@ -56,6 +63,7 @@ private:
     QCheckBox* remote_;
     QPointer<QWidget> shown_;
     QString shownKey_;
+    std::unique_ptr<Player> player_;
 };
 
 } // namespace tamber::ui

@@ -493,6 +493,17 @@ TEST_F(MenuCanvasTest, AMovingPreviewOfAnotherShapeFillsItsFrameAsTheStillAndThe
     }
 }
 
+TEST_F(MenuCanvasTest, AMovingPreviewStartsItsPlayerOnALaterTurnThanTheOneThatShowsIt) {
+    const fs::path clip = uitest::lavfiClip(dir.path(), "stretch.mp4", 2, "64x48");
+    ui::LivePreview preview;
+    preview.load(clip, 0, 1);
+    // Starting an mpv handle is not for the turn that shows a menu.
+    EXPECT_FALSE(preview.started());
+    EXPECT_EQ(preview.key(), ui::LivePreview::keyOf(clip, 0, 1));
+    ASSERT_TRUE(uitest::waitUntil([&] { return preview.started(); }));
+    ASSERT_TRUE(uitest::waitUntil([&] { return !preview.frame().isNull(); }, std::chrono::seconds(20)));
+}
+
 TEST_F(MenuCanvasTest, TheRemoteMovesTheLightPressesAndDrawsRoutes) {
     auto c = canvas();
     c->setRemote(true);

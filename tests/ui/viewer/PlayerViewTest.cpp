@@ -56,13 +56,16 @@ protected:
         PreviewPlayers::setAudioOutput("null");
         create("Player");
     }
+    // A view with a player of its own, as each viewer has; the players outlive the test's views.
     std::unique_ptr<ui::PlayerView> player(const fs::path& clip) {
-        auto view = std::make_unique<ui::PlayerView>(*model, clip, 0);
+        players.push_back(PreviewPlayers::forViewer(PreviewPlayers::audioOutput(), QSize(640, 360)));
+        auto view = std::make_unique<ui::PlayerView>(*model, *players.back(), clip, 0);
         view->resize(480, 390);
         uitest::showWindow(view.get());
         return view;
     }
     static MpvPlayer& mpv(ui::PlayerView& view) { return *static_cast<MpvPlayer*>(view.player()); }
+    std::vector<std::unique_ptr<Player>> players;
 };
 
 TEST_F(PlayerViewTest, PlaybackDrawsMovingPicturesAndMovesThePlayhead) {

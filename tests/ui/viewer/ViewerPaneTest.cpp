@@ -4,6 +4,7 @@
 
 #include "analysis/AudioLevels.h"
 #include "editor/MediaCommands.h"
+#include "platform/MpvPlayer.h"
 #include "preview/PreviewPlayers.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
@@ -231,6 +232,34 @@ TEST_F(ViewerPaneTest, MeasuringNeverHoldsTheWindowAndAnotherClipNeverShowsTheFi
     ASSERT_TRUE(uitest::waitUntil([&] { return second->meter()->envelope().has_value(); }, std::chrono::seconds(20)));
     EXPECT_EQ(second->meter()->envelope(), AudioLevels::cached(model->openProject()->media[1].path));
     EXPECT_NE(second->meter()->envelope(), loud);
+}
+
+TEST_F(ViewerPaneTest, EveryVideoSelectedPlaysInThePanesOnePlayerWhichEmptiesWhenAMenuShows) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    const auto ids = import({uitest::lavfiClip(dir.path(), "one.mp4", 2), quietClip("two.mp4")});
+    model->setSelection(Selection::media(ids[0]));
+    auto p = pane();
+    QPointer<ui::VideoViewer> first = qobject_cast<ui::VideoViewer*>(p->shown());
+    ASSERT_TRUE(first && first->player());
+    Player* player = first->player()->player();
+    model->setSelection(Selection::media(ids[1]));
+    auto* second = qobject_cast<ui::VideoViewer*>(p->shown());
+    ASSERT_TRUE(second && second->player());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->player()->player(), player);
+    // The probes land in the order they finish: the second item is either file.
+    const std::string secondFile = model->openProject()->mediaItem(ids[1])->path;
+    EXPECT_EQ(second->player()->file(), fs::path(secondFile));
+    auto* mpv = static_cast<MpvPlayer*>(player);
+    ASSERT_TRUE(uitest::waitUntil([&] { return mpv->property("path") == secondFile; }));
+    // Once the first view is gone, the player still tells the second where it is.
+    ASSERT_TRUE(uitest::waitUntil([&] { return !first; }, std::chrono::seconds(5)));
+    model->setPlayhead(1.0);
+    ASSERT_TRUE(uitest::waitUntil([&] { return std::abs(second->player()->reported() - 1.0) < 0.05; }));
+
+    model->setSelection(Selection::menu(model->openProject()->menus.at(0).id));
+    EXPECT_FALSE(player->hasFile());
 }
 
 TEST_F(ViewerPaneTest, AFileOnlyTheDiscPlaysShowsStillFrames) {
