@@ -2,8 +2,8 @@
 // window from the start screen: the build's refusal in the info bar, the longest turn of the GUI
 // thread while the project is read and shown, and the peak memory. A figure for now, not yet a
 // verdict (run with --gtest_also_run_disabled_tests): the targets are under 100 ms of own CPU a
-// turn and under 300 MB, and the window still builds its menu-list key and the Buttons section's
-// cards for every button on the GUI thread.
+// turn and under 300 MB; the window still encodes the whole menu for its menu-list picture's key,
+// and fills pickers with every button or item, on the GUI thread.
 #include "ui/main/MainWindow.h"
 
 #include "editor/AppModel.h"
@@ -50,7 +50,7 @@ UUID numbered(int n, char prefix) {
 struct Huge {
     const char* name;
     void (*grow)(Project&);
-    const char* said;  // what the info bar says once the project is open
+    const char* said;  // what the info bar says once the project is open (media no button plays are left off the disc: it builds)
 };
 
 void manyButtons(Project& p) {
@@ -139,7 +139,7 @@ TEST_P(HugeProject, DISABLED_OpensWithTheRefusalSaidAndTheWindowTurning) {
 INSTANTIATE_TEST_SUITE_P(Kinds, HugeProject,
                          ::testing::Values(Huge{"buttons", manyButtons, "10003 buttons"},
                                            Huge{"layers", manyLayers, "Main Menu"},
-                                           Huge{"media", manyMedia, "cannot be built as it is"}),
+                                           Huge{"media", manyMedia, "Main Menu"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
