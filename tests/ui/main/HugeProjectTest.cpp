@@ -50,7 +50,9 @@ UUID numbered(int n, char prefix) {
 struct Huge {
     const char* name;
     void (*grow)(Project&);
-    const char* said;  // what the info bar says once the project is open (media no button plays are left off the disc: it builds)
+    // What the info bar says once the project is open (media that nothing plays are left off
+    // the disc, so that project builds).
+    const char* said;
 };
 
 void manyButtons(Project& p) {
