@@ -2,11 +2,13 @@
 #include "editor/AppModel.h"
 
 #include "editor/DiscCommands.h"
+#include "editor/EditorPools.h"
 #include "editor/ProjectCommands.h"
 #include "editor/ElementCommands.h"
 #include "editor/FolderCopy.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
+#include "editor/NativePath.h"
 #include "editor/PhotoshopCommands.h"
 #include "editor/PlanKeeper.h"
 
@@ -18,6 +20,7 @@
 #include "model/ProjectFile.h"
 #include "model/Words.h"
 #include "model/PlainFile.h"
+#include "pipeline/BuildProblems.h"
 #include "pipeline/PreviousResults.h"
 
 #include <QSettings>
@@ -25,6 +28,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <variant>
 
 namespace tamber {
 
@@ -266,7 +270,7 @@ std::vector<fs::path> AppModel::recent() {
     const QStringList stored = QSettings("Tamber", "Tamber").value("recentProjects").toStringList();
     std::vector<fs::path> found;
     for (const auto& entry : stored) {
-        fs::path file = entry.toStdString();
+        fs::path file = NativePath::fromStored(entry);
         std::error_code error;
         if (fs::exists(file, error)) found.push_back(std::move(file));
     }
@@ -276,7 +280,7 @@ std::vector<fs::path> AppModel::recent() {
 void AppModel::addRecent(const fs::path& projectFile) {
     QSettings settings("Tamber", "Tamber");
     QStringList stored = settings.value("recentProjects").toStringList();
-    const QString path = QString::fromStdString(projectFile.string());
+    const QString path = NativePath::stored(projectFile);
     stored.removeAll(path);
     stored.prepend(path);
     while (size_t(stored.size()) > recentLimit) stored.removeLast();
@@ -316,19 +320,70 @@ void AppModel::create(const std::string& name, DiscFormat format, TVStandard sta
     addRecent(file);
 }
 
+AppModel::Opened AppModel::readProject(const fs::path& file) {
+    Opened opened{Project::load(readAll(file))};
+    opened.moved = opened.project.relink(file.parent_path());
+    for (const CheckItem& item : BuildProblems::problems(opened.project))
+        if (item.error) {
+            opened.refusal = item.text;
+            break;
+        }
+    return opened;
+}
+
+bool AppModel::isOpen(const fs::path& file) const {
+    return project_ && projectFile_ && resolved(*projectFile_) == resolved(file);
+}
+
 void AppModel::open(const fs::path& file) {
     prompter_.endTextEditing();
-    if (project_ && projectFile_ && resolved(*projectFile_) == resolved(file)) {
+    if (isOpen(file)) {
         prompter_.bringForward();
         return;
     }
-    Project loaded = Project::load(readAll(file));
+    // The windows open projects in the background and say when one cannot be built; an open
+    // asked for here keeps the status line to what it found of the files.
+    Opened opened = readProject(file);
+    opened.refusal.reset();
+    adopt(file, std::move(opened));
+}
+
+void AppModel::openInBackground(const fs::path& file, std::function<void(const std::string&)> failed) {
+    prompter_.endTextEditing();
+    if (isOpen(file)) {
+        prompter_.bringForward();
+        return;
+    }
+    using Answer = std::variant<Opened, std::string>;
+    EditorPools::ask(
+        EditorPools::shared().lookups, mailbox_.poster(),
+        [file]() -> Answer {
+            try {
+                return readProject(file);
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        },
+        [this, file, failed = std::move(failed)](const Answer& answer) {
+            if (const auto* why = std::get_if<std::string>(&answer)) {
+                if (failed) failed(*why);
+                return;
+            }
+            try {
+                adopt(file, std::get<Opened>(answer));
+            } catch (const std::exception& error) {
+                if (failed) failed(error.what());
+            }
+        });
+}
+
+void AppModel::adopt(const fs::path& file, Opened opened) {
     ProjectLock::check(file);
     if (!confirmSave()) return;
     lock_.acquire(file);
     // A build that was killed may have left the last good disc set aside: it goes back first.
     PreviousResults::recoverIfFree(file.parent_path() / "Build");
-    const int moved = loaded.relink(file.parent_path());
+    const Project& loaded = opened.project;
 
     savedProject_ = loaded;
     lastSave_ = now();
@@ -371,8 +426,11 @@ void AppModel::open(const fs::path& file) {
         setStatus(line + ": " + list + ". Click Find… beside it in the Media list");
         return;
     }
-    if (moved > 0)
-        setStatus("The Project's folder has moved: " + plural(moved, "file was", "files were") + " found in its new place.");
+    if (opened.moved > 0)
+        setStatus("The Project's folder has moved: " + plural(opened.moved, "file was", "files were") +
+                  " found in its new place.");
+    else if (opened.refusal)
+        setStatus("This Project opens for editing, but it cannot be built as it is: " + *opened.refusal);
 }
 
 bool AppModel::confirmSave() {

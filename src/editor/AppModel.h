@@ -198,6 +198,9 @@ public:
     void create(const std::string& name, DiscFormat format, TVStandard standard, bool progressive,
                 const std::filesystem::path& folder);
     void open(const std::filesystem::path& projectFile);
+    // Opens as `open` does, with the file read and decoded on a worker, so that a project of
+    // any size leaves the windows turning; `failed` hears why when it cannot be opened.
+    void openInBackground(const std::filesystem::path& projectFile, std::function<void(const std::string&)> failed);
     bool confirmSave();
     void saveProject();
     void saveNow();
@@ -285,6 +288,16 @@ signals:
 
 private:
     friend struct AppModelDetail;
+
+    // A project file read and decoded, relinked to its folder, and judged as a build would be.
+    struct Opened {
+        Project project;
+        int moved = 0;
+        std::optional<std::string> refusal;
+    };
+    static Opened readProject(const std::filesystem::path& file);
+    bool isOpen(const std::filesystem::path& file) const;
+    void adopt(const std::filesystem::path& file, Opened opened);
 
     // One journal entry: the project as it was, and what the step did.
     struct Step {

@@ -38,6 +38,10 @@ public:
     void deleteElements(const UUID& menu, const std::vector<UUID>& elements);
     // Positive places toward the front.
     void moveLayer(const UUID& menu, const UUID& element, long long places);
+    // The layer list's On and lock ticks: "Show Layer" or "Hide Layer", "Lock Layer" or
+    // "Unlock Layer"; no step when the layer already is so.
+    void showLayer(const UUID& menu, const UUID& element, bool shown);
+    void lockLayer(const UUID& menu, const UUID& element, bool locked);
     void arrange(const UUID& menu, const std::vector<UUID>& elements, Arrange how);
     // No target clears the route.
     void setRoute(const UUID& menu, const UUID& button, Direction direction, std::optional<UUID> target);

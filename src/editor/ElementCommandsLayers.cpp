@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -50,6 +51,46 @@ void ElementCommands::deleteElements(const UUID& menuID, const std::vector<UUID>
     if (count == 0) return;
     document_.edit("Delete Elements", [&](Project& project) { removeElements(project.menus.mut()[size_t(*index)], deletable); });
     document_.setSelection(Selection::menu(menuID));
+}
+
+namespace {
+
+// One element of the menu changed as one step, found again by ids; a step only when it changes.
+void onLayer(AppModel& document, const UUID& menuID, const UUID& element, const std::string& step,
+             const std::function<bool(MenuElement&)>& change) {
+    const auto index = document.menuIndex(menuID);
+    if (!index) return;
+    MenuElement edited;
+    bool found = false;
+    for (const MenuElement& e : document.openProject()->menus[size_t(*index)].elements)
+        if (e.id == element) {
+            edited = e;
+            found = true;
+            break;
+        }
+    if (!found || !change(edited)) return;
+    document.edit(step, [&](Project& project) {
+        for (MenuElement& e : project.menus.mut()[size_t(*index)].elements.mut())
+            if (e.id == element) e = edited;
+    });
+}
+
+} // namespace
+
+void ElementCommands::showLayer(const UUID& menuID, const UUID& element, bool shown) {
+    onLayer(document_, menuID, element, shown ? "Show Layer" : "Hide Layer", [shown](MenuElement& e) {
+        if (e.hidden == !shown) return false;
+        e.hidden = !shown;
+        return true;
+    });
+}
+
+void ElementCommands::lockLayer(const UUID& menuID, const UUID& element, bool locked) {
+    onLayer(document_, menuID, element, locked ? "Lock Layer" : "Unlock Layer", [locked](MenuElement& e) {
+        if (e.locked == locked) return false;
+        e.locked = locked;
+        return true;
+    });
 }
 
 void ElementCommands::moveLayer(const UUID& menuID, const UUID& element, long long places) {

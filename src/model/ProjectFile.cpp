@@ -38,15 +38,11 @@ Project Project::load(std::string_view bytes) {
         // The parser's only range error: a number beyond what a real can hold.
         throw DecodeError("The project file is damaged: a number in it is too large.");
     }
-    // 2. Strictly; a file of an older version lacks keys added since, so on failure fill them
-    //    from the default tables and decode once more. Only the second error is reported.
-    Project project;
-    try {
-        project = fromJson<Project>(json);
-    } catch (const DecodeError&) {
-        if (!json.is_object()) throw;
-        project = fromJson<Project>(ProjectDefaults::fill(std::move(json), ProjectDefaults::project()));
-    }
+    // 2. A file of an older version lacks keys added since: they are filled from the default
+    //    tables first, so that the records are decoded once (a current file gains nothing, as
+    //    no default record sets an optional field), and strictly.
+    if (json.is_object()) json = ProjectDefaults::fill(std::move(json), ProjectDefaults::project());
+    Project project = fromJson<Project>(json);
     // 3. Every loaded project is repaired the same way.
     project.repairDropZones();
     project.tidyLinks();

@@ -116,7 +116,7 @@ many_buttons='
                           {id: uid($i; "BB"), name: "B\($i)", elementIDs: [uid($i; "EE")]}]'
 
 for kind in dvd vcd hdDVD bluray uhdBluray; do
-  case_ "buttons-10000-$kind" "$kind" build 2 '" has 10003 buttons; the most a ' 2 200 <<<"$many_buttons"
+  case_ "buttons-10000-$kind" "$kind" build 2 '" has 10003 buttons; the most a ' 1 200 <<<"$many_buttons"
 done
 
 # Refused on loading, with the reader's sentence: wrong types and a file that is no project.
@@ -135,7 +135,7 @@ case_ text-frame-inf bluray build 0 '' 60 1024 <<<'.menus[0].elements[0].frame =
 case_ chapter-time-nan dvd build 2 'plays chapter 3 of "Walk", which has only 2.' 1 300 \
   <<<'.media[1].chapters[0].time = "nan"'
 # 10,000 menus, each without buttons.
-case_ menus-10000 vcd build 2 'A Video CD made by Tamber can hold 31 menu pages; this Project has 10001.' 3 400 <<<'
+case_ menus-10000 vcd build 2 'A Video CD made by Tamber can hold 31 menu pages; this Project has 10001.' 1 400 <<<'
   .menus += [range(10000) as $i | .menus[0] + {id: ("AA000000-0000-4000-8000-" + ("000000000000" + ($i | tostring))[-12:]),
                                                 name: "M\($i)", buttons: [], elements: []}]'
 # Texts longer than any screen shows (pasted by mistake): refused by name before anything is drawn.

@@ -3,6 +3,7 @@
 // killed build left set aside.
 #include "editor/AppModelTestSupport.h"
 
+#include "editor/NativePath.h"
 #include "model/ProjectFile.h"
 
 #include <functional>
@@ -52,6 +53,44 @@ TEST_F(EditorTest, ANameThatIsNotUtf8OpensSavesAndBuildsInPlace) {
         EXPECT_TRUE(entry.path().filename() == latin1Folder || entry.path().filename() == "config" ||
                     entry.path().filename() == "Recovery")
             << entry.path();
+}
+
+// The windows reach such a project through the recent list and the file dialog: Qt holds names
+// as text, which cannot carry the bytes, so both keep or find them again.
+TEST_F(EditorTest, ANameThatIsNotUtf8ComesBackFromTheRecentListAndTheFileDialog) {
+    const fs::path file = dir / latin1Folder / latin1File;
+    fs::create_directories(file.parent_path());
+    ProjectFile::write(Project::newProject("Alt", DiscFormat::dvd, TVStandard::pal, false), file);
+    AppModel::addRecent(dir / "Plain" / "Plain.tamber");
+    bool failed = false;
+    model->openInBackground(file, [&](const std::string&) { failed = true; });
+    ASSERT_TRUE(settle([&] { return model->openProject().has_value() || failed; }));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(model->projectFile(), file);
+    model->edit("Test Edit", [](Project& p) { p.discLabel = "FERIEN"; });
+    model->saveProject();
+    EXPECT_EQ(model->status(), "Project saved.");
+    EXPECT_EQ(Project::load(readFile(file)).discLabel, "FERIEN");
+    ASSERT_TRUE(model->close());
+
+    put(dir / "Plain" / "Plain.tamber", "");
+    const auto recent = AppModel::recent();
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent.front(), file);
+    model->open(recent.front());
+    EXPECT_EQ(model->projectFile(), file);
+
+    // The dialog shows each byte that is not UTF-8 as a replacement character; a user types the
+    // name as they read it, as Latin-1. Either finds the file; a name that is there stays as it is.
+    const QString shown = QString::fromUtf8(file.c_str());
+    EXPECT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(NativePath::fromShown(shown), file);
+    const QString typed = QString::fromStdString((dir / "Ferien ä" / "Alt ü.tamber").string());
+    EXPECT_EQ(NativePath::fromShown(typed), file);
+    EXPECT_EQ(NativePath::fromShown(QString::fromStdString((dir / "Plain" / "Plain.tamber").string())),
+              dir / "Plain" / "Plain.tamber");
+    EXPECT_EQ(NativePath::fromShown(QString::fromStdString((dir / "Nowhere" / "x.tamber").string())),
+              dir / "Nowhere" / "x.tamber");
 }
 
 TEST_F(EditorTest, OpeningPutsBackTheDiscAKilledBuildSetAside) {

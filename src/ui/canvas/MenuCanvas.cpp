@@ -17,6 +17,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace tamber::ui {
 
@@ -406,9 +407,19 @@ void MenuCanvas::paintEditing(QPainter& p, double s) {
 
     // Button boxes, numbered, the default one starred.
     if (options_.showButtons) {
+        // Each element is looked up once: a menu with thousands of buttons is drawn in one pass,
+        // where a search per button took seconds.
+        std::unordered_map<UUID, const MenuElement*> byID;
+        for (const MenuElement& e : menu_.elements) byID.emplace(e.id, &e);
+        const auto frameOf = [&byID](const MenuButton& b) {
+            Rect frame = Rect::null();
+            for (const UUID& id : b.elementIDs)
+                if (auto found = byID.find(id); found != byID.end()) frame = frame.united(L::hitBox(*found->second));
+            return frame;
+        };
         for (std::size_t i = 0; i < menu_.buttons.size(); ++i) {
             const MenuButton& b = menu_.buttons[i];
-            const Rect f = menu_.buttonFrame(b);
+            const Rect f = frameOf(b);
             if (f.isNull() || !L::finite(f)) continue;
             const QRectF box(s * f.minX() - 3, s * f.minY() - 3, s * f.absWidth() + 6, s * f.absHeight() + 6);
             p.setPen(dashed(tamberBlue, 1.5, {5, 3}));

@@ -1,8 +1,8 @@
 #include "ui/details/LayerList.h"
 #include "ui/details/DetailsParts.h"
+#include "ui/details/LayerListModel.h"
 
 #include "editor/ElementCommands.h"
-#include "editor/Fields.h"
 #include "editor/MenuEdits.h"
 #include "editor/PhotoshopCommands.h"
 #include "ui/theme/ClosableSection.h"
@@ -22,9 +22,13 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace tamber::ui {
@@ -61,12 +65,10 @@ const PhotoshopLayer* fileLayer(const PhotoshopFile* file, const std::optional<U
     return nullptr;
 }
 
-// One element changed as one undo step, found again by ids.
-void setElement(AppModel& model, const UUID& menu, const UUID& element, const std::string& step,
-                const std::function<void(MenuElement&)>& change) {
-    model.edit(step, [&](Project& p) {
-        if (auto* e = Find::element(p, menu, element)) change(*e);
-    });
+// Sets a tick without sending it back.
+void showChecked(QAbstractButton* box, bool on) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
 }
 
 // A layer row reads as a list item named by its layer, as the rows of the left column do.
@@ -108,7 +110,7 @@ void LayerArrow::paintEvent(QPaintEvent*) {
 
 // ---- rows
 
-LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(section), element_(element) {
+LayerRowView::LayerRowView(LayersSection& section) : section_(section) {
     static const bool installed = [] {
         QAccessible::installFactory(layerRowAccessible);
         return true;
@@ -143,9 +145,10 @@ LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(sect
     button_->setAccessibleName(QStringLiteral("Button"));
     button_->setFixedWidth(44);
     line->addWidget(button_);
-    setAcceptDrops(element);
     setFocusPolicy(Qt::TabFocus);
-    if (!element) lock_->setEnabled(false);
+    setFixedHeight(LayerRows::rowHeight);
+    // A tick reached with Tab brings its row into sight, as the row itself does.
+    for (QWidget* box : std::initializer_list<QWidget*>{on_, lock_, button_}) box->installEventFilter(this);
 
     AppModel& model = section_.model();
     connect(on_, &QCheckBox::toggled, this, [this, &model](bool on) {
@@ -160,15 +163,13 @@ LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(sect
             model.photoshop().setLayer(*menuID, *layer_, false);
             return;
         }
-        setElement(model, *menuID, id_, on ? "Show Layer" : "Hide Layer", [on](MenuElement& e) { e.hidden = !on; });
+        model.elements().showLayer(*menuID, id_, on);
     });
     connect(lock_, &QToolButton::clicked, this, [this, &model] {
         const auto menuID = section_.menuID();
         const DiscMenu* menu = section_.menu();
         if (!menuID || !menu || !element_) return;
-        const bool locked = menu->isLocked(id_);
-        setElement(model, *menuID, id_, locked ? "Unlock Layer" : "Lock Layer",
-                   [locked](MenuElement& e) { e.locked = !locked; });
+        model.elements().lockLayer(*menuID, id_, !menu->isLocked(id_));
     });
     connect(button_, &QCheckBox::toggled, this, [this, &model](bool on) {
         const auto menuID = section_.menuID();
@@ -193,13 +194,16 @@ LayerRowView::LayerRowView(LayersSection& section, bool element) : section_(sect
 void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const DetailsLogic::LayerRow& row,
                         bool selected) {
     id_ = row.id();
+    element_ = row.element != nullptr;
+    setAcceptDrops(element_);
+    lock_->setEnabled(element_);
     AppModel& model = section_.model();
     if (!element_) {
         const PhotoshopLayer& layer = *row.offLayer;
         layer_ = layer;
         selected_ = false;
         nameBoxes(QString::fromStdString(layer.name));
-        Bound::showChecked(on_, false);
+        showChecked(on_, false);
         lock_->setIcon(symbolIcon(QStringLiteral("lock.open"), QColor(255, 255, 255, 56)));
         lock_->setToolTip(QString());
         const bool zone = layer.dropZone.value_or(false);
@@ -208,7 +212,7 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
         name_->setText(QString::fromStdString(layer.name));
         tint(name_, secondaryText);
         note_->clear();
-        Bound::showChecked(button_, false);
+        showChecked(button_, false);
         button_->setEnabled(layer.buttonable && !zone);
         button_->setToolTip(QString());
         update();
@@ -230,8 +234,8 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
     selected_ = selected;
     nameBoxes(QString::fromStdString(e.name));
 
-    Bound::showChecked(on_, !e.hidden);
-    Bound::showChecked(lock_, locked_);
+    showChecked(on_, !e.hidden);
+    showChecked(lock_, locked_);
     lock_->setIcon(locked_ ? symbolIcon(QStringLiteral("lock.fill"), tamberBlue)
                            : symbolIcon(QStringLiteral("lock.open"), secondaryText));
     lock_->setToolTip(locked_ ? QStringLiteral("Locked: click to unlock it so it can be moved and resized")
@@ -248,13 +252,13 @@ void LayerRowView::show(const DiscMenu& menu, const PhotoshopFile* file, const D
         note_->clear();
 
     if (zone) {
-        Bound::showChecked(button_, content && menu.button(content->id));
+        showChecked(button_, content && menu.button(content->id));
         button_->setEnabled(content != nullptr);
         button_->setToolTip(content ? QStringLiteral("Make the Media in this area a button that plays it")
                                     : QStringLiteral("Drag Media from the Media list into this area first"));
     } else {
         const auto problem = model.elements().buttonProblem(menu, {e.id});
-        Bound::showChecked(button_, button != nullptr);
+        showChecked(button_, button != nullptr);
         button_->setEnabled(button || !problem);
         button_->setToolTip(problem ? QString::fromStdString(*problem) : QStringLiteral("Make this layer a button"));
     }
@@ -267,6 +271,16 @@ void LayerRowView::nameBoxes(const QString& name) {
     on_->setAccessibleName(name + QStringLiteral(": visible"));
     lock_->setAccessibleName(name + QStringLiteral(": locked"));
     button_->setAccessibleName(name + QStringLiteral(": button"));
+}
+
+bool LayerRowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) section_.reveal(this);
+    return QWidget::eventFilter(watched, event);
+}
+
+void LayerRowView::focusInEvent(QFocusEvent*) {
+    section_.reveal(this);
+    update();
 }
 
 // Space or Return selects the focused row as a click does; Ctrl adds it or takes it out.
@@ -395,6 +409,74 @@ void LayerRowView::dropEvent(QDropEvent* event) {
     }
 }
 
+// ---- the rows in sight
+
+LayerRows::LayerRows(LayersSection& section, LayerListModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent), section_(section), model_(model) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(pitch());
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize LayerRows::sizeHint() const {
+    const int rows = std::min(model_.rowCount(), rowsInSight);
+    return {200, rows == 0 ? 0 : rows * pitch() - spacing};
+}
+
+void LayerRows::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    place();
+}
+
+void LayerRows::reveal(int row) {
+    QScrollBar* bar = verticalScrollBar();
+    const int top = row * pitch(), bottom = top + rowHeight;
+    if (top < bar->value()) bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height()) bar->setValue(bottom - viewport()->height());
+}
+
+void LayerRows::place() {
+    const int count = model_.rowCount();
+    const int tall = sizeHint().height();
+    if (height() != tall) setFixedHeight(tall);
+    const int seen = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(seen);
+    bar->setRange(0, std::max(0, count * pitch() - spacing - seen));
+    // The rows in sight and one beyond each edge, so that Tab and Shift+Tab find the next row.
+    const int offset = bar->value();
+    const int first = std::max(0, offset / pitch() - 1);
+    const int last = std::min(count, (offset + seen) / pitch() + 2);
+    const int needed = std::max(0, last - first);
+    while (int(widgets_.size()) < needed) {
+        auto* row = new LayerRowView(section_);
+        row->setParent(viewport());
+        widgets_.push_back(row);
+    }
+    first_ = first;
+    shown_.clear();
+    const LayerListModel& layers = model_;
+    const DiscMenu* menu = layers.menu();
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        LayerRowView* row = widgets_[i];
+        const int at = first + int(i);
+        if (int(i) >= needed || !menu) {
+            row->hide();
+            continue;
+        }
+        row->setGeometry(0, at * pitch() - offset, viewport()->width(), rowHeight);
+        row->show(*menu, layers.file(), layers.layer(at), layers.selected(at));
+        row->setVisible(true);
+        shown_.push_back(row);
+    }
+    // Tab goes down the rows in their order, each row before its ticks.
+    for (size_t i = 1; i < shown_.size(); ++i) QWidget::setTabOrder(shown_[i - 1]->buttonBox(), shown_[i]);
+}
+
 // ---- the section
 
 LayersSection::LayersSection(AppModel& model, int menuIndex, QWidget* parent)
@@ -424,8 +506,9 @@ LayersSection::LayersSection(AppModel& model, int menuIndex, QWidget* parent)
     column->addWidget(header);
     empty_ = note(QStringLiteral("No layers yet: Add Text, a Shape, a Picture or a Preview."), content);
     column->addWidget(empty_);
-    column_ = new Bound::RowColumn(2, content);
-    column->addWidget(column_);
+    layers_ = new LayerListModel(this);
+    rows_ = new LayerRows(*this, *layers_, content);
+    column->addWidget(rows_);
     column->addWidget(note(QStringLiteral("Top layer first. Click a layer to select it; Ctrl-click to select several, "
                                           "then Make One Button. The lowest layer is locked so it cannot be moved by "
                                           "accident: click its lock to unlock it."),
@@ -454,27 +537,16 @@ std::optional<UUID> LayersSection::menuID() const {
 void LayersSection::refresh() {
     const DiscMenu* m = menu();
     DetailsParts::showWhilePresent(this, m != nullptr);
-    if (!m) return;
-    const PhotoshopFile* file = model_.openProject()->psd(m->photoshop);
-    auto rows = DetailsLogic::layerRows(*m, file);
-    std::reverse(rows.begin(), rows.end());
-    QStringList keys;
-    for (const auto& r : rows) keys << (r.element ? "e" : "o") + QString::fromStdString(r.id().text());
-    column_->sync(keys, [&](int i) { return new LayerRowView(*this, rows[size_t(i)].element != nullptr); });
-    empty_->setVisible(rows.empty());
-    const Selection& selection = model_.selection();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool selected = rows[i].element && selection.kind == Selection::Kind::elements && selection.id == m->id &&
-                              std::find(selection.elements.begin(), selection.elements.end(), rows[i].id()) !=
-                                  selection.elements.end();
-        static_cast<LayerRowView*>(column_->row(int(i)))->show(*m, file, rows[i], selected);
-    }
+    layers_->show(m, m ? model_.openProject()->psd(m->photoshop) : nullptr, model_.selection());
+    empty_->setVisible(m && layers_->rowCount() == 0);
+    rows_->place();
 }
 
-std::vector<LayerRowView*> LayersSection::rows() const {
-    std::vector<LayerRowView*> all;
-    for (int i = 0; i < column_->count(); ++i) all.push_back(static_cast<LayerRowView*>(column_->row(i)));
-    return all;
+std::vector<LayerRowView*> LayersSection::rows() const { return rows_->shown(); }
+
+void LayersSection::reveal(const LayerRowView* row) {
+    const int at = layers_->rowOf({row->isElement() ? LayerListModel::elementRow : LayerListModel::offMenuRow, row->id()});
+    if (at >= 0) rows_->reveal(at);
 }
 
 LayerRowView* LayersSection::row(const QString& name) const {

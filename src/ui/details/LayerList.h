@@ -4,14 +4,16 @@
 // Button ticks, a click to select (Ctrl-click to add or take away), a context menu, and drags that
 // reorder layers but never carry one past a locked layer. Also the small arrow button with which
 // the element editor moves a layer one step.
-#include "ui/details/BoundValues.h"
+#include "editor/AppModel.h"
 #include "ui/details/DetailsLogic.h"
 
+#include <QAbstractScrollArea>
 #include <QPushButton>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -39,11 +41,12 @@ private:
 
 class LayersSection;
 
-// One row of the list: an element of the menu or a Photoshop layer not on it.
+// One row of the list: an element of the menu or a Photoshop layer not on it. The list shows
+// only the rows in sight, so a row widget shows one layer after another as the list scrolls.
 class LayerRowView : public QWidget {
     Q_OBJECT
 public:
-    LayerRowView(LayersSection& section, bool element);
+    explicit LayerRowView(LayersSection& section);
 
     void show(const DiscMenu& menu, const PhotoshopFile* file, const DetailsLogic::LayerRow& row, bool selected);
     const UUID& id() const { return id_; }
@@ -55,9 +58,10 @@ public:
     QLabel* noteLabel() const { return note_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override { update(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,7 +76,7 @@ private:
     void nameBoxes(const QString& name);
 
     LayersSection& section_;
-    bool element_;
+    bool element_ = true;
     UUID id_;
     std::optional<PhotoshopLayer> layer_;  // of an off-menu row, or the element's Photoshop layer
     bool selected_ = false;
@@ -85,6 +89,41 @@ private:
     QLabel* name_;
     QLabel* note_;
     QCheckBox* button_;
+};
+
+class LayerListModel;
+
+// The rows of the list as a window onto its model: the rows in sight, and one more each way so
+// that Tab reaches them, are widgets; scrolling shows other layers in the same widgets. It is as
+// tall as its rows up to `rowsInSight` and scrolls beyond.
+class LayerRows : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 24, spacing = 2, rowsInSight = 14;
+
+    LayerRows(LayersSection& section, LayerListModel& model, QWidget* parent = nullptr);
+
+    // The rows that are widgets now, top first.
+    const std::vector<LayerRowView*>& shown() const { return shown_; }
+    // Scrolls the row of the model into sight.
+    void reveal(int row);
+    // Shows the model's rows again in the widgets.
+    void place();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int, int) override { place(); }
+
+private:
+    int pitch() const { return rowHeight + spacing; }
+
+    LayersSection& section_;
+    LayerListModel& model_;
+    std::vector<LayerRowView*> widgets_;  // made as more rows come into sight, never more
+    std::vector<LayerRowView*> shown_;
+    int first_ = 0;                       // the model row the first shown widget shows
 };
 
 class LayersSection : public QWidget {
@@ -100,8 +139,12 @@ public:
     const DiscMenu* menu() const;
     std::optional<UUID> menuID() const;
 
-    // The rows shown, top first.
+    // The rows that are widgets now (those in sight), top first.
     std::vector<LayerRowView*> rows() const;
+    LayerListModel& layers() const { return *layers_; }
+    LayerRows* rowsView() const { return rows_; }
+    // Scrolls the widget's row into sight (as it takes the focus).
+    void reveal(const LayerRowView* row);
     LayerRowView* row(const QString& name) const;
     InspectorSection* section() const { return section_; }
 
@@ -131,7 +174,8 @@ private:
     int menuIndex_;
     InspectorSection* section_;
     QLabel* empty_;
-    Bound::RowColumn* column_;
+    LayerListModel* layers_;
+    LayerRows* rows_;
     std::optional<UUID> dragging_, dropOn_;
 };
 

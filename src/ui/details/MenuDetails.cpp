@@ -241,6 +241,9 @@ void ChapterMenusSection::refresh() {
 
 namespace {
 
+const char* const noButtonsNote = "Select elements on the menu and click Make Button, or drop Media onto the menu.";
+constexpr size_t cardsShown = 100;
+
 class ButtonCard : public QWidget {
 public:
     ButtonCard(AppModel& model, UUID menuID, UUID buttonID, QWidget* parent = nullptr) : QWidget(parent) {
@@ -454,7 +457,7 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     auto* cards = P::columnWidget(&cardsColumn, 6);
     cards_ = new Bound::RowColumn(6, cards);
     cardsColumn->addWidget(cards_);
-    noButtons_ = P::note(QStringLiteral("Select elements on the menu and click Make Button, or drop Media onto the menu."));
+    noButtons_ = P::note(QString::fromLatin1(noButtonsNote));
     cardsColumn->addWidget(noButtons_);
     column->addWidget(new InspectorSection(QStringLiteral("Buttons"), cards, this));
 
@@ -523,12 +526,20 @@ void MenuInspector::refresh() {
 
     useEverywhere_->setEnabled(project.menus.size() >= 2);
 
+    // No disc holds more than a few dozen buttons on a menu: a project with thousands (pasted or
+    // generated) gets cards for the first ones only, so that the inspector never holds the window.
+    const size_t cards = std::min(m->buttons.size(), cardsShown);
     QStringList keys;
-    for (const MenuButton& b : m->buttons) keys << QString::fromStdString(b.id.text());
+    for (size_t i = 0; i < cards; ++i) keys << QString::fromStdString(m->buttons[i].id.text());
     const UUID menuID = menuID_;
     cards_->sync(keys, [&](int i) { return new ButtonCard(model_, menuID, m->buttons[size_t(i)].id); });
     for (int i = 0; i < cards_->count(); ++i) static_cast<ButtonCard*>(cards_->row(i))->show(i, m->buttons[size_t(i)]);
-    noButtons_->setVisible(m->buttons.empty());
+    noButtons_->setText(m->buttons.empty() ? QString::fromLatin1(noButtonsNote)
+                                           : QStringLiteral("The first %1 of %2 buttons are shown here; select the "
+                                                            "others on the menu.")
+                                                 .arg(cards)
+                                                 .arg(m->buttons.size()));
+    noButtons_->setVisible(m->buttons.empty() || cards < m->buttons.size());
     firstPlay_->setVisible(index_ != 0);
 }
 

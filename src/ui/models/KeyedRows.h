@@ -8,6 +8,7 @@
 #include "model/UUID.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace tamber::ui {
@@ -16,6 +17,10 @@ struct RowKey {
     int kind = 0;
     UUID id;
     bool operator==(const RowKey&) const = default;
+};
+
+struct RowKeyHash {
+    size_t operator()(const RowKey& key) const { return std::hash<UUID>()(key.id) ^ size_t(key.kind); }
 };
 
 class KeyedRows : public QAbstractListModel {
@@ -42,6 +47,10 @@ protected:
 
 private:
     std::vector<RowKey> keys_;
+    // Each key's row, made again at the first look after a change: a list of thousands is
+    // asked for rows by key once per row when pictures arrive.
+    mutable std::unordered_map<RowKey, int, RowKeyHash> rows_;
+    mutable bool rowsStale_ = true;
 };
 
 } // namespace tamber::ui

@@ -85,11 +85,9 @@ void Application::openProject(const fs::path& file) {
         launchFile_ = file;
         return;
     }
-    try {
-        model_->open(file);
-    } catch (const std::exception& error) {
-        prompter_->alert("Could not open " + file.filename().string(), error.what(), {"OK"});
-    }
+    model_->openInBackground(file, [this, file](const std::string& error) {
+        prompter_->alert("Could not open " + file.filename().string(), error, {"OK"});
+    });
 }
 
 PreviewWindow* Application::previewWindow() const { return preview_; }

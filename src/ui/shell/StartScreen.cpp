@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -430,12 +431,13 @@ void StartScreen::create() {
 }
 
 void StartScreen::open(const fs::path& projectFile) {
-    try {
-        model_.open(projectFile);
-    } catch (const std::exception& error) {
-        showError(QStringLiteral("Could not open %1: %2")
-                      .arg(QString::fromStdString(projectFile.filename().string()), QString::fromStdString(error.what())));
-    }
+    // The start screen goes once the project is open: an answer after that has nowhere to show.
+    QPointer<StartScreen> self(this);
+    model_.openInBackground(projectFile, [self, projectFile](const std::string& error) {
+        if (!self) return;
+        self->showError(QStringLiteral("Could not open %1: %2")
+                            .arg(QString::fromStdString(projectFile.filename().string()), QString::fromStdString(error)));
+    });
 }
 
 void StartScreen::load() {

@@ -1,5 +1,6 @@
 #include "ui/shell/WidgetPrompter.h"
 
+#include "editor/NativePath.h"
 #include "ui/shell/WindowFit.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ void describe(QFileDialog& dialog, const Panel& panel) {
 std::vector<fs::path> chosen(QFileDialog& dialog) {
     std::vector<fs::path> files;
     if (dialog.exec() != QDialog::Accepted) return files;
-    for (const QString& file : dialog.selectedFiles()) files.emplace_back(file.toStdString());
+    for (const QString& file : dialog.selectedFiles()) files.push_back(NativePath::fromShown(file));
     return files;
 }
 

@@ -106,7 +106,8 @@ TEST_F(StartScreenTest, ANameAlreadyTakenAsksAndOpenItOpensIt) {
     ASSERT_EQ(prompter.alerts.size(), 1u);
     EXPECT_EQ(prompter.alerts[0].message, "A Project called \"X\" is already in this folder.");
     EXPECT_EQ(prompter.alerts[0].buttons, (std::vector<std::string>{"Open It", "Cancel"}));
-    EXPECT_EQ(model->projectFile(), x);
+    // The project is read on a worker, then opened on the GUI thread.
+    EXPECT_TRUE(settle([&] { return model->projectFile() == x; }));
 }
 
 TEST_F(StartScreenTest, HDBlurayOffersFivePictures) {
@@ -239,7 +240,7 @@ TEST_F(CountdownTest, TenSecondsThenTheLastProjectOpens) {
     EXPECT_EQ(texts.back(), "Load Last Project  (1 s)");
     EXPECT_FALSE(model->openProject());
     ticker.turn();
-    EXPECT_EQ(model->projectFile(), demo);
+    EXPECT_TRUE(settle([&] { return model->projectFile() == demo; }));
 }
 
 TEST_F(CountdownTest, ATypedKeyStopsIt) {
