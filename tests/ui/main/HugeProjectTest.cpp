@@ -4,7 +4,7 @@
 // verdict (run with --gtest_also_run_disabled_tests): the targets are under 100 ms of own CPU a
 // turn and under 300 MB; the window still encodes the whole menu for its menu-list picture's key,
 // and fills pickers with every button or item, on the GUI thread.
-#include "ui/main/MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
 #include "editor/AppModel.h"
 #include "editor/BuildController.h"
