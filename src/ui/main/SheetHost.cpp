@@ -97,6 +97,9 @@ void SheetHost::open(Sheet which) {
     dialog->setWindowModality(Qt::WindowModal);
     QWidget* content = EditorPanes::sheet(which, model_, builder_);
     if (!content) content = placeholder(which, [this, which] { setFlag(which, false); });
+    // The control a sheet gives the focus as it is made: moving the content into the dialog
+    // takes the focus away, so it is given back once the sheet shows.
+    QPointer<QWidget> first = content->focusWidget();
     auto* fill = new QVBoxLayout(dialog);
     fill->setContentsMargins(0, 0, 0, 0);
     // A sheet is as big as its content: it grows and shrinks as rows come and go.
@@ -106,6 +109,7 @@ void SheetHost::open(Sheet which) {
     connect(dialog, &QDialog::finished, this, [this, which] { setFlag(which, false); });
     open_[slot(which)] = dialog;
     dialog->show();
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetHost::close(Sheet which) {

@@ -276,6 +276,10 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     builder_.check(model_);
     builder_.refreshDrives();
     refreshNow();
+    // The keys start on the output the build will make (Return builds from anywhere in the sheet):
+    // a screen reader says first what is about to be made.
+    const auto marked = output_->marked();
+    (marked ? output_->segment(*marked) : build_)->setFocus(Qt::OtherFocusReason);
 }
 
 BuildSheet::~BuildSheet() = default;
