@@ -1,6 +1,7 @@
 #include "ui/theme/Theme.h"
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/OwnFocusAccessible.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -95,6 +96,7 @@ void installTheme(QApplication& app, const QString& family) {
     font.setPixelSize(13);
     app.setFont(font);
     app.setStyleSheet(tamberControls());
+    installViewportAccessibility();
 }
 
 void setCompact(QWidget* control, bool compact) {
