@@ -194,7 +194,9 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     logToggle_->setArrowType(Qt::RightArrow);
     logToggle_->setAutoRaise(true);
     logToggle_->setFont(themeFont(12));
-    logToggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; color: white; }"));
+    // No frame of its own, but the theme's white edge while it has the focus.
+    logToggle_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px; color: white; }"
+                                             " QToolButton:focus { border-color: white; }"));
     column->addWidget(logToggle_);
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);

@@ -97,6 +97,8 @@ TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
         ASSERT_TRUE(dialog);
         QCoreApplication::processEvents();
         EXPECT_EQ(uitest::auditAccessibility(dialog).join("\n").toStdString(), "");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(uitest::auditFocusMarks(dialog).join("\n").toStdString(), "");
         uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
         set(false);
     }
