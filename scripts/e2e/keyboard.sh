@@ -22,6 +22,19 @@ after() {
   echo "e2e $E2E_CASE: $1: $said"
 }
 tab_to() { focus tab-to "$@" >/dev/null || e2e_fail "Tab never reached \"$1\""; }
+# Listens for a status line's new words beginning with PREFIX to be announced (listen PREFIX
+# SECONDS, before the step), then waits for them (heard).
+listen() {
+  rm -f "$E2E_WORK/announced.out" "$E2E_WORK/announced.err"
+  /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/announced.py" "$1" "$2" \
+    >"$E2E_WORK/announced.out" 2>"$E2E_WORK/announced.err" &
+  listener=$!
+  e2e_wait_for 10 "grep -q listening '$E2E_WORK/announced.err'" || e2e_fail "the announcement listener did not start"
+}
+heard() {
+  wait "$listener" || e2e_fail "$1 was not announced: $(cat "$E2E_WORK/announced.err")"
+  echo "e2e $E2E_CASE: announced: $(cat "$E2E_WORK/announced.out")"
+}
 # The step left the focus on the object with that role and name.
 focus_on() {
   local said
@@ -174,14 +187,10 @@ sheet=$(e2e_wait_window "Build Disc" 10) || e2e_fail "Ctrl+B opened no Build Dis
 focus_on "Build Disc" "radio button: Disc Folder Only"
 atspi "Disc Folder Only" "radio button" checked 10 || e2e_fail "\"Disc Folder Only\" is not the chosen output"
 tab_to "Build"
-/usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/announced.py" "Disc folder ready." 600 \
-  >"$E2E_WORK/announced.out" 2>"$E2E_WORK/announced.err" &
-listener=$!
-e2e_wait_for 10 "grep -q listening '$E2E_WORK/announced.err'" || e2e_fail "the announcement listener did not start"
+listen "Disc folder ready." 600
 e2e_key space
 focus_on "Build" "push button: Cancel Build"
-wait "$listener" || e2e_fail "the result line was not announced: $(cat "$E2E_WORK/announced.err")"
-echo "e2e $E2E_CASE: announced: $(cat "$E2E_WORK/announced.out")"
+heard "the result line"
 result=$(atspi --prefix "Disc folder ready." "status bar" name 10) || e2e_fail "no status line says \"Disc folder ready.\""
 echo "e2e $E2E_CASE: $result"
 after "the build"
