@@ -1,14 +1,16 @@
 # The whole story without a mouse: a new SD DVD project made on the start screen, a video, its
 # subtitle file and a slideshow of two pictures imported through the file dialogs, a menu with a
 # text button per item, its Play All button renamed in place and moved with the arrows on the canvas,
-# two chapters and an In point set on the timeline by keys, then the disc built as a folder from
-# the Build Disc sheet. Only key presses (xdotool) and AT-SPI actions drive the windows; after each
-# step exactly one object reports the focus and it has a name (a list reports it with its current
-# row, as toolkits do, and counts as that row). The saved project and the disc folder are checked
-# with jq and `tamber --check`.
+# the video chosen by its row's Toggle action, two chapters and an In point set on the timeline by
+# keys, the preview opened and closed, the disc size read off its picker, then the disc built as a
+# folder from the Build Disc sheet. Only key presses (xdotool) and AT-SPI actions drive the windows;
+# after each step exactly one object reports the focus and it has a name (a list's current row,
+# never the row and its list), each sheet opens on its first control, and the build's result line
+# is announced to assistive tools. The saved project is checked with jq, the disc folder with
+# `tamber --check` and lsdvd.
 source "$E2E_LIB"
 
-e2e_need ffmpeg jq
+e2e_need ffmpeg jq lsdvd
 
 focus() { /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/focus.py" "$@"; }
 atspi() { /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/atspi.py" "$@"; }
@@ -20,6 +22,26 @@ after() {
   echo "e2e $E2E_CASE: $1: $said"
 }
 tab_to() { focus tab-to "$@" >/dev/null || e2e_fail "Tab never reached \"$1\""; }
+# Listens for a status line's new words beginning with PREFIX to be announced (listen PREFIX
+# SECONDS, before the step), then waits for them (heard).
+listen() {
+  rm -f "$E2E_WORK/announced.out" "$E2E_WORK/announced.err"
+  /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/announced.py" "$1" "$2" \
+    >"$E2E_WORK/announced.out" 2>"$E2E_WORK/announced.err" &
+  listener=$!
+  e2e_wait_for 10 "grep -q listening '$E2E_WORK/announced.err'" || e2e_fail "the announcement listener did not start"
+}
+heard() {
+  wait "$listener" || e2e_fail "$1 was not announced: $(cat "$E2E_WORK/announced.err")"
+  echo "e2e $E2E_CASE: announced: $(cat "$E2E_WORK/announced.out")"
+}
+# The step left the focus on the object with that role and name.
+focus_on() {
+  local said
+  said=$(focus one 5) || e2e_fail "after $1 the focus is not on one named object"
+  [ "$said" = "$2" ] || e2e_fail "after $1 the focus is on \"$said\", wanted \"$2\""
+  echo "e2e $E2E_CASE: $1: $said"
+}
 
 M="$E2E_WORK/media"
 mkdir -p "$M"
@@ -38,7 +60,7 @@ window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 # 1. The start screen: the name field has the focus; Return creates the project.
-after "the start screen"
+focus_on "the start screen" "text: Project name"
 e2e_key ctrl+a
 e2e_type "Keys"
 e2e_key Return
@@ -72,7 +94,7 @@ sleep 0.5
 e2e_type '"red.png" "blue.png"'
 e2e_key Return
 e2e_locate "Create Slideshow" "push button" 10 >/dev/null || e2e_fail "no New Slideshow sheet"
-after "choosing the pictures"
+focus_on "choosing the pictures" "text: Name"
 tab_to "Create Slideshow"
 e2e_key space
 e2e_locate "2. Slideshow 1" "list item" 20 >/dev/null ||
@@ -82,7 +104,7 @@ after "Create Slideshow"
 # 5. A menu whose buttons are the items' names.
 e2e_key ctrl+shift+m
 e2e_locate "Create Menu" "push button" 10 >/dev/null || e2e_fail "Ctrl+Shift+M opened no New Menu sheet"
-after "New Menu"
+focus_on "New Menu" "text: Menu name"
 tab_to "No buttons"
 e2e_key Down space
 atspi "Text file names" "radio button" checked 3 || e2e_fail "Down did not choose \"Text file names\""
@@ -116,10 +138,11 @@ e2e_wait_for 10 "awk -v a=\"\$(jq -r '$moved[0][1]' '$P')\" -v b='$y0' 'BEGIN {d
 e2e_key ctrl+Tab
 after "leaving the canvas"
 
-# 7. The timeline: Garden chosen in the media list, then chapters at 2 s and 4 s and the In point
-# at 1 s, all at the playhead the keys put.
-tab_to "1. Garden"
-e2e_key space
+# 7. The timeline: Garden chosen by a screen reader's own select action on its row, then chapters
+# at 2 s and 4 s and the In point at 1 s, all at the playhead the keys put.
+focus act "1. Garden" "list item" toggle 5 || e2e_fail "the row 1. Garden has no Toggle action"
+atspi "Timeline of Garden" "*" name 10 >/dev/null || e2e_fail "the row's Toggle action did not show Garden's timeline"
+after "Toggle on the row 1. Garden"
 tab_to "Timeline of Garden/Playhead"
 for second in 2 4; do
   e2e_key Home
@@ -142,17 +165,33 @@ garden='[.media[]|select(.name=="Garden")][0]'
 e2e_wait_for 10 "[ \"\$(jq '$garden.chapters|length' '$P')\" = 2 ]" ||
   e2e_fail "Garden holds $(jq "$garden.chapters|length" "$P") chapters, wanted 2"
 
-# 8. The build, to a folder: Build pressed with Space keeps the focus on the sheet, and the result
+# 8. The preview: a frame whose picture has the keys, which Ctrl+W closes, giving the keys back.
+e2e_key ctrl+alt+p
+e2e_wait_window "Preview Disc" 10 >/dev/null || e2e_fail "Ctrl+Alt+P opened no Preview Disc window"
+atspi "Preview Disc" "frame" name 10 >/dev/null || e2e_fail "the preview is not a frame"
+focus_on "Preview Disc" "filler: Disc picture"
+e2e_key ctrl+w
+e2e_wait_for 10 "[ -z \"\$(e2e_windows 'Preview Disc')\" ]" || e2e_fail "Ctrl+W left the preview open"
+focus_on "closing the preview" "slider: Playhead"
+
+# 9. A picker says its value: the project's disc size.
+focus act "Project Settings" "menu item" press 5 || e2e_fail "no menu item Project Settings"
+size=$(focus value "Disc size" "combo box") || e2e_fail "no picker named Disc size"
+[ "$size" = "DVD-5 (4.7 GB)" ] || e2e_fail "the Disc size picker says \"$size\", wanted \"DVD-5 (4.7 GB)\""
+after "Project Settings"
+
+# 10. The build, to a folder: Build pressed with Space keeps the focus on the sheet, and the result
 # line is there for the screen reader.
 e2e_key ctrl+b
 sheet=$(e2e_wait_window "Build Disc" 10) || e2e_fail "Ctrl+B opened no Build Disc sheet"
-after "Build Disc"
+focus_on "Build Disc" "radio button: Disc Folder Only"
 atspi "Disc Folder Only" "radio button" checked 10 || e2e_fail "\"Disc Folder Only\" is not the chosen output"
 tab_to "Build"
+listen "Disc folder ready." 600
 e2e_key space
-after "Build"
-result=$(atspi --prefix "Disc folder ready." "status bar" name 600) ||
-  e2e_fail "no \"Disc folder ready.\" within 10 minutes"
+focus_on "Build" "push button: Cancel Build"
+heard "the result line"
+result=$(atspi --prefix "Disc folder ready." "status bar" name 10) || e2e_fail "no status line says \"Disc folder ready.\""
 echo "e2e $E2E_CASE: $result"
 after "the build"
 e2e_key Escape
@@ -160,7 +199,7 @@ after "closing the sheet"
 e2e_key ctrl+s
 sleep 1
 
-# 9. What was saved and what was built.
+# 11. What was saved and what was built.
 [ "$(jqp "$garden.chapters|length")" = 2 ] || e2e_fail "Garden's chapters: $(jqp "$garden.chapters")"
 awk -v a="$(jqp "$garden.chapters[0].time")" -v b="$(jqp "$garden.chapters[1].time")" \
   'BEGIN {exit !(a > 1.9 && a < 2.1 && b > 3.9 && b < 4.1)}' || e2e_fail "the chapters are not at 2 s and 4 s"
@@ -173,4 +212,15 @@ awk -v t="$(jqp "$garden.inPoint")" 'BEGIN {exit !(t > 0.9 && t < 1.1)}' || e2e_
 kill "$TAMBER_PID"
 e2e_wait_exit "$TAMBER_PID" 10 || true
 "$TAMBER" --check "$P" >"$E2E_WORK/check.out" 2>&1 || e2e_fail "tamber --check failed: $(tail -5 "$E2E_WORK/check.out")"
+video_ts=$(find "$(dirname "$P")" -type d -name VIDEO_TS | head -n 1)
+[ -n "$video_ts" ] || e2e_fail "no VIDEO_TS folder was built beside the project"
+lsdvd -c "$(dirname "$video_ts")" >"$E2E_WORK/lsdvd.out" 2>&1 || e2e_fail "lsdvd cannot read the disc: $(tail -3 "$E2E_WORK/lsdvd.out")"
+# Garden's title as libdvdread reads it: 7 s from the In point, its subtitles, and chapters that
+# start at the In point, at 2 s and at 4 s of the clip (1 s and 2 s long).
+garden_title=$(grep -A3 '^Title: 01,' "$E2E_WORK/lsdvd.out")
+grep -q 'Length: 00:00:07.000 .*Subpictures: 01' <<<"$garden_title" ||
+  e2e_fail "Garden's title is not 7 s long with one subtitle stream: $(head -1 <<<"$garden_title")"
+grep -q 'Chapter: 01, Length: 00:00:01.000' <<<"$garden_title" &&
+  grep -q 'Chapter: 02, Length: 00:00:02.000' <<<"$garden_title" ||
+  e2e_fail "Garden's chapters on the disc: $garden_title"
 echo "e2e $E2E_CASE: passed"

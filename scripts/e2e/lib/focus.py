@@ -4,6 +4,7 @@ Usage:
   focus.py one [SECONDS]      waits until exactly one object of the application reports the
                               focus and it has a name; prints "role: name"; exit 1 otherwise,
                               listing what reports the focus
+  focus.py all                prints every object that reports the focus, with its parents
   focus.py act NAME ROLE ACTION [SECONDS]
                               runs the object's action (its AT-SPI name, e.g. "Toggle", "Press";
                               any case)
@@ -66,10 +67,7 @@ def ancestors(node):
 
 
 def focused(app):
-    """The object that has the focus, as a list: empty, one, or every candidate when the
-    application is unsure. A list or table reports the focus with its current row, as toolkits
-    do; the row then is the object, and its list counts as part of it. A text field's unnamed
-    viewport reports the field's focus too and counts as the field."""
+    """Every object of the application that reports the focus: one when all is well."""
     found = []
     for node in walk(app):
         try:
@@ -77,14 +75,6 @@ def focused(app):
                 found.append(node)
         except Exception:
             continue
-    # A text field's viewport reports the focus it passes to the field: part of the field.
-    found = [n for n in found if not (n.getRoleName() == "filler" and not n.name and n.parent in found)]
-    leaves = [n for n in found if not any(n in ancestors(other) for other in found if other is not n)]
-    if len(leaves) != 1:
-        return found
-    above = ancestors(leaves[0])
-    if all(n is leaves[0] or n in above for n in found):
-        return leaves
     return found
 
 
@@ -180,6 +170,15 @@ def main():
     args = sys.argv[1:]
     if len(args) >= 2 and args[0] == "tab-to":
         return tab_to(args[1], args[2] if len(args) > 2 else "Tab", int(args[3]) if len(args) > 3 else 60)
+    if args and args[0] == "all":
+        app = application()
+        for node in walk(app) if app is not None else []:
+            try:
+                if node.getState().contains(pyatspi.STATE_FOCUSED):
+                    print(describe(node) + " < " + " < ".join(describe(a) for a in ancestors(node)[:3]))
+            except Exception:
+                continue
+        return 0
     if args and args[0] == "one":
         return one(float(args[1]) if len(args) > 1 else 5)
     if len(args) >= 4 and args[0] == "act":

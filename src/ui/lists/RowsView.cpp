@@ -1,5 +1,7 @@
 #include "ui/lists/RowsView.h"
 
+#include "ui/lists/RowsAccessible.h"
+
 #include "ui/lists/ListRowDelegate.h"
 #include "ui/theme/Colors.h"
 
@@ -13,6 +15,7 @@
 namespace tamber::ui {
 
 RowsView::RowsView(QWidget* parent) : QListView(parent) {
+    installRowsAccessibility();
     delegate_ = new ListRowDelegate([this] { return blankHeight(); }, this);
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);

@@ -90,6 +90,9 @@ void SheetHost::open(Sheet which) {
     dialog->setWindowTitle(title(which));
     dialog->setWindowModality(Qt::WindowModal);
     QWidget* content = sheetContent(which, model_, builder_);
+    // The control a sheet gives the focus as it is made: moving the content into the dialog
+    // takes the focus away, so it is given back once the sheet shows.
+    QPointer<QWidget> first = content->focusWidget();
     auto* fill = new QVBoxLayout(dialog);
     fill->setContentsMargins(0, 0, 0, 0);
     // A sheet is as big as its content: it grows and shrinks as rows come and go.
@@ -99,6 +102,7 @@ void SheetHost::open(Sheet which) {
     connect(dialog, &QDialog::finished, this, [this, which] { setFlag(which, false); });
     open_[slot(which)] = dialog;
     dialog->show();
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetHost::close(Sheet which) {

@@ -9,10 +9,10 @@
 #include "ui/preview/RemoteControl.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
+#include "ui/theme/OwnFocusAccessible.h"
 #include "ui/viewer/PauseSignal.h"
 #include "ui/viewer/WithMeters.h"
 
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,10 +28,11 @@ namespace tamber::ui {
 
 namespace {
 
-// A window of its own to assistive tools (a frame), not a filler inside another.
+// A window of its own to assistive tools (a frame), not a filler inside another; the focus it
+// passes to the picture is the picture's alone.
 QAccessibleInterface* previewFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("tamber::ui::PreviewWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new OwnFocusAccessible(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 

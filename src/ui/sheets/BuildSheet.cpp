@@ -194,7 +194,9 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     logToggle_->setArrowType(Qt::RightArrow);
     logToggle_->setAutoRaise(true);
     logToggle_->setFont(themeFont(12));
-    logToggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; color: white; }"));
+    // No frame of its own, but the theme's white edge while it has the focus.
+    logToggle_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px; color: white; }"
+                                             " QToolButton:focus { border-color: white; }"));
     column->addWidget(logToggle_);
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
@@ -276,6 +278,10 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     builder_.check(model_);
     builder_.refreshDrives();
     refreshNow();
+    // The keys start on the output the build will make (Return builds from anywhere in the sheet):
+    // a screen reader says first what is about to be made.
+    const auto marked = output_->marked();
+    (marked ? output_->segment(*marked) : build_)->setFocus(Qt::OtherFocusReason);
 }
 
 BuildSheet::~BuildSheet() = default;

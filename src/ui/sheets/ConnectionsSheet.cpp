@@ -134,6 +134,10 @@ ConnectionsSheet::ConnectionsSheet(AppModel& model, QWidget* parent) : QWidget(p
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConnectionsSheet::fill);
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ConnectionsSheet::fill);
     reload();
+    // The keys start on the first line of the report, what the sheet is about.
+    const auto made = madeGroups();
+    QWidget* first = made.empty() ? nullptr : made.front()->findChild<QAbstractButton*>();
+    (first ? first : static_cast<QWidget*>(problemsOnly_))->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<QWidget*> ConnectionsSheet::madeGroups() const {
@@ -169,6 +173,12 @@ void ConnectionsSheet::fill() {
         column_->insertWidget(int(made_), makeGroup(groups_[made_]));
         ++made_;
     }
+    // Lines made later join the end of the focus chain: Done stays after the last of them, as it
+    // is on screen.
+    const auto made = madeGroups();
+    if (made.empty()) return;
+    const auto lines = made.back()->findChildren<QAbstractButton*>();
+    if (!lines.empty()) QWidget::setTabOrder(lines.back(), done_);
 }
 
 QWidget* ConnectionsSheet::makeGroup(const ConnectionGroup& group) {

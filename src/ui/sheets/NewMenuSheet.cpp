@@ -43,7 +43,9 @@ QGridLayout* grid(QWidget* parent) {
 }
 
 QString wellStyle(const QColor& c) {
-    return QStringLiteral(".QPushButton { background: %1; border: 1px solid rgba(255, 255, 255, 90); border-radius: 4px; }")
+    // Focused, its edge turns solid white like the theme's buttons.
+    return QStringLiteral(".QPushButton { background: %1; border: 1px solid rgba(255, 255, 255, 90); border-radius: 4px; }"
+                          " .QPushButton:focus { border: 2px solid white; }")
         .arg(c.name());
 }
 
@@ -151,9 +153,12 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     auto* radioColumn = new QVBoxLayout(radioBox);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     radioColumn->setSpacing(4);
-    // The round marks in the theme's navy and blue, like its check boxes.
+    // The round marks in the theme's navy and blue, like its check boxes; the focused choice has a
+    // white edge round it, as the theme's tool buttons do.
     radioBox->setStyleSheet(
-        QStringLiteral("QRadioButton { color: white; spacing: 6px; }"
+        QStringLiteral("QRadioButton { color: white; spacing: 6px; border: 1px solid transparent; border-radius: 3px; "
+                       "padding: 1px 3px; }"
+                       "QRadioButton:focus { border-color: white; }"
                        "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px; border: 1px solid %1; "
                        "background: %2; }"
                        "QRadioButton::indicator:checked { border: 4px solid %3; width: 6px; height: 6px; border-radius: 7px; background: white; }")

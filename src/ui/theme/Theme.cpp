@@ -2,6 +2,7 @@
 
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
+#include "ui/theme/OwnFocusAccessible.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -96,6 +97,7 @@ void installTheme(QApplication& app, const QString& family) {
     font.setPixelSize(scaledPixels(13));
     app.setFont(font);
     app.setStyleSheet(tamberControls());
+    installViewportAccessibility();
 }
 
 void setCompact(QWidget* control, bool compact) {

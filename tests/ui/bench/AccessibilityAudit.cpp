@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <set>
@@ -91,6 +93,23 @@ QStringList auditAccessibility(QWidget* window) {
         } else if (!roles.count(iface->role())) {
             problems << describe(w) + QStringLiteral(": role %1 is not that of its kind").arg(int(iface->role()));
         }
+    }
+    return problems;
+}
+
+QStringList auditFocusMarks(QWidget* window, const QList<QWidget*>& exempt) {
+    QStringList problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (exempt.contains(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || focusStandIn(w)) continue;
+        if (qobject_cast<QScrollBar*>(w) || w->rect().isEmpty()) continue;
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        const QImage plain = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([w] { return w->hasFocus(); }, 1000)) {
+            problems << describe(w) + ": takes no focus";
+            continue;
+        }
+        if (w->grab().toImage() == plain) problems << describe(w) + " \"" + w->accessibleName() + "\": shows no focus mark";
     }
     return problems;
 }

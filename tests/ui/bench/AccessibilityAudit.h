@@ -11,4 +11,9 @@ namespace tamber::uitest {
 // One sentence per problem, naming the control; empty when the window passes.
 QStringList auditAccessibility(QWidget* window);
 
+// Every control of the window that Tab reaches looks different with the focus than without it
+// (its focus mark shows); one sentence per control that does not, naming it. The window must be
+// shown and active. Controls in `exempt` are passed over.
+QStringList auditFocusMarks(QWidget* window, const QList<QWidget*>& exempt = {});
+
 } // namespace tamber::uitest

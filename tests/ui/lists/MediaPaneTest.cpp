@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 
@@ -543,6 +544,45 @@ TEST_F(ListsTest, OnlyTheFocusedListHasAFocusedRowAndASelectActionSelectsTheItem
     ASSERT_TRUE(c->actionInterface());
     c->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(model->selection(), Selection::media(model->openProject()->media[2].id));
+}
+
+// One object has the focus at a time: the list's current row while there is one, the list itself
+// while it has no rows, and neither once the keys have left.
+TEST_F(ListsTest, TheFocusedListLeavesTheFocusToItsCurrentRow) {
+    makeProject({"A", "B"});
+    showPanes();
+    ui::RowsView& list = media->list();
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->role(), QAccessible::List);
+    EXPECT_TRUE(rows->tableInterface());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&list), rows);
+
+    list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list.currentIndex().isValid());
+    EXPECT_FALSE(rows->state().focused);
+    EXPECT_EQ(focusedRows(window.get()), 1);
+    QAccessibleInterface* current = rows->focusChild();
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->state().focused);
+    EXPECT_EQ(current->parent(), rows);
+    EXPECT_EQ(rows->indexOfChild(current), list.currentIndex().row());
+
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    elsewhere->show();
+    elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(rows->state().focused);
+    EXPECT_EQ(focusedRows(window.get()), 0);
+
+    // Without rows the list itself is what the keys are on.
+    auto empty = std::make_unique<ui::RowsView>();
+    QStringListModel none;
+    empty->setModel(&none);
+    empty->show();
+    empty->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(empty.get()));
+    empty->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(empty.get())->state().focused);
 }
 
 TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {

@@ -7,6 +7,7 @@
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/main/CapacityMeter.h"
+#include "ui/canvas/MenuCanvas.h"
 #include "ui/main/InfoBar.h"
 #include "ui/main/SaveProjectButton.h"
 #include "ui/main/SelectionPane.h"
@@ -244,6 +245,9 @@ TEST_F(MainViewTest, OpeningDemoWithASlowProbeNeverHoldsTheWindow) {
     EXPECT_EQ(v->toolbar()->badgeLine(), "SD DVD · 576i · PAL (25 fps) · 16:9 Widescreen");
     ASSERT_TRUE(uitest::waitUntil([&] { return v->toolbar()->meter()->shown().has_value(); }));
     EXPECT_EQ(uitest::auditAccessibility(v.get()).join("\n").toStdString(), "");
+    // The menu canvas draws no ring of its own: the element the keys are on shows its handles.
+    const auto canvases = v->findChildren<ui::MenuCanvas*>();
+    EXPECT_EQ(uitest::auditFocusMarks(v.get(), {canvases.begin(), canvases.end()}).join("\n").toStdString(), "");
     uitest::saveShot(v.get(), "main-view-demo");
 }
 

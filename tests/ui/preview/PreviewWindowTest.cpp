@@ -292,6 +292,11 @@ TEST_F(PreviewWindowTest, ItIsAFrameThatCtrlWCloses) {
     ASSERT_TRUE(iface);
     EXPECT_EQ(iface->role(), QAccessible::Window);
     EXPECT_EQ(iface->text(QAccessible::Name), "Preview Disc");
+    // The keys are on the picture: it alone says it has the focus, the frame around it is active.
+    ASSERT_TRUE(w->discScreen()->hasFocus());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(w->discScreen())->state().focused);
+    EXPECT_FALSE(iface->state().focused);
+    EXPECT_TRUE(iface->state().active);
     auto* counting = countOn(*w);
     // Escape stays the remote's Menu key.
     QTest::keyClick(w.get(), Qt::Key_Escape);

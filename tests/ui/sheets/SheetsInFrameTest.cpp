@@ -9,8 +9,11 @@
 #include "ui/main/MainView.h"
 #include "ui/main/SheetHost.h"
 #include "ui/sheets/BuildSheet.h"
+#include "ui/sheets/ConnectionsSheet.h"
 #include "ui/sheets/NewMenuSheet.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -94,9 +97,69 @@ TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
         ASSERT_TRUE(dialog);
         QCoreApplication::processEvents();
         EXPECT_EQ(uitest::auditAccessibility(dialog).join("\n").toStdString(), "");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(uitest::auditFocusMarks(dialog).join("\n").toStdString(), "");
         uitest::saveShot(dialog, "sheet-" + ui::SheetHost::title(which).toStdString());
         set(false);
     }
+}
+
+// Each sheet opens with the keys on what it is about, and Tab goes through it in the order it is
+// read: a screen reader says the focused control first.
+TEST_F(SheetsInFrameTest, EverySheetOpensWithTheFocusOnItsFirstControl) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    show();
+    QSettings().setValue("outputChoice", "folder");
+    struct Case {
+        ui::Sheet which;
+        std::function<void(bool)> set;
+        QString focused;
+    };
+    const std::vector<Case> cases{
+        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }, "Disc Folder Only"},
+        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }, "Menu name"},
+        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }, "Name"},
+        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }, "Disc type"},
+        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }, "Disc inserted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ui::SheetHost::title(c.which).toStdString());
+        c.set(true);
+        QDialog* dialog = view->sheets()->sheet(c.which);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->window(), dialog);
+        EXPECT_EQ(focused->accessibleName().toStdString(), c.focused.toStdString());
+        c.set(false);
+        QCoreApplication::processEvents();
+    }
+    QSettings().remove("outputChoice");
+}
+
+TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    show();
+    model->setShowConnections(true);
+    QDialog* dialog = view->sheets()->sheet(ui::Sheet::connections);
+    ASSERT_TRUE(dialog);
+    auto* sheet = dialog->findChild<ui::ConnectionsSheet*>();
+    ASSERT_TRUE(sheet);
+    QCoreApplication::processEvents();
+    std::vector<std::string> order;
+    QWidget* at = sheet->problemsOnlyBox();
+    for (int i = 0; i < 200 && at != sheet->doneButton(); ++i) {
+        at = at->nextInFocusChain();
+        if (at->focusPolicy() & Qt::TabFocus && at->isVisibleTo(dialog)) order.push_back(at->accessibleName().toStdString());
+    }
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "Done");
+    EXPECT_GE(order.size(), 3u) << "no line between Show only problems and Done";
+    model->setShowConnections(false);
 }
 
 TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {

@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,17 @@ TEST_F(themeControls, NavyButtonLabels) {
     QTest::mouseClick(&titled, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&titled)->text(QAccessible::Name), QStringLiteral("Add"));
+}
+
+// A scroll area's viewport hands its focus to the area: the area alone says it has the focus.
+TEST(themeAccessibility, AViewportLeavesTheFocusToItsArea) {
+    QWidget window;
+    auto* field = new QTextEdit(&window);
+    field->setAccessibleName(QStringLiteral("Words"));
+    showWindow(&window);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(field->viewport()->hasFocus());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(field->viewport())->state().focused);
 }

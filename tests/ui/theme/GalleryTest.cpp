@@ -80,6 +80,10 @@ TEST_F(themeGallery, FocusRingFollowsTheFocus) {
                             {"field left", gallery.focusedField, topMiddle(gallery.focusedField), tamberNavyEdge}});
 }
 
+TEST_F(themeGallery, EveryControlTabReachesShowsTheFocus) {
+    EXPECT_EQ(auditFocusMarks(&gallery).join("\n").toStdString(), "");
+}
+
 TEST_F(themeGallery, DisabledControlsFade) {
     gallery.slider->setEnabled(false);
     gallery.field->setEnabled(false);
