@@ -2,6 +2,7 @@
 #include "editor/AppModel.h"
 
 #include "editor/DiscCommands.h"
+#include "editor/EditorPools.h"
 #include "editor/ProjectCommands.h"
 #include "editor/ElementCommands.h"
 #include "editor/FolderCopy.h"
@@ -87,6 +88,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       playback_(new Playback(this)),
       lastSave_(now_()),
       mailbox_(this),
+      pools_(std::make_unique<EditorPools>(setup.poolPriority)),
       probes_(1, Priority::Lookup),
       copies_(1, Priority::Build),
       saveAsCopies_(1, Priority::Build),
@@ -99,8 +101,10 @@ AppModel::AppModel(Setup setup, QObject* parent)
       settings_(std::make_unique<ProjectCommands>(*this)) {}
 
 AppModel::~AppModel() {
-    // Work still running posts nothing more; each group then waits for its own.
+    // Work still running posts nothing more; the windows' pools then drop what waits and join
+    // what runs, before the caches that work fills go, and each group waits for its own.
     mailbox_.close();
+    pools_->stop();
 }
 
 // ---- published state

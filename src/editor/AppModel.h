@@ -50,6 +50,7 @@
 
 namespace tamber {
 
+class EditorPools;
 class MenuCommands;
 class ElementCommands;
 class MediaCommands;
@@ -70,6 +71,7 @@ public:
         Prompter* prompter = nullptr;        // none: a quiet one
         std::function<TimePoint()> now;      // none: the wall clock
         std::filesystem::path recoveryFolder; // empty: $XDG_DATA_HOME/Tamber/Recovery
+        Priority poolPriority = Priority::Lookup; // the windows' pools (pools())
     };
 
     // What the windows show or hide at the controller's word, kept together.
@@ -110,6 +112,8 @@ public:
     ProjectCommands& settings() { return *settings_; }
     // The open project's bit-rate plan, made off the main thread after every change.
     PlanKeeper& plan() { return *plan_; }
+    // The pools on which the windows' questions are answered; stopped when the controller goes.
+    EditorPools& pools() { return *pools_; }
 
     // ---- BuildController::Editor
     std::optional<Project> project() const override { return project_; }
@@ -350,6 +354,7 @@ private:
     ProjectLock lock_;
 
     MainThreadMailbox mailbox_;
+    std::unique_ptr<EditorPools> pools_;
     WorkPool probes_{1};  // the copy-or-encode facts of an opened project
     WorkPool copies_{1};  // collecting files
     WorkPool saveAsCopies_{1};  // the Assets a Save As copies

@@ -1,6 +1,7 @@
 #include "ui/details/MediaDetails.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
@@ -285,7 +286,7 @@ void MediaInspector::loadThumb(const MediaItem& item) {
     thumbKey_ = key;
     const unsigned run = ++thumbRun_;
     // The previous picture stays until the new one is in; a late one for another key is dropped.
-    MediaLookups::thumbnail(mailbox_.poster(), item, thumbnailSide, [this, run](QImage picture) {
+    MediaLookups::thumbnail(model_.pools(), mailbox_.poster(), item, thumbnailSide, [this, run](QImage picture) {
         if (run != thumbRun_) return;
         box_->picture = std::move(picture);
         box_->update();

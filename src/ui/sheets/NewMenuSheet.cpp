@@ -1,6 +1,7 @@
 #include "ui/sheets/NewMenuSheet.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MenuCommands.h"
 #include "editor/PictureLoads.h"
 #include "editor/TemplateCards.h"
@@ -263,7 +264,7 @@ void NewMenuSheet::drawNextCard() {
         if (*closed) return {};
         return TemplateCards::draw(id, project, title, cache);
     };
-    PictureLoads::drawing(mailbox_.poster(), std::move(work), [this, id](QImage picture) {
+    PictureLoads::drawing(model_.pools(), mailbox_.poster(), std::move(work), [this, id](QImage picture) {
         if (!picture.isNull()) {
             thumbs_[id] = picture;
             if (TemplateCard* shown = card(id)) shown->setImage(picture);
@@ -285,7 +286,7 @@ void NewMenuSheet::loadMine() {
             menu.exec(made->mapToGlobal(at));
         });
         const fs::path picture = UserTemplates::folder() / preset.id.text() / "thumbnail.png";
-        PictureLoads::thumbnail(mailbox_.poster(), picture, 400, [this, key](QImage image) {
+        PictureLoads::thumbnail(model_.pools(), mailbox_.poster(), picture, 400, [this, key](QImage image) {
             if (image.isNull()) return; // the card keeps its spinner
             thumbs_[key] = image;
             if (TemplateCard* shown = card(key)) shown->setImage(image);

@@ -51,7 +51,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(6);
     for (const auto& picture : pictures) {
-        auto* thumb = new SlideThumb(picture, thumbs);
+        auto* thumb = new SlideThumb(model_.pools(), picture, thumbs);
         thumb->setFixedSize(80, 50);
         row->addWidget(thumb);
     }

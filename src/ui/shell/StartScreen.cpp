@@ -463,7 +463,7 @@ void StartScreen::readSummaries() {
                 row->second->setSummary(summary ? QString::fromStdString(*summary) : QString());
             if (--*pending == 0) emit self->summariesRead();
         };
-        EditorPools::ask(EditorPools::shared().lookups, model_.poster(), std::move(read), std::move(show));
+        model_.pools().lookUp(model_.poster(), std::move(read), std::move(show));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "ui/sheets/NewMenuSheet.h"
 
 #include "editor/AppModel.h"
-#include "editor/PictureLoads.h"
+#include "editor/EditorPools.h"
 #include "editor/TemplateCards.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Probes.h"
@@ -66,7 +66,7 @@ class NewMenuSheetTest : public uitest::EditorTest {
 protected:
     void TearDown() override {
         sheet.reset();
-        PictureLoads::waitForAll();
+        model->pools().waitForAll();
         QCoreApplication::processEvents();
         UserTemplates::root.reset();
     }
@@ -224,7 +224,7 @@ TEST_F(NewMenuSheetTest, AClosedSheetStoresNothingMore) {
     EnvFolder cache("XDG_CACHE_HOME", caches);
     open();
     sheet.reset();
-    PictureLoads::waitForAll();
+    model->pools().waitForAll();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     // At most the one being drawn when it closed.
     EXPECT_LE(cached(caches / "Tamber Templates").size(), 1u);

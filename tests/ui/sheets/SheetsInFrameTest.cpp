@@ -1,6 +1,6 @@
 // The five sheets in the editor window's frame, over the sample project whose tools answer slowly.
 #include "editor/AppModel.h"
-#include "editor/PictureLoads.h"
+#include "editor/EditorPools.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
@@ -32,7 +32,7 @@ class SheetsInFrameTest : public uitest::EditorTest {
 protected:
     void TearDown() override {
         view.reset();
-        PictureLoads::waitForAll();
+        model->pools().waitForAll();
         QCoreApplication::processEvents();
         if (cacheWas) setenv("XDG_CACHE_HOME", cacheWas->c_str(), 1);
         else unsetenv("XDG_CACHE_HOME");

@@ -2,8 +2,8 @@
 #include "ui/sheets/SlideshowImportSheet.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
-#include "editor/PictureLoads.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
@@ -132,7 +132,8 @@ TEST(SlideThumb, FillsItsBoxFromASmallPicture) {
     for (int y = 0; y < 3000; ++y)
         for (int x : {0, 1, 2, 3997, 3998, 3999}) big.setPixelColor(x, y, Qt::red);
     ASSERT_TRUE(big.save(QString::fromStdString((dir / "big.png").string())));
-    ui::SlideThumb thumb(dir / "big.png");
+    EditorPools pools;
+    ui::SlideThumb thumb(pools, dir / "big.png");
     thumb.setFixedSize(80, 50);
     uitest::showWindow(&thumb);
     ASSERT_TRUE(waitUntil([&] { return !thumb.picture().isNull(); }));
@@ -149,19 +150,20 @@ TEST(SlideThumb, ANewFileDropsTheOldLoadAndBadPicturesStayBlack) {
     const fs::path blue = picture(dir / "blue.png", {3000, 2000}, Qt::blue);
     const fs::path yellow = picture(dir / "yellow.png", {30, 20}, Qt::yellow);
     test::writeFile(dir / "broken.png", "not a picture");
+    EditorPools pools;
     for (int round = 0; round < 5; ++round) {
-        ui::SlideThumb thumb(blue);
+        ui::SlideThumb thumb(pools, blue);
         thumb.setFixedSize(80, 50);
         thumb.setFile(yellow);
         std::vector<QRgb> seen;
         QObject::connect(&thumb, &ui::SlideThumb::loaded, [&] { seen.push_back(thumb.picture().pixel(0, 0)); });
-        PictureLoads::waitForAll();
+        pools.waitForAll();
         waitUntil([&] { return !thumb.picture().isNull(); });
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         ASSERT_FALSE(seen.empty());
         for (QRgb colour : seen) EXPECT_EQ(QColor(colour), QColor(Qt::yellow));
     }
-    ui::SlideThumb broken(dir / "broken.png");
+    ui::SlideThumb broken(pools, dir / "broken.png");
     broken.setFixedSize(80, 50);
     uitest::showWindow(&broken);
     QSignalSpy loaded(&broken, &ui::SlideThumb::loaded);
