@@ -4,12 +4,14 @@
 #include "editor/DiscCommands.h"
 #include "editor/EditorPools.h"
 #include "editor/ProjectCommands.h"
+#include "editor/WindowState.h"
 #include "editor/ElementCommands.h"
 #include "editor/FolderCopy.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "editor/PhotoshopCommands.h"
 #include "editor/PlanKeeper.h"
+#include "editor/StoredSettings.h"
 
 #include "encode/Passthrough.h"
 #include "media/ProbeAnswers.h"
@@ -21,7 +23,6 @@
 #include "model/PlainFile.h"
 #include "pipeline/PreviousResults.h"
 
-#include <QSettings>
 #include <QStringList>
 
 #include <cerrno>
@@ -85,6 +86,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
       prompter_(setup.prompter ? *setup.prompter : quiet_),
       now_(setup.now ? std::move(setup.now) : [] { return std::chrono::system_clock::now(); }),
       recoveryFolder_(setup.recoveryFolder.empty() ? defaultRecoveryFolder() : std::move(setup.recoveryFolder)),
+      ownWindow_(setup.window ? nullptr : std::make_unique<WindowState>()),
+      window_(setup.window ? *setup.window : *ownWindow_),
       playback_(new Playback(this)),
       lastSave_(now_()),
       mailbox_(this),
@@ -98,7 +101,12 @@ AppModel::AppModel(Setup setup, QObject* parent)
       media_(std::make_unique<MediaCommands>(*this)),
       photoshop_(std::make_unique<PhotoshopCommands>(*this)),
       disc_(std::make_unique<DiscCommands>(*this)),
-      settings_(std::make_unique<ProjectCommands>(*this)) {}
+      settings_(std::make_unique<ProjectCommands>(*this)) {
+    // Connected before any window is, so the looks are on their way when the sheet opens.
+    connect(&window_, &WindowState::showNewMenuChanged, this, [this] {
+        if (window_.showNewMenu()) menus().prepareLooks();
+    });
+}
 
 AppModel::~AppModel() {
     // Work still running posts nothing more; the windows' pools then drop what waits and join
@@ -108,14 +116,6 @@ AppModel::~AppModel() {
 }
 
 // ---- published state
-
-void AppModel::setStartupLast(std::optional<fs::path> file) {
-    if (publish(startupLast_, std::move(file))) emit startupLastChanged();
-}
-
-void AppModel::setLaunchCountdown(bool on) {
-    if (publish(launchCountdown_, on)) emit launchCountdownChanged();
-}
 
 void AppModel::assignProject(std::optional<Project> project) {
     project_ = std::move(project);
@@ -147,49 +147,6 @@ void AppModel::setStatus(std::string status) {
 
 void AppModel::setFindingScenes(std::optional<UUID> item) {
     if (publish(findingScenes_, item)) emit findingScenesChanged();
-}
-
-void AppModel::setInfoArea(InfoArea area) {
-    if (publish(panels_.infoArea, area)) emit infoAreaChanged();
-}
-
-void AppModel::requestPreview() {
-    ++previewRequest_;
-    emit previewRequestChanged();
-}
-
-void AppModel::setImporting(int count) {
-    if (publish(importing_, count)) emit importingChanged();
-}
-
-void AppModel::setDuplicating(std::optional<double> share) {
-    if (publish(duplicating_, share)) emit duplicatingChanged();
-}
-
-void AppModel::setShowBuild(bool shown) {
-    if (publish(panels_.showBuild, shown)) emit showBuildChanged();
-}
-
-void AppModel::setShowNewMenu(bool shown) {
-    if (!publish(panels_.showNewMenu, shown)) return;
-    if (shown) menus().prepareLooks();
-    emit showNewMenuChanged();
-}
-
-void AppModel::setShowSlideshowImport(bool shown) {
-    if (publish(panels_.showSlideshowImport, shown)) emit showSlideshowImportChanged();
-}
-
-void AppModel::setShowChangeType(bool shown) {
-    if (publish(panels_.showChangeType, shown)) emit showChangeTypeChanged();
-}
-
-void AppModel::setShowConnections(bool shown) {
-    if (publish(panels_.showConnections, shown)) emit showConnectionsChanged();
-}
-
-void AppModel::setPendingSlides(std::vector<fs::path> pictures) {
-    if (publish(pendingSlides_, std::move(pictures))) emit pendingSlidesChanged();
 }
 
 // ---- the document's state
@@ -267,7 +224,7 @@ std::string AppModel::fileName(std::string_view text, std::string_view fallback)
 }
 
 std::vector<fs::path> AppModel::recent() {
-    const QStringList stored = QSettings("Tamber", "Tamber").value("recentProjects").toStringList();
+    const QStringList stored = StoredSettings::open().value(StoredSettings::Key::recentProjects).toStringList();
     std::vector<fs::path> found;
     for (const auto& entry : stored) {
         fs::path file = entry.toStdString();
@@ -278,13 +235,13 @@ std::vector<fs::path> AppModel::recent() {
 }
 
 void AppModel::addRecent(const fs::path& projectFile) {
-    QSettings settings("Tamber", "Tamber");
-    QStringList stored = settings.value("recentProjects").toStringList();
+    QSettings settings = StoredSettings::open();
+    QStringList stored = settings.value(StoredSettings::Key::recentProjects).toStringList();
     const QString path = QString::fromStdString(projectFile.string());
     stored.removeAll(path);
     stored.prepend(path);
     while (size_t(stored.size()) > recentLimit) stored.removeLast();
-    settings.setValue("recentProjects", stored);
+    settings.setValue(StoredSettings::Key::recentProjects, stored);
 }
 
 // ---- documents
@@ -356,7 +313,7 @@ void AppModel::open(const fs::path& file) {
         Passthrough::prepare(loaded);
         post([this] { plan_->refresh(); });
     });
-    setLaunchCountdown(false);
+    window_.setLaunchCountdown(false);
     addRecent(file);
 
     const auto missing = missingPaths();
@@ -436,9 +393,9 @@ bool AppModel::close() {
     setClipboard(std::nullopt);
     setFindingScenes(std::nullopt);
     lock_.release();
-    setLaunchCountdown(false);
+    window_.setLaunchCountdown(false);
     const auto recents = recent();
-    setStartupLast(recents.empty() ? std::nullopt : std::optional<fs::path>(recents.front()));
+    window_.setStartupLast(recents.empty() ? std::nullopt : std::optional<fs::path>(recents.front()));
     return true;
 }
 

@@ -200,10 +200,11 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
         refresh();
     });
     connect(choose_, &QPushButton::clicked, this, &NewMenuSheet::chooseFile);
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_.setShowNewMenu(false); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { model_.window().setShowNewMenu(false); });
     connect(create_, &QPushButton::clicked, this, &NewMenuSheet::create);
     SheetParts::bindKeys(
-        this, [this] { create(); }, [this] { return create_->isEnabled(); }, [this] { model_.setShowNewMenu(false); });
+        this, [this] { create(); }, [this] { return create_->isEnabled(); },
+        [this] { model_.window().setShowNewMenu(false); });
 
     loadMine();
     refresh();
@@ -351,7 +352,7 @@ void NewMenuSheet::create() {
     MenuCommands& menus = model_.menus();
     for (const UserTemplate& preset : mine_) {
         if (template_ != SheetRules::userKey(preset.id)) continue;
-        if (menus.newMenu(name, preset, style_)) model_.setShowNewMenu(false);
+        if (menus.newMenu(name, preset, style_)) model_.window().setShowNewMenu(false);
         return;
     }
     MenuBackground background = MenuBackground::color(rgba(colour_));
@@ -361,7 +362,7 @@ void NewMenuSheet::create() {
     if (!menus.newMenu(name, background, style_, look, extras)) return;
     if (!template_ && backgroundKind_ == BackgroundKind::video && file_)
         if (const auto made = model_.selectedMenuID()) menus.setVideoBackground(*made, *file_, MenuCommands::Step::partOfLast);
-    model_.setShowNewMenu(false);
+    model_.window().setShowNewMenu(false);
 }
 
 } // namespace tamber::ui

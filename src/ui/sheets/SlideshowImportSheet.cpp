@@ -35,7 +35,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     column->addWidget(SheetParts::label(QStringLiteral("New Slideshow"), 20, QFont::Black));
-    const auto& pictures = model_.pendingSlides();
+    const auto& pictures = model_.window().pendingSlides();
     count_ = SheetParts::label(SheetRules::pictureCount(pictures.size()), 13, QFont::Normal, secondaryText);
     column->addWidget(count_);
 
@@ -119,17 +119,17 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
 }
 
 void SlideshowImportSheet::create() {
-    if (model_.pendingSlides().empty()) return;
-    const auto pictures = model_.pendingSlides();
+    if (model_.window().pendingSlides().empty()) return;
+    const auto pictures = model_.window().pendingSlides();
     model_.media().createSlideshow(name_->text().toStdString(), pictures, lengthValue_, transitionValue_,
                                    kenBurns_->isChecked(), fitValue_);
-    model_.setPendingSlides({});
-    model_.setShowSlideshowImport(false);
+    model_.window().setPendingSlides({});
+    model_.window().setShowSlideshowImport(false);
 }
 
 void SlideshowImportSheet::cancel() {
-    model_.setPendingSlides({});
-    model_.setShowSlideshowImport(false);
+    model_.window().setPendingSlides({});
+    model_.window().setShowSlideshowImport(false);
 }
 
 } // namespace tamber::ui
