@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     });
     QTimer done;
     QObject::connect(&done, &QTimer::timeout, [&] {
-        if (!clock.isValid() || model.importing() != 0) return;
+        if (!clock.isValid() || model.window().importing() != 0) return;
         if (!model.openProject() || model.openProject()->media.size() < files.size()) return;
         cpuAtEnd = threadCpuSeconds();
         app.quit();

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         model.create("Bench", DiscFormat::dvd, TVStandard::pal, false, argv[2]);
         std::vector<std::filesystem::path> files(argv + 3, argv + argc);
         model.media().importFiles(files);
-        settle([&] { return model.importing() == 0; });
+        settle([&] { return model.window().importing() == 0; });
         std::cout << model.openProject()->media.size() << " imported\n";
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "app/WindowedStart.h"
 
+#include "editor/AppModel.h"
 #include "editor/EditorPools.h"
 #include "platform/MpvPlayer.h"
 #include "platform/Priority.h"
@@ -73,7 +74,7 @@ int runWindows(int argc, char** argv) {
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:
     // the windows' pools stop before they go, or quitting could crash on its way out.
-    EditorPools::shared().stop();
+    tamber.model().pools().stop();
     return status;
 }
 

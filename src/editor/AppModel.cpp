@@ -4,6 +4,7 @@
 #include "editor/DiscCommands.h"
 #include "editor/EditorPools.h"
 #include "editor/ProjectCommands.h"
+#include "editor/WindowState.h"
 #include "editor/ElementCommands.h"
 #include "editor/FolderCopy.h"
 #include "editor/MediaCommands.h"
@@ -11,6 +12,7 @@
 #include "editor/NativePath.h"
 #include "editor/PhotoshopCommands.h"
 #include "editor/PlanKeeper.h"
+#include "editor/StoredSettings.h"
 
 #include "encode/Passthrough.h"
 #include "media/ProbeAnswers.h"
@@ -23,7 +25,6 @@
 #include "pipeline/BuildProblems.h"
 #include "pipeline/PreviousResults.h"
 
-#include <QSettings>
 #include <QStringList>
 
 #include <cerrno>
@@ -88,9 +89,12 @@ AppModel::AppModel(Setup setup, QObject* parent)
       prompter_(setup.prompter ? *setup.prompter : quiet_),
       now_(setup.now ? std::move(setup.now) : [] { return std::chrono::system_clock::now(); }),
       recoveryFolder_(setup.recoveryFolder.empty() ? defaultRecoveryFolder() : std::move(setup.recoveryFolder)),
+      ownWindow_(setup.window ? nullptr : std::make_unique<WindowState>()),
+      window_(setup.window ? *setup.window : *ownWindow_),
       playback_(new Playback(this)),
       lastSave_(now_()),
       mailbox_(this),
+      pools_(std::make_unique<EditorPools>(setup.poolPriority)),
       probes_(1, Priority::Lookup),
       copies_(1, Priority::Build),
       saveAsCopies_(1, Priority::Build),
@@ -100,22 +104,21 @@ AppModel::AppModel(Setup setup, QObject* parent)
       media_(std::make_unique<MediaCommands>(*this)),
       photoshop_(std::make_unique<PhotoshopCommands>(*this)),
       disc_(std::make_unique<DiscCommands>(*this)),
-      settings_(std::make_unique<ProjectCommands>(*this)) {}
+      settings_(std::make_unique<ProjectCommands>(*this)) {
+    // Connected before any window is, so the looks are on their way when the sheet opens.
+    connect(&window_, &WindowState::showNewMenuChanged, this, [this] {
+        if (window_.showNewMenu()) menus().prepareLooks();
+    });
+}
 
 AppModel::~AppModel() {
-    // Work still running posts nothing more; each group then waits for its own.
+    // Work still running posts nothing more; the windows' pools then drop what waits and join
+    // what runs, before the caches that work fills go, and each group waits for its own.
     mailbox_.close();
+    pools_->stop();
 }
 
 // ---- published state
-
-void AppModel::setStartupLast(std::optional<fs::path> file) {
-    if (publish(startupLast_, std::move(file))) emit startupLastChanged();
-}
-
-void AppModel::setLaunchCountdown(bool on) {
-    if (publish(launchCountdown_, on)) emit launchCountdownChanged();
-}
 
 void AppModel::assignProject(std::optional<Project> project) {
     project_ = std::move(project);
@@ -147,49 +150,6 @@ void AppModel::setStatus(std::string status) {
 
 void AppModel::setFindingScenes(std::optional<UUID> item) {
     if (publish(findingScenes_, item)) emit findingScenesChanged();
-}
-
-void AppModel::setInfoArea(InfoArea area) {
-    if (publish(panels_.infoArea, area)) emit infoAreaChanged();
-}
-
-void AppModel::requestPreview() {
-    ++previewRequest_;
-    emit previewRequestChanged();
-}
-
-void AppModel::setImporting(int count) {
-    if (publish(importing_, count)) emit importingChanged();
-}
-
-void AppModel::setDuplicating(std::optional<double> share) {
-    if (publish(duplicating_, share)) emit duplicatingChanged();
-}
-
-void AppModel::setShowBuild(bool shown) {
-    if (publish(panels_.showBuild, shown)) emit showBuildChanged();
-}
-
-void AppModel::setShowNewMenu(bool shown) {
-    if (!publish(panels_.showNewMenu, shown)) return;
-    if (shown) menus().prepareLooks();
-    emit showNewMenuChanged();
-}
-
-void AppModel::setShowSlideshowImport(bool shown) {
-    if (publish(panels_.showSlideshowImport, shown)) emit showSlideshowImportChanged();
-}
-
-void AppModel::setShowChangeType(bool shown) {
-    if (publish(panels_.showChangeType, shown)) emit showChangeTypeChanged();
-}
-
-void AppModel::setShowConnections(bool shown) {
-    if (publish(panels_.showConnections, shown)) emit showConnectionsChanged();
-}
-
-void AppModel::setPendingSlides(std::vector<fs::path> pictures) {
-    if (publish(pendingSlides_, std::move(pictures))) emit pendingSlidesChanged();
 }
 
 // ---- the document's state
@@ -267,7 +227,7 @@ std::string AppModel::fileName(std::string_view text, std::string_view fallback)
 }
 
 std::vector<fs::path> AppModel::recent() {
-    const QStringList stored = QSettings("Tamber", "Tamber").value("recentProjects").toStringList();
+    const QStringList stored = StoredSettings::open().value(StoredSettings::Key::recentProjects).toStringList();
     std::vector<fs::path> found;
     for (const auto& entry : stored) {
         fs::path file = NativePath::fromStored(entry);
@@ -278,13 +238,13 @@ std::vector<fs::path> AppModel::recent() {
 }
 
 void AppModel::addRecent(const fs::path& projectFile) {
-    QSettings settings("Tamber", "Tamber");
-    QStringList stored = settings.value("recentProjects").toStringList();
+    QSettings settings = StoredSettings::open();
+    QStringList stored = settings.value(StoredSettings::Key::recentProjects).toStringList();
     const QString path = NativePath::stored(projectFile);
     stored.removeAll(path);
     stored.prepend(path);
     while (size_t(stored.size()) > recentLimit) stored.removeLast();
-    settings.setValue("recentProjects", stored);
+    settings.setValue(StoredSettings::Key::recentProjects, stored);
 }
 
 // ---- documents
@@ -407,7 +367,7 @@ void AppModel::adopt(const fs::path& file, Opened opened) {
         Passthrough::prepare(loaded);
         post([this] { plan_->refresh(); });
     });
-    setLaunchCountdown(false);
+    window_.setLaunchCountdown(false);
     addRecent(file);
 
     const auto missing = missingPaths();
@@ -490,9 +450,9 @@ bool AppModel::close() {
     setClipboard(std::nullopt);
     setFindingScenes(std::nullopt);
     lock_.release();
-    setLaunchCountdown(false);
+    window_.setLaunchCountdown(false);
     const auto recents = recent();
-    setStartupLast(recents.empty() ? std::nullopt : std::optional<fs::path>(recents.front()));
+    window_.setStartupLast(recents.empty() ? std::nullopt : std::optional<fs::path>(recents.front()));
     return true;
 }
 

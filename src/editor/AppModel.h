@@ -4,6 +4,9 @@
 // autosave and recovery, open, save, Save As and close, and the signals that announce each change.
 // It lives on the main thread for the life of the process and is the only code that replaces
 // the open project; without windows it runs as it is, asking everything through its Prompter.
+// What the windows show apart from the document (sheets, the start screen's countdown, work in
+// progress) is the WindowState beside it, and the windows' background questions run on the pools
+// it owns (editor/EditorPools.h).
 //
 // The operations on the document are grouped by area, one class and header each, owned by the
 // document and reached through it; a view includes only the groups it uses:
@@ -24,10 +27,10 @@
 // Save As (AppModelSaveAs.cpp).
 #include "editor/BuildSource.h"
 #include "editor/ElementClip.h"
-#include "editor/InfoArea.h"
 #include "editor/Playback.h"
 #include "editor/ProjectLock.h"
 #include "editor/Prompter.h"
+#include "editor/WindowState.h"
 #include "model/Project.h"
 #include "model/Selection.h"
 #include "platform/MainThread.h"
@@ -50,6 +53,7 @@
 
 namespace tamber {
 
+class EditorPools;
 class MenuCommands;
 class ElementCommands;
 class MediaCommands;
@@ -70,16 +74,8 @@ public:
         Prompter* prompter = nullptr;        // none: a quiet one
         std::function<TimePoint()> now;      // none: the wall clock
         std::filesystem::path recoveryFolder; // empty: $XDG_DATA_HOME/Tamber/Recovery
-    };
-
-    // What the windows show or hide at the controller's word, kept together.
-    struct Panels {
-        InfoArea infoArea = InfoArea::none;
-        bool showBuild = false;
-        bool showNewMenu = false;
-        bool showSlideshowImport = false;
-        bool showChangeType = false;
-        bool showConnections = false;
+        Priority poolPriority = Priority::Lookup; // the windows' pools (pools())
+        WindowState* window = nullptr;       // none: one of its own
     };
 
     class ProjectExists : public std::runtime_error {
@@ -110,6 +106,10 @@ public:
     ProjectCommands& settings() { return *settings_; }
     // The open project's bit-rate plan, made off the main thread after every change.
     PlanKeeper& plan() { return *plan_; }
+    // The pools on which the windows' questions are answered; stopped when the controller goes.
+    EditorPools& pools() { return *pools_; }
+    // What the windows show apart from the document (sheets, countdown, work in progress).
+    WindowState& window() const { return window_; }
 
     // ---- BuildSource
     std::optional<Project> project() const override { return project_; }
@@ -117,9 +117,6 @@ public:
     std::optional<std::filesystem::path> buildFolder() const override;
 
     // ---- published state (each change announced by its signal)
-    const std::optional<std::filesystem::path>& startupLast() const { return startupLast_; }
-    void setStartupLast(std::optional<std::filesystem::path> file);
-    bool launchCountdown() const { return launchCountdown_; }
     const std::optional<Project>& openProject() const { return project_; }
     // A direct assignment (a drag's movements): no undo step; the edited mark follows.
     void setProject(std::optional<Project> project);
@@ -137,29 +134,7 @@ public:
     TimePoint statusTime() const { return statusTime_; }
     const std::optional<UUID>& findingScenes() const { return findingScenes_; }
     void setFindingScenes(std::optional<UUID> item);
-    const Panels& panels() const { return panels_; }
-    InfoArea infoArea() const { return panels_.infoArea; }
-    void setInfoArea(InfoArea area);
-    int previewRequest() const { return previewRequest_; }
-    void requestPreview();
-    int importing() const { return importing_; }
-    void setImporting(int count);
-    bool showBuild() const { return panels_.showBuild; }
-    void setShowBuild(bool shown);
-    bool showNewMenu() const { return panels_.showNewMenu; }
-    void setShowNewMenu(bool shown);
-    bool showSlideshowImport() const { return panels_.showSlideshowImport; }
-    void setShowSlideshowImport(bool shown);
-    bool showChangeType() const { return panels_.showChangeType; }
-    void setShowChangeType(bool shown);
-    bool showConnections() const { return panels_.showConnections; }
-    void setShowConnections(bool shown);
-    const std::vector<std::filesystem::path>& pendingSlides() const { return pendingSlides_; }
-    void setPendingSlides(std::vector<std::filesystem::path> pictures);
     bool collecting() const { return collecting_; }
-    // The share of a duplicate's Assets copied so far, 0 … 1; none while no copy runs.
-    const std::optional<double>& duplicating() const { return duplicating_; }
-    void setDuplicating(std::optional<double> share);
     const std::optional<Project>& savedProject() const { return savedProject_; }
     const std::optional<Project>& lastRecovered() const { return lastRecovered_; }
     TimePoint lastSave() const { return lastSave_; }
@@ -265,24 +240,12 @@ public:
     void assignProject(std::optional<Project> project);
 
 signals:
-    void startupLastChanged();
-    void launchCountdownChanged();
     void projectChanged();
     void projectFileChanged();
     void clipboardChanged();
     void selectionChanged();
     void statusChanged();
     void findingScenesChanged();
-    void infoAreaChanged();
-    void previewRequestChanged();
-    void importingChanged();
-    void showBuildChanged();
-    void showNewMenuChanged();
-    void showSlideshowImportChanged();
-    void showChangeTypeChanged();
-    void showConnectionsChanged();
-    void pendingSlidesChanged();
-    void duplicatingChanged();
     // The journal changed: the Edit menu's undo and redo names may differ.
     void journalChanged();
 
@@ -321,7 +284,6 @@ private:
 
     TimePoint now() const { return now_(); }
     void setProjectFile(std::optional<std::filesystem::path> file);
-    void setLaunchCountdown(bool on);
     void resetJournal();
     void finishSaveAs(const std::filesystem::path& noted, const std::filesystem::path& folder,
                       const std::filesystem::path& oldAssets, const std::filesystem::path& newAssets,
@@ -334,9 +296,9 @@ private:
     Prompter& prompter_;
     std::function<TimePoint()> now_;
     std::filesystem::path recoveryFolder_;
+    std::unique_ptr<WindowState> ownWindow_;
+    WindowState& window_;
 
-    std::optional<std::filesystem::path> startupLast_;
-    bool launchCountdown_ = true;
     std::optional<Project> project_;
     std::optional<std::filesystem::path> projectFile_;
     std::optional<ElementClip> clipboard_;
@@ -345,14 +307,9 @@ private:
     std::string status_;
     std::optional<UUID> findingScenes_;
     TimePoint statusTime_{};
-    Panels panels_;
-    int previewRequest_ = 0;
-    int importing_ = 0;
     bool collecting_ = false;
     bool collectAgain_ = false;
     bool savingAs_ = false;
-    std::vector<std::filesystem::path> pendingSlides_;
-    std::optional<double> duplicating_;
     std::vector<Step> history_;
     std::vector<Step> future_;
     std::optional<Group> group_;
@@ -363,6 +320,7 @@ private:
     ProjectLock lock_;
 
     MainThreadMailbox mailbox_;
+    std::unique_ptr<EditorPools> pools_;
     WorkPool probes_{1};  // the copy-or-encode facts of an opened project
     WorkPool copies_{1};  // collecting files
     WorkPool saveAsCopies_{1};  // the Assets a Save As copies

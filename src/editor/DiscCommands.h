@@ -23,7 +23,7 @@ public:
     // returns; the converted copy is then written and opened on the main thread. Throws what
     // saving or making the folder throws; later failures reach `done` as a sentence (none on
     // success, and no call at all when the open project changed meanwhile). The share copied
-    // so far is the document's duplicating().
+    // so far is the window state's duplicating().
     using Finished = std::function<void(const std::optional<std::string>& error)>;
     void duplicate(DiscFormat as, TVStandard standard, std::optional<bool> progressive, Finished done = {});
     // Returns when every copy started so far has ended (tests, quitting).

@@ -27,7 +27,7 @@ void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<b
     const Project saved = *document_.openProject();
     const fs::path oldAssets = projectFolder / "Assets";
     const fs::path newAssets = folder / "Assets";
-    document_.setDuplicating(0.0);
+    document_.window().setDuplicating(0.0);
     duplicates_.async([this, saved, projectFile, folder, newName, oldAssets, newAssets, as, standard, progressive,
                        label, done] {
         std::optional<std::string> failure;
@@ -36,8 +36,8 @@ void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<b
             if (fs::is_directory(oldAssets, missing))
                 copyFolder(oldAssets, newAssets, [this](double share) {
                     document_.post([this, share] {
-                        if (!document_.duplicating()) return;
-                        document_.setDuplicating(share);
+                        if (!document_.window().duplicating()) return;
+                        document_.window().setDuplicating(share);
                     });
                 });
             else
@@ -49,7 +49,7 @@ void DiscCommands::duplicate(DiscFormat as, TVStandard standard, std::optional<b
         }
         document_.post([this, saved, projectFile, folder, newName, oldAssets, newAssets, as, standard, progressive, label,
               done, failure] {
-            document_.setDuplicating(std::nullopt);
+            document_.window().setDuplicating(std::nullopt);
             auto finish = [&](const std::optional<std::string>& error) {
                 if (done) done(error);
             };

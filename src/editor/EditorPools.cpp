@@ -1,25 +1,29 @@
 #include "editor/EditorPools.h"
 
-#include "media/ImageCache.h"
-
-#include <initializer_list>
-
 namespace tamber {
 
-EditorPools& EditorPools::shared() {
-    ImageCache::shared();
-    static EditorPools pools;
-    return pools;
-}
+EditorPools::EditorPools(Priority priority)
+    : lookups(2, priority),
+      extractions(1, priority),
+      pictures(2, priority),
+      cards(1, priority),
+      frames(1, priority),
+      grabs(1, priority),
+      levels(2, priority),
+      drawings(2, priority),
+      priority_(priority) {}
 
 void EditorPools::stop() {
-    const auto all = {&lookups, &extractions, &pictures, &cards};
-    for (WorkPool* pool : all) pool->cancel();
-    for (WorkPool* pool : all) pool->wait();
+    for (WorkPool* pool : all()) pool->cancel();
+    for (WorkPool* pool : all()) pool->wait();
 }
 
 void EditorPools::waitForAll() {
-    for (WorkPool* pool : {&lookups, &extractions, &pictures, &cards}) pool->wait();
+    for (WorkPool* pool : all()) pool->wait();
+}
+
+std::array<WorkPool*, 8> EditorPools::all() {
+    return {&lookups, &extractions, &pictures, &cards, &frames, &grabs, &levels, &drawings};
 }
 
 } // namespace tamber

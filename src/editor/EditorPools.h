@@ -1,21 +1,30 @@
 #pragma once
 // The windows' background workers for what a view asks of files (facts, thumbnails, previews,
-// summaries, cards), one owner for all of them, each pool named by what it does and running behind
-// the GUI thread. Views start no work of their own: they ask here (or through MediaLookups and
-// PictureLoads, which use these pools) and get the answer through their mailbox. Quitting stops
-// the pools (drops what has not started, waits for what runs) before the caches they fill go.
+// summaries, cards, still frames, sound levels), owned by the open document's controller, each
+// pool named by what it does and all of them at one priority. Views start no work of their own:
+// they ask here (or through MediaLookups, PictureLoads and ViewerMedia, which use these pools)
+// and get the answer through their mailbox. Quitting stops the pools (drops what has not
+// started, waits for what runs) before the caches they fill go.
 #include "platform/MainThread.h"
 #include "platform/WorkPool.h"
 
+#include <QImage>
+
+#include <array>
+#include <functional>
 #include <utility>
 
 namespace tamber {
 
 class EditorPools {
 public:
-    // The one set of pools of this process; made after the picture cache, so that it is gone
-    // before the cache is, however the process ends.
-    static EditorPools& shared();
+    // Every pool runs at `priority`: Lookup in the windows, behind the GUI thread and a build.
+    explicit EditorPools(Priority priority = Priority::Lookup);
+    ~EditorPools() { stop(); }
+    EditorPools(const EditorPools&) = delete;
+    EditorPools& operator=(const EditorPools&) = delete;
+
+    Priority priority() const { return priority_; }
 
     // Drops the queued work of every pool, then waits for the work that runs.
     void stop();
@@ -32,15 +41,29 @@ public:
             post([done, answer = std::move(answer)] { done(answer); });
         });
     }
+    // A fact a view waits for (a project's summary, the fonts present), asked on the lookup pool.
+    template <class Question, class Done>
+    void lookUp(MainThreadMailbox::Post post, Question question, Done done) {
+        ask(lookups, std::move(post), std::move(question), std::move(done));
+    }
+    // A small picture a list shows, drawn on the picture pool.
+    void picture(MainThreadMailbox::Post post, std::function<QImage()> draw, std::function<void(const QImage&)> done) {
+        ask(pictures, std::move(post), std::move(draw), std::move(done));
+    }
 
-    WorkPool lookups{2, Priority::Lookup};     // facts of files: streams, captions, cues, summaries, fonts
-    WorkPool extractions{1, Priority::Lookup}; // caption tracks written out, one at a time
-    WorkPool pictures{2, Priority::Lookup};    // thumbnails, previews and the menus list's pictures
-    WorkPool cards{1, Priority::Lookup};       // a sheet's cards, one at a time in the order asked
+    WorkPool lookups;     // facts of files: streams, captions, cues, summaries, fonts
+    WorkPool extractions; // caption tracks written out, one at a time
+    WorkPool pictures;    // thumbnails, previews and the menus list's pictures
+    WorkPool cards;       // a sheet's cards, one at a time in the order asked
+    WorkPool frames;      // the frames of a slideshow that plays, one at a time, never behind a card
+    WorkPool grabs;       // the viewer's still frames: one at a time, only the newest counts
+    WorkPool levels;      // sound-level envelopes: a clip chosen while another is measured need not wait
+    WorkPool drawings;    // menu and highlight pictures of the viewer, the preview and the timeline
 
 private:
-    EditorPools() = default;
-    ~EditorPools() { stop(); }
+    std::array<WorkPool*, 8> all();
+
+    Priority priority_;
 };
 
 } // namespace tamber

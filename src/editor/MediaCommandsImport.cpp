@@ -100,7 +100,7 @@ void MediaCommands::importFiles(const std::vector<fs::path>& files) {
 
 void MediaCommands::importVideos(const std::vector<fs::path>& files) {
     if (files.empty()) return;
-    document_.setImporting(document_.importing() + int(files.size()));
+    document_.window().setImporting(document_.window().importing() + int(files.size()));
     const auto noted = document_.projectFile();
     // One import is one undo step, however many probes it waits for.
     const std::string step = files.size() == 1 ? "Import Video" : "Import Videos";
@@ -124,7 +124,7 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
 void MediaCommands::land() {
     landing_ = false;
     const std::vector<Arrival> arrived = std::exchange(arrivals_, {});
-    document_.setImporting(document_.importing() - int(arrived.size()));
+    document_.window().setImporting(document_.window().importing() - int(arrived.size()));
     std::vector<MediaItem> items;  // of one import batch, in the order they arrived
     std::string status, step, batch;
     std::optional<UUID> last;

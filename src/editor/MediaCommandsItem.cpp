@@ -4,6 +4,7 @@
 #include "editor/MediaCommands.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaLookups.h"
 #include "model/Language.h"
 
@@ -75,7 +76,7 @@ void MediaCommands::addSubtitles(const UUID& media, const std::vector<SubtitleTr
 
 void MediaCommands::addSubtitleFiles(const UUID& media, const std::vector<std::filesystem::path>& files) {
     if (files.empty()) return;
-    MediaLookups::cueCounts(document_.poster(), files, [this, media, files](std::vector<std::optional<size_t>> counts) {
+    auto counted = [this, media, files](std::vector<std::optional<size_t>> counts) {
         std::vector<SubtitleTrack> added;
         std::string empty;
         for (size_t k = 0; k < files.size(); ++k) {
@@ -91,7 +92,8 @@ void MediaCommands::addSubtitleFiles(const UUID& media, const std::vector<std::f
         addSubtitles(media, added);
         if (!empty.empty())
             document_.setStatus("No subtitles found in " + empty + " (SRT and WebVTT files can be used).");
-    });
+    };
+    MediaLookups::cueCounts(document_.pools(), document_.poster(), files, std::move(counted));
 }
 
 bool MediaCommands::isSubtitleFile(const std::filesystem::path& file) {

@@ -15,14 +15,14 @@ void MediaCommands::replaceFile(const UUID& media, const fs::path& file) {
     if (!document_.openProject()) return;
     const MediaItem* item = document_.openProject()->mediaItem(media);
     if (!item || item->kind == MediaKind::slideshow) return;
-    document_.setImporting(document_.importing() + 1);
+    document_.window().setImporting(document_.window().importing() + 1);
     const auto noted = document_.projectFile();
     const std::string fileName = file.filename().string();
     document_.setStatus("Reading " + fileName + "\u2026");
     replacing_.async([this, media, file, noted, fileName] {
         const auto info = MediaProbe::info(file);
         document_.post([this, media, file, noted, fileName, info] {
-            document_.setImporting(document_.importing() - 1);
+            document_.window().setImporting(document_.window().importing() - 1);
             if (document_.projectFile() != noted || !document_.openProject()) return;
             const auto index = document_.mediaIndex(media);
             if (!index) return;

@@ -16,10 +16,6 @@ namespace tamber::MediaLookups {
 
 namespace {
 
-WorkPool& probes() { return EditorPools::shared().lookups; }
-WorkPool& extractions() { return EditorPools::shared().extractions; }
-WorkPool& pictures() { return EditorPools::shared().pictures; }
-
 // The destinations being written now; touched on the main thread only.
 std::set<std::filesystem::path>& running() {
     static std::set<std::filesystem::path> set;
@@ -30,8 +26,9 @@ std::set<std::filesystem::path>& running() {
 
 const std::set<std::string>& audioExtensions() { return MediaProbe::audioExtensions; }
 
-void soundStreams(Post post, const std::filesystem::path& file, std::function<void(std::vector<std::string>)> done) {
-    probes().async([post = std::move(post), file, done = std::move(done)] {
+void soundStreams(EditorPools& pools, Post post, const std::filesystem::path& file,
+                  std::function<void(std::vector<std::string>)> done) {
+    pools.lookups.async([post = std::move(post), file, done = std::move(done)] {
         std::vector<std::string> labels;
         try {
             labels = MediaProbe::soundStreams(file);
@@ -41,8 +38,9 @@ void soundStreams(Post post, const std::filesystem::path& file, std::function<vo
     });
 }
 
-void captionTracks(Post post, const std::filesystem::path& file, std::function<void(std::vector<Captions::Track>)> done) {
-    probes().async([post = std::move(post), file, done = std::move(done)] {
+void captionTracks(EditorPools& pools, Post post, const std::filesystem::path& file,
+                   std::function<void(std::vector<Captions::Track>)> done) {
+    pools.lookups.async([post = std::move(post), file, done = std::move(done)] {
         std::vector<Captions::Track> tracks;
         try {
             tracks = Captions::tracks(file);
@@ -52,9 +50,9 @@ void captionTracks(Post post, const std::filesystem::path& file, std::function<v
     });
 }
 
-void cueCounts(Post post, std::vector<std::filesystem::path> files,
+void cueCounts(EditorPools& pools, Post post, std::vector<std::filesystem::path> files,
                std::function<void(std::vector<std::optional<size_t>>)> done) {
-    probes().async([post = std::move(post), files = std::move(files), done = std::move(done)] {
+    pools.lookups.async([post = std::move(post), files = std::move(files), done = std::move(done)] {
         std::vector<std::optional<size_t>> counts;
         for (const auto& file : files) {
             try {
@@ -69,13 +67,14 @@ void cueCounts(Post post, std::vector<std::filesystem::path> files,
 
 bool extracting(const std::filesystem::path& destination) { return running().count(destination) > 0; }
 
-bool extractCaptions(Post post, const std::filesystem::path& movie, int track, const std::filesystem::path& destination,
+bool extractCaptions(EditorPools& pools, Post post, const std::filesystem::path& movie, int track,
+                     const std::filesystem::path& destination,
                      std::function<void(std::optional<int>, std::string)> done) {
     if (!running().insert(destination).second) return false;
     // The end is posted to the main thread whatever the asker's mailbox does, so the
     // destination is let go even when the view that asked has gone.
     auto release = [destination] { running().erase(destination); };
-    extractions().async([post = std::move(post), movie, track, destination, done = std::move(done), release] {
+    pools.extractions.async([post = std::move(post), movie, track, destination, done = std::move(done), release] {
         std::optional<int> cues;
         std::string error;
         try {
@@ -108,8 +107,8 @@ Verdict verdict(const MediaItem& item, const Project& project, const BitratePlan
 
 bool doubleRate(const MediaItem& item, const Project& project) { return Encoder::doubleRate(item, project); }
 
-void gatherFacts(Post post, const std::string& path, std::function<void()> done) {
-    probes().async([post = std::move(post), path, done = std::move(done)] {
+void gatherFacts(EditorPools& pools, Post post, const std::string& path, std::function<void()> done) {
+    pools.lookups.async([post = std::move(post), path, done = std::move(done)] {
         try {
             Passthrough::facts(path);
         } catch (const std::exception&) {
@@ -118,17 +117,11 @@ void gatherFacts(Post post, const std::string& path, std::function<void()> done)
     });
 }
 
-void thumbnail(Post post, const MediaItem& item, int max, std::function<void(QImage)> done) {
-    pictures().async([post = std::move(post), item, max, done = std::move(done)] {
+void thumbnail(EditorPools& pools, Post post, const MediaItem& item, int max, std::function<void(QImage)> done) {
+    pools.pictures.async([post = std::move(post), item, max, done = std::move(done)] {
         QImage picture = mediaThumbnail(item, max);
         post([done, picture] { done(picture); });
     });
-}
-
-void waitForAll() {
-    probes().wait();
-    extractions().wait();
-    pictures().wait();
 }
 
 } // namespace tamber::MediaLookups

@@ -91,7 +91,7 @@ void MenuCommands::prepareLooks() {
 void MenuCommands::waitForLooks() { looks_.wait(); }
 
 void MenuCommands::setVideoBackground(const UUID& menu, const fs::path& video, Step step) {
-    document_.setImporting(document_.importing() + 1);
+    document_.window().setImporting(document_.window().importing() + 1);
     const auto noted = document_.projectFile();
     menuVideos_.async([this, menu, video, step, noted] {
         const auto info = MediaProbe::info(video);
@@ -102,7 +102,7 @@ void MenuCommands::setVideoBackground(const UUID& menu, const fs::path& video, S
         // leaves the GUI thread only a cache hit.
         MenuLayout::backgroundPicture(MenuBackground::video(video.string(), 0, length));
         document_.post([this, menu, video, step, noted, length] {
-            document_.setImporting(document_.importing() - 1);
+            document_.window().setImporting(document_.window().importing() - 1);
             if (document_.projectFile() != noted) return;
             const auto index = document_.menuIndex(menu);
             if (!index || !document_.openProject()) return;

@@ -96,13 +96,13 @@ void PhotoshopCommands::importPhotoshop(const fs::path& document) {
             }
     const std::string name = document.filename().string();
     document_.setStatus("Reading " + name + "…");
-    document_.setImporting(document_.importing() + 1);
+    document_.window().setImporting(document_.window().importing() + 1);
     const Size design = document_.openProject()->designSize();
     const auto noted = document_.projectFile();
     reads_.go([this, document, design, assets = *assets, noted, name] {
         Imported imported = importDocument(document, design, assets);
         document_.post([this, imported = std::move(imported), noted, name] {
-            document_.setImporting(document_.importing() - 1);
+            document_.window().setImporting(document_.window().importing() - 1);
             if (!imported.file) {
                 document_.setStatus(imported.failure);
                 return;

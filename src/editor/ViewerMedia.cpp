@@ -2,42 +2,14 @@
 
 #include "analysis/AudioLevels.h"
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "media/FileStamp.h"
 #include "media/ImageCache.h"
 #include "media/MediaProbe.h"
-#include "platform/WorkPool.h"
 
 #include <cmath>
 
 namespace tamber::ViewerMedia {
-
-namespace {
-
-// The viewer's and the preview's background work, owned by the open document's controller: a
-// child object of it, so the pools end (queued work dropped, running work waited for) before the
-// application object goes. Left to the end of the process, a drawing in flight would find Qt's
-// fonts and thread pools already gone and abort, or wait for ever.
-class Pools : public QObject {
-public:
-    explicit Pools(AppModel& model) : QObject(&model) { setObjectName(name); }
-    ~Pools() override {
-        for (WorkPool* pool : {&grabs, &measurements, &drawings}) pool->cancel();
-        for (WorkPool* pool : {&grabs, &measurements, &drawings}) pool->wait();
-    }
-    static constexpr const char* name = "tamber-viewer-pools";
-
-    WorkPool grabs{1, Priority::Lookup};        // one grab at a time: only the newest request at the playhead counts
-    WorkPool measurements{2, Priority::Lookup}; // a clip chosen while another is measured need not wait for it
-    WorkPool drawings{2, Priority::Lookup};     // menu and highlight pictures
-};
-
-Pools& pools(AppModel& model) {
-    if (auto* found = model.findChild<QObject*>(QString::fromLatin1(Pools::name), Qt::FindDirectChildrenOnly))
-        return *static_cast<Pools*>(found);
-    return *new Pools(model);
-}
-
-} // namespace
 
 bool playable(const std::filesystem::path& file) { return MediaProbe::playable(file); }
 
@@ -54,8 +26,8 @@ std::string stillKey(const std::filesystem::path& file, double at) {
 
 void stillFrame(AppModel& model, const std::filesystem::path& file, double at, QPointer<QObject> asker,
                 std::function<void(QImage)> done) {
-    pools(model).grabs.cancel();
-    pools(model).grabs.async([post = model.poster(), file, at, asker, done = std::move(done)] {
+    model.pools().grabs.cancel();
+    model.pools().grabs.async([post = model.poster(), file, at, asker, done = std::move(done)] {
         const std::string key = stillKey(file, at);
         QImage picture = ImageCache::shared().find(key);
         if (picture.isNull()) {
@@ -69,7 +41,7 @@ void stillFrame(AppModel& model, const std::filesystem::path& file, double at, Q
 }
 
 void draw(AppModel& model, std::function<QImage()> work, QPointer<QObject> asker, std::function<void(QImage)> done) {
-    pools(model).drawings.async([post = model.poster(), work = std::move(work), asker, done = std::move(done)] {
+    model.pools().drawings.async([post = model.poster(), work = std::move(work), asker, done = std::move(done)] {
         QImage picture = work();
         post([asker, done, picture] {
             if (asker) done(picture);
@@ -84,8 +56,8 @@ void levels(AppModel& model, const std::filesystem::path& file, QPointer<QObject
     // Only the viewer's one meter asks: a measurement still queued was for a meter since replaced
     // (an import selects each batch's last video), and would decode a whole sound track for
     // nobody. Those already running finish and are kept.
-    pools(model).measurements.cancel();
-    pools(model).measurements.async([post = model.poster(), file, asker, done = std::move(done)] {
+    model.pools().levels.cancel();
+    model.pools().levels.async([post = model.poster(), file, asker, done = std::move(done)] {
         auto envelope = AudioLevels::envelope(file);
         post([asker, done, envelope = std::move(envelope)] {
             if (asker) done(envelope);

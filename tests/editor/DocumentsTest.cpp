@@ -159,8 +159,8 @@ TEST_F(EditorTest, OpenResetsTheDocumentAndSelectsFirstPlay) {
     model->setPlayhead(12);
     ASSERT_TRUE(model->close());
     EXPECT_EQ(model->playhead(), 12);
-    EXPECT_EQ(model->startupLast(), file);
-    EXPECT_FALSE(model->launchCountdown());
+    EXPECT_EQ(model->window().startupLast(), file);
+    EXPECT_FALSE(model->window().launchCountdown());
 
     model->open(file);
     EXPECT_EQ(model->selection(), Selection::menu(second.id));

@@ -47,10 +47,10 @@ TEST_F(DuplicateTest, TripTwiceAsHDBluray) {
             EXPECT_FALSE(e) << *e;
         });
         // The call returns with the copy under way, the sheet's progress published.
-        EXPECT_TRUE(model->duplicating());
+        EXPECT_TRUE(model->window().duplicating());
         EXPECT_EQ(*model->projectFile(), original);
         ASSERT_TRUE(settle([&] { return finished; }));
-        EXPECT_FALSE(model->duplicating());
+        EXPECT_FALSE(model->window().duplicating());
 
         const auto folder = original.parent_path().parent_path() / name;
         const auto file = folder / (name + ".tamber");

@@ -46,7 +46,7 @@ protected:
         return files;
     }
     bool settled() {
-        return settle([&] { return model->importing() == 0; });
+        return settle([&] { return model->window().importing() == 0; });
     }
     OpeningPrompter opener;
 };
@@ -55,7 +55,7 @@ TEST_F(ImportTest, EmptyBatch) {
     model->setStatus("quiet");
     model->media().importFiles({});
     EXPECT_EQ(model->status(), "quiet");
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
 }
 
 TEST_F(ImportTest, AProjectFileImportsNothing) {
@@ -63,7 +63,7 @@ TEST_F(ImportTest, AProjectFileImportsNothing) {
     writeFile(other, "{}");
     const size_t steps = AppModelDetail::history(*model).size();
     model->media().importFiles({dir / "a.mp4", dir / "b.mp4", dir / "c.mp4", other, dir / "one.jpg"});
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_TRUE(opener.projects.empty()) << "opened before the call returned";
     QCoreApplication::processEvents();
     EXPECT_EQ(opener.projects, std::vector<std::filesystem::path>{other});
@@ -75,7 +75,7 @@ TEST_F(ImportTest, SoundIsRefusedWithAHint) {
     model->media().importFiles({dir / "Track.FLAC", dir / "voice.m4a"});
     EXPECT_EQ(model->status(), "Not imported: Track.FLAC, voice.m4a. Drop sound files on a slideshow or menu for its "
                                "music, or add them as a video's sound track in the Inspector.");
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_EQ(MediaCommands::soundExtensions().size(), 13u);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ImportTest, Videos) {
     const auto holiday = clip("Holiday.mp4");
     writeFile(dir / "notes.txt", "not a video");
     model->media().importFiles({holiday});
-    EXPECT_EQ(model->importing(), 1);
+    EXPECT_EQ(model->window().importing(), 1);
     ASSERT_TRUE(settled());
     EXPECT_EQ(model->status(), "Imported Holiday.mp4");
     ASSERT_EQ(project().media.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(ImportTest, Videos) {
     model->saveNow();
     ASSERT_TRUE(model->close());
     ASSERT_TRUE(settled());
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_FALSE(model->openProject());
 }
 
@@ -254,7 +254,7 @@ TEST_F(ImportTest, NeverMoreProbesThanCores) {
     for (int i = 0; i < count; ++i) files.push_back(clip("clip" + std::to_string(i) + ".mp4"));
     setenv("TAMBER_TOOLS", tools.c_str(), 1);
     model->media().importFiles(files);
-    EXPECT_EQ(model->importing(), count);
+    EXPECT_EQ(model->window().importing(), count);
     const bool done = settled();
     unsetenv("TAMBER_TOOLS");
     ASSERT_TRUE(done);

@@ -114,9 +114,9 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
         expectUndoRestores([&] {
             const size_t steps = AppModelDetail::history(*model).size();
             model->menus().setVideoBackground(main, c.file, MenuCommands::Step::own);
-            EXPECT_EQ(model->importing(), 1);
+            EXPECT_EQ(model->window().importing(), 1);
             model->menus().waitForVideoBackgrounds();
-            ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
+            ASSERT_TRUE(settle([&] { return model->window().importing() == 0; }));
             const auto* video = project().menus.front().background.asVideo();
             ASSERT_TRUE(video);
             EXPECT_EQ(video->path, c.file.string());
@@ -132,7 +132,7 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
         const size_t steps = AppModelDetail::history(*model).size();
         model->menus().setVideoBackground(*model->selectedMenuID(), broken, MenuCommands::Step::partOfLast);
         model->menus().waitForVideoBackgrounds();
-        ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
+        ASSERT_TRUE(settle([&] { return model->window().importing() == 0; }));
         EXPECT_TRUE(project().menus[1].background.isVideo());
         EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     });
@@ -143,7 +143,7 @@ TEST_F(MenuListTest, VideoBackgroundTakesTheProbedLength) {
     model->menus().setVideoBackground(gone, broken, MenuCommands::Step::own);
     model->menus().deleteMenu(gone);
     model->menus().waitForVideoBackgrounds();
-    ASSERT_TRUE(settle([&] { return model->importing() == 0; }));
+    ASSERT_TRUE(settle([&] { return model->window().importing() == 0; }));
     EXPECT_FALSE(project().menu(gone));
 }
 
@@ -176,7 +176,7 @@ TEST_F(MenuListTest, AVideoBackgroundsFrameIsGrabbedOffTheMainThread) {
         QCoreApplication::processEvents();
         const test::ThreadSpan turn = test::between(start, test::ThreadTimes::now());
         longest = std::max({longest, turn.cpu, turn.blocked});
-        return model->importing() == 0;
+        return model->window().importing() == 0;
     }));
     EXPECT_TRUE(project().menus.front().background.isVideo());
     EXPECT_LT(longest, std::chrono::milliseconds(500));

@@ -69,7 +69,7 @@ protected:
     }
 
     bool imported() {
-        return settle([this] { return model->importing() == 0; });
+        return settle([this] { return model->window().importing() == 0; });
     }
 
     std::vector<std::string> statuses;
@@ -81,7 +81,7 @@ TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     const size_t steps = AppModelDetail::history(*model).size();
     model->photoshop().importPhotoshop(document);
     EXPECT_EQ(model->status(), "Reading layers.psd…");
-    EXPECT_EQ(model->importing(), 1);
+    EXPECT_EQ(model->window().importing(), 1);
     ASSERT_TRUE(imported());
 
     EXPECT_EQ(model->status(), "Imported layers.psd: 3 layers. Click Make Menu in the Inspector.");
@@ -104,7 +104,7 @@ TEST_F(PhotoshopImport, ADocumentBecomesOnePhotoshopFileInOneUndoStep) {
     model->setSelection(Selection::none());
     model->setStatus("Something else");
     model->photoshop().importPhotoshop(document);
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_EQ(model->selection(), Selection::photoshop(file.id));
     EXPECT_EQ(model->status(), "Something else");
     EXPECT_EQ(AppModelDetail::history(*model).size(), steps + 1);
@@ -152,7 +152,7 @@ TEST_F(PhotoshopImport, FailuresAreOneSentenceAndNoUndoStep) {
 TEST_F(PhotoshopImport, NothingHappensWithoutAProject) {
     const fs::path document = threeLayers(dir / "layers.psd");
     model->photoshop().importPhotoshop(document);
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_TRUE(model->status().empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(PhotoshopImport, AResultForAClosedProjectIsDropped) {
     const Project next = *model->openProject();
     const size_t steps = AppModelDetail::history(*model).size();
     ASSERT_TRUE(imported());
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_EQ(*model->openProject(), next);
     EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
     EXPECT_FALSE(model->openProject()->photoshop);

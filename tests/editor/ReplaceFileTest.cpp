@@ -19,7 +19,7 @@ protected:
         return file;
     }
     bool waitForProbe() {
-        return settle([&] { return model->importing() == 0; });
+        return settle([&] { return model->window().importing() == 0; });
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(ReplaceFileTest, HolidayByTheFinalCut) {
     const UUID id = holiday.id;
     expectUndoRestores([&] {
         model->media().replaceFile(id, final);
-        EXPECT_EQ(model->importing(), 1);
+        EXPECT_EQ(model->window().importing(), 1);
         EXPECT_EQ(model->status(), "Reading Holiday-final.mp4\u2026");
         ASSERT_TRUE(waitForProbe());
         EXPECT_EQ(model->status(), "Replaced the file of \u201CHoliday-final\u201D with Holiday-final.mp4 "
@@ -88,7 +88,7 @@ TEST_F(ReplaceFileTest, RefusalsAndDroppedResults) {
     model->setStatus("quiet");
     model->media().replaceFile(show.id, text);
     model->media().replaceFile(UUID::random(), text);
-    EXPECT_EQ(model->importing(), 0);
+    EXPECT_EQ(model->window().importing(), 0);
     EXPECT_EQ(model->status(), "quiet");
     EXPECT_EQ(AppModelDetail::history(*model).size(), steps);
 

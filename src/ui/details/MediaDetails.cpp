@@ -2,6 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "editor/FieldCommands.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
 #include "editor/MediaFields.h"
 #include "model/FormatTime.h"
@@ -282,7 +283,7 @@ void MediaInspector::loadThumb(const MediaItem& item) {
     thumbKey_ = key;
     const unsigned run = ++thumbRun_;
     // The previous picture stays until the new one is in; a late one for another key is dropped.
-    MediaLookups::thumbnail(mailbox_.poster(), item, thumbnailSide, [this, run](QImage picture) {
+    MediaLookups::thumbnail(model_.pools(), mailbox_.poster(), item, thumbnailSide, [this, run](QImage picture) {
         if (run != thumbRun_) return;
         box_->picture = std::move(picture);
         box_->update();

@@ -1,5 +1,6 @@
 #include "ui/details/PhotoshopDetails.h"
 
+#include "editor/EditorPools.h"
 #include "editor/ListPictures.h"
 #include "editor/PhotoshopCommands.h"
 #include "editor/PictureLoads.h"
@@ -162,7 +163,7 @@ void PhotoshopInspector::load(const std::optional<std::string>& picture) {
     const int ticket = ++ticket_;
     if (!picture) return;  // nothing to load: the previous picture (or black) stays
     QPointer<PhotoshopInspector> self(this);
-    PictureLoads::thumbnail(model_.poster(), *picture, previewSize, [self, ticket](QImage decoded) {
+    PictureLoads::thumbnail(model_.pools(), model_.poster(), *picture, previewSize, [self, ticket](QImage decoded) {
         // Only the newest load is shown, and only while the view is still there.
         if (!self || self->ticket_ != ticket || decoded.isNull()) return;
         self->preview_->setPicture(decoded);

@@ -78,7 +78,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     change->setAccessibleName(QStringLiteral("Change…"));
     change->setToolTip(QStringLiteral(
         "Change this Project to another kind of disc (DVD, Blu-ray, …): for when the videos do not fit, say"));
-    connect(change, &QAbstractButton::clicked, this, [this] { model_.setShowChangeType(true); });
+    connect(change, &QAbstractButton::clicked, this, [this] { model_.window().setShowChangeType(true); });
     discLine->addWidget(change);
     p->addWidget(discRow);
 
@@ -117,7 +117,7 @@ ProjectInspector::ProjectInspector(AppModel& model, QWidget* parent) : QWidget(p
     auto* links = new NavyButton(QStringLiteral("Connections…"), QStringLiteral("point.3.connected.trianglepath.dotted"), linksRow);
     links->setAccessibleName(QStringLiteral("Connections…"));
     links->setToolTip(QStringLiteral("Where every button, time-out and End Action leads (Ctrl+Shift+K)"));
-    connect(links, &QAbstractButton::clicked, this, [this] { model_.setShowConnections(true); });
+    connect(links, &QAbstractButton::clicked, this, [this] { model_.window().setShowConnections(true); });
     linksLine->addWidget(links);
     p->addWidget(linksRow);
 

@@ -2,6 +2,7 @@
 #include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/PlanKeeper.h"
 #include "ui/details/MediaDetailsParts.h"
 #include "ui/details/MediaDetailsRules.h"
@@ -43,7 +44,7 @@ void QualityNote::refresh() {
         path_ = item->path;
         checked_ = false;
         const unsigned run = ++run_;
-        MediaLookups::gatherFacts(mailbox_.poster(), path_, [this, run] {
+        MediaLookups::gatherFacts(model_.pools(), mailbox_.poster(), path_, [this, run] {
             if (run != run_) return;
             checked_ = true;
             refresh();

@@ -51,17 +51,15 @@ FontList& FontList::shared() {
     return *list;
 }
 
-std::optional<QStringList> FontList::fonts() {
-    if (!started_) {
-        started_ = true;
-        // Asking fontconfig about twelve names can take a while on a cold cache: off the GUI thread.
-        auto find = [] { return DetailsLogic::fontsPresent(&DetailsSupport::fontPresent); };
-        EditorPools::ask(EditorPools::shared().lookups, mailbox_.poster(), std::move(find), [this](const QStringList& found) {
-            fonts_ = found;
-            emit ready();
-        });
-    }
-    return fonts_;
+void FontList::ask(AppModel& model) {
+    if (fonts_ || asked_ == &model) return;
+    asked_ = &model;
+    // Asking fontconfig about twelve names can take a while on a cold cache: off the GUI thread.
+    auto find = [] { return DetailsLogic::fontsPresent(&DetailsSupport::fontPresent); };
+    model.pools().lookUp(mailbox_.poster(), std::move(find), [this](const QStringList& found) {
+        fonts_ = found;
+        emit ready();
+    });
 }
 
 // ---- the text style editor
@@ -212,6 +210,7 @@ void TextStyleEditor::write(const std::function<void(TextStyle&)>& change, const
 SingleElementEditor::SingleElementEditor(AppModel& model, int menuIndex, UUID elementID, QWidget* parent)
     : QWidget(parent), model_(model), menuIndex_(menuIndex), elementID_(elementID) {
     if (const DiscMenu* m = menu()) menuID_ = m->id;
+    FontList::shared().ask(model_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);

@@ -3,10 +3,11 @@
 // arrows, place and size, opacity, effects) and the section of what it draws ("Text",
 // "Picture", "Preview window" or "Shape"); and the text style editor it uses for words and for
 // a preview window's caption. Every write finds the element again by the menu's and its own id.
-#include "editor/EditorPools.h"
+#include "editor/AppModel.h"
 #include "ui/details/BoundValues.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -36,8 +37,11 @@ class FontList : public QObject {
     Q_OBJECT
 public:
     static FontList& shared();
-    // Starts the search the first time; none until it is done (then ready() is emitted).
-    std::optional<QStringList> fonts();
+    // Asks the editor for the list unless it is known, or already asked of this editor (a
+    // question whose editor went before answering is asked again of the next).
+    void ask(AppModel& model);
+    // None until the answer is in (then ready() is emitted).
+    const std::optional<QStringList>& fonts() const { return fonts_; }
 
 signals:
     void ready();
@@ -45,7 +49,7 @@ signals:
 private:
     FontList() = default;
     MainThreadMailbox mailbox_{this};
-    bool started_ = false;
+    QPointer<AppModel> asked_;
     std::optional<QStringList> fonts_;
 };
 

@@ -163,7 +163,7 @@ QWidget* SlideshowSettings::slideRow(int position) {
     auto* line = new FlowRow(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto* thumb = new SlideThumb(slide.path, row);
+    auto* thumb = new SlideThumb(model_.pools(), slide.path, row);
     thumb->setFixedSize(48, 30);
     line->addWidget(thumb);
     auto* name = Details::caption(QString(), 11, Qt::white, row);

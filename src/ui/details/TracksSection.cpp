@@ -2,6 +2,7 @@
 #include "ui/details/DetailsParts.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
 #include "model/FileCheck.h"
 #include "model/Language.h"
@@ -173,18 +174,20 @@ void TracksSection::probe() {
     if (probedPath_.empty()) return;
     const std::filesystem::path file = probedPath_;
     // Streams first, so their items appear before the slower caption listing ends.
-    MediaLookups::soundStreams(mailbox_.poster(), file, [this, run, file](std::vector<std::string> labels) {
+    auto streams = [this, run, file](std::vector<std::string> labels) {
         if (run != probeRun_) return;
         streams_ = std::move(labels);
         refresh();
-        MediaLookups::captionTracks(mailbox_.poster(), file, [this, run](std::vector<Captions::Track> tracks) {
+        auto tracks = [this, run](std::vector<Captions::Track> found) {
             if (run != probeRun_) return;
-            captions_ = std::move(tracks);
+            captions_ = std::move(found);
             fillCaptionsMenu();
             refresh();
             emit probed();
-        });
-    });
+        };
+        MediaLookups::captionTracks(model_.pools(), mailbox_.poster(), file, std::move(tracks));
+    };
+    MediaLookups::soundStreams(model_.pools(), mailbox_.poster(), file, std::move(streams));
 }
 
 void TracksSection::fillSoundMenu(const MediaItem& shown) {
@@ -374,7 +377,7 @@ void TracksSection::addCaptions(const Captions::Track& track) {
     AppModel* model = &model_;
     const UUID media = shown->id;
     MediaLookups::extractCaptions(
-        model_.poster(), shown->path, track.number, destination,
+        model_.pools(), model_.poster(), shown->path, track.number, destination,
         [model, media, track, destination](std::optional<int> cues, std::string error) {
             if (!cues) {
                 model->setStatus(error);

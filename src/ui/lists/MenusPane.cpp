@@ -74,7 +74,7 @@ MenusPane::MenusPane(AppModel& model, QWidget* parent) : QWidget(parent), model_
     buttons->addWidget(newPlaylist);
     buttons->addWidget(newMenu);
     connect(newPlaylist, &QToolButton::clicked, this, [this] { model_.media().addPlaylist(); });
-    connect(newMenu, &QToolButton::clicked, this, [this] { model_.setShowNewMenu(true); });
+    connect(newMenu, &QToolButton::clicked, this, [this] { model_.window().setShowNewMenu(true); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -80,9 +80,11 @@ InfoBar::InfoBar(AppModel& model, Clock clock, QWidget* parent)
         ++spin_;
         refresh();
     });
-    for (auto signal : {&AppModel::statusChanged, &AppModel::importingChanged, &AppModel::infoAreaChanged,
-                        &AppModel::selectionChanged, &AppModel::projectChanged, &AppModel::projectFileChanged})
+    for (auto signal : {&AppModel::statusChanged, &AppModel::selectionChanged, &AppModel::projectChanged,
+                        &AppModel::projectFileChanged})
         connect(&model_, signal, this, &InfoBar::refresh);
+    for (auto signal : {&WindowState::importingChanged, &WindowState::infoAreaChanged})
+        connect(&model_.window(), signal, this, &InfoBar::refresh);
     refresh();
 }
 
@@ -101,12 +103,12 @@ void InfoBar::hideEvent(QHideEvent* event) {
 
 void InfoBar::refresh() {
     showingStatus_ = InfoBarLogic::statusShowing(model_.status(), model_.statusTime(), clock_());
-    importing_ = InfoBarLogic::importing(model_.importing());
+    importing_ = InfoBarLogic::importing(model_.window().importing());
     const QString shown = showingStatus_ ? QString::fromStdString(model_.status())
                                          : InfoBarLogic::info(model_.openProject(), model_.selection());
     const bool said = shown != main_;
     main_ = shown;
-    tip_ = InfoBarLogic::tip(model_.infoArea(), model_.openProject(), model_.selection());
+    tip_ = InfoBarLogic::tip(model_.window().infoArea(), model_.openProject(), model_.selection());
     setToolTip(InfoBarLogic::folder(model_.projectFile()));
     if (said && showingStatus_) announceName(this);
     update();

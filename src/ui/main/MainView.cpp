@@ -151,7 +151,8 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         // Entering a region tells the model once; leaving it changes nothing.
         const auto region = regions_.find(watched);
-        if (region != regions_.end() && model_.infoArea() != region->second) model_.setInfoArea(region->second);
+        WindowState& state = model_.window();
+        if (region != regions_.end() && state.infoArea() != region->second) state.setInfoArea(region->second);
     }
     return QWidget::eventFilter(watched, event);
 }

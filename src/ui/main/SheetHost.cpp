@@ -32,11 +32,12 @@ QWidget* sheetContent(Sheet which, AppModel& model, BuildController& builder) {
 
 SheetHost::SheetHost(AppModel& model, BuildController& builder, QWidget* window)
     : QObject(window), model_(model), builder_(builder), window_(window) {
-    connect(&model_, &AppModel::showBuildChanged, this, [this] { follow(Sheet::build); });
-    connect(&model_, &AppModel::showNewMenuChanged, this, [this] { follow(Sheet::newMenu); });
-    connect(&model_, &AppModel::showSlideshowImportChanged, this, [this] { follow(Sheet::slideshowImport); });
-    connect(&model_, &AppModel::showChangeTypeChanged, this, [this] { follow(Sheet::changeType); });
-    connect(&model_, &AppModel::showConnectionsChanged, this, [this] { follow(Sheet::connections); });
+    connect(&model_.window(), &WindowState::showBuildChanged, this, [this] { follow(Sheet::build); });
+    connect(&model_.window(), &WindowState::showNewMenuChanged, this, [this] { follow(Sheet::newMenu); });
+    connect(&model_.window(), &WindowState::showSlideshowImportChanged, this,
+            [this] { follow(Sheet::slideshowImport); });
+    connect(&model_.window(), &WindowState::showChangeTypeChanged, this, [this] { follow(Sheet::changeType); });
+    connect(&model_.window(), &WindowState::showConnectionsChanged, this, [this] { follow(Sheet::connections); });
     for (Sheet which : sheets) follow(which);
 }
 
@@ -59,22 +60,22 @@ QString SheetHost::title(Sheet which) {
 
 bool SheetHost::flag(Sheet which) const {
     switch (which) {
-    case Sheet::build: return model_.showBuild();
-    case Sheet::newMenu: return model_.showNewMenu();
-    case Sheet::slideshowImport: return model_.showSlideshowImport();
-    case Sheet::changeType: return model_.showChangeType();
-    case Sheet::connections: return model_.showConnections();
+    case Sheet::build: return model_.window().showBuild();
+    case Sheet::newMenu: return model_.window().showNewMenu();
+    case Sheet::slideshowImport: return model_.window().showSlideshowImport();
+    case Sheet::changeType: return model_.window().showChangeType();
+    case Sheet::connections: return model_.window().showConnections();
     }
     return false;
 }
 
 void SheetHost::setFlag(Sheet which, bool shown) {
     switch (which) {
-    case Sheet::build: return model_.setShowBuild(shown);
-    case Sheet::newMenu: return model_.setShowNewMenu(shown);
-    case Sheet::slideshowImport: return model_.setShowSlideshowImport(shown);
-    case Sheet::changeType: return model_.setShowChangeType(shown);
-    case Sheet::connections: return model_.setShowConnections(shown);
+    case Sheet::build: return model_.window().setShowBuild(shown);
+    case Sheet::newMenu: return model_.window().setShowNewMenu(shown);
+    case Sheet::slideshowImport: return model_.window().setShowSlideshowImport(shown);
+    case Sheet::changeType: return model_.window().setShowChangeType(shown);
+    case Sheet::connections: return model_.window().setShowConnections(shown);
     }
 }
 

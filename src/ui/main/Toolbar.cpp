@@ -74,16 +74,17 @@ Toolbar::Toolbar(AppModel& model, std::function<void()> openPreview, QWidget* pa
 
     addButton(QStringLiteral("Import Media"), QStringLiteral("film.stack"),
               [this] { ImportPanels::media(model_, model_.prompter()); });
-    addButton(QStringLiteral("New Menu"), QStringLiteral("rectangle.grid.2x2"), [this] { model_.setShowNewMenu(true); });
+    addButton(QStringLiteral("New Menu"), QStringLiteral("rectangle.grid.2x2"),
+              [this] { model_.window().setShowNewMenu(true); });
     row->addWidget(divider(this), 0, Qt::AlignVCenter);
     meter_ = new CapacityMeter(model_, this);
     row->addWidget(meter_, 0, Qt::AlignVCenter);
     addButton(QStringLiteral("Preview Disc"), QStringLiteral("play.rectangle"), [this] {
-        model_.requestPreview();
+        model_.window().requestPreview();
         if (openPreview_) openPreview_();
     })->setOn(true);
     addButton(QStringLiteral("Build Disc"), QStringLiteral("flame.fill"), [this] {
-        model_.setShowBuild(true);
+        model_.window().setShowBuild(true);
     })->setProminent(true);
 
     connect(&model_, &AppModel::projectChanged, this, &Toolbar::refresh);

@@ -17,7 +17,8 @@ QString counted(size_t count, const char* noun) { return QString::fromStdString(
 
 } // namespace
 
-MenuListModel::MenuListModel(AppModel& model, QObject* parent) : KeyedRows(parent), model_(model) {
+MenuListModel::MenuListModel(AppModel& model, QObject* parent)
+    : KeyedRows(parent), model_(model), thumbnails_(model.pools()) {
     connect(&model_, &AppModel::projectChanged, this, &MenuListModel::refresh);
     connect(&thumbnails_, &MenuThumbnails::changed, this, [this](const UUID& menu) {
         const int at = rowOf({menuRow, menu});

@@ -57,7 +57,7 @@ std::string key(const DiscMenu& menu, std::optional<Size> design) {
 
 } // namespace MenuThumbnailRules
 
-MenuThumbnails::MenuThumbnails(QObject* parent) : QObject(parent), mailbox_(this) {}
+MenuThumbnails::MenuThumbnails(EditorPools& pools, QObject* parent) : QObject(parent), pools_(pools), mailbox_(this) {}
 
 MenuThumbnails::~MenuThumbnails() { mailbox_.close(); }
 
@@ -130,7 +130,7 @@ void MenuThumbnails::render(const UUID& id) {
         found->second.picture = picture;
         emit changed(id);
     };
-    EditorPools::ask(EditorPools::shared().pictures, mailbox_.poster(), std::move(work), std::move(show));
+    pools_.picture(mailbox_.poster(), std::move(work), std::move(show));
 }
 
 } // namespace tamber::ui

@@ -5,6 +5,7 @@
 // once), and, once a row has a picture, drawn again only after the menu has stood still for 0.4 s.
 // A result for a key that is no longer the row's is thrown away.
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "model/Project.h"
 
 #include <QImage>
@@ -35,7 +36,7 @@ std::string key(const DiscMenu& menu, std::optional<Size> design);
 class MenuThumbnails : public QObject {
     Q_OBJECT
 public:
-    explicit MenuThumbnails(QObject* parent = nullptr);
+    explicit MenuThumbnails(EditorPools& pools, QObject* parent = nullptr);
     ~MenuThumbnails() override;
 
     // Follows the project: new keys are looked up, rendered or scheduled; rows that went are forgotten.
@@ -59,6 +60,7 @@ private:
     };
     void render(const UUID& menu);
 
+    EditorPools& pools_;
     std::optional<Project> project_;
     std::unordered_map<UUID, Slot> slots_;
     MainThreadMailbox mailbox_;

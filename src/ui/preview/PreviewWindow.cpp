@@ -94,7 +94,7 @@ PreviewWindow::PreviewWindow(AppModel& model, QWidget* parent, Players players)
     row->addWidget(remote_);
     setFocusProxy(screen_);
 
-    connect(&model_, &AppModel::previewRequestChanged, this, [this] {
+    connect(&model_.window(), &WindowState::previewRequestChanged, this, [this] {
         // A request while hidden is met when the window comes on screen.
         if (!isVisible()) return;
         restart();

@@ -1,6 +1,7 @@
 #include "ui/sheets/BuildSheet.h"
 
 #include "editor/AppModel.h"
+#include "editor/StoredSettings.h"
 #include "ui/sheets/BuildSheetLogic.h"
 #include "ui/sheets/BurnerChoice.h"
 #include "ui/sheets/Segments.h"
@@ -22,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
-void store(const char* key, const QVariant& value) { settings().setValue(QString::fromLatin1(key), value); }
+namespace Key = StoredSettings::Key;
+void store(const char* key, const QVariant& value) { StoredSettings::open().setValue(key, value); }
 
 const QStringList outputTitles{QStringLiteral("Burn to Disc"), QStringLiteral("Create Disc Image"),
                                QStringLiteral("Disc Folder Only")};
@@ -51,10 +51,12 @@ QWidget* rowOf(QWidget* parent, QHBoxLayout*& row, int spacing = 6) {
 } // namespace
 
 std::string BuildSheet::outputRaw() {
-    return settings().value(QStringLiteral("outputChoice"), QStringLiteral("image")).toString().toStdString();
+    return StoredSettings::open().value(Key::outputChoice, QStringLiteral("image")).toString().toStdString();
 }
-bool BuildSheet::keepWork() { return settings().value(QStringLiteral("keepWork"), false).toBool(); }
-std::string BuildSheet::burnerID() { return settings().value(QStringLiteral("burner"), QString()).toString().toStdString(); }
+bool BuildSheet::keepWork() { return StoredSettings::open().value(Key::keepWork, false).toBool(); }
+std::string BuildSheet::burnerID() {
+    return StoredSettings::open().value(Key::burner, QString()).toString().toStdString();
+}
 
 BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* parent)
     : QWidget(parent), model_(model), builder_(builder),
@@ -111,7 +113,7 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     burnerColumn->setSpacing(12);
     burner_ = new BurnerChoice(model_, builder_, [] { return burnerID(); },
                                [this](const std::string& id) {
-                                   store("burner", QString::fromStdString(id));
+                                   store(Key::burner, QString::fromStdString(id));
                                    scheduleRefresh();
                                },
                                burnerBlock_);
@@ -231,11 +233,11 @@ BuildSheet::BuildSheet(AppModel& model, BuildController& builder, QWidget* paren
     }());
     connect(output_, &Segments::chosen, this, [this](int index) {
         const std::string_view raw = OutputChoice::rawValues()[size_t(index)];
-        store("outputChoice", QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+        store(Key::outputChoice, QString::fromUtf8(raw.data(), qsizetype(raw.size())));
         output_->setMarked(index);
         scheduleRefresh();
     });
-    connect(keep_, &QCheckBox::toggled, this, [](bool on) { store("keepWork", on); });
+    connect(keep_, &QCheckBox::toggled, this, [](bool on) { store(Key::keepWork, on); });
     connect(logToggle_, &QToolButton::toggled, this, [this](bool open) {
         logToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         log_->setVisible(open);
@@ -306,7 +308,7 @@ void BuildSheet::setEstimateSource(EstimateSource source) {
     refreshNow();
 }
 
-void BuildSheet::dismiss() { model_.setShowBuild(false); }
+void BuildSheet::dismiss() { model_.window().setShowBuild(false); }
 
 void BuildSheet::startBuild() {
     if (!build_->isEnabled()) return;

@@ -63,12 +63,12 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
             if (valueOf(choice) == value.toInt()) picture_ = choice;
         refresh();
     });
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_.setShowChangeType(false); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { model_.window().setShowChangeType(false); });
     connect(copy_, &QPushButton::clicked, this, &ChangeDiscTypeSheet::makeCopy);
     connect(change_, &QPushButton::clicked, this, &ChangeDiscTypeSheet::changeInPlace);
     SheetParts::bindKeys(
         this, [this] { changeInPlace(); }, [this] { return change_->isEnabled(); },
-        [this] { model_.setShowChangeType(false); });
+        [this] { model_.window().setShowChangeType(false); });
 
     const SheetRules::Start start = SheetRules::start(model_.openProject());
     format_ = start.format;
@@ -93,7 +93,7 @@ void ChangeDiscTypeSheet::refresh() {
 void ChangeDiscTypeSheet::changeInPlace() {
     if (copying_) return;
     model_.disc().changeDiscType(format_, picture_.standard, picture_.progressive);
-    model_.setShowChangeType(false);
+    model_.window().setShowChangeType(false);
 }
 
 // The copy's Assets are copied on a worker; the sheet waits for the answer with the window free.
@@ -108,7 +108,7 @@ void ChangeDiscTypeSheet::makeCopy() {
                                     if (!self) return;
                                     self->copying_ = false;
                                     if (error) return self->showError(*error);
-                                    self->model_.setShowChangeType(false);
+                                    self->model_.window().setShowChangeType(false);
                                 });
     } catch (const std::exception& error) {
         copying_ = false;
@@ -118,7 +118,7 @@ void ChangeDiscTypeSheet::makeCopy() {
     // Without a project or a project file nothing is copied and no answer comes.
     if (!model_.openProject() || !model_.projectFile()) {
         copying_ = false;
-        model_.setShowChangeType(false);
+        model_.window().setShowChangeType(false);
     }
 }
 

@@ -125,10 +125,10 @@ ConnectionsSheet::ConnectionsSheet(AppModel& model, QWidget* parent) : QWidget(p
     footer->addWidget(done_);
     column->addLayout(footer);
 
-    connect(done_, &QPushButton::clicked, this, [this] { model_.setShowConnections(false); });
+    connect(done_, &QPushButton::clicked, this, [this] { model_.window().setShowConnections(false); });
     SheetParts::bindKeys(
-        this, [this] { model_.setShowConnections(false); }, [] { return true; },
-        [this] { model_.setShowConnections(false); });
+        this, [this] { model_.window().setShowConnections(false); }, [] { return true; },
+        [this] { model_.window().setShowConnections(false); });
     connect(problemsOnly_, &QCheckBox::toggled, this, &ConnectionsSheet::reload);
     connect(&model_, &AppModel::projectChanged, this, &ConnectionsSheet::reload);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConnectionsSheet::fill);
@@ -235,7 +235,7 @@ QWidget* ConnectionsSheet::makeGroup(const ConnectionGroup& group) {
 void ConnectionsSheet::choose(const std::optional<Selection>& select) {
     if (!select) return;
     model_.setSelection(*select);
-    model_.setShowConnections(false);
+    model_.window().setShowConnections(false);
 }
 
 } // namespace tamber::ui

@@ -1,6 +1,7 @@
 #include "ui/sheets/NewMenuSheet.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MenuCommands.h"
 #include "editor/PictureLoads.h"
 #include "editor/TemplateCards.h"
@@ -204,10 +205,11 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
         refresh();
     });
     connect(choose_, &QPushButton::clicked, this, &NewMenuSheet::chooseFile);
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_.setShowNewMenu(false); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { model_.window().setShowNewMenu(false); });
     connect(create_, &QPushButton::clicked, this, &NewMenuSheet::create);
     SheetParts::bindKeys(
-        this, [this] { create(); }, [this] { return create_->isEnabled(); }, [this] { model_.setShowNewMenu(false); });
+        this, [this] { create(); }, [this] { return create_->isEnabled(); },
+        [this] { model_.window().setShowNewMenu(false); });
 
     loadMine();
     refresh();
@@ -268,7 +270,7 @@ void NewMenuSheet::drawNextCard() {
         if (*closed) return {};
         return TemplateCards::draw(id, project, title, cache);
     };
-    PictureLoads::drawing(mailbox_.poster(), std::move(work), [this, id](QImage picture) {
+    PictureLoads::drawing(model_.pools(), mailbox_.poster(), std::move(work), [this, id](QImage picture) {
         if (!picture.isNull()) {
             thumbs_[id] = picture;
             if (TemplateCard* shown = card(id)) shown->setImage(picture);
@@ -290,7 +292,7 @@ void NewMenuSheet::loadMine() {
             menu.exec(made->mapToGlobal(at));
         });
         const fs::path picture = UserTemplates::folder() / preset.id.text() / "thumbnail.png";
-        PictureLoads::thumbnail(mailbox_.poster(), picture, 400, [this, key](QImage image) {
+        PictureLoads::thumbnail(model_.pools(), mailbox_.poster(), picture, 400, [this, key](QImage image) {
             if (image.isNull()) return; // the card keeps its spinner
             thumbs_[key] = image;
             if (TemplateCard* shown = card(key)) shown->setImage(image);
@@ -355,7 +357,7 @@ void NewMenuSheet::create() {
     MenuCommands& menus = model_.menus();
     for (const UserTemplate& preset : mine_) {
         if (template_ != SheetRules::userKey(preset.id)) continue;
-        if (menus.newMenu(name, preset, style_)) model_.setShowNewMenu(false);
+        if (menus.newMenu(name, preset, style_)) model_.window().setShowNewMenu(false);
         return;
     }
     MenuBackground background = MenuBackground::color(rgba(colour_));
@@ -365,7 +367,7 @@ void NewMenuSheet::create() {
     if (!menus.newMenu(name, background, style_, look, extras)) return;
     if (!template_ && backgroundKind_ == BackgroundKind::video && file_)
         if (const auto made = model_.selectedMenuID()) menus.setVideoBackground(*made, *file_, MenuCommands::Step::partOfLast);
-    model_.setShowNewMenu(false);
+    model_.window().setShowNewMenu(false);
 }
 
 } // namespace tamber::ui

@@ -35,7 +35,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     column->addWidget(SheetParts::label(QStringLiteral("New Slideshow"), 20, QFont::Black));
-    const auto& pictures = model_.pendingSlides();
+    const auto& pictures = model_.window().pendingSlides();
     count_ = SheetParts::label(SheetRules::pictureCount(pictures.size()), 13, QFont::Normal, secondaryText);
     column->addWidget(count_);
 
@@ -51,7 +51,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(6);
     for (const auto& picture : pictures) {
-        auto* thumb = new SlideThumb(picture, thumbs);
+        auto* thumb = new SlideThumb(model_.pools(), picture, thumbs);
         thumb->setFixedSize(80, 50);
         row->addWidget(thumb);
     }
@@ -119,17 +119,17 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
 }
 
 void SlideshowImportSheet::create() {
-    if (model_.pendingSlides().empty()) return;
-    const auto pictures = model_.pendingSlides();
+    if (model_.window().pendingSlides().empty()) return;
+    const auto pictures = model_.window().pendingSlides();
     model_.media().createSlideshow(name_->text().toStdString(), pictures, lengthValue_, transitionValue_,
                                    kenBurns_->isChecked(), fitValue_);
-    model_.setPendingSlides({});
-    model_.setShowSlideshowImport(false);
+    model_.window().setPendingSlides({});
+    model_.window().setShowSlideshowImport(false);
 }
 
 void SlideshowImportSheet::cancel() {
-    model_.setPendingSlides({});
-    model_.setShowSlideshowImport(false);
+    model_.window().setPendingSlides({});
+    model_.window().setShowSlideshowImport(false);
 }
 
 } // namespace tamber::ui

@@ -1,5 +1,5 @@
 #pragma once
-// The New Slideshow sheet: the pictures waiting in the editor (AppModel::pendingSlides, in the
+// The New Slideshow sheet: the pictures waiting in the editor (WindowState::pendingSlides, in the
 // order they will play), the new slideshow's name, slide length, transition, fit and pan and
 // zoom. "Create Slideshow" makes it in one undo step; either way out empties the pictures.
 #include "model/Slideshow.h"

@@ -26,7 +26,8 @@ Application::Application(QApplication& app, Setup setup)
     : app_(app), setup_(std::move(setup)),
       ownPrompter_(std::make_unique<WidgetPrompter>([this](const fs::path& file) { openProject(file); })),
       prompter_(setup_.prompter ? setup_.prompter : ownPrompter_.get()),
-      model_(std::make_unique<AppModel>(AppModel::Setup{.prompter = prompter_})),
+      window_(std::make_unique<WindowState>()),
+      model_(std::make_unique<AppModel>(AppModel::Setup{.prompter = prompter_, .window = window_.get()})),
       ownBuilder_(setup_.builder ? nullptr : std::make_unique<BuildController>()),
       builder_(setup_.builder ? setup_.builder : ownBuilder_.get()),
       instance_(std::make_unique<SingleInstance>(setup_.socketPath.isEmpty() ? SingleInstance::defaultPath()
@@ -65,7 +66,7 @@ void Application::start(const std::vector<std::string>& arguments) {
 void Application::mainShown() {
     model_->startAutosave();
     const auto recent = AppModel::recent();
-    model_->setStartupLast(recent.empty() ? std::nullopt : std::optional<fs::path>(recent.front()));
+    window_->setStartupLast(recent.empty() ? std::nullopt : std::optional<fs::path>(recent.front()));
     if (launchFile_.empty()) return;
     const fs::path file = std::exchange(launchFile_, {});
     QTimer::singleShot(0, this, [this, file] { openProject(file); });

@@ -1,7 +1,7 @@
 #pragma once
-// The windowed application: one running copy per user, the editor and build controllers, the main
-// window with its menu bar, the one preview window, the real Prompter, and the one quit guard that
-// Quit, closing the last window and logging out all pass.
+// The windowed application: one running copy per user, the editor and build controllers, the
+// window state beside the editor, the main window with its menu bar, the one preview window, the
+// real Prompter, and the one quit guard that Quit, closing the last window and logging out all pass.
 #include "ui/shell/QuitGuardLogic.h"
 
 #include <QObject>
@@ -21,6 +21,7 @@ class AppModel;
 class BuildController;
 class Prompter;
 class SingleInstance;
+class WindowState;
 }
 
 namespace tamber::ui {
@@ -60,6 +61,8 @@ public:
     void openPreview();
 
     AppModel& model() { return *model_; }
+    // What the windows show apart from the document; the editor writes it too.
+    WindowState& window() { return *window_; }
     BuildController& builder() { return *builder_; }
     Prompter& prompter() { return *prompter_; }
     MainWindow& mainWindow() { return *main_; }
@@ -81,6 +84,7 @@ private:
     Setup setup_;
     std::unique_ptr<WidgetPrompter> ownPrompter_;
     Prompter* prompter_;
+    std::unique_ptr<WindowState> window_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<BuildController> ownBuilder_;
     BuildController* builder_;

@@ -94,8 +94,8 @@ void MenuBar::run(Command command) {
     case Command::importMedia: ImportPanels::media(model_, prompter_); break;
     case Command::newSlideshow: ImportPanels::slideshow(model_, prompter_); break;
     case Command::projectSettings: model_.setSelection(Selection::none()); break;
-    case Command::changeDiscType: model_.setShowChangeType(true); break;
-    case Command::newMenu: model_.setShowNewMenu(true); break;
+    case Command::changeDiscType: model_.window().setShowChangeType(true); break;
+    case Command::newMenu: model_.window().setShowNewMenu(true); break;
     case Command::save: model_.saveProject(); break;
     case Command::saveAs: ImportPanels::saveAs(model_, prompter_); break;
     case Command::quit:
@@ -125,15 +125,15 @@ void MenuBar::run(Command command) {
             if (auto all = ActionsLogic::selectAll(*project, selection)) model_.setSelection(std::move(*all));
         break;
     case Command::previewDisc:
-        model_.requestPreview();
+        model_.window().requestPreview();
         if (hooks_.openPreview) hooks_.openPreview();
         break;
-    case Command::connections: model_.setShowConnections(true); break;
+    case Command::connections: model_.window().setShowConnections(true); break;
     case Command::checkProject:
-        model_.setShowBuild(true);
+        model_.window().setShowBuild(true);
         builder_.check(model_);
         break;
-    case Command::buildDisc: model_.setShowBuild(true); break;
+    case Command::buildDisc: model_.window().setShowBuild(true); break;
     case Command::makeDiscArt: model_.disc().makeDiscArt(); break;
     }
     refresh();

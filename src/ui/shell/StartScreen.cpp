@@ -2,6 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
+#include "editor/StoredSettings.h"
 #include "ui/shell/StartScreenControls.h"
 #include "ui/shell/StartScreenLogic.h"
 #include "ui/shell/Ticker.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -33,13 +33,15 @@ namespace Logic = StartScreenLogic;
 
 namespace {
 
-QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
+namespace Key = StoredSettings::Key;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QString storedFormatRaw() { return settings().value(QStringLiteral("lastFormat"), QStringLiteral("dvd")).toString(); }
-QString storedStandardRaw() { return settings().value(QStringLiteral("lastStandard"), QStringLiteral("pal")).toString(); }
-bool storedProgressive() { return settings().value(QStringLiteral("lastProgressive"), false).toBool(); }
+QString storedFormatRaw() { return StoredSettings::open().value(Key::lastFormat, QStringLiteral("dvd")).toString(); }
+QString storedStandardRaw() {
+    return StoredSettings::open().value(Key::lastStandard, QStringLiteral("pal")).toString();
+}
+bool storedProgressive() { return StoredSettings::open().value(Key::lastProgressive, false).toBool(); }
 DiscFormat storedFormat() { return Logic::storedFormat(storedFormatRaw().toStdString()); }
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -84,8 +86,8 @@ StartScreen::StartScreen(AppModel& model, Prompter& prompter, Ticker* ticker, QW
     setObjectName(QStringLiteral("startScreen"));
     build();
     connect(ticker_, &Ticker::ticked, this, &StartScreen::tick);
-    connect(&model_, &AppModel::startupLastChanged, this, &StartScreen::startCountdown);
-    connect(&model_, &AppModel::launchCountdownChanged, this, &StartScreen::refreshCountdown);
+    connect(&model_.window(), &WindowState::startupLastChanged, this, &StartScreen::startCountdown);
+    connect(&model_.window(), &WindowState::launchCountdownChanged, this, &StartScreen::refreshCountdown);
     refreshChoices();
     refreshCountdown();
 }
@@ -95,7 +97,7 @@ StartScreen::~StartScreen() { ticker_->stop(); }
 QString StartScreen::folderPath() const {
     const QString fallback = QString::fromStdString(
         Logic::defaultFolder(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation).toStdString()).string());
-    return settings().value(QStringLiteral("lastFolder"), fallback).toString();
+    return StoredSettings::open().value(Key::lastFolder, fallback).toString();
 }
 
 void StartScreen::build() {
@@ -200,7 +202,7 @@ QWidget* StartScreen::buildActionRow() {
     lastButton_->setAccessibleName(QStringLiteral("Load Last Project"));
     connect(lastButton_, &QAbstractButton::clicked, this, [this] {
         stopCountdown();
-        if (const auto& last = model_.startupLast()) open(*last);
+        if (const auto& last = model_.window().startupLast()) open(*last);
     });
     layout->addWidget(lastButton_);
 
@@ -290,7 +292,7 @@ bool StartScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void StartScreen::chooseFormat(const QString& raw) {
     if (raw != storedFormatRaw()) stopCountdown();
-    settings().setValue(QStringLiteral("lastFormat"), raw);
+    StoredSettings::open().setValue(Key::lastFormat, raw);
     refreshChoices();
 }
 
@@ -300,8 +302,8 @@ void StartScreen::choosePicture(int index) {
     const PictureChoice& choice = options[size_t(index)].choice;
     const QString raw = qs(choice.standard.rawValue());
     if (raw != storedStandardRaw()) stopCountdown();
-    settings().setValue(QStringLiteral("lastStandard"), raw);
-    settings().setValue(QStringLiteral("lastProgressive"), choice.progressive);
+    StoredSettings::open().setValue(Key::lastStandard, raw);
+    StoredSettings::open().setValue(Key::lastProgressive, choice.progressive);
     refreshChoices();
 }
 
@@ -351,7 +353,7 @@ void StartScreen::refreshChoices() {
 // ---- the countdown
 
 void StartScreen::startCountdown() {
-    countdown_.start(model_.launchCountdown(), model_.startupLast().has_value());
+    countdown_.start(model_.window().launchCountdown(), model_.window().startupLast().has_value());
     if (countdown_.counting()) qApp->installEventFilter(this);
     refreshCountdown();
 }
@@ -363,17 +365,17 @@ void StartScreen::stopCountdown() {
 }
 
 void StartScreen::tick() {
-    const bool hasLast = model_.startupLast().has_value();
+    const bool hasLast = model_.window().startupLast().has_value();
     if (countdown_.tick(model_.openProject().has_value(), hasLast) == Countdown::Tick::open) {
         refreshCountdown();
-        open(*model_.startupLast());
+        open(*model_.window().startupLast());
         return;
     }
     refreshCountdown();
 }
 
 void StartScreen::refreshCountdown() {
-    const auto& last = model_.startupLast();
+    const auto& last = model_.window().startupLast();
     const bool counting = last && countdown_.counting();
     lastButton_->setVisible(last.has_value());
     if (last) {
@@ -454,7 +456,7 @@ void StartScreen::chooseFolder() {
     const auto folder = prompter_.chooseFolder(
         {.message = "Choose where the Project folder is made", .folder = folderPath().toStdString()});
     if (!folder) return;
-    settings().setValue(QStringLiteral("lastFolder"), QString::fromStdString(folder->string()));
+    StoredSettings::open().setValue(Key::lastFolder, QString::fromStdString(folder->string()));
     setElided(folder_, qs(Logic::withTilde(folder->string(), QDir::homePath().toStdString())), 220);
 }
 
@@ -474,7 +476,7 @@ void StartScreen::readSummaries() {
                 row->second->setSummary(summary ? QString::fromStdString(*summary) : QString());
             if (--*pending == 0) emit self->summariesRead();
         };
-        EditorPools::ask(EditorPools::shared().lookups, model_.poster(), std::move(read), std::move(show));
+        model_.pools().lookUp(model_.poster(), std::move(read), std::move(show));
     }
 }
 

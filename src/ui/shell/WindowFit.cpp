@@ -1,11 +1,11 @@
 #include "ui/shell/WindowFit.h"
 
+#include "editor/StoredSettings.h"
 #include "ui/shell/WindowFitLogic.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace tamber::ui::WindowFit {
@@ -14,14 +14,12 @@ namespace {
 
 bool showing = false;
 
-const QString frameKey = QStringLiteral("editorFrame");
-
-QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
+namespace Key = StoredSettings::Key;
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void storeFrame(const QWidget& window) {
-    settings().setValue(frameKey, WindowFitLogic::frameText(window.frameGeometry()));
+    StoredSettings::open().setValue(Key::editorFrame, WindowFitLogic::frameText(window.frameGeometry()));
 }
 
 void centre(QWidget& window) {
@@ -71,7 +69,7 @@ void editor() {
     main->setMinimumSize(WindowFitLogic::editorMinimum);
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-    const auto saved = WindowFitLogic::parseFrame(settings().value(frameKey).toString());
+    const auto saved = WindowFitLogic::parseFrame(StoredSettings::open().value(Key::editorFrame).toString());
     if (const auto frame = WindowFitLogic::restoredFrame(saved, screens)) {
         place(*main, *frame);
         return;

@@ -1,5 +1,6 @@
 #include "ui/theme/ClosableSection.h"
 
+#include "editor/StoredSettings.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -7,7 +8,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -27,9 +27,9 @@ public:
         static ClosedSections one;
         return one;
     }
-    QString read() const { return settings().value(InspectorSection::settingKey, QString()).toString(); }
+    QString read() const { return StoredSettings::open().value(InspectorSection::settingKey, QString()).toString(); }
     void write(const QString& list) {
-        QSettings s = settings();
+        QSettings s = StoredSettings::open();
         s.setValue(InspectorSection::settingKey, list);
         s.sync();  // another window or the next launch reads the file
         emit changed();
@@ -37,9 +37,6 @@ public:
 
 signals:
     void changed();
-
-private:
-    static QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
 };
 
 } // namespace

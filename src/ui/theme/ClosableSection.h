@@ -2,6 +2,8 @@
 // A collapsible inspector section: a black header (chevron and title in the theme's blue) over
 // its content. Whether it is closed is kept by key (the title up to an em dash) in the user
 // setting "inspectorClosedSections", shared by every section of every window and every launch.
+#include "editor/StoredSettings.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ private:
 class InspectorSection : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* settingKey = "inspectorClosedSections";
+    static constexpr const char* settingKey = StoredSettings::Key::inspectorClosedSections;
 
     InspectorSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
 

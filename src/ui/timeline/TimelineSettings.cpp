@@ -1,18 +1,14 @@
 #include "ui/timeline/TimelineSettings.h"
 
-#include <QSettings>
+#include "editor/StoredSettings.h"
 
 namespace tamber::ui::TimelineSettings {
 
-namespace {
+namespace Key = StoredSettings::Key;
 
-QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
-
-} // namespace
-
-double autoChapterMinutes() { return settings().value(QStringLiteral("autoChapterMinutes"), 5.0).toDouble(); }
-void setAutoChapterMinutes(double minutes) { settings().setValue(QStringLiteral("autoChapterMinutes"), minutes); }
-bool autoChapterAtScenes() { return settings().value(QStringLiteral("autoChapterAtScenes"), false).toBool(); }
-void setAutoChapterAtScenes(bool on) { settings().setValue(QStringLiteral("autoChapterAtScenes"), on); }
+double autoChapterMinutes() { return StoredSettings::open().value(Key::autoChapterMinutes, 5.0).toDouble(); }
+void setAutoChapterMinutes(double minutes) { StoredSettings::open().setValue(Key::autoChapterMinutes, minutes); }
+bool autoChapterAtScenes() { return StoredSettings::open().value(Key::autoChapterAtScenes, false).toBool(); }
+void setAutoChapterAtScenes(bool on) { StoredSettings::open().setValue(Key::autoChapterAtScenes, on); }
 
 } // namespace tamber::ui::TimelineSettings

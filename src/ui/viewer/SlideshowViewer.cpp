@@ -1,6 +1,7 @@
 #include "ui/viewer/SlideshowViewer.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/PictureLoads.h"
 #include "model/FormatTime.h"
 #include "model/Project.h"
@@ -135,7 +136,7 @@ void SlideshowViewer::askFrame(double t) {
     // The worker is the renderer's one user while it draws: the next frame is asked for only once
     // this one is back.
     PictureLoads::frame(
-        mailbox_.poster(), [drawer, t] { return drawer->render(t); },
+        model_.pools(), mailbox_.poster(), [drawer, t] { return drawer->render(t); },
         [this, drawer, t](const QImage& frame) { frameDrawn(drawer, t, frame); });
 }
 
@@ -159,8 +160,8 @@ void SlideshowViewer::decodeAhead(const SlideshowRenderer& drawer, double t) {
     if (aheadFor_ == &drawer && aheadSlide_ == next) return;
     aheadFor_ = &drawer;
     aheadSlide_ = next;
-    PictureLoads::thumbnail(mailbox_.poster(), drawer.show().slides[size_t(next)].path, drawer.decodeSide(),
-                            [](const QImage&) {});
+    PictureLoads::thumbnail(model_.pools(), mailbox_.poster(), drawer.show().slides[size_t(next)].path,
+                            drawer.decodeSide(), [](const QImage&) {});
 }
 
 void SlideshowViewer::update(const MediaItem& item) {

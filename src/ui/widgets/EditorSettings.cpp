@@ -1,21 +1,17 @@
 #include "ui/widgets/EditorSettings.h"
 
-#include <QSettings>
+#include "editor/StoredSettings.h"
 
 namespace tamber::ui::EditorSettings {
 
-namespace {
+namespace Key = StoredSettings::Key;
 
-QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
+double timelineHeight() { return StoredSettings::open().value(Key::timelineHeight, 0.0).toDouble(); }
+void setTimelineHeight(double height) { StoredSettings::open().setValue(Key::timelineHeight, height); }
 
-} // namespace
-
-double timelineHeight() { return settings().value(QStringLiteral("timelineHeight"), 0.0).toDouble(); }
-void setTimelineHeight(double height) { settings().setValue(QStringLiteral("timelineHeight"), height); }
-
-bool showSafeArea() { return settings().value(QStringLiteral("showSafeArea"), false).toBool(); }
-void setShowSafeArea(bool shown) { settings().setValue(QStringLiteral("showSafeArea"), shown); }
-bool showButtons() { return settings().value(QStringLiteral("showButtons"), true).toBool(); }
-void setShowButtons(bool shown) { settings().setValue(QStringLiteral("showButtons"), shown); }
+bool showSafeArea() { return StoredSettings::open().value(Key::showSafeArea, false).toBool(); }
+void setShowSafeArea(bool shown) { StoredSettings::open().setValue(Key::showSafeArea, shown); }
+bool showButtons() { return StoredSettings::open().value(Key::showButtons, true).toBool(); }
+void setShowButtons(bool shown) { StoredSettings::open().setValue(Key::showButtons, shown); }
 
 } // namespace tamber::ui::EditorSettings

@@ -52,8 +52,8 @@ void slideshow(AppModel& model, Prompter& prompter) {
                                            .filters = filters(Kind::picture),
                                            .several = true});
     if (files.empty()) return;
-    model.setPendingSlides(ImportPanelsLogic::slideOrder(files));
-    model.setShowSlideshowImport(true);
+    model.window().setPendingSlides(ImportPanelsLogic::slideOrder(files));
+    model.window().setShowSlideshowImport(true);
 }
 
 void saveAs(AppModel& model, Prompter& prompter) {

@@ -7,7 +7,8 @@
 
 namespace tamber::ui {
 
-SlideThumb::SlideThumb(const std::filesystem::path& file, QWidget* parent) : QWidget(parent), file_(file) {
+SlideThumb::SlideThumb(EditorPools& pools, const std::filesystem::path& file, QWidget* parent)
+    : QWidget(parent), pools_(pools), file_(file) {
     setAccessibleName(QString::fromStdString(file.filename().string()));
     load();
 }
@@ -23,7 +24,7 @@ void SlideThumb::setFile(const std::filesystem::path& file) {
 
 void SlideThumb::load() {
     const unsigned asked = ++generation_;
-    PictureLoads::thumbnail(mailbox_.poster(), file_, largestSide, [this, asked](QImage picture) {
+    PictureLoads::thumbnail(pools_, mailbox_.poster(), file_, largestSide, [this, asked](QImage picture) {
         // A load for a file shown before is dropped.
         if (asked != generation_) return;
         picture_ = std::move(picture);

@@ -10,6 +10,10 @@
 
 #include <filesystem>
 
+namespace tamber {
+class EditorPools;
+}
+
 namespace tamber::ui {
 
 class SlideThumb : public QWidget {
@@ -17,7 +21,7 @@ class SlideThumb : public QWidget {
 public:
     static constexpr int largestSide = 120;
 
-    explicit SlideThumb(const std::filesystem::path& file, QWidget* parent = nullptr);
+    SlideThumb(EditorPools& pools, const std::filesystem::path& file, QWidget* parent = nullptr);
 
     void setFile(const std::filesystem::path& file);
     const std::filesystem::path& file() const { return file_; }
@@ -33,6 +37,7 @@ protected:
 private:
     void load();
 
+    EditorPools& pools_;
     std::filesystem::path file_;
     QImage picture_;
     unsigned generation_ = 0;

@@ -1,8 +1,6 @@
 // The widget tests' main: a QApplication on the offscreen platform at device pixel ratio 1, with
 // the theme installed over DejaVu Sans, so pixel figures hold on any machine. Settings go to a
 // scratch folder, and a symbol name missing from the icon table fails the test that drew it.
-#include "editor/MediaLookups.h"
-#include "editor/PictureLoads.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 
@@ -41,9 +39,5 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tamber"));
     tamber::ui::installTheme(app, QStringLiteral("DejaVu Sans"));
     qtDefault = qInstallMessageHandler(failOnUnknownSymbols);
-    const int status = RUN_ALL_TESTS();
-    // Lookups a test left running (a slow stand-in probe) end before the program's statics go.
-    tamber::MediaLookups::waitForAll();
-    tamber::PictureLoads::waitForAll();
-    return status;
+    return RUN_ALL_TESTS();
 }

@@ -244,6 +244,7 @@ TEST_F(ElementDetails, TheTextStyleEditorWritesRoundedSizesAndKeysColoursOnly) {
 }
 
 TEST_F(ElementDetails, TheFontListHoldsOnlyFamiliesThisMachineHasOrMapsAndTheCurrentOneFirst) {
+    FontList::shared().ask(*model);
     ASSERT_TRUE(uitest::waitUntil([] { return FontList::shared().fonts().has_value(); }));
     const QStringList fonts = *FontList::shared().fonts();
     ASSERT_FALSE(fonts.isEmpty());

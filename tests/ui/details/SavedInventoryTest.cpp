@@ -127,6 +127,7 @@ TEST_F(SavedInventory, ShapeElementAndItsButton) {
 }
 
 TEST_F(SavedInventory, TextElement) {
+    FontList::shared().ask(*model);
     ASSERT_TRUE(uitest::waitUntil([] { return FontList::shared().fonts().has_value(); }));
     const QString s = ".menus[0].elements[2].kind.text._0";
     check(Selection::of(menuID, {id(2)}),

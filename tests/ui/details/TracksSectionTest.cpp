@@ -1,6 +1,6 @@
 #include "ui/details/TracksSection.h"
 
-#include "editor/MediaLookups.h"
+#include "editor/EditorPools.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -244,7 +244,7 @@ TEST_F(Tracks, CaptionsBecomeOneSubtitleFileEvenWhenChosenTwice) {
     section.addCaptions(track);  // at once: the first is still writing
     EXPECT_EQ(model->status(), track.name + " is already one of this video's subtitle tracks.");
     ASSERT_TRUE(settle([&] { return !item0().subtitles.empty(); }));
-    MediaLookups::waitForAll();
+    model->pools().waitForAll();
     QCoreApplication::processEvents();
     ASSERT_EQ(item0().subtitles.size(), 1u);
     EXPECT_EQ(model->status(), "2 captions added as subtitles.");
@@ -272,7 +272,7 @@ TEST(TracksUnsaved, CaptionsAskForASavedProjectFirst) {
     TracksSection section(model, video.id);
     section.addCaptions({0, "en", "Captions 1 (English)"});
     EXPECT_EQ(model.status(), "Save the Project first: the captions are kept in its Assets folder.");
-    MediaLookups::waitForAll();
+    model.pools().waitForAll();
     EXPECT_TRUE(fs::is_empty(dir.path()) || !fs::exists(dir / "Assets"));
 }
 

@@ -35,7 +35,7 @@ TEST_F(EditorStall, ImportingThreeHundredVideos) {
     bool settled = false;
     const auto stall = uitest::longestStall([&] {
         model->media().importFiles(files);
-        settled = uitest::waitUntil([&] { return model->importing() == 0; }, 180s);
+        settled = uitest::waitUntil([&] { return model->window().importing() == 0; }, 180s);
     });
     ASSERT_TRUE(settled);
     EXPECT_EQ(model->openProject()->media.size(), 300u);
@@ -45,7 +45,7 @@ TEST_F(EditorStall, ImportingThreeHundredVideos) {
 TEST_F(EditorStall, MenusFromEveryBuiltInLook) {
     create("Looks");
     // The New Menu sheet opening has the looks painted while the user chooses one.
-    model->setShowNewMenu(true);
+    model->window().setShowNewMenu(true);
     model->menus().waitForLooks();
     for (const MenuTemplate& look : MenuTemplates::all()) {
         SCOPED_TRACE(look.name);

@@ -148,37 +148,38 @@ TEST_F(MainViewTest, OurOwnTextPayloadsAreNotFileDrops) {
 TEST_F(MainViewTest, PointerRegionsSetTheInfoAreaOnlyOnEntering) {
     create("Regions");
     auto v = view();
-    QSignalSpy changes(model.get(), &AppModel::infoAreaChanged);
+    QSignalSpy changes(&model->window(), &WindowState::infoAreaChanged);
     enter(v->mediaPane());
-    EXPECT_EQ(model->infoArea(), InfoArea::media);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::media);
     enter(v->infoBar());
-    EXPECT_EQ(model->infoArea(), InfoArea::media);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::media);
     enter(v->splitHandle());
-    EXPECT_EQ(model->infoArea(), InfoArea::media);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::media);
     enter(v->timeline());
-    EXPECT_EQ(model->infoArea(), InfoArea::timeline);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::timeline);
     enter(v->inspector());
-    EXPECT_EQ(model->infoArea(), InfoArea::inspector);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::inspector);
     enter(v->toolbar());
-    EXPECT_EQ(model->infoArea(), InfoArea::toolbar);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::toolbar);
     EXPECT_EQ(changes.count(), 4);
 }
 
 TEST_F(MainViewTest, EachSheetOpensWindowModalWhileItsFlagIsSet) {
     create("Sheets");
     auto v = view();
+    WindowState& window = model->window();
     struct Case {
         ui::Sheet sheet;
         std::function<void(bool)> set;
         std::function<bool()> flag;
     } cases[] = {
-        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }, [&] { return model->showBuild(); }},
-        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }, [&] { return model->showNewMenu(); }},
-        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); },
-         [&] { return model->showSlideshowImport(); }},
-        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }, [&] { return model->showChangeType(); }},
-        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); },
-         [&] { return model->showConnections(); }},
+        {ui::Sheet::build, [&](bool b) { window.setShowBuild(b); }, [&] { return window.showBuild(); }},
+        {ui::Sheet::newMenu, [&](bool b) { window.setShowNewMenu(b); }, [&] { return window.showNewMenu(); }},
+        {ui::Sheet::slideshowImport, [&](bool b) { window.setShowSlideshowImport(b); },
+         [&] { return window.showSlideshowImport(); }},
+        {ui::Sheet::changeType, [&](bool b) { window.setShowChangeType(b); }, [&] { return window.showChangeType(); }},
+        {ui::Sheet::connections, [&](bool b) { window.setShowConnections(b); },
+         [&] { return window.showConnections(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ui::SheetHost::title(c.sheet).toStdString());
@@ -212,9 +213,9 @@ TEST_F(MainViewTest, PanesCanBePutInTheirPlaces) {
     v->setTimeline(timeline);
     EXPECT_EQ(timeline->height(), 170);
     enter(media);
-    EXPECT_EQ(model->infoArea(), InfoArea::media);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::media);
     enter(timeline);
-    EXPECT_EQ(model->infoArea(), InfoArea::timeline);
+    EXPECT_EQ(model->window().infoArea(), InfoArea::timeline);
 }
 
 TEST_F(MainViewTest, TheFramePassesTheAccessibilityAudit) {

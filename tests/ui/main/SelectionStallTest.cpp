@@ -90,7 +90,7 @@ TEST_F(SelectionStall, DISABLED_EveryKindOfItemInTheSampleAndBesideThreeHundredV
         fs::create_hard_link(clip, files.back());
     }
     model->media().importFiles(files);
-    ASSERT_TRUE(uitest::waitUntil([&] { return model->importing() == 0; }, 180s));
+    ASSERT_TRUE(uitest::waitUntil([&] { return model->window().importing() == 0; }, 180s));
     ASSERT_EQ(model->openProject()->media.size(), 303u);
     std::vector<Item> many = items();
     const MediaItem& last = model->openProject()->media.back();

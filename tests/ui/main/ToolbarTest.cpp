@@ -105,11 +105,11 @@ TEST_F(ToolbarTest, TheBadgeNamesTheProjectAndItsDisc) {
 TEST_F(ToolbarTest, EachPreviewClickAsksOnceAndOpensTheWindow) {
     create("Preview");
     auto b = bar();
-    QSignalSpy asked(model.get(), &AppModel::previewRequestChanged);
-    const int before = model->previewRequest();
+    QSignalSpy asked(&model->window(), &WindowState::previewRequestChanged);
+    const int before = model->window().previewRequest();
     QTest::mouseClick(button(b.get(), "Preview Disc"), Qt::LeftButton);
     QTest::mouseClick(button(b.get(), "Preview Disc"), Qt::LeftButton);
-    EXPECT_EQ(model->previewRequest(), before + 2);
+    EXPECT_EQ(model->window().previewRequest(), before + 2);
     EXPECT_EQ(asked.count(), 2);
     EXPECT_EQ(previews, 2);
 }
@@ -118,9 +118,9 @@ TEST_F(ToolbarTest, TheButtonsRaiseTheirSheetsAndEmptyStripSelectsNothing) {
     create("Buttons");
     auto b = bar();
     QTest::mouseClick(button(b.get(), "New Menu"), Qt::LeftButton);
-    EXPECT_TRUE(model->showNewMenu());
+    EXPECT_TRUE(model->window().showNewMenu());
     QTest::mouseClick(button(b.get(), "Build Disc"), Qt::LeftButton);
-    EXPECT_TRUE(model->showBuild());
+    EXPECT_TRUE(model->window().showBuild());
     model->setSelection(Selection::menu(model->openProject()->menus.empty() ? UUID::random() : model->openProject()->menus[0].id));
     QTest::mouseClick(b.get(), Qt::LeftButton, {}, QPoint(b->badge()->geometry().center()));
     EXPECT_EQ(model->selection(), Selection::none());
@@ -152,9 +152,9 @@ TEST_F(ToolbarTest, TheInfoBarShowsAStatusForEightSecondsOnItsClock) {
     info.refresh();
     EXPECT_FALSE(info.showingStatus());
     EXPECT_TRUE(info.mainText().startsWith("Clock · SD DVD")) << info.mainText().toStdString();
-    model->setImporting(3);
+    model->window().setImporting(3);
     EXPECT_EQ(info.importingText(), "Importing 3…");
-    model->setImporting(0);
+    model->window().setImporting(0);
     EXPECT_EQ(info.importingText(), "");
 }
 

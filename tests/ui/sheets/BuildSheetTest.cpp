@@ -98,7 +98,7 @@ protected:
         clipID = item.id;
     }
     ui::BuildSheet* open() {
-        model->setShowBuild(true);
+        model->window().setShowBuild(true);
         sheet = std::make_unique<ui::BuildSheet>(*model, *builder);
         uitest::showWindow(sheet.get());
         waitUntil([&] { return !builder->checkingSound(); });
@@ -223,7 +223,7 @@ TEST_F(BuildSheetTest, AMissingFileRefusesAndShowLeadsToIt) {
     EXPECT_EQ(shows.front()->accessibleName(), "Show");
     QTest::mouseClick(shows.front(), Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::media(clipID));
-    EXPECT_FALSE(model->showBuild());
+    EXPECT_FALSE(model->window().showBuild());
 }
 
 TEST_F(BuildSheetTest, FreeSpaceEqualToTheNeedIsEnough) {
@@ -307,7 +307,7 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
 
     // Escape is no way out while the build runs; the sheet opened again shows it running.
     QTest::keyClick(s, Qt::Key_Escape);
-    EXPECT_TRUE(model->showBuild());
+    EXPECT_TRUE(model->window().showBuild());
     ui::BuildSheet again(*model, *builder);
     EXPECT_TRUE(again.cancelButton()->isVisibleTo(&again));
     EXPECT_TRUE(again.progressBlock()->isVisibleTo(&again));
@@ -319,7 +319,7 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
     EXPECT_EQ(s->resultLabel()->palette().color(QPalette::WindowText), ui::tamberRed);
     EXPECT_TRUE(s->closeButton()->isVisible());
     QTest::keyClick(s, Qt::Key_Escape);
-    EXPECT_FALSE(model->showBuild());
+    EXPECT_FALSE(model->window().showBuild());
 }
 
 TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {

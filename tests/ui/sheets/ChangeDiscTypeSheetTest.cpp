@@ -42,7 +42,7 @@ void pick(ui::NavyPicker* picker, const QString& name) {
 class ChangeDiscTypeSheetTest : public uitest::EditorTest {
 protected:
     std::unique_ptr<ui::ChangeDiscTypeSheet> open() {
-        model->setShowChangeType(true);
+        model->window().setShowChangeType(true);
         auto sheet = std::make_unique<ui::ChangeDiscTypeSheet>(*model);
         uitest::showWindow(sheet.get());
         return sheet;
@@ -59,7 +59,7 @@ TEST_F(ChangeDiscTypeSheetTest, ADVDOpensOnHDBlurayAndChangesInOneStep) {
     uitest::saveShot(sheet.get(), "change-disc-type-sheet");
     const auto before = model->undoName();
     QTest::keyClick(sheet.get(), Qt::Key_Return);
-    EXPECT_FALSE(model->showChangeType());
+    EXPECT_FALSE(model->window().showChangeType());
     EXPECT_EQ(model->openProject()->format, DiscFormat::bluray);
     model->saveNow();
     const auto format = test::run({"jq", "-r", ".format", model->projectFile()->string()});
@@ -107,7 +107,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
     ASSERT_TRUE(waitUntil([&] { return !sheet->copying(); }));
     model->disc().waitForDuplicates();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(model->showChangeType());
+    EXPECT_TRUE(model->window().showChangeType());
     EXPECT_TRUE(sheet->errorLabel()->isVisible());
     EXPECT_FALSE(sheet->errorLabel()->text().isEmpty());
     EXPECT_EQ(sheet->errorLabel()->palette().color(QPalette::WindowText), ui::systemOrange);
@@ -118,7 +118,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
     }
     // The project can still be changed in place.
     QTest::mouseClick(sheet->changeButton(), Qt::LeftButton);
-    EXPECT_FALSE(model->showChangeType());
+    EXPECT_FALSE(model->window().showChangeType());
 }
 
 TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
@@ -126,7 +126,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
     auto sheet = open();
     const auto stall = uitest::longestStall([&] {
         QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !model->showChangeType(); }));
+        ASSERT_TRUE(waitUntil([&] { return !model->window().showChangeType(); }));
     });
     EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(model->projectFile());

@@ -56,7 +56,7 @@ protected:
         videoID = video.id;
     }
     std::unique_ptr<ui::ConnectionsSheet> open() {
-        model->setShowConnections(true);
+        model->window().setShowConnections(true);
         auto sheet = std::make_unique<ui::ConnectionsSheet>(*model);
         uitest::showWindow(sheet.get());
         return sheet;
@@ -113,21 +113,21 @@ TEST_F(ConnectionsSheetTest, CountProblemsOnlyAndClicks) {
     // Return closes, the selection as it was.
     model->setSelection(Selection::media(videoID));
     QTest::keyClick(sheet.get(), Qt::Key_Return);
-    EXPECT_FALSE(model->showConnections());
+    EXPECT_FALSE(model->window().showConnections());
     EXPECT_EQ(model->selection(), Selection::media(videoID));
 
     // A row with a selection selects it and closes.
     sheet = open();
     QTest::mouseClick(lines(group(*sheet, "Lonely"))[0], Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::menu(lonelyID));
-    EXPECT_FALSE(model->showConnections());
+    EXPECT_FALSE(model->window().showConnections());
 }
 
 // In the real window the sheet's content is put into a dialog after it is made: the count keeps
 // its colour there, as drawn, not only in its palette.
 TEST_F(ConnectionsSheetTest, TheCountIsDrawnInItsColourInsideTheSheetWindow) {
     makeProject();
-    model->setShowConnections(true);
+    model->window().setShowConnections(true);
     auto* sheet = new ui::ConnectionsSheet(*model);
     QDialog dialog;
     auto* fill = new QVBoxLayout(&dialog);
@@ -167,7 +167,7 @@ TEST_F(ConnectionsSheetTest, AHeaderWithoutASelectionDoesNothing) {
     QWidget* start = group(*sheet, "Disc inserted");
     ASSERT_TRUE(start);
     QTest::mouseClick(lines(start)[0], Qt::LeftButton);
-    EXPECT_TRUE(model->showConnections());
+    EXPECT_TRUE(model->window().showConnections());
     EXPECT_EQ(model->selection(), Selection::media(videoID));
 }
 

@@ -3,7 +3,7 @@
 #include "ui/sheets/NewMenuSheet.h"
 
 #include "editor/AppModel.h"
-#include "editor/PictureLoads.h"
+#include "editor/EditorPools.h"
 #include "editor/TemplateCards.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Probes.h"
@@ -66,12 +66,12 @@ class NewMenuSheetTest : public uitest::EditorTest {
 protected:
     void TearDown() override {
         sheet.reset();
-        PictureLoads::waitForAll();
+        model->pools().waitForAll();
         QCoreApplication::processEvents();
         UserTemplates::root.reset();
     }
     ui::NewMenuSheet* open() {
-        model->setShowNewMenu(true);
+        model->window().setShowNewMenu(true);
         sheet = std::make_unique<ui::NewMenuSheet>(*model);
         uitest::showWindow(sheet.get());
         return sheet.get();
@@ -112,7 +112,7 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
     EXPECT_FALSE(s->createButton()->isEnabled());
     QTest::keyClick(s->nameField(), Qt::Key_Return);
-    EXPECT_TRUE(model->showNewMenu());
+    EXPECT_TRUE(model->window().showNewMenu());
 
     // A built-in card sets its layout ("Preview windows"), hides the background and offers the extras.
     ui::TemplateCard* look = s->cards()[1];
@@ -136,7 +136,7 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     EXPECT_TRUE(s->createButton()->isEnabled());
     s->nameField()->clear();
     QTest::keyClick(s->nameField(), Qt::Key_Return);
-    EXPECT_FALSE(model->showNewMenu());
+    EXPECT_FALSE(model->window().showNewMenu());
     ASSERT_EQ(model->openProject()->menus.size(), 1u);
     EXPECT_EQ(model->openProject()->menus[0].name, "Menu");
 }
@@ -155,7 +155,7 @@ TEST_F(NewMenuSheetTest, ACardSetsPreviewWindowsAndTheSecondMenuIsMenu3) {
     // A project with menus makes no extra menus.
     EXPECT_FALSE(s->extrasBox()->isVisibleTo(s));
     QTest::keyClick(s, Qt::Key_Escape);
-    EXPECT_FALSE(model->showNewMenu());
+    EXPECT_FALSE(model->window().showNewMenu());
     EXPECT_EQ(model->openProject()->menus.size(), 2u);
 }
 
@@ -224,7 +224,7 @@ TEST_F(NewMenuSheetTest, AClosedSheetStoresNothingMore) {
     EnvFolder cache("XDG_CACHE_HOME", caches);
     open();
     sheet.reset();
-    PictureLoads::waitForAll();
+    model->pools().waitForAll();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     // At most the one being drawn when it closed.
     EXPECT_LE(cached(caches / "Tamber Templates").size(), 1u);

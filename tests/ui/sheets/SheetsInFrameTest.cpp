@@ -1,6 +1,6 @@
 // The five sheets in the editor window's frame, over the sample project whose tools answer slowly.
 #include "editor/AppModel.h"
-#include "editor/PictureLoads.h"
+#include "editor/EditorPools.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
@@ -35,7 +35,7 @@ class SheetsInFrameTest : public uitest::EditorTest {
 protected:
     void TearDown() override {
         view.reset();
-        PictureLoads::waitForAll();
+        model->pools().waitForAll();
         QCoreApplication::processEvents();
         if (cacheWas) setenv("XDG_CACHE_HOME", cacheWas->c_str(), 1);
         else unsetenv("XDG_CACHE_HOME");
@@ -61,22 +61,22 @@ TEST_F(SheetsInFrameTest, SlowToolsNeverHoldTheBuildSheetOrNewMenu) {
     model->open(demo);
     show();
     const auto build = uitest::longestStall([&] {
-        model->setShowBuild(true);
+        model->window().setShowBuild(true);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     });
     EXPECT_TRUE(uitest::turnsUnder(build, std::chrono::milliseconds(200)));
     QDialog* sheet = view->sheets()->sheet(ui::Sheet::build);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->findChild<ui::BuildSheet*>());
-    model->setShowBuild(false);
+    model->window().setShowBuild(false);
 
     const auto menu = uitest::longestStall([&] {
-        model->setShowNewMenu(true);
+        model->window().setShowNewMenu(true);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     });
     EXPECT_TRUE(uitest::turnsUnder(menu, std::chrono::milliseconds(200)));
     ASSERT_TRUE(view->sheets()->sheet(ui::Sheet::newMenu)->findChild<ui::NewMenuSheet*>());
-    model->setShowNewMenu(false);
+    model->window().setShowNewMenu(false);
 }
 
 TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
@@ -84,11 +84,11 @@ TEST_F(SheetsInFrameTest, EverySheetPassesTheAccessibilityAudit) {
     model->open(demo);
     show();
     const std::vector<std::pair<ui::Sheet, std::function<void(bool)>>> sheets{
-        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }},
-        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }},
-        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }},
-        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }},
-        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }},
+        {ui::Sheet::build, [&](bool b) { model->window().setShowBuild(b); }},
+        {ui::Sheet::newMenu, [&](bool b) { model->window().setShowNewMenu(b); }},
+        {ui::Sheet::slideshowImport, [&](bool b) { model->window().setShowSlideshowImport(b); }},
+        {ui::Sheet::changeType, [&](bool b) { model->window().setShowChangeType(b); }},
+        {ui::Sheet::connections, [&](bool b) { model->window().setShowConnections(b); }},
     };
     for (const auto& [which, set] : sheets) {
         SCOPED_TRACE(ui::SheetHost::title(which).toStdString());
@@ -165,7 +165,7 @@ TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
 TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {
     create("Tall");
     show();
-    model->setShowBuild(true);
+    model->window().setShowBuild(true);
     QDialog* dialog = view->sheets()->sheet(ui::Sheet::build);
     auto* sheet = dialog->findChild<ui::BuildSheet*>();
     QCoreApplication::processEvents();
@@ -185,7 +185,7 @@ TEST_F(SheetsInFrameTest, DemoWithoutItsMediaIsRefused) {
     fs::copy_file(test::sourceDir() / "samples/Demo/Demo.tamber", folder / "Demo.tamber");
     model->open(folder / "Demo.tamber");
     show();
-    model->setShowBuild(true);
+    model->window().setShowBuild(true);
     auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checks().empty(); }));
@@ -202,7 +202,7 @@ TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
     QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")).setValue("outputChoice", "folder");
     model->open(demo);
     show();
-    model->setShowBuild(true);
+    model->window().setShowBuild(true);
     auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(uitest::waitUntil([&] { return sheet->buildButton()->isEnabled(); }));

@@ -2,8 +2,8 @@
 #include "ui/sheets/SlideshowImportSheet.h"
 
 #include "editor/AppModel.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
-#include "editor/PictureLoads.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
@@ -46,7 +46,7 @@ protected:
         return made;
     }
     std::unique_ptr<ui::SlideshowImportSheet> open() {
-        model->setShowSlideshowImport(true);
+        model->window().setShowSlideshowImport(true);
         auto sheet = std::make_unique<ui::SlideshowImportSheet>(*model);
         uitest::showWindow(sheet.get());
         return sheet;
@@ -65,7 +65,7 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
     const auto made = pictures(3);
     model->media().createSlideshow("A", {made[0]}, 5, Transition::crossfade, false, SlideFit::fill);
     model->media().createSlideshow("B", {made[1]}, 5, Transition::crossfade, false, SlideFit::fill);
-    model->setPendingSlides(made);
+    model->window().setPendingSlides(made);
     auto sheet = open();
     EXPECT_EQ(sheet->nameField()->text(), "Slideshow 3");
     EXPECT_EQ(sheet->countLabel()->text(), "3 pictures, in this order:");
@@ -97,8 +97,8 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
     uitest::saveShot(sheet.get(), "new-slideshow-sheet");
 
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
-    EXPECT_FALSE(model->showSlideshowImport());
-    EXPECT_TRUE(model->pendingSlides().empty());
+    EXPECT_FALSE(model->window().showSlideshowImport());
+    EXPECT_TRUE(model->window().pendingSlides().empty());
     ASSERT_EQ(model->openProject()->media.size(), 3u);
     EXPECT_EQ(jq(".media[-1].name"), "Slideshow 3");
     EXPECT_EQ(std::stod(jq(".media[-1].slideshow.slideLength")), snapped + 0.5);
@@ -108,18 +108,18 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
 
 TEST_F(SlideshowSheetTest, EscapeAddsNothingAndNoPicturesCannotCreate) {
     create("Empty");
-    model->setPendingSlides(pictures(2));
+    model->window().setPendingSlides(pictures(2));
     auto sheet = open();
     QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
-    EXPECT_FALSE(model->showSlideshowImport());
-    EXPECT_TRUE(model->pendingSlides().empty());
+    EXPECT_FALSE(model->window().showSlideshowImport());
+    EXPECT_TRUE(model->window().pendingSlides().empty());
     EXPECT_TRUE(model->openProject()->media.empty());
 
     sheet = open();
     EXPECT_EQ(sheet->countLabel()->text(), "0 pictures, in this order:");
     EXPECT_FALSE(sheet->createButton()->isEnabled());
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
-    EXPECT_TRUE(model->showSlideshowImport());
+    EXPECT_TRUE(model->window().showSlideshowImport());
     EXPECT_TRUE(model->openProject()->media.empty());
 }
 
@@ -132,7 +132,8 @@ TEST(SlideThumb, FillsItsBoxFromASmallPicture) {
     for (int y = 0; y < 3000; ++y)
         for (int x : {0, 1, 2, 3997, 3998, 3999}) big.setPixelColor(x, y, Qt::red);
     ASSERT_TRUE(big.save(QString::fromStdString((dir / "big.png").string())));
-    ui::SlideThumb thumb(dir / "big.png");
+    EditorPools pools;
+    ui::SlideThumb thumb(pools, dir / "big.png");
     thumb.setFixedSize(80, 50);
     uitest::showWindow(&thumb);
     ASSERT_TRUE(waitUntil([&] { return !thumb.picture().isNull(); }));
@@ -149,22 +150,24 @@ TEST(SlideThumb, ANewFileDropsTheOldLoadAndBadPicturesStayBlack) {
     const fs::path blue = picture(dir / "blue.png", {3000, 2000}, Qt::blue);
     const fs::path yellow = picture(dir / "yellow.png", {30, 20}, Qt::yellow);
     test::writeFile(dir / "broken.png", "not a picture");
+    EditorPools pools;
     for (int round = 0; round < 5; ++round) {
-        ui::SlideThumb thumb(blue);
+        ui::SlideThumb thumb(pools, blue);
         thumb.setFixedSize(80, 50);
         thumb.setFile(yellow);
         std::vector<QRgb> seen;
         QObject::connect(&thumb, &ui::SlideThumb::loaded, [&] { seen.push_back(thumb.picture().pixel(0, 0)); });
-        PictureLoads::waitForAll();
+        pools.waitForAll();
         waitUntil([&] { return !thumb.picture().isNull(); });
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         ASSERT_FALSE(seen.empty());
         for (QRgb colour : seen) EXPECT_EQ(QColor(colour), QColor(Qt::yellow));
     }
-    ui::SlideThumb broken(dir / "broken.png");
+    ui::SlideThumb broken(pools, dir / "broken.png");
+    // Heard from the start: showing the window turns the event loop, which may hand the load over.
+    QSignalSpy loaded(&broken, &ui::SlideThumb::loaded);
     broken.setFixedSize(80, 50);
     uitest::showWindow(&broken);
-    QSignalSpy loaded(&broken, &ui::SlideThumb::loaded);
     ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
     EXPECT_TRUE(broken.picture().isNull());
     uitest::expectProbes(&broken, {{"centre", &broken, {40, 25}, Qt::black}});

@@ -150,10 +150,10 @@ TEST_F(ApplicationTest, SelectAllOnTheMainMenuLeavesTheTitle) {
 
 TEST_F(ApplicationTest, PreviewDiscTwiceRaisesTheRequestTwiceWithOneWindow) {
     openDemo();
-    const int before = app->model().previewRequest();
+    const int before = app->model().window().previewRequest();
     QTest::keyClick(&app->mainWindow(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(&app->mainWindow(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(app->model().previewRequest(), before + 2);
+    EXPECT_EQ(app->model().window().previewRequest(), before + 2);
     int windows = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "preview" && top->isVisible()) ++windows;
@@ -247,7 +247,7 @@ TEST_F(QuitGuardTest, QuitSaveAndUndoReachTheWindowThroughAnOpenSheet) {
     AppModel& model = app->model();
     model.edit("Rename Project", [](Project& p) { p.name = "One"; });
     model.edit("Rename Project", [](Project& p) { p.name = "Two"; });
-    model.setShowBuild(true);
+    model.window().setShowBuild(true);
     QDialog* sheet = nullptr;
     ASSERT_TRUE(uitest::waitUntil([&] {
         sheet = app->mainWindow().findChild<QDialog*>(QStringLiteral("sheet"));

@@ -64,8 +64,9 @@ TEST_F(ImportPanelsTest, SlideshowPicturesComeInNameOrder) {
     trip();
     prompter.choices.push_back({dir / "Slide 10.png", dir / "slide 2.png", dir / "Slide 1.png"});
     ui::ImportPanels::slideshow(*model, prompter);
-    EXPECT_EQ(model->pendingSlides(), (std::vector<fs::path>{dir / "Slide 1.png", dir / "slide 2.png", dir / "Slide 10.png"}));
-    EXPECT_TRUE(model->showSlideshowImport());
+    EXPECT_EQ(model->window().pendingSlides(),
+              (std::vector<fs::path>{dir / "Slide 1.png", dir / "slide 2.png", dir / "Slide 10.png"}));
+    EXPECT_TRUE(model->window().showSlideshowImport());
     EXPECT_TRUE(prompter.panelsShown.back().several);
 }
 

@@ -223,7 +223,7 @@ protected:
         model->close();
         // A fresh controller: launchCountdown holds again, as at launch.
         model = make();
-        model->setStartupLast(demo);
+        model->window().setStartupLast(demo);
     }
     fs::path demo;
 };
@@ -286,7 +286,7 @@ TEST_F(CountdownTest, AnyKeyOrAMoveOfTheFocusStopsItForGood) {
     };
     for (const Case& c : cases) {
         model = make();
-        model->setStartupLast(demo);
+        model->window().setStartupLast(demo);
         auto s = screen();
         ASSERT_TRUE(s->countdown().counting()) << c.what;
         ASSERT_TRUE(QApplication::focusWidget()) << c.what;
