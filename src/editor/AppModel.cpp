@@ -315,8 +315,8 @@ void AppModel::openInBackground(const fs::path& file, std::function<void(const s
         return;
     }
     using Answer = std::variant<Opened, std::string>;
-    EditorPools::ask(
-        EditorPools::shared().lookups, mailbox_.poster(),
+    pools().lookUp(
+        mailbox_.poster(),
         [file]() -> Answer {
             try {
                 return readProject(file);

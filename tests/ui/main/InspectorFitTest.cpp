@@ -3,9 +3,9 @@
 // column, or shortened with its full text in a tooltip.
 #include "editor/AppModel.h"
 #include "editor/BuildController.h"
+#include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
-#include "editor/PictureLoads.h"
 #include "layout/MenuTemplate.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/LayoutCheck.h"
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         view.reset();
         model->menus().waitForLooks();
-        PictureLoads::waitForAll();
+        model->pools().waitForAll();
         QCoreApplication::processEvents();
         if (cacheWas) setenv("XDG_CACHE_HOME", cacheWas->c_str(), 1);
         else unsetenv("XDG_CACHE_HOME");
@@ -217,11 +217,11 @@ protected:
 
     std::string sheetProblems() {
         const std::vector<std::pair<ui::Sheet, std::function<void(bool)>>> sheets{
-            {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }},
-            {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }},
-            {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }},
-            {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }},
-            {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }},
+            {ui::Sheet::build, [&](bool b) { model->window().setShowBuild(b); }},
+            {ui::Sheet::newMenu, [&](bool b) { model->window().setShowNewMenu(b); }},
+            {ui::Sheet::slideshowImport, [&](bool b) { model->window().setShowSlideshowImport(b); }},
+            {ui::Sheet::changeType, [&](bool b) { model->window().setShowChangeType(b); }},
+            {ui::Sheet::connections, [&](bool b) { model->window().setShowConnections(b); }},
         };
         std::string out;
         for (const auto& [which, set] : sheets) {

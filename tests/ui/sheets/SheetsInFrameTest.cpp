@@ -117,11 +117,11 @@ TEST_F(SheetsInFrameTest, EverySheetOpensWithTheFocusOnItsFirstControl) {
         QString focused;
     };
     const std::vector<Case> cases{
-        {ui::Sheet::build, [&](bool b) { model->setShowBuild(b); }, "Disc Folder Only"},
-        {ui::Sheet::newMenu, [&](bool b) { model->setShowNewMenu(b); }, "Menu name"},
-        {ui::Sheet::slideshowImport, [&](bool b) { model->setShowSlideshowImport(b); }, "Name"},
-        {ui::Sheet::changeType, [&](bool b) { model->setShowChangeType(b); }, "Disc type"},
-        {ui::Sheet::connections, [&](bool b) { model->setShowConnections(b); }, "Disc inserted"},
+        {ui::Sheet::build, [&](bool b) { model->window().setShowBuild(b); }, "Disc Folder Only"},
+        {ui::Sheet::newMenu, [&](bool b) { model->window().setShowNewMenu(b); }, "Menu name"},
+        {ui::Sheet::slideshowImport, [&](bool b) { model->window().setShowSlideshowImport(b); }, "Name"},
+        {ui::Sheet::changeType, [&](bool b) { model->window().setShowChangeType(b); }, "Disc type"},
+        {ui::Sheet::connections, [&](bool b) { model->window().setShowConnections(b); }, "Disc inserted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ui::SheetHost::title(c.which).toStdString());
@@ -144,7 +144,7 @@ TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
     const fs::path demo = uitest::demoProject(dir.path());
     model->open(demo);
     show();
-    model->setShowConnections(true);
+    model->window().setShowConnections(true);
     QDialog* dialog = view->sheets()->sheet(ui::Sheet::connections);
     ASSERT_TRUE(dialog);
     auto* sheet = dialog->findChild<ui::ConnectionsSheet*>();
@@ -159,7 +159,7 @@ TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.back(), "Done");
     EXPECT_GE(order.size(), 3u) << "no line between Show only problems and Done";
-    model->setShowConnections(false);
+    model->window().setShowConnections(false);
 }
 
 TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {
