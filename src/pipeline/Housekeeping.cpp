@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "pipeline/DiscKinds.h"
-#include "pipeline/BitratePlan.h"
 #include "encode/BuildContext.h"
-#include "outcome/BuildError.h"
 #include "model/FileName.h"
 #include "model/Utf8.h"
+#include "outcome/BuildError.h"
+#include "pipeline/BitratePlan.h"
+#include "pipeline/DiscKinds.h"
 
 namespace tamber {
 
@@ -67,13 +67,28 @@ void Housekeeping::removeOwned(const fs::path& path, const fs::path& build) {
     fs::remove_all(target, ec);
 }
 
-void Housekeeping::removePartialImages(const fs::path& build) {
+namespace {
+
+// Whether a name in the build folder is one of our writers' hidden partial files.
+bool partialWrite(const std::string& name) {
+    if (!name.starts_with(".")) return false;
+    if (name.find(".iso.part-") != std::string::npos) return true;
+    // The atomic writer's temporary: "." + the destination's name + "." + six letters or digits.
+    constexpr size_t randomPart = 6;
+    if (name.size() < randomPart + 2 || name[name.size() - randomPart - 1] != '.') return false;
+    const std::string destination = name.substr(1, name.size() - randomPart - 2);
+    return destination.ends_with(" Report.txt") || destination.ends_with(".dvd");
+}
+
+} // namespace
+
+void Housekeeping::removePartialWrites(const fs::path& build) {
     std::error_code ec;
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator it(build, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
-        if (name.starts_with(".") && name.find(".iso.part-") != std::string::npos && it->is_regular_file(ignored))
+        if (partialWrite(name) && it->is_regular_file(ignored))
             leftovers.push_back(it->path());
     }
     for (const fs::path& leftover : leftovers) {

@@ -35,10 +35,11 @@ struct Housekeeping {
     // folder and is not "Work" or "Burn Log.txt"; every failure is ignored.
     static void removeOwned(const std::filesystem::path& path, const std::filesystem::path& build);
 
-    // Removes the hidden partial images (".<name>.iso.part-…") an image writer that was killed
-    // left directly inside the build folder. Only while this build holds the folder's lock, when
-    // no writer of ours can be using them.
-    static void removePartialImages(const std::filesystem::path& build);
+    // Removes the hidden partial files a killed build left directly inside the build folder: the
+    // image writer's (".<name>.iso.part-…") and the report's and layer-break file's atomic
+    // writes (".<name> Report.txt.XXXXXX", ".<name>.dvd.XXXXXX"). Only while this build holds the
+    // folder's lock, when no writer of ours can be using them.
+    static void removePartialWrites(const std::filesystem::path& build);
     // Logs the per-video rates shared by busyness, when there are any.
     static void logShared(BuildContext& ctx, const BitratePlan& plan);
     // How far a build got before it ended in an error.

@@ -65,7 +65,7 @@ fs::path PreviousResults::asideName(const fs::path& result) {
 }
 
 void PreviousResults::recover(const fs::path& build) {
-    Housekeeping::removePartialImages(build);
+    Housekeeping::removePartialWrites(build);
     const LeftBehind left = leftBehind(build);
     if (!left.dropped.empty()) {
         // The new disc was finished before the build was killed: the old one was on its way out.

@@ -3,15 +3,15 @@
 #include "editor/AppModel.h"
 #include "editor/FieldCommands.h"
 #include "editor/MediaFields.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyPicker.h"
 
 namespace tamber::ui {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 HDPictureSection::HDPictureSection(AppModel& model, UUID media, QWidget* parent)
     : QWidget(parent), model_(model), media_(media) {

@@ -1,15 +1,15 @@
 #include "ui/details/MediaDetails.h"
 
 #include "editor/AppModel.h"
-#include "editor/FieldCommands.h"
 #include "editor/EditorPools.h"
+#include "editor/FieldCommands.h"
 #include "editor/MediaCommands.h"
 #include "editor/MediaFields.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/HDPictureSection.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/details/QualityNote.h"
 #include "ui/details/SlideshowSettings.h"
 #include "ui/details/TitleSetSection.h"
@@ -32,7 +32,7 @@
 
 namespace tamber::ui {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 // The black box at the top with the item's picture fitted inside.
 class MediaThumbBox : public QWidget {
@@ -221,8 +221,8 @@ void MediaInspector::refresh() {
         volume_->setVisible(!info.audio.empty());
         volume_->setLevel(item->volume);
         fileSize_->setValue(byteCount(info.fileSize));
-        Details::showNote(rateNote_, MediaDetailsRules::frameRateNote(info, *project));
-        Details::showNote(scaleNote_, MediaDetailsRules::scalingNote(info, *project));
+        Details::showNote(rateNote_, MediaDetailsLogic::frameRateNote(info, *project));
+        Details::showNote(scaleNote_, MediaDetailsLogic::scalingNote(info, *project));
     }
     tracks_->setVisible(video);
     titleSet_->setVisible(project->format == DiscFormat::dvd);

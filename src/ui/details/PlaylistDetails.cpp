@@ -4,8 +4,8 @@
 #include "editor/MediaCommands.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FlowRow.h"
@@ -21,7 +21,7 @@
 namespace tamber::ui {
 
 QStringList PlaylistInspector::uses(const UUID& playlist, const Project& project) {
-    return MediaDetailsRules::playedFrom(playlist, project);
+    return MediaDetailsLogic::playedFrom(playlist, project);
 }
 
 PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* parent)

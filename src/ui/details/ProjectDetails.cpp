@@ -6,8 +6,8 @@
 #include "editor/PlanKeeper.h"
 #include "editor/ProjectCommands.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FlowRow.h"
@@ -23,7 +23,7 @@
 
 namespace tamber::ui {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
 #include "editor/PlanKeeper.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FlowRow.h"
 #include "ui/theme/Icons.h"
@@ -55,7 +55,7 @@ void QualityNote::refresh() {
     if (!checked_) return;
     const auto plan = model_.plan().plan();
     const MediaLookups::Verdict v = MediaLookups::verdict(*item, *project, plan.get());
-    const MediaDetailsRules::Quality note = MediaDetailsRules::qualityNote(
+    const MediaDetailsLogic::Quality note = MediaDetailsLogic::qualityNote(
         {v.video, v.audio, QString::fromStdString(v.reason), v.copiedByPlan, v.doubleRate}, *item, project->standard);
     const QColor colour = note.kept ? systemGreen : secondaryText;
     symbol_->setPixmap(QPixmap::fromImage(symbolImage(

@@ -8,8 +8,8 @@
 #include "model/FileCheck.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FlowRow.h"
@@ -32,7 +32,7 @@
 
 namespace tamber::ui {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "editor/FieldCommands.h"
 #include "editor/MediaFields.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
@@ -19,7 +19,7 @@
 
 namespace tamber::ui {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "editor/AppModel.h"
 #include "editor/FieldCommands.h"
 #include "editor/MediaFields.h"
+#include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
-#include "ui/details/MediaDetailsRules.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyPicker.h"
@@ -53,7 +53,7 @@ void TitleSetSection::refresh() {
                         {int(AudioChoice::ac3), QStringLiteral("AC-3")},
                         {int(AudioChoice::lpcm), QStringLiteral("Uncompressed PCM")}});
     sound_->setSelection(item.soundFormat ? int(item.soundFormat->value) : -1);
-    Details::showNote(note_, MediaDetailsRules::titleSetNote(*project, *index));
+    Details::showNote(note_, MediaDetailsLogic::titleSetNote(*project, *index));
 }
 
 } // namespace tamber::ui

@@ -70,15 +70,15 @@ std::vector<std::pair<QRect, const MediaListModel::Fact*>> factBoxes(const Media
     return boxes;
 }
 
-QRect shareTextBox(const DiscShareRules::Line& line, const QRect& rect) {
+QRect shareTextBox(const DiscShareLogic::Line& line, const QRect& rect) {
     if (!line.share) return {};
     const QRect bar = ListRowDelegate::shareBar(rect);
     return QRect(bar.right() + 6, rect.top() + shareTop - 2, QFontMetrics(shareFont()).horizontalAdvance(
                                                                   QString::fromStdString(line.text)), 12);
 }
 
-QRect problemBox(const DiscShareRules::Line& line, const QRect& rect) {
-    if (line.icon == DiscShareRules::ProblemIcon::none) return {};
+QRect problemBox(const DiscShareLogic::Line& line, const QRect& rect) {
+    if (line.icon == DiscShareLogic::ProblemIcon::none) return {};
     const QRect text = shareTextBox(line, rect);
     const int x = text.isNull() ? rect.left() + textLeft : text.right() + 6;
     return QRect(x, rect.top() + shareTop - 2, 11, 11);
@@ -130,8 +130,8 @@ void paintMediaRow(QPainter& painter, const QRect& rect, const MediaListModel::R
         box.setRight(std::min(box.right(), rect.right() - 4));
         elided(painter, box, QString::fromStdString(line.text));
     }
-    if (line.icon != DiscShareRules::ProblemIcon::none) {
-        const bool error = line.icon == DiscShareRules::ProblemIcon::error;
+    if (line.icon != DiscShareLogic::ProblemIcon::none) {
+        const bool error = line.icon == DiscShareLogic::ProblemIcon::error;
         paintSymbol(painter, error ? "xmark.octagon.fill" : "exclamationmark.triangle.fill", problemBox(line, rect),
                     error ? tamberRed : systemOrange);
     }
@@ -176,8 +176,8 @@ ListRowDelegate::ListRowDelegate(std::function<int()> blankHeight, QObject* pare
     : QStyledItemDelegate(parent), blankHeight_(std::move(blankHeight)) {}
 
 QRect ListRowDelegate::shareBar(const QRect& row) {
-    return QRect(row.left() + textLeft, row.top() + shareTop + 2, int(DiscShareRules::barWidth),
-                 int(DiscShareRules::barHeight));
+    return QRect(row.left() + textLeft, row.top() + shareTop + 2, int(DiscShareLogic::barWidth),
+                 int(DiscShareLogic::barHeight));
 }
 
 QPoint ListRowDelegate::titleOrigin(const QRect& row) { return QPoint(row.left() + textLeft, row.top() + titleTop); }

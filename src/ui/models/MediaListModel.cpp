@@ -196,7 +196,7 @@ MediaListModel::Row MediaListModel::row(int at) const {
         row.placeholder = item->kind == MediaKind::slideshow ? "photo.stack" : "film";
         if (auto found = thumbs_.find(item->id); found != thumbs_.end()) row.thumb = found->second.picture;
         const auto plan = model_.plan().plan();
-        row.share = DiscShareRules::line(*item, used_.contains(item->id), shown_->discSize, plan.get(),
+        row.share = DiscShareLogic::line(*item, used_.contains(item->id), shown_->discSize, plan.get(),
                                          model_.plan().problems());
     } else if (const PhotoshopFile* file = photoshopAt(at)) {
         row.title = qText(file->name);

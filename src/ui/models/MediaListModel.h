@@ -6,7 +6,7 @@
 #include "editor/ListPictures.h"
 #include "model/Project.h"
 #include "model/Selection.h"
-#include "ui/models/DiscShareRules.h"
+#include "ui/models/DiscShareLogic.h"
 #include "ui/models/KeyedRows.h"
 
 #include <QColor>
@@ -46,7 +46,7 @@ public:
         QImage thumb;
         QString placeholder;     // the symbol shown while there is no picture
         bool spaceAbove = false; // the heading under media rows
-        std::optional<DiscShareRules::Line> share;
+        std::optional<DiscShareLogic::Line> share;
     };
 
     explicit MediaListModel(AppModel& model, QObject* parent = nullptr);

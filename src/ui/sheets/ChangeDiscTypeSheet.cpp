@@ -55,7 +55,7 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
 
     connect(formatPicker_, &NavyPicker::selectionChanged, this, [this](const QVariant& value) {
         format_ = DiscFormat(DiscFormat::Value(value.toInt()));
-        picture_ = SheetRules::adapted(picture_, format_);
+        picture_ = SheetLogic::adapted(picture_, format_);
         refresh();
     });
     connect(picturePicker_, &NavyPicker::selectionChanged, this, [this](const QVariant& value) {
@@ -70,7 +70,7 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
         this, [this] { changeInPlace(); }, [this] { return change_->isEnabled(); },
         [this] { model_.window().setShowChangeType(false); });
 
-    const SheetRules::Start start = SheetRules::start(model_.openProject());
+    const SheetLogic::Start start = SheetLogic::start(model_.openProject());
     format_ = start.format;
     picture_ = start.picture;
     refresh();
@@ -78,7 +78,7 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
 
 void ChangeDiscTypeSheet::refresh() {
     QVector<NavyPicker::Option> formats;
-    for (DiscFormat f : SheetRules::offeredFormats(model_.openProject())) formats.push_back({int(f.value), text(f.label())});
+    for (DiscFormat f : SheetLogic::offeredFormats(model_.openProject())) formats.push_back({int(f.value), text(f.label())});
     formatPicker_->setOptions(formats);
     formatPicker_->setSelection(int(format_.value));
     QVector<NavyPicker::Option> pictures;

@@ -2,7 +2,7 @@
 // The Change Disc Type sheet: the kind of disc and picture to change the open project to, then
 // either the change in place (one undo step) or a converted copy in a new folder beside it, made
 // while the window goes on working. A copy that fails says why and keeps the sheet open.
-#include "ui/sheets/SheetRules.h"
+#include "ui/sheets/SheetLogic.h"
 
 #include <QWidget>
 

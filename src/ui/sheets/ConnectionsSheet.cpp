@@ -1,7 +1,7 @@
 #include "ui/sheets/ConnectionsSheet.h"
 
 #include "editor/AppModel.h"
-#include "ui/sheets/ConnectionsRules.h"
+#include "ui/sheets/ConnectionsLogic.h"
 #include "ui/sheets/SheetParts.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/FocusMark.h"
@@ -151,11 +151,11 @@ void ConnectionsSheet::reload() {
     const auto& project = model_.openProject();
     count_->setVisible(project.has_value());
     if (project) {
-        const auto count = ConnectionsRules::count(connectionProblems(*project));
+        const auto count = ConnectionsLogic::count(connectionProblems(*project));
         count_->setText(count.text);
         SheetParts::setColour(count_, count.problems ? systemOrange : systemGreen);
     }
-    groups_ = ConnectionsRules::shown(project ? connections(*project) : std::vector<ConnectionGroup>{},
+    groups_ = ConnectionsLogic::shown(project ? connections(*project) : std::vector<ConnectionGroup>{},
                                       problemsOnly_->isChecked());
     while (column_->count() > 1) {
         QLayoutItem* item = column_->takeAt(0);

@@ -29,7 +29,7 @@
 namespace tamber::ui {
 
 namespace fs = std::filesystem;
-using SheetRules::BackgroundKind;
+using SheetLogic::BackgroundKind;
 
 namespace {
 
@@ -61,7 +61,7 @@ NewMenuSheet::NewMenuSheet(AppModel& model, QWidget* parent) : QWidget(parent), 
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     column->addWidget(SheetParts::label(QStringLiteral("New Menu"), 20, QFont::Black));
-    name_ = new QLineEdit(QString::fromStdString(SheetRules::menuName(model_.openProject())), this);
+    name_ = new QLineEdit(QString::fromStdString(SheetLogic::menuName(model_.openProject())), this);
     name_->setPlaceholderText(QStringLiteral("Menu name"));
     name_->setAccessibleName(QStringLiteral("Menu name"));
     column->addWidget(name_);
@@ -283,7 +283,7 @@ void NewMenuSheet::drawNextCard() {
 void NewMenuSheet::loadMine() {
     mine_ = UserTemplates::all();
     for (const UserTemplate& preset : mine_) {
-        const std::string key = SheetRules::userKey(preset.id);
+        const std::string key = SheetLogic::userKey(preset.id);
         TemplateCard* made = addCard(mineGrid_, key, QString::fromStdString(preset.name));
         made->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
@@ -303,7 +303,7 @@ void NewMenuSheet::loadMine() {
 
 void NewMenuSheet::deleteTemplate(const std::string& key) {
     auto preset = std::find_if(mine_.begin(), mine_.end(),
-                               [&](const UserTemplate& each) { return SheetRules::userKey(each.id) == key; });
+                               [&](const UserTemplate& each) { return SheetLogic::userKey(each.id) == key; });
     if (preset == mine_.end()) return;
     const int answer = model_.prompter().alert("Delete the template \"" + preset->name + "\"?",
                                                "It goes to the Trash. Menus already made from it are not changed.",
@@ -341,22 +341,22 @@ void NewMenuSheet::refresh() {
     fileRow_->setVisible(backgroundKind_ != BackgroundKind::colour);
     fileName_->setText(file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("No file chosen"));
     well_->setStyleSheet(wellStyle(colour_));
-    extras_->parentWidget()->setVisible(!plain && !chosenMine && SheetRules::isFirstMenu(model_.openProject()));
+    extras_->parentWidget()->setVisible(!plain && !chosenMine && SheetLogic::isFirstMenu(model_.openProject()));
     for (auto& [value, radio] : styles_) {
         radio->blockSignals(true);
         radio->setChecked(value == int(style_.value));
         radio->blockSignals(false);
     }
-    note_->setVisible(SheetRules::noMediaNote(style_ != ButtonStyleChoice::none, model_.openProject()));
-    create_->setEnabled(SheetRules::canCreateMenu(plain, backgroundKind_, file_.has_value()));
+    note_->setVisible(SheetLogic::noMediaNote(style_ != ButtonStyleChoice::none, model_.openProject()));
+    create_->setEnabled(SheetLogic::canCreateMenu(plain, backgroundKind_, file_.has_value()));
 }
 
 void NewMenuSheet::create() {
     if (!create_->isEnabled()) return;
-    const std::string name = SheetRules::madeName(name_->text().toStdString());
+    const std::string name = SheetLogic::madeName(name_->text().toStdString());
     MenuCommands& menus = model_.menus();
     for (const UserTemplate& preset : mine_) {
-        if (template_ != SheetRules::userKey(preset.id)) continue;
+        if (template_ != SheetLogic::userKey(preset.id)) continue;
         if (menus.newMenu(name, preset, style_)) model_.window().setShowNewMenu(false);
         return;
     }

@@ -6,7 +6,7 @@
 #include "editor/UserTemplates.h"
 #include "editor/MenuCommands.h"
 #include "editor/PictureLoads.h"
-#include "ui/sheets/SheetRules.h"
+#include "ui/sheets/SheetLogic.h"
 
 #include <QColor>
 #include <QImage>
@@ -80,7 +80,7 @@ private:
     AppModel& model_;
     std::optional<std::string> template_;
     ButtonStyleChoice style_ = ButtonStyleChoice::preview;
-    SheetRules::BackgroundKind backgroundKind_ = SheetRules::BackgroundKind::colour;
+    SheetLogic::BackgroundKind backgroundKind_ = SheetLogic::BackgroundKind::colour;
     QColor colour_ = QColor::fromRgbF(0.06f, 0.09f, 0.2f);
     std::optional<std::filesystem::path> file_;
     std::vector<UserTemplate> mine_;

@@ -2,8 +2,8 @@
 
 #include "editor/AppModel.h"
 #include "editor/MediaCommands.h"
+#include "ui/sheets/SheetLogic.h"
 #include "ui/sheets/SheetParts.h"
-#include "ui/sheets/SheetRules.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyPicker.h"
@@ -36,7 +36,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
 
     column->addWidget(SheetParts::label(QStringLiteral("New Slideshow"), 20, QFont::Black));
     const auto& pictures = model_.window().pendingSlides();
-    count_ = SheetParts::label(SheetRules::pictureCount(pictures.size()), 13, QFont::Normal, secondaryText);
+    count_ = SheetParts::label(SheetLogic::pictureCount(pictures.size()), 13, QFont::Normal, secondaryText);
     column->addWidget(count_);
 
     strip_ = new QScrollArea(this);
@@ -61,7 +61,7 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     thumbs->adjustSize();
     column->addWidget(strip_);
 
-    name_ = new QLineEdit(QString::fromStdString(SheetRules::slideshowName(model_.openProject())), this);
+    name_ = new QLineEdit(QString::fromStdString(SheetLogic::slideshowName(model_.openProject())), this);
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setAccessibleName(QStringLiteral("Name"));
     column->addWidget(name_);
@@ -72,10 +72,10 @@ SlideshowImportSheet::SlideshowImportSheet(AppModel& model, QWidget* parent) : Q
     lengthSetup.hi = 20;
     lengthSetup.step = 0.5;
     lengthSetup.width = 44;
-    lengthSetup.shown = SheetRules::slideLength(lengthValue_);
+    lengthSetup.shown = SheetLogic::slideLength(lengthValue_);
     length_ = new SliderRow(lengthSetup, lengthValue_, [this](double seconds) {
         lengthValue_ = seconds;
-        length_->setValue(seconds, SheetRules::slideLength(seconds));
+        length_->setValue(seconds, SheetLogic::slideLength(seconds));
     }, this);
     column->addWidget(length_);
 

@@ -32,26 +32,35 @@ TEST_F(FieldEntry, ANumberLeftWithTabOrAClickIsStoredAsOneStep) {
     put([](Project& p) { p.menus[0].background = MenuBackground::video("/videos/loop.mp4", 0, 12); });
     model->setSelection(Selection::menu(menuID));
     HostWindow host(*model);
+    auto* name = one<QLineEdit>(host.shown(), "Name");
+    ASSERT_TRUE(name);
+    enum class Leave { tab, click };
     struct Case {
         const char* field;
         const char* typed;
+        Leave leave;
         std::function<double()> stored;
         double expected;
     } cases[] = {
-        {"Timeout", "20", [&] { return menu().timeout; }, 20},
-        {"Start at", "3", [&] { return menu().background.asVideo()->start; }, 3},
-        {"Length", "8", [&] { return menu().background.asVideo()->length; }, 8},
+        {"Timeout", "25", Leave::click, [&] { return menu().timeout; }, 25},
+        {"Start at", "2", Leave::click, [&] { return menu().background.asVideo()->start; }, 2},
+        {"Length", "7", Leave::click, [&] { return menu().background.asVideo()->length; }, 7},
+        {"Timeout", "20", Leave::tab, [&] { return menu().timeout; }, 20},
+        {"Start at", "3", Leave::tab, [&] { return menu().background.asVideo()->start; }, 3},
+        {"Length", "8", Leave::tab, [&] { return menu().background.asVideo()->length; }, 8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(std::string(c.field) + (c.leave == Leave::tab ? " left with Tab" : " left with a click"));
         clock.advance(3);
         auto* field = one<QLineEdit>(host.shown(), c.field);
         ASSERT_TRUE(field);
         const int before = undoSteps();
         typeOver(field, c.typed);
-        QTest::keyClick(field, Qt::Key_Tab);
+        if (c.leave == Leave::tab) QTest::keyClick(field, Qt::Key_Tab);
+        else QTest::mouseClick(name, Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_FALSE(field->hasFocus());
+        if (c.leave == Leave::click) EXPECT_TRUE(name->hasFocus());
         EXPECT_EQ(c.stored(), c.expected);
         EXPECT_EQ(undoSteps(), before + 1);
     }
@@ -65,38 +74,6 @@ TEST_F(FieldEntry, ANumberLeftWithTabOrAClickIsStoredAsOneStep) {
     QApplication::processEvents();
     EXPECT_EQ(menu().timeout, 20);
     EXPECT_EQ(undoSteps(), before);
-}
-
-TEST_F(FieldEntry, ANumberLeftWithAClickOnAnotherFieldIsStoredAsOneStep) {
-    const UUID menuID = menuWith({shape("Background", {0, 0, 1920, 1080})});
-    put([](Project& p) { p.menus[0].background = MenuBackground::video("/videos/loop.mp4", 0, 12); });
-    model->setSelection(Selection::menu(menuID));
-    HostWindow host(*model);
-    auto* name = one<QLineEdit>(host.shown(), "Name");
-    ASSERT_TRUE(name);
-    const struct {
-        const char* field;
-        const char* typed;
-        std::function<double()> stored;
-        double expected;
-    } cases[] = {
-        {"Timeout", "25", [&] { return menu().timeout; }, 25},
-        {"Start at", "2", [&] { return menu().background.asVideo()->start; }, 2},
-        {"Length", "7", [&] { return menu().background.asVideo()->length; }, 7},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
-        clock.advance(3);
-        auto* field = one<QLineEdit>(host.shown(), c.field);
-        ASSERT_TRUE(field);
-        const int before = undoSteps();
-        typeOver(field, c.typed);
-        QTest::mouseClick(name, Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_TRUE(name->hasFocus());
-        EXPECT_EQ(c.stored(), c.expected);
-        EXPECT_EQ(undoSteps(), before + 1);
-    }
 }
 
 TEST_F(FieldEntry, ASlideLengthLeftWithTabOrAClickIsStoredAsOneStep) {

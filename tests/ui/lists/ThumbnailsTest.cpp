@@ -118,7 +118,7 @@ TEST_F(ListsTest, ShareBarsTurnRedWhenThePlanDoesNotFit) {
     EXPECT_TRUE(colorNear(barColour(0), ui::tamberBlue));
     // The files are missing: each row carries its own error under the red octagon.
     const auto line = *media->rows().row(1).share;
-    EXPECT_EQ(line.icon, ui::DiscShareRules::ProblemIcon::error);
+    EXPECT_EQ(line.icon, ui::DiscShareLogic::ProblemIcon::error);
     EXPECT_NE(line.problems.find("B.mp4"), std::string::npos) << line.problems;
     EXPECT_EQ(line.problems.find("A.mp4"), std::string::npos) << line.problems;
     // Four hours each on a single-layer DVD: the disc overflows and every bar says so.

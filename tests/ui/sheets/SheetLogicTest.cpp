@@ -1,7 +1,7 @@
 // The sheets' pure rules, case by case.
 #include "ui/sheets/BuildSheetLogic.h"
-#include "ui/sheets/ConnectionsRules.h"
-#include "ui/sheets/SheetRules.h"
+#include "ui/sheets/ConnectionsLogic.h"
+#include "ui/sheets/SheetLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -158,11 +158,11 @@ TEST(BuildSheetLogic, LogTailAndResultButtons) {
     for (const Case& c : cases) EXPECT_EQ(L::resultButtons(c.state), c.shown);
 }
 
-TEST(ConnectionsRules, CountAndProblemsOnly) {
-    EXPECT_EQ(ConnectionsRules::count(2).text, "2 to look at");
-    EXPECT_TRUE(ConnectionsRules::count(2).problems);
-    EXPECT_EQ(ConnectionsRules::count(0).text, "No problems");
-    EXPECT_FALSE(ConnectionsRules::count(0).problems);
+TEST(ConnectionsLogic, CountAndProblemsOnly) {
+    EXPECT_EQ(ConnectionsLogic::count(2).text, "2 to look at");
+    EXPECT_TRUE(ConnectionsLogic::count(2).problems);
+    EXPECT_EQ(ConnectionsLogic::count(0).text, "No problems");
+    EXPECT_FALSE(ConnectionsLogic::count(0).problems);
 
     ConnectionGroup fine, noted, badRow;
     fine.title = "Fine";
@@ -172,59 +172,59 @@ TEST(ConnectionsRules, CountAndProblemsOnly) {
     badRow.title = "Bad";
     badRow.rows = {{UUID::random(), "ok", "there", std::nullopt, std::nullopt},
                    {UUID::random(), "broken", "gone", std::string("deleted"), std::nullopt}};
-    const auto all = ConnectionsRules::shown({fine, noted, badRow}, false);
+    const auto all = ConnectionsLogic::shown({fine, noted, badRow}, false);
     EXPECT_EQ(all.size(), 3u);
-    const auto only = ConnectionsRules::shown({fine, noted, badRow}, true);
+    const auto only = ConnectionsLogic::shown({fine, noted, badRow}, true);
     ASSERT_EQ(only.size(), 2u);
     EXPECT_EQ(only[0].title, "Noted");
     EXPECT_EQ(only[1].title, "Bad");
     EXPECT_EQ(only[1].rows.size(), 2u); // whole, the good row too
 }
 
-TEST(SheetRules, ProposedNames) {
+TEST(SheetLogic, ProposedNames) {
     Project p = Project::newProject("P", DiscFormat::dvd, TVStandard::pal, false);
-    EXPECT_EQ(SheetRules::slideshowName(std::nullopt), "Slideshow 1");
-    EXPECT_EQ(SheetRules::menuName(std::nullopt), "Main Menu");
+    EXPECT_EQ(SheetLogic::slideshowName(std::nullopt), "Slideshow 1");
+    EXPECT_EQ(SheetLogic::menuName(std::nullopt), "Main Menu");
     MediaItem video;
     p.media = {video};
-    EXPECT_EQ(SheetRules::slideshowName(p), "Slideshow 1");
+    EXPECT_EQ(SheetLogic::slideshowName(p), "Slideshow 1");
     MediaItem show;
     show.kind = MediaKind::slideshow;
     p.media = {video, show, show};
-    EXPECT_EQ(SheetRules::slideshowName(p), "Slideshow 3");
-    EXPECT_EQ(SheetRules::menuName(p), "Main Menu");
+    EXPECT_EQ(SheetLogic::slideshowName(p), "Slideshow 3");
+    EXPECT_EQ(SheetLogic::menuName(p), "Main Menu");
     p.menus = {DiscMenu{}, DiscMenu{}};
-    EXPECT_EQ(SheetRules::menuName(p), "Menu 3");
-    EXPECT_EQ(SheetRules::madeName(""), "Menu");
-    EXPECT_EQ(SheetRules::madeName("  "), "  ");
-    EXPECT_EQ(SheetRules::slideLength(1), "1.0 s");
-    EXPECT_EQ(SheetRules::slideLength(20), "20.0 s");
-    EXPECT_EQ(SheetRules::slideLength(5.5), "5.5 s");
+    EXPECT_EQ(SheetLogic::menuName(p), "Menu 3");
+    EXPECT_EQ(SheetLogic::madeName(""), "Menu");
+    EXPECT_EQ(SheetLogic::madeName("  "), "  ");
+    EXPECT_EQ(SheetLogic::slideLength(1), "1.0 s");
+    EXPECT_EQ(SheetLogic::slideLength(20), "20.0 s");
+    EXPECT_EQ(SheetLogic::slideLength(5.5), "5.5 s");
 }
 
-TEST(SheetRules, CreateMenuAndTheNote) {
-    using K = SheetRules::BackgroundKind;
-    EXPECT_FALSE(SheetRules::canCreateMenu(true, K::picture, false));
-    EXPECT_FALSE(SheetRules::canCreateMenu(true, K::video, false));
-    EXPECT_TRUE(SheetRules::canCreateMenu(true, K::picture, true));
-    EXPECT_TRUE(SheetRules::canCreateMenu(true, K::colour, false));
-    EXPECT_TRUE(SheetRules::canCreateMenu(false, K::picture, false));
+TEST(SheetLogic, CreateMenuAndTheNote) {
+    using K = SheetLogic::BackgroundKind;
+    EXPECT_FALSE(SheetLogic::canCreateMenu(true, K::picture, false));
+    EXPECT_FALSE(SheetLogic::canCreateMenu(true, K::video, false));
+    EXPECT_TRUE(SheetLogic::canCreateMenu(true, K::picture, true));
+    EXPECT_TRUE(SheetLogic::canCreateMenu(true, K::colour, false));
+    EXPECT_TRUE(SheetLogic::canCreateMenu(false, K::picture, false));
     Project p = Project::newProject("P", DiscFormat::dvd, TVStandard::pal, false);
-    EXPECT_TRUE(SheetRules::noMediaNote(true, p));
-    EXPECT_FALSE(SheetRules::noMediaNote(false, p));
+    EXPECT_TRUE(SheetLogic::noMediaNote(true, p));
+    EXPECT_FALSE(SheetLogic::noMediaNote(false, p));
     p.media = {MediaItem{}};
-    EXPECT_FALSE(SheetRules::noMediaNote(true, p));
+    EXPECT_FALSE(SheetLogic::noMediaNote(true, p));
 }
 
-TEST(SheetRules, DiscTypeStartAndAdaptation) {
+TEST(SheetLogic, DiscTypeStartAndAdaptation) {
     auto project = [](DiscFormat f, TVStandard s, bool progressive) {
         Project p = Project::newProject("P", f, s, progressive);
         p.hdProgressive = progressive;
         return p;
     };
-    const auto offered = SheetRules::offeredFormats(project(DiscFormat::dvd, TVStandard::pal, false));
+    const auto offered = SheetLogic::offeredFormats(project(DiscFormat::dvd, TVStandard::pal, false));
     EXPECT_EQ(offered, (std::vector<DiscFormat>{DiscFormat::vcd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray}));
-    EXPECT_EQ(SheetRules::offeredFormats(std::nullopt).size(), 5u);
+    EXPECT_EQ(SheetLogic::offeredFormats(std::nullopt).size(), 5u);
 
     struct Case {
         DiscFormat from;
@@ -242,25 +242,25 @@ TEST(SheetRules, DiscTypeStartAndAdaptation) {
         {DiscFormat::uhdBluray, TVStandard::pal, false, DiscFormat::dvd, {TVStandard::pal, false}},
     };
     for (const Case& c : cases) {
-        const auto s = SheetRules::start(project(c.from, c.standard, c.progressive));
+        const auto s = SheetLogic::start(project(c.from, c.standard, c.progressive));
         EXPECT_EQ(s.format, c.startsOn) << c.from.label();
         EXPECT_EQ(s.picture, c.picture) << c.from.label();
     }
     // Progressive on HD Blu-ray is lost on 4K and not restored on the way back; film, once
     // replaced, stays NTSC.
     PictureChoice p{TVStandard::pal, true};
-    p = SheetRules::adapted(p, DiscFormat::uhdBluray);
+    p = SheetLogic::adapted(p, DiscFormat::uhdBluray);
     EXPECT_FALSE(p.progressive);
-    EXPECT_FALSE(SheetRules::adapted(p, DiscFormat::bluray).progressive);
-    EXPECT_TRUE(SheetRules::adapted({TVStandard::ntsc, true}, DiscFormat::hdDVD).progressive);
-    EXPECT_EQ(SheetRules::adapted({TVStandard::film, false}, DiscFormat::dvd).standard, TVStandard::ntsc);
-    EXPECT_EQ(SheetRules::adapted({TVStandard::film, false}, DiscFormat::uhdBluray).standard, TVStandard::film);
+    EXPECT_FALSE(SheetLogic::adapted(p, DiscFormat::bluray).progressive);
+    EXPECT_TRUE(SheetLogic::adapted({TVStandard::ntsc, true}, DiscFormat::hdDVD).progressive);
+    EXPECT_EQ(SheetLogic::adapted({TVStandard::film, false}, DiscFormat::dvd).standard, TVStandard::ntsc);
+    EXPECT_EQ(SheetLogic::adapted({TVStandard::film, false}, DiscFormat::uhdBluray).standard, TVStandard::film);
     // Every adapted picture is one the picker offers.
     for (DiscFormat to : {DiscFormat::vcd, DiscFormat::dvd, DiscFormat::hdDVD, DiscFormat::bluray, DiscFormat::uhdBluray})
         for (TVStandard s : {TVStandard::pal, TVStandard::ntsc, TVStandard::film})
             for (bool prog : {false, true}) {
                 const auto choices = PictureChoice::choices(to);
-                const PictureChoice a = SheetRules::adapted({s, prog}, to);
+                const PictureChoice a = SheetLogic::adapted({s, prog}, to);
                 EXPECT_NE(std::find(choices.begin(), choices.end(), a), choices.end());
             }
 }

@@ -1,4 +1,4 @@
-#include "ui/details/MediaDetailsRules.h"
+#include "ui/details/MediaDetailsLogic.h"
 
 #include "editor/ProjectCommands.h"
 #include "model/FormatTime.h"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-namespace tamber::ui::MediaDetailsRules {
+namespace tamber::ui::MediaDetailsLogic {
 
 namespace {
 
@@ -246,4 +246,4 @@ QStringList playedFrom(const UUID& playlist, const Project& project) {
     return places;
 }
 
-} // namespace tamber::ui::MediaDetailsRules
+} // namespace tamber::ui::MediaDetailsLogic

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tamber::ui::DiscShareRules {
+namespace tamber::ui::DiscShareLogic {
 
 inline constexpr double barWidth = 46;
 inline constexpr double barHeight = 4;
@@ -45,4 +45,4 @@ Line line(std::optional<double> bytes, double capacity, bool fits, std::optional
 Line line(const MediaItem& item, bool used, DiscSize disc, const BitratePlan* plan,
           const std::vector<CheckItem>& problems);
 
-} // namespace tamber::ui::DiscShareRules
+} // namespace tamber::ui::DiscShareLogic

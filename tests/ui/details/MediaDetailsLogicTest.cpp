@@ -1,4 +1,4 @@
-#include "ui/details/MediaDetailsRules.h"
+#include "ui/details/MediaDetailsLogic.h"
 
 #include "pipeline/DiscKinds.h"
 
@@ -10,7 +10,7 @@
 namespace tamber::ui {
 namespace {
 
-using namespace MediaDetailsRules;
+using namespace MediaDetailsLogic;
 
 Project project(DiscFormat format, TVStandard standard) {
     Project p;

@@ -1,8 +1,8 @@
-#include "ui/sheets/ConnectionsRules.h"
+#include "ui/sheets/ConnectionsLogic.h"
 
 #include <algorithm>
 
-namespace tamber::ui::ConnectionsRules {
+namespace tamber::ui::ConnectionsLogic {
 
 Count count(int problems) {
     if (problems > 0) return {QString::number(problems) + QStringLiteral(" to look at"), true};
@@ -15,4 +15,4 @@ std::vector<ConnectionGroup> shown(std::vector<ConnectionGroup> groups, bool pro
     return groups;
 }
 
-} // namespace tamber::ui::ConnectionsRules
+} // namespace tamber::ui::ConnectionsLogic

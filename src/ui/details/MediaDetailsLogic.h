@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace tamber::ui::MediaDetailsRules {
+namespace tamber::ui::MediaDetailsLogic {
 
 // ---- a video's facts
 
@@ -118,4 +118,4 @@ std::optional<QString> filmHint(const Project& project);
 // time-out), then "after " each item and each playlist whose End Action plays it.
 QStringList playedFrom(const UUID& playlist, const Project& project);
 
-} // namespace tamber::ui::MediaDetailsRules
+} // namespace tamber::ui::MediaDetailsLogic

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tamber::ui::SheetRules {
+namespace tamber::ui::SheetLogic {
 
 // ---- New Slideshow
 // "Slideshow " and one more than the project's slideshows.
@@ -49,4 +49,4 @@ struct Start {
 // project's own picture adapted to it.
 Start start(const std::optional<Project>& project);
 
-} // namespace tamber::ui::SheetRules
+} // namespace tamber::ui::SheetLogic

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace tamber::ui::ConnectionsRules {
+namespace tamber::ui::ConnectionsLogic {
 
 struct Count {
     QString text;
@@ -18,4 +18,4 @@ Count count(int problems);
 // The groups shown: all of them, or only those with a problem, each whole.
 std::vector<ConnectionGroup> shown(std::vector<ConnectionGroup> groups, bool problemsOnly);
 
-} // namespace tamber::ui::ConnectionsRules
+} // namespace tamber::ui::ConnectionsLogic

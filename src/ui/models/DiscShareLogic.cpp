@@ -1,10 +1,10 @@
-#include "ui/models/DiscShareRules.h"
+#include "ui/models/DiscShareLogic.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace tamber::ui::DiscShareRules {
+namespace tamber::ui::DiscShareLogic {
 
 namespace {
 
@@ -79,4 +79,4 @@ Line line(const MediaItem& item, bool used, DiscSize disc, const BitratePlan* pl
     return line(bytes, double(disc.bytes()), !plan || plan->fits, rate, copied, own);
 }
 
-} // namespace tamber::ui::DiscShareRules
+} // namespace tamber::ui::DiscShareLogic

@@ -1,8 +1,8 @@
-#include "ui/sheets/SheetRules.h"
+#include "ui/sheets/SheetLogic.h"
 
 #include <algorithm>
 
-namespace tamber::ui::SheetRules {
+namespace tamber::ui::SheetLogic {
 
 std::string slideshowName(const std::optional<Project>& project) {
     size_t shows = 0;
@@ -56,4 +56,4 @@ Start start(const std::optional<Project>& project) {
     return s;
 }
 
-} // namespace tamber::ui::SheetRules
+} // namespace tamber::ui::SheetLogic

@@ -1,5 +1,5 @@
 // The disc-share line's texts and bar, from plain figures.
-#include "ui/models/DiscShareRules.h"
+#include "ui/models/DiscShareLogic.h"
 
 #include <cmath>
 #include <limits>
@@ -19,7 +19,7 @@ CheckItem problem(const std::string& text, bool error = false, std::optional<Che
     return item;
 }
 
-TEST(DiscShareRulesTest, SizeAndShareTexts) {
+TEST(DiscShareLogicTest, SizeAndShareTexts) {
     struct Case {
         double bytes;
         std::string text;
@@ -37,7 +37,7 @@ TEST(DiscShareRulesTest, SizeAndShareTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        const auto line = DiscShareRules::line(c.bytes, dvd5, true, std::nullopt, false, {});
+        const auto line = DiscShareLogic::line(c.bytes, dvd5, true, std::nullopt, false, {});
         ASSERT_TRUE(line.share);
         EXPECT_EQ(line.text, c.text);
         EXPECT_NEAR(line.bar, c.bar, 1e-9);
@@ -46,43 +46,43 @@ TEST(DiscShareRulesTest, SizeAndShareTexts) {
     }
 }
 
-TEST(DiscShareRulesTest, RateAndCopyChooseTheHelp) {
-    const auto rated = DiscShareRules::line(47'003'730, dvd5, true, 5'600'000, false, {});
+TEST(DiscShareLogicTest, RateAndCopyChooseTheHelp) {
+    const auto rated = DiscShareLogic::line(47'003'730, dvd5, true, 5'600'000, false, {});
     EXPECT_EQ(rated.text, "47 MB \u00b7 1% of the disc \u00b7 5.6 Mb/s");
     EXPECT_EQ(rated.help, "The disc's bits are shared by how busy each video is: this one is encoded at this bit rate.");
-    const auto copied = DiscShareRules::line(47'003'730, dvd5, true, std::nullopt, true, {});
+    const auto copied = DiscShareLogic::line(47'003'730, dvd5, true, std::nullopt, true, {});
     EXPECT_EQ(copied.text, "47 MB \u00b7 1% of the disc");
     EXPECT_EQ(copied.help, "Its picture is copied as it is (not re-encoded).");
-    const auto full = DiscShareRules::line(47'003'730, dvd5, false, std::nullopt, false, {});
+    const auto full = DiscShareLogic::line(47'003'730, dvd5, false, std::nullopt, false, {});
     EXPECT_TRUE(full.red);
 }
 
-TEST(DiscShareRulesTest, ProblemsPickTheIconAndListTheirTexts) {
+TEST(DiscShareLogicTest, ProblemsPickTheIconAndListTheirTexts) {
     const CheckItem warning = problem("Too quiet.");
     const CheckItem error = problem("The file is missing.", true);
-    const auto both = DiscShareRules::line(std::nullopt, dvd5, true, std::nullopt, false, {warning, error});
+    const auto both = DiscShareLogic::line(std::nullopt, dvd5, true, std::nullopt, false, {warning, error});
     EXPECT_FALSE(both.share);
-    EXPECT_EQ(both.icon, DiscShareRules::ProblemIcon::error);
+    EXPECT_EQ(both.icon, DiscShareLogic::ProblemIcon::error);
     EXPECT_EQ(both.problems, "Too quiet.\nThe file is missing.");
-    const auto warned = DiscShareRules::line(std::nullopt, dvd5, true, std::nullopt, false, {warning});
-    EXPECT_EQ(warned.icon, DiscShareRules::ProblemIcon::warning);
-    const auto quiet = DiscShareRules::line(std::nullopt, dvd5, true, std::nullopt, false, {});
-    EXPECT_EQ(quiet.icon, DiscShareRules::ProblemIcon::none);
+    const auto warned = DiscShareLogic::line(std::nullopt, dvd5, true, std::nullopt, false, {warning});
+    EXPECT_EQ(warned.icon, DiscShareLogic::ProblemIcon::warning);
+    const auto quiet = DiscShareLogic::line(std::nullopt, dvd5, true, std::nullopt, false, {});
+    EXPECT_EQ(quiet.icon, DiscShareLogic::ProblemIcon::none);
     EXPECT_TRUE(quiet.text.empty());
 }
 
-TEST(DiscShareRulesTest, FiguresThatAreNoNumbersShowNoShare) {
+TEST(DiscShareLogicTest, FiguresThatAreNoNumbersShowNoShare) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (auto [bytes, capacity] : {std::pair{nan, dvd5}, {inf, dvd5}, {-inf, dvd5}, {1e6, 0.0}, {1e6, nan}, {1e300, 1e-300}}) {
         SCOPED_TRACE(::testing::Message() << bytes << " of " << capacity);
-        const auto line = DiscShareRules::line(bytes, capacity, true, std::nullopt, false, {});
+        const auto line = DiscShareLogic::line(bytes, capacity, true, std::nullopt, false, {});
         EXPECT_FALSE(line.share);
         EXPECT_TRUE(line.text.empty());
     }
 }
 
-TEST(DiscShareRulesTest, OnlyTheItemsOwnProblemsAndOnlyWhenUsed) {
+TEST(DiscShareLogicTest, OnlyTheItemsOwnProblemsAndOnlyWhenUsed) {
     MediaItem item;
     BitratePlan plan{Project{}};
     plan.bytes[item.id] = 47'003'730;
@@ -90,11 +90,11 @@ TEST(DiscShareRulesTest, OnlyTheItemsOwnProblemsAndOnlyWhenUsed) {
     const CheckItem mine = problem("Mine.", false, CheckItem::Fix::media(item.id));
     const CheckItem other = problem("Other.", false, CheckItem::Fix::media(UUID::random()));
     const CheckItem general = problem("General.");
-    const auto used = DiscShareRules::line(item, true, DiscSize::dvd5, &plan, {other, mine, general});
+    const auto used = DiscShareLogic::line(item, true, DiscSize::dvd5, &plan, {other, mine, general});
     EXPECT_TRUE(used.share);
     EXPECT_EQ(used.problems, "Mine.");
-    EXPECT_FALSE(DiscShareRules::line(item, false, DiscSize::dvd5, &plan, {}).share);
-    EXPECT_FALSE(DiscShareRules::line(item, true, DiscSize::dvd5, nullptr, {}).share);
+    EXPECT_FALSE(DiscShareLogic::line(item, false, DiscSize::dvd5, &plan, {}).share);
+    EXPECT_FALSE(DiscShareLogic::line(item, true, DiscSize::dvd5, nullptr, {}).share);
 }
 
 } // namespace
