@@ -45,7 +45,8 @@ protected:
 Pane::Pane(const QString& title, QWidget* content, QWidget* accessory, QWidget* parent)
     : QWidget(parent), header_(new QWidget(this)), title_(new ElidedLabel(QString(), header_)), content_(content),
       outline_(new Outline(this)) {
-    header_->setFixedHeight(headerHeight);
+    // At least the design's height; taller only when an accessory needs more lines in a narrow pane.
+    header_->setMinimumHeight(headerHeight);
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(6);

@@ -1,6 +1,7 @@
 #pragma once
-// A titled panel: a black 34-pixel header with the title in capitals and an optional accessory
-// at its right, over the content, on the panel grey inside a rounded outline.
+// A titled panel: a black header (34 pixels, more when its accessory breaks onto further lines)
+// with the title in capitals and an optional accessory at its right, over the content, on the
+// panel grey inside a rounded outline.
 #include <QWidget>
 
 class QLabel;

@@ -4,6 +4,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Pane.h"
 #include "ui/theme/Theme.h"
@@ -83,8 +84,9 @@ TimelinePane::TimelinePane(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), body_(new QWidget), accessory_(new QWidget) {
     setObjectName(QStringLiteral("timelinePane"));
     auto* accessoryRow = toolRow(accessory_, 0);
-    // A narrow centre column clips the tools at the left rather than widening the window.
-    accessory_->setMinimumWidth(1);
+    // One line of tools fills the header's height; in a narrow centre column the video tools
+    // break onto further lines and the header grows, so no button is cut below its text.
+    accessoryRow->setContentsMargins(0, 4, 0, 4);
     accessoryRow->addStretch(1);
     videoTools_ = new QWidget(accessory_);
     playlistTools_ = new QWidget(accessory_);
@@ -124,7 +126,9 @@ PlaylistTrack* TimelinePane::strip() const { return strip_; }
 // ---- the tools
 
 void TimelinePane::buildVideoTools() {
-    auto* row = toolRow(videoTools_, 3);
+    auto* row = new FlowRow(videoTools_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
     addChapter_ = tool(QStringLiteral("Add Chapter"), QStringLiteral("Add a chapter at the playhead (M)"), videoTools_);
     delete_ = tool(QStringLiteral("Delete"), {}, videoTools_);
     auto_ = tool(QStringLiteral("Auto Chapters"), {}, videoTools_);
@@ -199,7 +203,9 @@ void TimelinePane::buildVideoTools() {
 }
 
 void TimelinePane::buildPlaylistTools() {
-    auto* row = toolRow(playlistTools_, 6);
+    auto* row = new FlowRow(playlistTools_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
     count_ = new QLabel(playlistTools_);
     QFont digits = themeFont(11);
     digits.setStyleHint(QFont::Monospace);

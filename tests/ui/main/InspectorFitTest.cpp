@@ -16,6 +16,7 @@
 #include "ui/main/SelectionPane.h"
 #include "ui/main/SheetHost.h"
 #include "ui/theme/Fonts.h"
+#include "ui/theme/Pane.h"
 #include "ui/theme/Theme.h"
 
 #include <QAbstractButton>
@@ -200,16 +201,21 @@ protected:
         };
     }
 
+    // The timeline pane's title bar with its tools.
+    std::function<QWidget*()> timelineHeader() const {
+        return [this] { return view->timeline()->findChild<ui::Pane*>()->header(); };
+    }
+
     std::string suffix() const { return textScale() != 1 ? " large" : ""; }
 
-    // Each state in turn; the problems found, by state.
-    std::string inspectorProblems() {
+    // Each state in turn; the problems found in the inspector (or the pane `part` picks), by state.
+    std::string inspectorProblems(const std::function<QWidget*()>& part = {}) {
         std::string out;
         for (const State& state : states()) {
             state.open();
             settleLayout();
             uitest::saveShot(view.get(), "fit-" + state.name + suffix());
-            const QStringList problems = uitest::layoutProblems(view->inspector());
+            const QStringList problems = uitest::layoutProblems(part ? part() : view->inspector());
             if (!problems.isEmpty()) out += "[" + state.name + "]\n  " + problems.join("\n  ").toStdString() + "\n";
         }
         return out;
@@ -260,6 +266,12 @@ TEST_F(InspectorFit, EveryInspectorFitsTheNarrowestColumn) {
 }
 
 TEST_F(InspectorFitLarge, EveryInspectorFitsTheNarrowestColumn) { EXPECT_EQ(inspectorProblems(), ""); }
+
+// The timeline's tools share its header with the title: at the narrowest window they must still
+// show every label whole (the header grows a line rather than cutting a button off).
+TEST_F(InspectorFit, TimelineToolsFitTheNarrowestColumn) { EXPECT_EQ(inspectorProblems(timelineHeader()), ""); }
+
+TEST_F(InspectorFitLarge, TimelineToolsFitTheNarrowestColumn) { EXPECT_EQ(inspectorProblems(timelineHeader()), ""); }
 
 TEST_F(InspectorFit, EverySheetFitsTheNarrowestWindow) { EXPECT_EQ(sheetProblems(), ""); }
 
