@@ -1,9 +1,12 @@
 // The whole DVD author: generated clips encoded, a still menu drawn and encoded, and the
-// finished VIDEO_TS read back by lsdvd, dvdunauthor and mpv.
+// finished VIDEO_TS read back by lsdvd, dvdunauthor, libdvdnav and mpv.
 #include "dvd/DVDAuthor.h"
 
 #include "DVDTestHelpers.h"
 #include "support/TestSupport.h"
+#if TAMBER_HAVE_DVDNAV
+#include "dvd/DVDNavHarness.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -125,4 +128,91 @@ TEST(DVDAuthorBuild, ChaptersStartAtTheirTimes) {
     // its end, adds one more.
     ASSERT_EQ(starts.size(), times.size() + 3) << listing.out;
     for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(starts[i + 1], times[i], 1.001 / 29.97) << listing.out;
+}
+
+// A title ends in a program of its own, 0.6 s or less before its end, unless a chapter already sits
+// near the end: a program that is no chapter. lsdvd counts programs as chapters; the disc's own
+// chapter table (what dvdunauthor calls chapters and a player numbers) holds only the project's, and
+// the remote's next chapter key in the last chapter skips to that closing program.
+TEST(DVDAuthorBuild, TheEndPointIsAProgramButNoChapter) {
+    if (!haveTool("ffmpeg") || !haveTool("lsdvd") || !haveTool("dvdunauthor")) GTEST_SKIP() << "tools missing";
+    struct Row {
+        const char* layout;
+        std::vector<double> marks;
+        int chapters, programs;
+    } rows[] = {
+        {"marks at 0, 1 and 2 s", {0, 1, 2}, 3, 4},
+        {"no marks", {}, 1, 2},
+        {"a mark 1 s before the end", {0, 1, 2, 6}, 4, 4},
+    };
+    TempDir dir;
+    const auto source = dir / "garden.mp4";
+    const auto made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=7",
+                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=7", "-c:v", "libx264",
+                           "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", source.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::regex programLength("Chapter: \\d+, Length: 00:00:(\\d+\\.\\d+)");
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.layout);
+        Project project;
+        project.format = DiscFormat::dvd;
+        project.standard = TVStandard::pal;
+        project.aspect = AspectRatio::standard;
+        project.twoPass = false;
+        MediaItem item;
+        item.name = "Garden";
+        item.path = source.string();
+        item.info.codec = "h264";
+        item.info.width = 320;
+        item.info.height = 240;
+        item.info.fps = 25;
+        item.info.duration = 7;
+        item.info.audio = "AAC stereo";
+        for (double t : row.marks) item.chapters.push_back(Chapter{UUID::random(), t, ""});
+        project.media.push_back(item);
+        const fs::path work = dir / ("work" + std::to_string(i)), disc = dir / ("disc" + std::to_string(i));
+        fs::create_directories(work);
+        BuildContext ctx(project, work, disc, [](const std::string&) {}, [](const std::string&, double) {});
+        DVDAuthor::build(ctx, 4'000'000);
+
+        const auto listing = run({"lsdvd", "-c", "-t", "1", disc.string()});
+        ASSERT_EQ(listing.status, 0) << listing.err;
+        std::vector<double> lengths;
+        for (auto it = std::sregex_iterator(listing.out.begin(), listing.out.end(), programLength);
+             it != std::sregex_iterator(); ++it)
+            lengths.push_back(std::stod((*it)[1]));
+        ASSERT_EQ(int(lengths.size()), row.programs) << listing.out;
+        if (row.programs > row.chapters) {
+            EXPECT_LE(lengths.back(), 0.6 + 1e-9) << listing.out;
+        }
+
+        TempDir apart;
+        const auto unauthor = run({"env", "-C", apart.path().string(), "dvdunauthor", disc.string()});
+        ASSERT_EQ(unauthor.status, 0) << unauthor.err;
+        const std::string xml = readFile(apart / "dvdauthor.xml");
+        const auto count = [&](const std::string& what) {
+            int n = 0;
+            for (auto at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count("chapter=\"1\""), row.chapters) << xml;
+        EXPECT_EQ(count("program=\"1\""), row.programs - row.chapters) << xml;
+
+#if TAMBER_HAVE_DVDNAV
+        if (row.programs == row.chapters) continue;
+        DVDNavHarness nav(disc);
+        nav.playTitle(1);
+        ASSERT_TRUE(nav.playUntil([&](const DVDNavPlace& p) { return p.part == row.chapters; }, 10));
+        const std::size_t pressed = nav.trail().size();
+        nav.nextChapter();
+        nav.play(0.2);
+        ASSERT_GT(nav.trail().size(), pressed);
+        const DVDNavPlace& after = nav.trail()[pressed];
+        EXPECT_EQ(after.domain, DVDNavPlace::Domain::title);
+        EXPECT_EQ(after.part, row.chapters);
+        EXPECT_GE(after.time, 6.4 - 1e-9);
+        EXPECT_LT(after.time, 7.0);
+#endif
+    }
 }
