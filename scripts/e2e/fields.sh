@@ -24,6 +24,7 @@ focused_on() {
 click_into() {
   local try
   for try in 1 2 3; do
+    e2e_scroll_to "$1" text "$window"
     e2e_click "$1" text
     e2e_wait_for 3 "focus one 1 2>/dev/null | grep -qxF 'text: $1'" && return
   done

@@ -50,6 +50,21 @@ e2e_click() {
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
 }
 
+# Scrolls the pane under the control NAME of ROLE in window WINDOW-ID with the wheel until the
+# control lies above the window's bottom edge (the info bar's height kept clear), as a person
+# scrolls a tall inspector to reach its last fields.
+e2e_scroll_to() {
+  local x y w h wy wh bottom try
+  read -r _ wy < <(e2e_window_position "$3")
+  read -r _ wh < <(e2e_window_size "$3")
+  bottom=$((wy + wh - 70))
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    read -r x y w h < <(e2e_locate "$1" "$2") || return 0
+    ((y + h <= bottom)) && return 0
+    xdotool mousemove --sync $((x + w / 2)) $((bottom - 120)) click 5
+  done
+}
+
 e2e_type() { xdotool type --delay 20 -- "$1"; }
 e2e_key() { xdotool key --clearmodifiers "$@"; }
 
