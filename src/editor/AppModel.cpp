@@ -12,6 +12,7 @@
 #include "editor/NativePath.h"
 #include "editor/PhotoshopCommands.h"
 #include "editor/PlanKeeper.h"
+#include "editor/Publish.h"
 #include "editor/StoredSettings.h"
 
 #include "encode/Passthrough.h"
@@ -36,13 +37,6 @@ namespace tamber {
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class T>
-bool publish(T& field, T value) {
-    if (field == value) return false;
-    field = std::move(value);
-    return true;
-}
 
 // Only a plain file is read: a pipe would wait for ever for a writer, and /dev/zero never ends.
 std::string readAll(const fs::path& file) {

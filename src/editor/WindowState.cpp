@@ -1,20 +1,10 @@
 #include "editor/WindowState.h"
 
+#include "editor/Publish.h"
+
 namespace tamber {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Stores the value; true when it changed, so only a change is announced.
-template <class T>
-bool publish(T& field, T value) {
-    if (field == value) return false;
-    field = std::move(value);
-    return true;
-}
-
-} // namespace
 
 WindowState::WindowState(QObject* parent) : QObject(parent) {}
 

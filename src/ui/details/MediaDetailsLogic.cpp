@@ -95,7 +95,7 @@ QString hdPictureNote(HDPicture effective, TVStandard standard) {
         return QStringLiteral("1080i") + rate +
                QStringLiteral(" keeps the full 1080 lines, each frame becoming one field; the TV puts the fields back together.");
     return QStringLiteral("720p") + rate +
-           QStringLiteral(" keeps every frame as a whole progressive picture, as the Blu-ray specification allows; players scale it to the TV.");
+           QStringLiteral(" keeps every frame as a whole progressive picture, which Blu-ray players accept and scale to the TV.");
 }
 
 std::optional<QString> titleSetNote(const Project& project, int index) {
@@ -218,7 +218,7 @@ std::optional<QString> pictureNote(const Project& project) {
                QStringLiteral(" for a disc strictly in the standard. ") + f +
                QStringLiteral("p video keeps every frame, as 1080i fields or as 720p (chosen for each video).");
     return QStringLiteral("1080i") + f + QStringLiteral(": ") + r +
-           QStringLiteral("p video goes on as whole frames sent as two fields (PsF), as the Blu-ray specification needs; ") + f +
+           QStringLiteral("p video goes on as whole frames sent as two fields (PsF), the form Blu-ray players take at this rate; ") + f +
            QStringLiteral("p video keeps every frame, as 1080i fields or as 720p (chosen for each video).");
 }
 

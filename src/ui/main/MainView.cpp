@@ -6,7 +6,7 @@
 #include "ui/lists/MenusPane.h"
 #include "ui/main/ColumnFit.h"
 #include "ui/main/InfoBar.h"
-#include "ui/main/InspectorPages.h"
+#include "ui/main/SelectionPages.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/main/SaveProjectButton.h"
 #include "ui/main/SelectionPane.h"
@@ -85,7 +85,7 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
     inspector_ = new InspectorPane(model_, columns_);
     for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::elements,
                                  Selection::Kind::photoshop, Selection::Kind::playlist, Selection::Kind::none})
-        inspector_->setPage(kind, inspectorPage);
+        inspector_->setPage(kind, selectionPage);
     watch(inspector_, InfoArea::inspector);
 
     infoBar_ = new InfoBar(model_, {}, this);

@@ -100,7 +100,7 @@ W* one(QWidget* root, const QString& name) {
 } // namespace tamber::uitest
 
 #include "ui/bench/Probes.h"
-#include "ui/main/InspectorPages.h"
+#include "ui/main/SelectionPages.h"
 #include "ui/main/SelectionPane.h"
 #include "ui/theme/ClosableSection.h"
 
@@ -117,7 +117,7 @@ struct HostWindow {
         fill->setContentsMargins(0, 0, 0, 0);
         pane = new ui::InspectorPane(model, &window);
         for (auto kind : {Selection::Kind::menu, Selection::Kind::elements, Selection::Kind::photoshop})
-            pane->setPage(kind, ui::inspectorPage);
+            pane->setPage(kind, ui::selectionPage);
         fill->addWidget(pane);
         window.resize(320, 1400);
         showWindow(&window);

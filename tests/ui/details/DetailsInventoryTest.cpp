@@ -8,7 +8,7 @@
 #include "ui/details/MediaDetails.h"
 #include "ui/details/QualityNote.h"
 #include "ui/details/TracksSection.h"
-#include "ui/main/InspectorPages.h"
+#include "ui/main/SelectionPages.h"
 #include "ui/main/SelectionPane.h"
 
 #include <QAbstractButton>
@@ -26,7 +26,7 @@ protected:
         DetailsTest::SetUp();
         pane = std::make_unique<InspectorPane>(*model);
         for (auto kind : {Selection::Kind::media, Selection::Kind::playlist, Selection::Kind::none})
-            pane->setPage(kind, inspectorPage);
+            pane->setPage(kind, selectionPage);
         pane->resize(320, 1400);
         uitest::showWindow(pane.get());
     }

@@ -284,12 +284,12 @@ TEST(PlaylistRules, PlayedFrom) {
     EXPECT_TRUE(playedFrom(other.id, p).isEmpty());
 }
 
-TEST(HDNotes, NameTheBluraySpecification) {
-    EXPECT_TRUE(hdPictureNote(HDPicture::p720, TVStandard::pal).contains("as the Blu-ray specification allows; players scale it"));
+TEST(HDNotes, SayWhatBlurayPlayersTake) {
+    EXPECT_TRUE(hdPictureNote(HDPicture::p720, TVStandard::pal).contains("which Blu-ray players accept and scale to the TV"));
     Project project = Project::newProject("Notes", DiscFormat::bluray, TVStandard::pal, false);
     const auto note = pictureNote(project);
     ASSERT_TRUE(note);
-    EXPECT_TRUE(note->contains("(PsF), as the Blu-ray specification needs; ")) << note->toStdString();
+    EXPECT_TRUE(note->contains("(PsF), the form Blu-ray players take at this rate; ")) << note->toStdString();
 }
 
 } // namespace

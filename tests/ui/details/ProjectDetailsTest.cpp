@@ -8,7 +8,7 @@
 #include "ui/bench/StallWatch.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/DetailsBench.h"
-#include "ui/main/InspectorPages.h"
+#include "ui/main/SelectionPages.h"
 #include "ui/main/SelectionPane.h"
 #include "ui/theme/ClosableSection.h"
 #include "ui/theme/InfoRow.h"
@@ -209,7 +209,7 @@ TEST_F(PlaylistDetails, EmptyPlaylistNotesAndDeleteIsOneStep) {
     model->setSelection(Selection::playlist(id));
     InspectorPane pane(*model);
     for (auto kind : {Selection::Kind::media, Selection::Kind::playlist, Selection::Kind::none})
-        pane.setPage(kind, inspectorPage);
+        pane.setPage(kind, selectionPage);
     uitest::showWindow(&pane);
     auto* inspector = qobject_cast<PlaylistInspector*>(pane.inspector());
     ASSERT_TRUE(inspector);

@@ -1,4 +1,4 @@
-#include "ui/main/InspectorPages.h"
+#include "ui/main/SelectionPages.h"
 
 #include "editor/AppModel.h"
 #include "ui/details/ElementDetails.h"
@@ -10,7 +10,7 @@
 
 namespace tamber::ui {
 
-QWidget* inspectorPage(AppModel& model, const InspectorLogic::Subject& subject) {
+QWidget* selectionPage(AppModel& model, const InspectorLogic::Subject& subject) {
     switch (subject.kind) {
     case Selection::Kind::menu: return new MenuInspector(model, subject.index);
     case Selection::Kind::elements: return new ElementInspector(model, subject.index, subject.selection.elements);

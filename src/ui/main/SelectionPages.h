@@ -12,6 +12,6 @@ class AppModel;
 namespace tamber::ui {
 
 // None when the subject no longer names anything in the open project.
-QWidget* inspectorPage(AppModel& model, const InspectorLogic::Subject& subject);
+QWidget* selectionPage(AppModel& model, const InspectorLogic::Subject& subject);
 
 } // namespace tamber::ui
