@@ -1,12 +1,14 @@
 #include "ui/main/SheetHost.h"
 
 #include "editor/AppModel.h"
+#include "ui/main/EditorFocus.h"
 #include "ui/sheets/BuildSheet.h"
 #include "ui/sheets/ChangeDiscTypeSheet.h"
 #include "ui/sheets/ConnectionsSheet.h"
 #include "ui/sheets/NewMenuSheet.h"
 #include "ui/sheets/SlideshowImportSheet.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -42,10 +44,10 @@ SheetHost::SheetHost(AppModel& model, BuildController& builder, QWidget* window)
 }
 
 SheetHost::~SheetHost() {
-    for (auto& dialog : open_) delete dialog.data();
+    for (auto& opened : open_) delete opened.dialog.data();
 }
 
-QDialog* SheetHost::sheet(Sheet which) const { return open_[slot(which)]; }
+QDialog* SheetHost::sheet(Sheet which) const { return open_[slot(which)].dialog; }
 
 QString SheetHost::title(Sheet which) {
     switch (which) {
@@ -101,17 +103,28 @@ void SheetHost::open(Sheet which) {
     fill->addWidget(content);
     // Escape or the close button: the sheet is dismissed, which clears its flag.
     connect(dialog, &QDialog::finished, this, [this, which] { setFlag(which, false); });
-    open_[slot(which)] = dialog;
+    QWidget* before = QApplication::focusWidget();
+    open_[slot(which)] = {dialog, before && before->window() == window_->window() ? before : nullptr,
+                          model_.selection()};
     dialog->show();
     if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetHost::close(Sheet which) {
-    QPointer<QDialog> dialog = std::exchange(open_[slot(which)], nullptr);
-    if (!dialog) return;
-    dialog->disconnect(this);
-    dialog->hide();
-    dialog->deleteLater();
+    const Open opened = std::exchange(open_[slot(which)], {});
+    if (!opened.dialog) return;
+    opened.dialog->disconnect(this);
+    opened.dialog->hide();
+    opened.dialog->deleteLater();
+    giveFocusBack(opened.before, opened.selected);
+}
+
+// The window gets its keys back as the sheet goes; this says where. What the sheet made is
+// selected by now, and the next step is on it: a new menu is edited on its canvas.
+void SheetHost::giveFocusBack(QWidget* before, const Selection& selectedBefore) {
+    if (model_.selection() != selectedBefore && EditorFocus::toSelection(window_, model_.selection())) return;
+    if (EditorFocus::canTake(before)) return before->setFocus(Qt::OtherFocusReason);
+    EditorFocus::toStart(window_);
 }
 
 } // namespace tamber::ui

@@ -4,6 +4,11 @@
 // truth: setting it opens the sheet, clearing it closes the sheet, and a sheet closed by the user
 // (Escape, the window's close button) clears it. The host gives the
 // contents no size and reads nothing back.
+//
+// When a sheet closes the keys go to what it made (a new menu's canvas, a new slideshow's row),
+// else back to the control they were on when it opened, else to the editor's starting place.
+
+#include "model/Selection.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,11 +47,18 @@ private:
     void follow(Sheet which);
     void open(Sheet which);
     void close(Sheet which);
+    void giveFocusBack(QWidget* before, const Selection& selectedBefore);
 
     AppModel& model_;
     BuildController& builder_;
     QWidget* window_;
-    std::array<QPointer<QDialog>, sheets.size()> open_;
+    // An open sheet, the control that had the keys and what was selected when it opened.
+    struct Open {
+        QPointer<QDialog> dialog;
+        QPointer<QWidget> before;
+        Selection selected;
+    };
+    std::array<Open, sheets.size()> open_;
 };
 
 } // namespace tamber::ui

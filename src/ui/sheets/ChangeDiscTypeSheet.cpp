@@ -4,6 +4,7 @@
 #include "editor/DiscCommands.h"
 #include "ui/sheets/SheetParts.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/NavyMenu.h"
 #include "ui/theme/NavyPicker.h"
 
 #include <QHBoxLayout>
@@ -74,6 +75,8 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
     format_ = start.format;
     picture_ = start.picture;
     refresh();
+    // The keys start on what the sheet is about, however the window was activated.
+    formatPicker_->button()->setFocus();
 }
 
 void ChangeDiscTypeSheet::refresh() {

@@ -1,14 +1,13 @@
 #include "ui/shell/MainWindow.h"
 
 #include "editor/AppModel.h"
-#include "ui/lists/RowsView.h"
+#include "ui/main/EditorFocus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/shell/StartScreen.h"
 #include "ui/shell/WindowFit.h"
 #include "ui/theme/TamberWindowShade.h"
 
-#include <QAbstractButton>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,13 +63,7 @@ void MainWindow::showEditor() {
     WindowFit::editor();
     // The keys start where the disc does: in the media list, or on Import Media while the list is
     // empty (and hidden behind its hint). Asked once the new view has been laid out and shown.
-    QTimer::singleShot(0, view, [view] {
-        auto* list = view->mediaPane() ? view->mediaPane()->findChild<RowsView*>() : nullptr;
-        if (list && list->isVisible()) return list->setFocus(Qt::OtherFocusReason);
-        for (auto* button : view->findChildren<QAbstractButton*>())
-            if (button->accessibleName() == QStringLiteral("Import Media") && button->isVisible())
-                return button->setFocus(Qt::OtherFocusReason);
-    });
+    QTimer::singleShot(0, view, [view] { EditorFocus::toStart(view); });
 }
 
 } // namespace tamber::ui

@@ -6,16 +6,20 @@
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
+#include "ui/lists/RowsView.h"
 #include "ui/main/MainView.h"
 #include "ui/main/SheetHost.h"
 #include "ui/sheets/BuildSheet.h"
 #include "ui/sheets/ConnectionsSheet.h"
 #include "ui/sheets/NewMenuSheet.h"
+#include "ui/viewer/ViewerPane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
@@ -138,6 +142,104 @@ TEST_F(SheetsInFrameTest, EverySheetOpensWithTheFocusOnItsFirstControl) {
         QCoreApplication::processEvents();
     }
     QSettings().remove("outputChoice");
+}
+
+// A closing sheet leaves the keys on a control a screen reader can name, never on nothing: what
+// the sheet made (a new menu's canvas, a new slideshow's row in the media list), else the control
+// they were on when it opened, else the media list.
+TEST_F(SheetsInFrameTest, EveryClosingSheetLeavesTheKeysOnANamedControl) {
+    const fs::path demo = uitest::demoProject(dir.path());
+    model->open(demo);
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* list = view->mediaPane()->findChild<ui::RowsView*>();
+    ASSERT_TRUE(list);
+    auto* viewer = view->findChild<ui::ViewerPane*>();
+    ASSERT_TRUE(viewer);
+    std::vector<fs::path> slides;
+    for (const char* name : {"red.png", "blue.png"}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string()), "PNG"));
+        slides.push_back(dir / name);
+    }
+    const auto press = [](const QString& text) {
+        return [text](QDialog* dialog) {
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == text) return button->click();
+            ADD_FAILURE() << "no button " << text.toStdString();
+        };
+    };
+    const auto escape = [](QDialog* dialog) {
+        ASSERT_TRUE(dialog->focusWidget()) << "the sheet opened with the keys nowhere";
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    };
+    const auto open = [&](ui::Sheet which) {
+        switch (which) {
+        case ui::Sheet::build: return model->window().setShowBuild(true);
+        case ui::Sheet::newMenu: return model->window().setShowNewMenu(true);
+        case ui::Sheet::slideshowImport: return model->window().setShowSlideshowImport(true);
+        case ui::Sheet::changeType: return model->window().setShowChangeType(true);
+        case ui::Sheet::connections: return model->window().setShowConnections(true);
+        }
+    };
+    QPointer<QLineEdit> gone;
+    struct Case {
+        std::string what;
+        ui::Sheet which;
+        std::function<void(QDialog*)> close;
+        std::function<QWidget*()> focused;
+        std::function<void()> before = [] {};
+    };
+    const std::vector<Case> cases{
+        {"New Menu, Create", ui::Sheet::newMenu, press("Create Menu"), [&] { return viewer->editedCanvas(); }},
+        {"New Menu, Escape", ui::Sheet::newMenu, escape, [&] { return list; }},
+        {"New Slideshow, Create", ui::Sheet::slideshowImport, press("Create Slideshow"), [&] { return list; },
+         [&] { model->window().setPendingSlides(slides); }},
+        {"New Slideshow, Escape", ui::Sheet::slideshowImport, escape, [&] { return list; },
+         [&] { model->window().setPendingSlides(slides); }},
+        {"Build, Escape", ui::Sheet::build, escape, [&] { return list; }},
+        {"Change Disc Type, Escape", ui::Sheet::changeType, escape, [&] { return list; }},
+        {"Connections, Done", ui::Sheet::connections, press("Done"), [&] { return list; }},
+        {"Connections, Escape, the control before gone", ui::Sheet::connections,
+         [&](QDialog* dialog) {
+             delete gone.data();
+             escape(dialog);
+         },
+         [&] { return list; },
+         [&] {
+             gone = new QLineEdit(view.get());
+             gone->setAccessibleName(QStringLiteral("Gone"));
+             gone->show();
+             gone->setFocus();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setSelection(Selection::none());
+        list->setFocus();
+        c.before();
+        ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+        open(c.which);
+        QDialog* dialog = view->sheets()->sheet(c.which);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        c.close(dialog);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(view->sheets()->sheet(c.which));
+        // The window manager gives the window its keys back; the offscreen platform leaves that to us.
+        EXPECT_EQ(view->focusWidget(), c.focused());
+        view->activateWindow();
+        ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::activeWindow() == view.get(); }));
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* wanted = c.focused();
+        ASSERT_TRUE(wanted);
+        EXPECT_EQ(focused, wanted) << (focused ? focused->metaObject()->className() : "nothing") << " "
+                                   << (focused ? focused->accessibleName().toStdString() : "");
+        QAccessibleInterface* said = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        ASSERT_TRUE(said);
+        EXPECT_FALSE(said->text(QAccessible::Name).isEmpty());
+    }
 }
 
 TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
