@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
   # libraries
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libpng-dev libheif-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev nlohmann-json3-dev libssl-dev zlib1g-dev libpng-dev libheif-dev libgtest-dev libgmock-dev
   fontconfig libfontconfig-dev
   # burning: libburn for drives and single-layer images, growisofs for DVD-9, cdrdao and libcdio for the Video CD
   libburn-dev growisofs cdrdao libcdio-dev

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tamber::ui {
 
@@ -80,8 +81,11 @@ InfoBar::InfoBar(AppModel& model, Clock clock, QWidget* parent)
         ++spin_;
         refresh();
     });
-    for (auto signal : {&AppModel::statusChanged, &AppModel::selectionChanged, &AppModel::projectChanged,
-                        &AppModel::projectFileChanged})
+    connect(&model_, &AppModel::statusChanged, this, [this] {
+        newStatus_ = true;
+        refresh();
+    });
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::projectChanged, &AppModel::projectFileChanged})
         connect(&model_, signal, this, &InfoBar::refresh);
     for (auto signal : {&WindowState::importingChanged, &WindowState::infoAreaChanged})
         connect(&model_.window(), signal, this, &InfoBar::refresh);
@@ -106,11 +110,12 @@ void InfoBar::refresh() {
     importing_ = InfoBarLogic::importing(model_.window().importing());
     const QString shown = showingStatus_ ? QString::fromStdString(model_.status())
                                          : InfoBarLogic::info(model_.openProject(), model_.selection());
-    const bool said = shown != main_;
+    const bool fresh = std::exchange(newStatus_, false);
+    const bool news = showingStatus_ && (shown != main_ || fresh);
     main_ = shown;
     tip_ = InfoBarLogic::tip(model_.window().infoArea(), model_.openProject(), model_.selection());
     setToolTip(InfoBarLogic::folder(model_.projectFile()));
-    if (said && showingStatus_) announceName(this);
+    if (news) announceName(this);
     update();
 }
 

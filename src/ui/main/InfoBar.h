@@ -48,6 +48,9 @@ private:
     QTimer* ticks_;
     bool showingStatus_ = false;
     QString importing_, main_, tip_;
+    // A status sentence was set since the last refresh: one said again (a second save) is news
+    // to assistive tools as well.
+    bool newStatus_ = false;
     int spin_ = 0;  // the spinner's step while files import
 };
 

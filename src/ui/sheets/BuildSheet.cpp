@@ -368,6 +368,9 @@ void BuildSheet::refreshNow() {
     if (result) {
         setStatusText(result_, QString::fromStdString(*result));
         SheetParts::setColour(result_, builder_.failed() ? tamberRed : systemGreen);
+    } else {
+        // Gone with the run it told of, so the next run's sentence is told even when the same.
+        result_->clear();
     }
     const auto folder = model_.buildFolder();
     std::error_code error;

@@ -41,7 +41,9 @@ void makeStatusLine(QLabel* line) {
 void setStatusText(QLabel* line, const QString& text) {
     if (line->text() == text) return;
     line->setText(text);
-    announceName(line);
+    // A label without a name of its own tells its new words itself; told twice, they are spoken
+    // twice.
+    if (!line->accessibleName().isEmpty()) announceName(line);
 }
 
 void announceName(QObject* object) {

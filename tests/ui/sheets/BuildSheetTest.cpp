@@ -5,6 +5,7 @@
 #include "encode/BuildContext.h"
 #include "outcome/BuildError.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/HeardEvents.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
@@ -320,6 +321,27 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
     EXPECT_TRUE(s->closeButton()->isVisible());
     QTest::keyClick(s, Qt::Key_Escape);
     EXPECT_FALSE(model->window().showBuild());
+}
+
+// Each run's result is told to assistive tools as it comes, the same sentence after a second run
+// as well; the running sheet says it once.
+TEST_F(BuildSheetTest, EachRunsResultIsToldAsItComes) {
+    settings().setValue("outputChoice", "folder");
+    makeBuilder();
+    makeProject();
+    ui::BuildSheet* s = open();
+    const uitest::HeardEvents heard;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QTest::mouseClick(s->buildButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !builder->running(); }));
+        s->refreshNow();
+        ASSERT_TRUE(s->resultLabel()->text().startsWith("Disc folder ready.")) << s->resultLabel()->text().toStdString();
+        int told = 0;
+        for (const std::string& name : heard.namesTold(QAccessible::StatusBar))
+            told += name.starts_with("Disc folder ready.");
+        EXPECT_EQ(told, run);
+    }
 }
 
 TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {

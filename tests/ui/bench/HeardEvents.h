@@ -1,0 +1,36 @@
+#pragma once
+// What assistive tools are told while one lives: it switches the platform's accessibility on
+// (as a screen reader starting does) and records each accessibility event with the name its
+// object had then, as Qt's own accessibility tests do. The offscreen platform keeps
+// accessibility off, and with it off Qt sends no event anywhere.
+#include <QAccessible>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace tamber::uitest {
+
+struct HeardEvent {
+    QObject* object;
+    QAccessible::Event type;
+    QAccessible::Role role;
+    QString name;
+};
+
+class HeardEvents {
+public:
+    HeardEvents();
+    ~HeardEvents();
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    const std::vector<HeardEvent>& all() const;
+    // The names told as changed (NameChanged) for objects of that role, in order.
+    std::vector<std::string> namesTold(QAccessible::Role role) const;
+    void clear();
+};
+
+} // namespace tamber::uitest
