@@ -13,7 +13,10 @@ namespace {
 // Qt's list interface, handed everything but the list's own focus. Qt makes no list interface
 // that can be subclassed, so the list's own one is asked for first (the factory steps aside
 // while it is made) and kept for its rows, its table and its selection; the accessibility cache
-// then gives this one out for the list.
+// then gives this one out for the list. The cache holds several interfaces for one object (Qt
+// adds a second itself for a widget first asked about while it was being made), gives out the
+// newest and deletes them all when the object goes; only a debug build of Qt asserts that an
+// object is cached once.
 class RowsAccessible : public QAccessibleInterface {
 public:
     RowsAccessible(RowsView* view, QAccessibleInterface* inner)

@@ -585,6 +585,30 @@ TEST_F(ListsTest, TheFocusedListLeavesTheFocusToItsCurrentRow) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(empty.get())->state().focused);
 }
 
+// A list's interface stands in Qt's accessibility cache beside Qt's own one for the same list,
+// which it hands its rows: both go with the list, and a list made after it in the same place gets
+// interfaces of its own, never one left behind.
+TEST_F(ListsTest, AListsInterfacesGoWithItAndTheNextListGetsItsOwn) {
+    QStringListModel names(QStringList{"A", "B"});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto list = std::make_unique<ui::RowsView>();
+        list->setModel(&names);
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list.get());
+        ASSERT_TRUE(rows);
+        EXPECT_TRUE(rows->isValid());
+        EXPECT_EQ(rows->object(), list.get());
+        ASSERT_TRUE(rows->tableInterface());
+        QAccessibleInterface* first = rows->tableInterface()->cellAt(0, 0);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->text(QAccessible::Name), "A");
+        EXPECT_EQ(first->parent(), rows);
+        const QAccessible::Id id = QAccessible::uniqueId(rows);
+        list.reset();
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    }
+}
+
 TEST_F(ListsTest, ContextMenuOffersTheVideosEntriesAndReplaceAsksByName) {
     makeProject({"Intro", "Walk"});
     showPanes();
