@@ -5,8 +5,9 @@
 # keys, the preview opened and closed, the disc size read off its picker, then the disc built as a
 # folder from the Build Disc sheet. Only key presses (xdotool) and AT-SPI actions drive the windows;
 # after each step exactly one object reports the focus and it has a name (a list's current row,
-# never the row and its list), each sheet opens on its first control, and the build's result line
-# is announced to assistive tools. The saved project is checked with jq, the disc folder with
+# never the row and its list), each sheet opens on its first control and gives the keys back as it
+# closes (a new menu's canvas after Create Menu), and the build's result line and each save's
+# status sentence are announced to assistive tools. The saved project is checked with jq, the disc folder with
 # `tamber --check` and lsdvd.
 source "$E2E_LIB"
 
@@ -29,7 +30,7 @@ listen() {
   /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/announced.py" "$1" "$2" \
     >"$E2E_WORK/announced.out" 2>"$E2E_WORK/announced.err" &
   listener=$!
-  e2e_wait_for 10 "grep -q listening '$E2E_WORK/announced.err'" || e2e_fail "the announcement listener did not start"
+  e2e_wait_for 10 "grep -qs listening '$E2E_WORK/announced.err'" || e2e_fail "the announcement listener did not start"
 }
 heard() {
   wait "$listener" || e2e_fail "$1 was not announced: $(cat "$E2E_WORK/announced.err")"
@@ -111,7 +112,7 @@ atspi "Text file names" "radio button" checked 3 || e2e_fail "Down did not choos
 tab_to "Create Menu"
 e2e_key space
 e2e_locate "Main Menu" "canvas" 10 >/dev/null || e2e_fail "Create Menu made no menu"
-after "Create Menu"
+focus_on "Create Menu" "canvas: Main Menu"
 
 # 6. On the canvas: Tab to the Play All button's words, rename it in place and move it 20 units
 # down with the arrows. (The items' own text buttons come out of the layout closer together than
@@ -208,6 +209,24 @@ awk -v t="$(jqp "$garden.inPoint")" 'BEGIN {exit !(t > 0.9 && t < 1.1)}' || e2e_
 [ "$(jqp '[.media[]|select(.kind=="slideshow")]|length')" = 1 ] || e2e_fail "there is no slideshow"
 [ "$(jqp '.menus[0].buttons|map(.name)|index("Play Everything")')" != null ] ||
   e2e_fail "no button named Play Everything: $(jqp '.menus[0].buttons|map(.name)')"
+
+# 12. A sheet dismissed with Escape gives the keys back to the control they were on, and each
+# status sentence is told as it comes, a second save's as well (an Undo and a Redo to save, which
+# leave the project as checked above).
+was=$(focus one 5) || e2e_fail "before New Menu the focus is not on one named object"
+e2e_key ctrl+shift+m
+e2e_locate "Create Menu" "push button" 10 >/dev/null || e2e_fail "Ctrl+Shift+M opened no New Menu sheet"
+focus_on "New Menu again" "text: Menu name"
+e2e_key Escape
+e2e_wait_for 10 "[ -z \"\$(e2e_windows 'New Menu')\" ]" || e2e_fail "Escape left the New Menu sheet open"
+focus_on "Escape on New Menu" "$was"
+for step in ctrl+z ctrl+shift+z; do
+  e2e_key "$step"
+  after "$step"
+  listen "Project saved." 20
+  e2e_key ctrl+s
+  heard "\"Project saved.\" after $step"
+done
 
 kill "$TAMBER_PID"
 e2e_wait_exit "$TAMBER_PID" 10 || true

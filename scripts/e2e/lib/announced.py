@@ -1,14 +1,27 @@
 #!/usr/bin/python3
-"""Waits for assistive tools to be told new words of a status line: an AT-SPI name-change event
-from an object of the application "tamber" whose role is a status bar and whose new name begins
-with PREFIX. Prints the words; exit 1 when none came within SECONDS. Start it before the step
-that is to be announced: it hears only what is said while it listens, and it says "listening"
-on its standard error once it does.
+"""Waits for a screen reader to be told new words of a status line: a notification of the
+application "tamber" inside a status bar that shows (AT-SPI object:state-changed:showing) with a
+name beginning with PREFIX. That is what Orca speaks; it does not speak a name change of anything
+but the focused object. Prints the words; exit 1 when none came within SECONDS. Start it before
+the step that is to be announced: it hears only what is said while it listens, and it says
+"listening" on its standard error once the application knows it listens.
 Usage: announced.py PREFIX SECONDS"""
 import sys
 
 import pyatspi
 from gi.repository import GLib
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.name.lower() == "tamber":
+                return app
+        except Exception:
+            continue
+    return None
 
 
 def main():
@@ -20,10 +33,15 @@ def main():
 
     def told(event):
         try:
-            app = event.source.getApplication()
-            if app is None or app.name.lower() != "tamber" or event.source.getRoleName() != "status bar":
+            if not event.detail1:
                 return
-            words = event.any_data if isinstance(event.any_data, str) else event.source.name
+            source = event.source
+            app = source.getApplication()
+            if app is None or app.name.lower() != "tamber" or source.getRoleName() != "notification":
+                return
+            if source.parent is None or source.parent.getRoleName() != "status bar":
+                return
+            words = source.name
         except Exception:
             return
         if words.startswith(prefix):
@@ -34,7 +52,17 @@ def main():
         pyatspi.Registry.stop()
         return False
 
-    pyatspi.Registry.registerEventListener(told, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(told, "object:state-changed:showing")
+    # The registry tells the application of a new listener before it answers us; a question the
+    # application answers after that shows it has heard, so it sends the events from now on.
+    app = application()
+    if app is None:
+        print("no application named tamber on the accessibility bus", file=sys.stderr)
+        return 1
+    try:
+        app.getChildAtIndex(0)
+    except Exception:
+        pass
     GLib.timeout_add(int(limit * 1000), give_up)
     GLib.idle_add(lambda: print("listening", file=sys.stderr, flush=True) and False)
     pyatspi.Registry.start()

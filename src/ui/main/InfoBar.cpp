@@ -6,7 +6,6 @@
 #include "ui/theme/Icons.h"
 #include "ui/theme/StatusLine.h"
 
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,10 +44,10 @@ QStringList tipLines(const QString& tip, double width) {
     return lines;
 }
 
-class InfoBarAccessible : public QAccessibleWidget {
+class InfoBarAccessible : public StatusBarAccessible {
 public:
-    // A status bar: screen readers speak its new words when its name changes.
-    explicit InfoBarAccessible(InfoBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    // A status bar whose status sentences are told as they come (StatusLine.h).
+    explicit InfoBarAccessible(InfoBar* bar) : StatusBarAccessible(bar) {}
     InfoBar* bar() const { return static_cast<InfoBar*>(widget()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -56,7 +55,7 @@ public:
             return importing.isEmpty() ? bar()->mainText() : importing + " " + bar()->mainText();
         }
         if (t == QAccessible::Description) return bar()->tipText();
-        return QAccessibleWidget::text(t);
+        return StatusBarAccessible::text(t);
     }
 };
 
@@ -115,7 +114,10 @@ void InfoBar::refresh() {
     main_ = shown;
     tip_ = InfoBarLogic::tip(model_.window().infoArea(), model_.openProject(), model_.selection());
     setToolTip(InfoBarLogic::folder(model_.projectFile()));
-    if (news) announceName(this);
+    if (news) {
+        announceName(this);
+        tellSentence(this, main_);
+    }
     update();
 }
 

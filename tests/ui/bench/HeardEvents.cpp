@@ -15,8 +15,10 @@ std::vector<HeardEvent>& heard() {
 
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* said = event->accessibleInterface();
+    QAccessibleInterface* parent = said ? said->parent() : nullptr;
     heard().push_back({event->object(), event->type(), said ? said->role() : QAccessible::NoRole,
-                       said ? said->text(QAccessible::Name) : QString()});
+                       said ? said->text(QAccessible::Name) : QString(),
+                       parent ? parent->role() : QAccessible::NoRole});
 }
 
 QPlatformAccessibility* platform() {
@@ -44,6 +46,14 @@ std::vector<std::string> HeardEvents::namesTold(QAccessible::Role role) const {
     std::vector<std::string> names;
     for (const HeardEvent& event : heard())
         if (event.type == QAccessible::NameChanged && event.role == role) names.push_back(event.name.toStdString());
+    return names;
+}
+
+std::vector<std::string> HeardEvents::notificationsShown(QAccessible::Role in) const {
+    std::vector<std::string> names;
+    for (const HeardEvent& event : heard())
+        if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification && event.parentRole == in)
+            names.push_back(event.name.toStdString());
     return names;
 }
 

@@ -18,6 +18,7 @@ struct HeardEvent {
     QAccessible::Event type;
     QAccessible::Role role;
     QString name;
+    QAccessible::Role parentRole;
 };
 
 class HeardEvents {
@@ -30,6 +31,9 @@ public:
     const std::vector<HeardEvent>& all() const;
     // The names told as changed (NameChanged) for objects of that role, in order.
     std::vector<std::string> namesTold(QAccessible::Role role) const;
+    // The names of notifications shown (ObjectShow) inside objects of that role, in order: what
+    // a screen reader speaks.
+    std::vector<std::string> notificationsShown(QAccessible::Role in) const;
     void clear();
 };
 

@@ -69,6 +69,7 @@ TEST_F(StatusAnnouncements, EveryStatusSentenceIsToldOnceAsItComes) {
         step.act();
         if (step.said) told.push_back(step.said);
         EXPECT_EQ(heard.namesTold(QAccessible::StatusBar), told);
+        EXPECT_EQ(heard.notificationsShown(QAccessible::StatusBar), told);
     }
 }
 
@@ -80,6 +81,40 @@ TEST_F(StatusAnnouncements, AStatusLineTellsItsNewWords) {
     ui::setStatusText(&line, QStringLiteral("Disc image ready."));
     ui::setStatusText(&line, QStringLiteral("Disc image ready."));
     EXPECT_EQ(heard.namesTold(QAccessible::StatusBar), Told{"Disc image ready."});
+    EXPECT_EQ(heard.notificationsShown(QAccessible::StatusBar), Told{"Disc image ready."});
+}
+
+// The notification a screen reader speaks is the status bar's last child, named with the
+// sentence, and shown only while there is one.
+TEST_F(StatusAnnouncements, TheSentenceIsANotificationInsideItsStatusBar) {
+    QLabel line;
+    ui::makeStatusLine(&line);
+    line.show();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    ASSERT_EQ(bar->childCount(), 1);
+    QAccessibleInterface* sentence = bar->child(0);
+    ASSERT_TRUE(sentence);
+    EXPECT_EQ(sentence->role(), QAccessible::Notification);
+    EXPECT_EQ(sentence->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(sentence), 0);
+    EXPECT_TRUE(sentence->state().invisible);
+    ui::setStatusText(&line, QStringLiteral("Disc folder ready."));
+    EXPECT_EQ(sentence->text(QAccessible::Name), "Disc folder ready.");
+    EXPECT_FALSE(sentence->state().invisible);
+    // Each bar has its own, which goes with it.
+    const QAccessible::Id id = QAccessible::uniqueId(sentence);
+    QAccessible::Id goneId = 0;
+    {
+        QLabel gone;
+        ui::makeStatusLine(&gone);
+        goneId = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&gone)->child(0));
+        ASSERT_TRUE(QAccessible::accessibleInterface(goneId));
+        ASSERT_NE(goneId, id);
+    }
+    EXPECT_EQ(QAccessible::accessibleInterface(goneId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(id), sentence);
 }
 
 } // namespace

@@ -337,10 +337,13 @@ TEST_F(BuildSheetTest, EachRunsResultIsToldAsItComes) {
         ASSERT_TRUE(waitUntil([&] { return !builder->running(); }));
         s->refreshNow();
         ASSERT_TRUE(s->resultLabel()->text().startsWith("Disc folder ready.")) << s->resultLabel()->text().toStdString();
-        int told = 0;
+        int told = 0, shown = 0;
         for (const std::string& name : heard.namesTold(QAccessible::StatusBar))
             told += name.starts_with("Disc folder ready.");
+        for (const std::string& name : heard.notificationsShown(QAccessible::StatusBar))
+            shown += name.starts_with("Disc folder ready.");
         EXPECT_EQ(told, run);
+        EXPECT_EQ(shown, run);
     }
 }
 
