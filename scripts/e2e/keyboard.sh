@@ -7,8 +7,8 @@
 # after each step exactly one object reports the focus and it has a name (a list's current row,
 # never the row and its list), each sheet opens on its first control and gives the keys back as it
 # closes (a new menu's canvas after Create Menu), and the build's result line and each save's
-# status sentence are announced to assistive tools. The saved project is checked with jq, the disc folder with
-# `tamber --check` and lsdvd.
+# status sentence are announced to assistive tools. The saved project is checked with jq, the disc
+# folder with `tamber --check` and lsdvd.
 source "$E2E_LIB"
 
 e2e_need ffmpeg jq lsdvd
