@@ -29,6 +29,10 @@ std::vector<DiscMenu> build(const DiscMenu& menu, const Project& project, Button
 // is full), and the buttons with their marks keep clear of the title, the navigation row and the
 // sides of the action-safe area. The navigation row and the title stay where they are.
 void finishTitleButtons(DiscMenu& page, Size design);
+// Whether a page's word buttons that stand in columns under their headings (a list page's) fit
+// between the headings and the navigation row at the smallest readable size; true for any other
+// page.
+bool columnsReadable(const DiscMenu& page, Size design);
 
 // `count` 16:9 picture rectangles, in reading order, in rows of at most three centred in the
 // area, each with room for a caption of captionHeight under it. With a reference count the
