@@ -1,5 +1,6 @@
-// The last touch on a generated main-menu page: the titles' buttons laid out again so that the
-// page looks finished with the fonts this machine draws and the page's own highlight mark.
+// The last touch on a generated page (a main menu's, a chapter page, an "Audio & Subtitles"
+// page): the titles' buttons laid out again so that the page looks finished with the fonts this
+// machine draws and the page's own highlight mark.
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
 #include "layout/TemplateRules.h"
