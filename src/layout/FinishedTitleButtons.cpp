@@ -1,5 +1,6 @@
-// The last touch on a generated main-menu page: the titles' buttons laid out again so that the
-// page looks finished with the fonts this machine draws and the page's own highlight mark.
+// The last touch on a generated page (a main menu's, a chapter page, an "Audio & Subtitles"
+// page): the titles' buttons laid out again so that the page looks finished with the fonts this
+// machine draws and the page's own highlight mark.
 #include "layout/LayoutConventions.h"
 #include "layout/MenuLayout.h"
 #include "layout/TemplateRules.h"
@@ -56,13 +57,12 @@ struct Rows {
     int columns = 1;
 };
 
-// The largest words down to `smallest` whose rows, with their marks and air between them, fit
-// the band in that many columns; none when even the smallest do not.
-std::optional<Rows> fitting(const DiscMenu& page, const std::vector<int>& rows, const Room& room, int columns,
-                            double smallest, Size design) {
+// The largest words from `start` down to `smallest` whose rows, `perColumn` to a column, fit the
+// band with their marks and air between them; none when even the smallest do not.
+std::optional<Rows> fittingFrom(const DiscMenu& page, const std::vector<int>& rows, const Room& room, double perColumn,
+                                int columns, double start, double smallest, Size design) {
     const double H = design.height;
-    const double perColumn = std::ceil(double(rows.size()) / columns);
-    for (double size = page.elements[rows.front()].kind.textStyle()->size; size >= smallest; --size) {
+    for (double size = start; size >= smallest; --size) {
         double tall = 0;
         for (int i : rows) {
             TextStyle words = *page.elements[i].kind.textStyle();
@@ -74,6 +74,15 @@ std::optional<Rows> fitting(const DiscMenu& page, const std::vector<int>& rows, 
         if (pitch * perColumn <= room.height()) return Rows{size, tall, pitch, columns};
     }
     return std::nullopt;
+}
+
+// The largest words down to `smallest` whose rows, with their marks and air between them, fit
+// the band in that many columns; none when even the smallest do not.
+std::optional<Rows> fitting(const DiscMenu& page, const std::vector<int>& rows, const Room& room, int columns,
+                            double smallest, Size design) {
+    const double perColumn = std::ceil(double(rows.size()) / columns);
+    return fittingFrom(page, rows, room, perColumn, columns, page.elements[rows.front()].kind.textStyle()->size,
+                       smallest, design);
 }
 
 // The titles' text buttons in rows: each row tall enough for its words, the rows far enough apart
@@ -102,6 +111,68 @@ void restackRows(DiscMenu& page, const std::vector<int>& rows, const Room& room,
         const double midX = laid->columns == 1 ? element.frame.midX() : (column == 0 ? 0.3 * W : 0.7 * W);
         const double centre = top + laid->pitch * row + laid->pitch / 2;
         element.frame = {midX - w / 2, centre - laid->tall / 2, w, laid->tall};
+    }
+}
+
+// The text buttons by column (buttons whose middles stand within a twentieth of the width of
+// each other), in the order the page lists them.
+std::vector<std::vector<int>> columnsOf(const DiscMenu& page, const std::vector<int>& rows, Size design) {
+    std::vector<std::vector<int>> columns;
+    for (int i : rows) {
+        const double x = page.elements[i].frame.midX();
+        auto same = std::find_if(columns.begin(), columns.end(), [&](const std::vector<int>& column) {
+            return std::abs(page.elements[column.front()].frame.midX() - x) < 0.05 * design.width;
+        });
+        if (same == columns.end()) columns.push_back({i});
+        else same->push_back(i);
+    }
+    return columns;
+}
+
+// Whether every column has a heading of its own: words that are no button and not the page's
+// title, standing over that column and no other.
+bool hasHeadings(const DiscMenu& page, const std::vector<std::vector<int>>& columns) {
+    std::unordered_set<UUID> members;
+    for (const MenuButton& button : page.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
+    const auto over = [&](const MenuElement& words, const std::vector<int>& column) {
+        const double x = page.elements[column.front()].frame.midX();
+        return words.frame.minX() <= x && x <= words.frame.maxX();
+    };
+    return std::all_of(columns.begin(), columns.end(), [&](const std::vector<int>& column) {
+        return std::any_of(page.elements.begin(), page.elements.end(), [&](const MenuElement& words) {
+            if (members.contains(words.id) || !words.kind.isText() || words.name == "Title" || !over(words, column))
+                return false;
+            return std::none_of(columns.begin(), columns.end(),
+                                [&](const std::vector<int>& other) { return &other != &column && over(words, other); });
+        });
+    });
+}
+
+// Text buttons that stand in columns under their headings (a list page's sound and subtitle
+// choices) keep their columns: each row gets a frame that holds its words at a readable size,
+// the rows of every column stand at one pitch far enough apart that marks never meet, and the
+// columns start level, centred in the band.
+void restackColumns(DiscMenu& page, const std::vector<std::vector<int>>& columns, const std::vector<int>& rows,
+                    const Room& room, Size design) {
+    const double H = design.height;
+    size_t tallest = 0;
+    for (const auto& column : columns) tallest = std::max(tallest, column.size());
+    const double comfortable = std::round(H / 24), smallest = std::max(std::round(H / 45), 1.0);
+    const double start = std::max(page.elements[rows.front()].kind.textStyle()->size, comfortable);
+    std::optional<Rows> laid = fittingFrom(page, rows, room, double(tallest), int(columns.size()), start, smallest, design);
+    if (!laid) return;
+    const double columnWidth = (room.right - room.left) / double(columns.size()) - 0.02 * H;
+    const double top = room.top + (room.height() - laid->pitch * double(tallest)) / 2;
+    auto& elements = page.elements.mut();
+    for (const auto& column : columns) {
+        for (size_t row = 0; row < column.size(); ++row) {
+            MenuElement& element = elements[column[row]];
+            TextStyle& words = *element.kind.textStyle();
+            words.size = laid->size;
+            const double w = std::min(laid->size + (0.4 * laid->size + std::ceil(textWidth(words))), columnWidth);
+            const double centre = top + laid->pitch * double(row) + laid->pitch / 2;
+            element.frame = {element.frame.midX() - w / 2, centre - laid->tall / 2, w, laid->tall};
+        }
     }
 }
 
@@ -140,26 +211,71 @@ void fitBlock(DiscMenu& page, const std::vector<int>& content, const Room& room,
     }
 }
 
-} // namespace
+// Page arrows stand beside the title; one whose mark would reach past a side or the top of the
+// action-safe area moves in just far enough.
+void keepArrowsInside(DiscMenu& page, Size design) {
+    const double W = design.width, H = design.height;
+    const double left = 0.05 * W + 0.01 * H, right = 0.95 * W - 0.01 * H, top = 0.06 * H;
+    for (MenuElement& element : page.elements.mut()) {
+        if (!MenuTemplates::isArrow(element)) continue;
+        const Rect shown = shownArea(element, page.highlight, design);
+        if (shown.minX() < left) element.frame.x += left - shown.minX();
+        else if (shown.maxX() > right) element.frame.x -= shown.maxX() - right;
+        if (shown.minY() < top) element.frame.y += top - shown.minY();
+    }
+}
 
-void finishTitleButtons(DiscMenu& page, Size design) {
-    const std::vector<int> nav = navElements(page, design);
-    std::unordered_set<int> navSet(nav.begin(), nav.end());
+// The titles' buttons of a page (not its navigation row nor its page arrows), and those of them
+// that are words.
+struct Content {
+    std::vector<int> nav, all, rows;
+};
+
+Content contentOf(const DiscMenu& page, Size design) {
+    Content found;
+    found.nav = navElements(page, design);
+    std::unordered_set<int> navSet(found.nav.begin(), found.nav.end());
     std::unordered_set<UUID> members;
     for (const MenuButton& button : page.buttons) members.insert(button.elementIDs.begin(), button.elementIDs.end());
-
-    std::vector<int> content, rows;
     for (size_t i = 0; i < page.elements.size(); ++i) {
         const MenuElement& element = page.elements[i];
         if (!members.contains(element.id) || navSet.contains(int(i)) || MenuTemplates::isArrow(element)) continue;
-        content.push_back(int(i));
-        if (element.kind.isText()) rows.push_back(int(i));
+        found.all.push_back(int(i));
+        if (element.kind.isText()) found.rows.push_back(int(i));
     }
+    return found;
+}
+
+} // namespace
+
+bool columnsReadable(const DiscMenu& page, Size design) {
+    const Content content = contentOf(page, design);
+    if (content.all.empty() || content.rows.size() != content.all.size()) return true;
+    const std::vector<std::vector<int>> columns = columnsOf(page, content.rows, design);
+    if (!hasHeadings(page, columns)) return true;
+    const Room room = roomOf(page, content.all, content.nav, design);
+    size_t tallest = 0;
+    for (const auto& column : columns) tallest = std::max(tallest, column.size());
+    const double smallest = std::max(std::round(design.height / 45), 1.0);
+    return room.height() > 0 &&
+           fittingFrom(page, content.rows, room, double(tallest), int(columns.size()), smallest, smallest, design);
+}
+
+void finishTitleButtons(DiscMenu& page, Size design) {
+    keepArrowsInside(page, design);
+    const Content found = contentOf(page, design);
+    const std::vector<int>& content = found.all;
+    const std::vector<int>& rows = found.rows;
     if (content.empty()) return;
-    const Room room = roomOf(page, content, nav, design);
+    const Room room = roomOf(page, content, found.nav, design);
     if (room.height() <= 0) return;
-    // Text buttons stand in one column of rows; picture buttons keep their grid.
-    if (rows.size() == content.size()) restackRows(page, rows, room, design);
+    // Text buttons in one column stand in rows again, and text buttons in columns under their
+    // headings (a list page's) keep their columns; picture buttons keep their grid.
+    if (rows.size() == content.size()) {
+        const std::vector<std::vector<int>> columns = columnsOf(page, rows, design);
+        if (hasHeadings(page, columns)) restackColumns(page, columns, rows, room, design);
+        else if (columns.size() == 1) restackRows(page, rows, room, design);
+    }
     fitBlock(page, content, room, design);
 }
 

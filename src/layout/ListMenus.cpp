@@ -65,15 +65,18 @@ DiscMenu newMenu(std::string name) {
     return menu;
 }
 
-std::vector<DiscMenu> listMenuPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
-                                    const std::vector<Column>& columns, const UUID& back) {
+namespace {
+
+// The list's pages with at most `most` rows in a column.
+std::vector<DiscMenu> listPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
+                                const std::vector<Column>& columns, const UUID& back, int most) {
     Size design = project.designSize();
     int limit = project.maxButtons();
     size_t total = 0;
     bool tall = false;
     for (const Column& column : columns) {
         total += column.rows.size();
-        tall = tall || column.rows.size() > size_t(rowsPerColumn);
+        tall = tall || column.rows.size() > size_t(most);
     }
     if (int(total) + 1 <= limit && !tall) return {listMenu(project, title, styleSource, columns, back)};
 
@@ -84,7 +87,7 @@ std::vector<DiscMenu> listMenuPages(const Project& project, const std::string& t
         for (const Column::Row& row : column.rows) {
             std::vector<Column>& page = pages.back();
             bool continues = !page.empty() && sameTitle(page.back().title, column.title);
-            bool full = onPage == capacity || (continues && page.back().rows.size() >= size_t(rowsPerColumn));
+            bool full = onPage == capacity || (continues && page.back().rows.size() >= size_t(most));
             if (full) {
                 pages.emplace_back();
                 onPage = 0;
@@ -112,6 +115,27 @@ std::vector<DiscMenu> listMenuPages(const Project& project, const std::string& t
         }
     }
     return menus;
+}
+
+} // namespace
+
+std::vector<DiscMenu> listMenuPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
+                                    const std::vector<Column>& columns, const UUID& back) {
+    return listPages(project, title, styleSource, columns, back, rowsPerColumn);
+}
+
+std::vector<DiscMenu> readableListPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
+                                        const std::vector<Column>& columns, const UUID& back,
+                                        const std::function<void(DiscMenu&)>& dress) {
+    // The list's own layout gives long columns words of a unit or two; they go on more pages.
+    const Size design = project.designSize();
+    for (int most = rowsPerColumn;; --most) {
+        std::vector<DiscMenu> pages = listPages(project, title, styleSource, columns, back, most);
+        for (DiscMenu& page : pages) dress(page);
+        if (most == 1 || std::all_of(pages.begin(), pages.end(),
+                                     [&](const DiscMenu& page) { return MenuLayout::columnsReadable(page, design); }))
+            return pages;
+    }
 }
 
 DiscMenu listMenu(const Project& project, const std::string& title, const DiscMenu& styleSource,

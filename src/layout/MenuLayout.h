@@ -23,12 +23,18 @@ namespace tamber::MenuLayout {
 std::vector<DiscMenu> build(const DiscMenu& menu, const Project& project, ButtonStyleChoice style,
                             const std::optional<std::string>& title);
 
-// The titles' buttons of a generated page laid out once more so that the page looks finished
-// with the fonts drawn here and its own highlight mark: each title's words get a frame that holds
-// them, text rows stand far enough apart that two marks never meet (smaller words when the page
-// is full), and the buttons with their marks keep clear of the title, the navigation row and the
-// sides of the action-safe area. The navigation row and the title stay where they are.
+// The titles' buttons of a generated page (a main menu's, a chapter page, a list page) laid out
+// once more so that the page looks finished with the fonts drawn here and its own highlight mark:
+// each title's words get a frame that holds them, text rows stand far enough apart that two
+// marks never meet (smaller words when the page is full; a list's columns stay columns under
+// their headings), and the buttons with their marks keep clear of the title, the navigation row
+// and the sides of the action-safe area. The navigation row and the title stay where they are;
+// page arrows move in only as far as keeps their marks inside the safe area.
 void finishTitleButtons(DiscMenu& page, Size design);
+// Whether a page's word buttons that stand in columns under their headings (a list page's) fit
+// between the headings and the navigation row at the smallest readable size; true for any other
+// page.
+bool columnsReadable(const DiscMenu& page, Size design);
 
 // `count` 16:9 picture rectangles, in reading order, in rows of at most three centred in the
 // area, each with room for a caption of captionHeight under it. With a reference count the

@@ -7,6 +7,7 @@
 #include "layout/MenuTemplate.h"
 #include "model/Project.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ std::vector<DiscMenu> build(const MenuTemplate& look, const Project& project, co
 // arrows that wrap around. Never empty.
 std::vector<DiscMenu> listMenuPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
                                     const std::vector<Column>& columns, const UUID& back);
+// The same pages, each dressed by `dress` (a look), with fewer rows a column when that is what
+// it takes for every column's words to read between its heading and the navigation row at the
+// smallest readable size. Never empty.
+std::vector<DiscMenu> readableListPages(const Project& project, const std::string& title, const DiscMenu& styleSource,
+                                        const std::vector<Column>& columns, const UUID& back,
+                                        const std::function<void(DiscMenu&)>& dress);
 // One menu holding all the columns, with a "◀ Back" button.
 DiscMenu listMenu(const Project& project, const std::string& title, const DiscMenu& styleSource,
                   const std::vector<Column>& columns, const UUID& back);

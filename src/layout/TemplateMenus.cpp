@@ -64,8 +64,9 @@ std::vector<DiscMenu> build(const MenuTemplate& look, const Project& project, co
 
     std::vector<DiscMenu> lists;
     if (project.format != DiscFormat::vcd && (project.maxSoundTracks() > 1 || project.maxSubtitles() >= 1)) {
-        lists = listMenuPages(project, "Audio & Subtitles", base, streamColumns(project), first.id);
-        for (DiscMenu& page : lists) apply(look, page, design);
+        lists = readableListPages(project, "Audio & Subtitles", base, streamColumns(project), first.id,
+                                  [&](DiscMenu& page) { apply(look, page, design); });
+        for (DiscMenu& page : lists) MenuLayout::finishTitleButtons(page, design);
         MenuLayout::addNavButton(first, "Audio & Subtitles", PlayTarget::menu(lists.front().id), design);
     }
     apply(look, first, design);
@@ -177,8 +178,10 @@ std::vector<DiscMenu> chapterMenus(const Project& project, const DiscMenu& paren
             fitBetweenTitleAndNav(pages[i], design);
         }
     }
-    if (look)
-        for (DiscMenu& page : pages) apply(*look, page, design);
+    for (DiscMenu& page : pages) {
+        if (look) apply(*look, page, design);
+        MenuLayout::finishTitleButtons(page, design);
+    }
     return pages;
 }
 

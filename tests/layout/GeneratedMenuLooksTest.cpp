@@ -92,7 +92,9 @@ std::vector<std::string> faults(const DiscMenu& page, Size design) {
     std::vector<Rect> others;
     for (size_t i = 0; i < page.elements.size(); ++i) {
         const MenuElement& element = page.elements[i];
-        if (members.contains(element.id) && !nav.contains(int(i))) content.push_back(&element);
+        // Page arrows stand beside the title, and count with it.
+        if (members.contains(element.id) && !nav.contains(int(i)) && !MenuTemplates::isArrow(element))
+            content.push_back(&element);
         else others.push_back(area(element));
     }
     for (const MenuElement* element : content) {
@@ -139,7 +141,8 @@ std::vector<std::string> faults(const DiscMenu& page, Size design) {
         for (int i : nav) navTop = std::min(navTop, page.elements[i].frame.y);
         for (size_t i = 0; i < page.elements.size(); ++i) {
             const MenuElement& element = page.elements[i];
-            if (!members.contains(element.id) && element.kind.isText() && element.frame.midY() < 0.5 * H)
+            if ((!members.contains(element.id) || MenuTemplates::isArrow(element)) && element.kind.isText() &&
+                element.frame.midY() < 0.5 * H)
                 titleBottom = std::max(titleBottom, element.frame.maxY());
         }
         const double above = block.minY() - titleBottom, below = navTop - block.maxY();
@@ -190,6 +193,72 @@ TEST(GeneratedMenuLooks, EveryLookStyleAndCountLooksFinished) {
         }
     }
     EXPECT_GT(checked, 4 * 8 * 2 * 12);
+}
+
+// A project whose videos have chapter menus and whose streams ask for an "Audio & Subtitles" menu:
+// `chapters` chapter starts in each of `titles` videos, `sounds` sound tracks and `subtitles`
+// subtitle tracks.
+Project projectWithExtras(const Disc& disc, int titles, int chapters, int sounds, int subtitles) {
+    Project project = Project::newProject("Holiday", disc.format, disc.standard, false);
+    project.aspect = disc.aspect;
+    const char* languages[] = {"en", "de", "fr", "es", "it", "nl", "ja", "pt"};
+    for (int i = 0; i < titles; ++i) {
+        MediaItem item = chaptered("Title " + std::to_string(i + 1), std::max(chapters, 11));
+        if (chapters < 11) item.chapters.resize(size_t(chapters - 1));
+        for (int k = 1; k < sounds; ++k) {
+            SoundTrack track;
+            track.path = "/nonexistent/sound" + std::to_string(k) + ".ac3";
+            track.language = languages[k % 8];
+            item.soundTracks.push_back(track);
+        }
+        for (int k = 0; k < subtitles; ++k) {
+            SubtitleTrack track;
+            track.path = "/nonexistent/subtitles" + std::to_string(k) + ".srt";
+            track.language = languages[k % 8];
+            item.subtitles.push_back(track);
+        }
+        project.media.push_back(item);
+    }
+    return project;
+}
+
+// The chapter pages and the "Audio & Subtitles" pages a look makes with its main menu, and the
+// chapter pages the Chapter Menus choice makes for a plain menu, look finished as the main
+// menu's pages do.
+TEST(GeneratedMenuLooks, ChapterAndStreamPagesLookFinished) {
+    struct Shape {
+        int titles, chapters, sounds, subtitles;
+    } shapes[] = {{1, 2, 2, 0}, {1, 6, 1, 1}, {2, 9, 3, 2}, {1, 14, 8, 8}, {3, 24, 4, 0}};
+    int checked = 0;
+    for (const Disc& disc : discs) {
+        for (const Look& look : looks()) {
+            for (ButtonStyleChoice style : {ButtonStyleChoice::text, ButtonStyleChoice::preview}) {
+                for (const Shape& shape : shapes) {
+                    const Project project = projectWithExtras(disc, shape.titles, shape.chapters, shape.sounds, shape.subtitles);
+                    std::vector<DiscMenu> pages;
+                    if (look.look) {
+                        pages = MenuTemplates::build(*look.look, project, "Main Menu", style, "/nonexistent/look.png", true);
+                    } else {
+                        const std::vector<DiscMenu> mains = made(look, project, style);
+                        std::vector<UUID> videos;
+                        for (const MediaItem& item : project.media) videos.push_back(item.id);
+                        pages = MenuTemplates::chapterMenus(project, mains.front(), videos, nullptr);
+                    }
+                    for (const DiscMenu& page : pages) {
+                        if (page.chaptersOf == std::nullopt && page.name.rfind("Audio & Subtitles", 0) != 0) continue;
+                        for (const std::string& fault : faults(page, project.designSize()))
+                            ADD_FAILURE() << disc.name << ", " << look.name << ", "
+                                          << (style == ButtonStyleChoice::text ? "text" : "pictures") << ", "
+                                          << shape.titles << " titles of " << shape.chapters << " chapters, "
+                                          << shape.sounds << " sounds, " << shape.subtitles << " subtitles, "
+                                          << page.name << ": " << fault;
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 4 * 8 * 5);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pipeline/BuildProblems.h"
 
 #include "model/Utf8.h"
+#include "platform/GlyphCoverage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -809,4 +810,22 @@ TEST(BuildProblems, SubtitleLettersNoFontHas) {
         ASSERT_TRUE(item->fix);
         EXPECT_EQ(item->fix->id, v.id);
     }
+}
+
+// Chinese words on a machine with no Chinese font: fontconfig's fallback finds none, so the
+// warning names the file and the letters.
+TEST(BuildProblems, ChineseSubtitlesWithoutAChineseFont) {
+    if (GlyphCoverage::lettersNoFontHas("\u4F60\u597D").size() != 2) GTEST_SKIP() << "a Chinese font is installed";
+    Fixture f;
+    MediaItem& v = f.video("Holiday");
+    test::writeFile(f.dir / "Holiday.zh.srt", "1\n00:00:01,000 --> 00:00:02,000\n\u4F60\u597D, Anna!\n");
+    SubtitleTrack track;
+    track.path = (f.dir / "Holiday.zh.srt").string();
+    v.subtitles.push_back(track);
+    const auto items = f.problems();
+    const CheckItem* item = find(items, "\"Holiday\": subtitle file Holiday.zh.srt has 2 letters that no font on this "
+                                        "computer has (\u4F60 \u597D), so they are drawn as boxes. Install a font that "
+                                        "has them with your font manager.");
+    ASSERT_TRUE(item) << testing::PrintToString(texts(items));
+    EXPECT_FALSE(item->error);
 }

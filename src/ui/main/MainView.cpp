@@ -148,6 +148,9 @@ void MainView::watch(QWidget* region, InfoArea area) {
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == columns_ && event->type() == QEvent::Resize) layoutColumns();
+    // A track shown in place of the hint, or tools that take another line, may need more height.
+    if (watched == timeline_ && event->type() == QEvent::LayoutRequest && timelineLeast(timeline_->width()) != timelineLeast_)
+        layoutColumns();
     if (event->type() == QEvent::Enter) {
         // Entering a region tells the model once; leaving it changes nothing.
         const auto region = regions_.find(watched);
@@ -163,9 +166,10 @@ void MainView::layoutColumns() {
     const auto& project = model_.openProject();
     const int L = int(leftWidth(W, ColumnFit::mediaDetails(project), ColumnFit::media(project)));
     const int I = int(inspectorWidth(W, ColumnFit::inspector(project)));
-    const int T = int(timelineHeight(H, EditorSettings::timelineHeight()));
     const int centreX = L + dividerWidth;
     const int centreW = std::max(int(W) - L - I - 2 * dividerWidth, 0);
+    timelineLeast_ = timelineLeast(centreW);
+    const int T = int(timelineHeight(H, EditorSettings::timelineHeight(), timelineLeast_));
     const int viewerH = std::max(int(H) - T - handleHeight, 0);
 
     left_->setGeometry(0, 0, L, int(H));
@@ -176,10 +180,15 @@ void MainView::layoutColumns() {
     inspector_->setGeometry(int(W) - I, 0, I, int(H));
 }
 
+int MainView::timelineLeast(int width) const {
+    const auto* pane = qobject_cast<const TimelinePane*>(timeline_);
+    return pane ? pane->leastHeight(width) : 0;
+}
+
 void MainView::handleMoved(double dy) {
     const double H = columns_->height();
-    if (!dragStart_) dragStart_ = timelineHeight(H, EditorSettings::timelineHeight());
-    EditorSettings::setTimelineHeight(draggedHeight(H, *dragStart_, dy));
+    if (!dragStart_) dragStart_ = timelineHeight(H, EditorSettings::timelineHeight(), timelineLeast_);
+    EditorSettings::setTimelineHeight(draggedHeight(H, *dragStart_, dy, timelineLeast_));
     layoutColumns();
 }
 

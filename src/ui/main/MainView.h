@@ -75,6 +75,8 @@ private:
     QWidget* place(QWidget* old, QWidget* pane, InfoArea area);
     void watch(QWidget* region, InfoArea area);
     void layoutColumns();
+    // What the timeline's tools and track need to show whole when it is `width` wide.
+    int timelineLeast(int width) const;
     void handleMoved(double dy);
 
     AppModel& model_;
@@ -93,6 +95,7 @@ private:
     SheetHost* sheets_ = nullptr;
     std::map<QObject*, InfoArea> regions_;
     std::optional<double> dragStart_;  // the timeline height when the drag in progress began
+    int timelineLeast_ = 0;            // the least height the timeline's content needed at the last layout
 };
 
 } // namespace tamber::ui

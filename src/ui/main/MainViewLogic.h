@@ -26,10 +26,11 @@ double leftWidth(double width, double mediaDetails, double media);
 double inspectorWidth(double width, double inspectorFit);
 
 // The timeline in a columns row `height` high, with the stored height (0 or less: automatic).
-// Never under 120, and never so high that the viewer gets less than 260 while the row allows it.
-double timelineHeight(double height, double stored);
+// Never under 120 nor under `least`, the height its tools and track need to show whole, and
+// never so high that the viewer gets less than 260 while the row allows it.
+double timelineHeight(double height, double stored, double least = 0);
 // The height a drag stores: the height at the drag's start less its downward movement, kept
-// between 120 and what leaves the viewer 260.
-double draggedHeight(double height, double dragStart, double dy);
+// between 120 (or `least`) and what leaves the viewer 260.
+double draggedHeight(double height, double dragStart, double dy, double least = 0);
 
 } // namespace tamber::ui::MainViewLogic

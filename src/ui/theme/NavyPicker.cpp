@@ -17,6 +17,9 @@ NavyPicker::NavyPicker(const QString& label, const QVector<Option>& options, QWi
     : QWidget(parent), button_(new NavyMenu(QString(), false, this)) {
     // A combo box to assistive tools, whatever they were told while the button was made.
     button_->setProperty("picker", true);
+    // The title is the only place the choice reads without opening the menu: it wraps rather
+    // than lose its end ("Fill (fills the frame, edges cut off)", "As the Project (16:9)").
+    button_->setWrapsTitle(true);
     installPickerAccessibility();
     remakeAccessible(button_);
     auto* row = new QHBoxLayout(this);
@@ -30,7 +33,7 @@ NavyPicker::NavyPicker(const QString& label, const QVector<Option>& options, QWi
         row->addWidget(label_);
         button_->setAccessibleName(label);
     }
-    row->addWidget(button_);
+    row->addWidget(button_, 0, Qt::AlignVCenter);  // as high as its title's lines
     row->addStretch(1);
     setOptions(options);
 }

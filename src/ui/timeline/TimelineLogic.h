@@ -35,11 +35,15 @@ inline double trackDuration(double length) {
     return std::isfinite(length) ? length : 0.1;
 }
 
-// The lane's height for the height the host gives the track: 28 to 60 px.
-inline double laneHeight(double height) {
-    const double l = std::isfinite(height) ? height - 62 - markerBand : 0;
+// The lane's height for the height the host gives the track, once the ruler, the gaps, the
+// handles' tabs and an information row `info` high have theirs: 28 to 60 px.
+inline double laneHeight(double height, double info = infoHeight) {
+    const double l = std::isfinite(height) ? height - (44 + info) - markerBand : 0;
     return std::min(std::max(l, 28.0), 60.0);
 }
+
+// The least height of a track whose information row is `info` high: the lane at its least.
+inline double leastTrackHeight(double info = infoHeight) { return 44 + info + markerBand + 28; }
 
 // Where the time sits on a track W px wide; 0 while the track has no width.
 inline double xOf(double t, double D, double W) {

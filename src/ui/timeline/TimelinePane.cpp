@@ -312,6 +312,22 @@ QString TimelinePane::title() const {
     return QStringLiteral("Timeline — Chapters");
 }
 
+int TimelinePane::leastHeight(int width) const {
+    const QWidget* header = pane_->header();
+    const int tools = header->hasHeightForWidth() ? header->heightForWidth(width) : header->sizeHint().height();
+    // The hint wraps into whatever room there is; the track and the strip have a least height,
+    // the track's growing as its information row takes more lines in a narrow pane.
+    const QWidget* shown = stack_->currentWidget();
+    int content = 0;
+    if (track_ && shown == trackBox_) {
+        const QMargins inset = trackBox_->layout()->contentsMargins();
+        content = inset.top() + track_->leastHeight(width - inset.left() - inset.right()) + inset.bottom();
+    } else if (shown && shown != hint_) {
+        content = std::max(shown->minimumHeight(), shown->minimumSizeHint().height());
+    }
+    return std::max(header->minimumHeight(), tools) + content;
+}
+
 void TimelinePane::pickChapter(const std::optional<UUID>& chapter) {
     selectedChapter_ = chapter;
     if (track_) track_->setSelectedChapter(chapter);

@@ -37,6 +37,10 @@ public:
     // Sets the item's In (isIn) or Out point at the playhead: one undo step, none when unchanged.
     void setTrim(const UUID& media, bool isIn);
 
+    // The least height that shows the title bar's tools and the track whole when the pane is
+    // `width` wide (the tools take more lines in a narrow pane).
+    int leastHeight(int width) const;
+
     const std::optional<UUID>& selectedChapter() const { return selectedChapter_; }
     TimelineTrack* track() const;
     PlaylistTrack* strip() const;

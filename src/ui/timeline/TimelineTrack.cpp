@@ -6,6 +6,7 @@
 #include "editor/ViewerMedia.h"
 #include "model/FormatTime.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/FlowRow.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/TimelineAccessible.h"
@@ -54,8 +55,7 @@ TimelineTrack::TimelineTrack(AppModel& model, const MediaItem& item, QWidget* pa
     setObjectName(QStringLiteral("timelineTrack"));
     setAccessibleName(QStringLiteral("Timeline of ") + qs(item.name));
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumHeight(int(L::rulerHeight + L::rowGap + L::markerBand + 28 + 20 + L::rowGap + L::infoHeight));
-    auto* row = new QHBoxLayout(info_);
+    auto* row = new FlowRow(info_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     time_ = infoLabel(info_, Qt::white, true);
@@ -134,11 +134,11 @@ double TimelineTrack::xOf(double t) const { return L::xOf(t, duration(), width()
 double TimelineTrack::stripTop() const { return L::rulerHeight + L::rowGap; }
 
 QRectF TimelineTrack::laneRect() const {
-    return QRectF(0, stripTop() + L::markerBand, width(), L::laneHeight(height()));
+    return QRectF(0, stripTop() + L::markerBand, width(), L::laneHeight(height(), infoHeight_));
 }
 
 QRectF TimelineTrack::markRect(double t) const {
-    const double lane = L::laneHeight(height());
+    const double lane = L::laneHeight(height(), infoHeight_);
     return QRectF(xOf(t) - 17, stripTop(), 34, L::markerBand + lane);
 }
 
@@ -174,7 +174,7 @@ std::vector<TimelineTrack::Part> TimelineTrack::parts() const {
     const double t = model_.playhead();
     const double x = xOf(t);
     list.push_back({Part::playhead, 0, QStringLiteral("Playhead"), qs(formatTime(t)),
-                    QRectF(x - 1, stripTop(), 2, L::markerBand + L::laneHeight(height()) + 6)});
+                    QRectF(x - 1, stripTop(), 2, L::markerBand + L::laneHeight(height(), infoHeight_) + 6)});
     return list;
 }
 
@@ -199,6 +199,24 @@ void TimelineTrack::refreshInfo() {
     name_->setVisible(chapter != nullptr);
     // The field keeps what is being typed; another chapter shows its own name.
     if (chapter && name_->text() != qs(chapter->name)) name_->setText(qs(chapter->name));
+    placeInfo();
+}
+
+int TimelineTrack::infoHeightFor(int width) const {
+    return std::max(int(L::infoHeight), info_->layout()->heightForWidth(std::max(width, 1)));
+}
+
+int TimelineTrack::leastHeight(int width) const {
+    return int(std::ceil(L::leastTrackHeight(infoHeightFor(width))));
+}
+
+// The row is as high as its letters and the name field need, on as many lines as the width
+// takes (more than the design's 18 px with larger text or in a narrow pane); the lane gives way
+// down to its least height, and the track stands no lower than that.
+void TimelineTrack::placeInfo() {
+    infoHeight_ = infoHeightFor(width());
+    setMinimumHeight(leastHeight(width()));
+    info_->setGeometry(0, height() - infoHeight_, width(), infoHeight_);
 }
 
 // ---- thumbnails
@@ -303,7 +321,7 @@ void TimelineTrack::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double W = width();
     const double D = duration();
-    const double lane = L::laneHeight(height());
+    const double lane = L::laneHeight(height(), infoHeight_);
     const double top = stripTop();
     if (W <= 0) return;
 
@@ -388,7 +406,7 @@ void TimelineTrack::paintEvent(QPaintEvent*) {
 }
 
 void TimelineTrack::resizeEvent(QResizeEvent*) {
-    info_->setGeometry(0, int(height() - L::infoHeight), width(), int(L::infoHeight));
+    placeInfo();
     loadThumbs();
 }
 
@@ -402,7 +420,7 @@ void TimelineTrack::mousePressEvent(QMouseEvent* event) {
     // Before its first layout, or in a collapsed pane, the track names no time at all.
     if (event->button() != Qt::LeftButton || width() <= 0) return;
     const QPointF at = event->position();
-    if (at.y() < stripTop() || at.y() > height() - L::infoHeight - L::rowGap) return;
+    if (at.y() < stripTop() || at.y() > height() - infoHeight_ - L::rowGap) return;
     pressX_ = at.x();
     dragging_ = false;
     grabbedChapter_.reset();
@@ -464,7 +482,7 @@ void TimelineTrack::mouseReleaseEvent(QMouseEvent* event) {
 void TimelineTrack::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || width() <= 0) return;
     const QPointF at = event->position();
-    if (at.y() < stripTop() || at.y() > height() - L::infoHeight - L::rowGap) return;
+    if (at.y() < stripTop() || at.y() > height() - infoHeight_ - L::rowGap) return;
     // The first click moved the playhead here already; a slideshow takes no chapters.
     if (!isSlideshow()) model_.media().addChapter(item_.id, model_.playhead());
     grab_ = Grab::none;

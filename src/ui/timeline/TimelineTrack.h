@@ -44,6 +44,10 @@ public:
     const MediaItem& item() const { return item_; }
     bool isSlideshow() const { return item_.kind == MediaKind::slideshow; }
 
+    // The least height that shows the ruler, the strip and the whole information row when the
+    // track is `width` wide.
+    int leastHeight(int width) const;
+
     const std::optional<UUID>& selectedChapter() const { return selected_; }
     void setSelectedChapter(const std::optional<UUID>& chapter);
 
@@ -108,6 +112,8 @@ protected:
 private:
     enum class Grab { none, scrub, mark, inHandle, outHandle };
     void refreshInfo();
+    int infoHeightFor(int width) const;
+    void placeInfo();
     void loadThumbs();
     void loadSlot(int generation, int slot);
     void pick(const std::optional<UUID>& chapter);
@@ -141,6 +147,7 @@ private:
     QLabel* count_;
     QLabel* trim_;
     QLineEdit* name_;
+    int infoHeight_ = 0;  // the information row's height
     std::map<int, unsigned> partIds_;
 };
 

@@ -56,6 +56,25 @@ TEST(MainViewLogic, TimelineHeight) {
     for (const Case& c : cases) EXPECT_EQ(timelineHeight(c.height, c.stored), c.timeline) << c.height << " " << c.stored;
 }
 
+// What the tools and the track need to show whole raises the least height above 120.
+TEST(MainViewLogic, TimelineHeightMakesRoomForItsContent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double height, stored, least, timeline;
+    } cases[] = {
+        {600, 0, 182, 182},    // the lowest window with tools on two lines: above 0.24 × H
+        {600, 0, 100, 144},    // content that fits 0.24 × H changes nothing
+        {900, 0, 182, 182},    // above the automatic 170
+        {900, 0, 150, 170},
+        {600, 130, 182, 182},  // a dragged height under what the content needs
+        {600, 300, 182, 300},
+        {380, 0, 182, 182},    // a short row: the content before the viewer's 260
+        {600, 0, nan, 144},    // nothing known: the rule alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timelineHeight(c.height, c.stored, c.least), c.timeline) << c.height << " " << c.stored << " " << c.least;
+}
+
 TEST(MainViewLogic, DraggingStoresTheClampedHeight) {
     struct Case {
         double height, start, dy, stored;
@@ -67,6 +86,8 @@ TEST(MainViewLogic, DraggingStoresTheClampedHeight) {
         {300, 170, -50, 120},   // no room at all: 120
     };
     for (const Case& c : cases) EXPECT_EQ(draggedHeight(c.height, c.start, c.dy), c.stored) << c.height << " " << c.dy;
+    EXPECT_EQ(draggedHeight(600, 182, 500, 182), 182);  // far down: what the content needs
+    EXPECT_EQ(draggedHeight(600, 182, -50, 182), 232);
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Pane.h"
 #include "ui/theme/Theme.h"
+#include "ui/timeline/TimelineTrack.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,37 @@ protected:
         return [this] { return view->timeline()->findChild<ui::Pane*>()->header(); };
     }
 
+    // The whole timeline pane: its tools, and the track, strip or hint below them.
+    std::function<QWidget*()> timelinePane() const {
+        return [this] { return view->timeline(); };
+    }
+
+    // A trimmed video with a chapter picked: the track shows its every line (ruler, strip, the
+    // time, the chapter count, the trim summary and the chapter's name field).
+    std::string trimmedVideoProblems() {
+        MediaItem item = project().media[0];
+        item.id = UUID::random();
+        item.name = "Trimmed holiday";
+        item.inPoint = 0.1 * item.info.duration, item.outPoint = 0.9 * item.info.duration;
+        Chapter chapter;
+        chapter.time = 0.5 * item.info.duration;
+        chapter.name = "The walk";
+        item.chapters = {chapter};
+        put([&](Project& p) { p.media.push_back(item); });
+        model->setSelection(Selection::media(item.id));
+        settleLayout();
+        auto* track = view->timeline()->findChild<ui::TimelineTrack*>();
+        if (!track) return "[trimmed video] shows no track\n";
+        track->setSelectedChapter(chapter.id);  // as a click on its mark does
+        emit track->chapterPicked(chapter.id);
+        settleLayout();
+        if (!track->nameField()->isVisible()) return "[trimmed video] shows no chapter name field\n";
+        uitest::saveShot(view.get(), "fit-trimmed video" + suffix());
+        const QStringList problems = uitest::layoutProblems(view->timeline());
+        if (problems.isEmpty()) return {};
+        return "[trimmed video]\n  " + problems.join("\n  ").toStdString() + "\n";
+    }
+
     std::string suffix() const { return textScale() != 1 ? " large" : ""; }
 
     // Each state in turn; the problems found in the inspector (or the pane `part` picks), by state.
@@ -272,6 +305,16 @@ TEST_F(InspectorFitLarge, EveryInspectorFitsTheNarrowestColumn) { EXPECT_EQ(insp
 TEST_F(InspectorFit, TimelineToolsFitTheNarrowestColumn) { EXPECT_EQ(inspectorProblems(timelineHeader()), ""); }
 
 TEST_F(InspectorFitLarge, TimelineToolsFitTheNarrowestColumn) { EXPECT_EQ(inspectorProblems(timelineHeader()), ""); }
+
+// Below the tools the track stacks a ruler, its strip and a line of time, chapter count, trim and
+// chapter name: at the lowest window the automatic height must leave room for all of them.
+TEST_F(InspectorFit, TheTimelineTrackFitsTheLowestWindow) {
+    EXPECT_EQ(inspectorProblems(timelinePane()) + trimmedVideoProblems(), "");
+}
+
+TEST_F(InspectorFitLarge, TheTimelineTrackFitsTheLowestWindow) {
+    EXPECT_EQ(inspectorProblems(timelinePane()) + trimmedVideoProblems(), "");
+}
 
 TEST_F(InspectorFit, EverySheetFitsTheNarrowestWindow) { EXPECT_EQ(sheetProblems(), ""); }
 

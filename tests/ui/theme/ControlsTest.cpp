@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,43 @@ TEST_F(themeControls, MenuTitleEndsWithAnEllipsis) {
         for (int x = 140 - 9 - 10; x < 140 - 9; ++x)
             if (qGray(image.pixel(x, y)) > 150) ++lit;
     EXPECT_GT(lit, 4);
+}
+
+// A picker's title is the only place its choice reads without opening the menu: in a narrow
+// column it takes a second line rather than cut the words that tell the choices apart.
+TEST_F(themeControls, APickerTitleWrapsInANarrowColumn) {
+    struct Case {
+        int width;
+        bool twoLines;
+    } cases[] = {{226, true}, {420, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        QWidget column;
+        auto* layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* picker = new ui::NavyPicker(QStringLiteral("Picture"),
+                                          {{1, QStringLiteral("Fill (fills the frame, edges cut off)")}}, &column);
+        picker->setSelection(1);
+        layout->addWidget(picker);
+        layout->addStretch(1);
+        column.resize(c.width, 200);
+        column.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+        ui::NavyMenu* button = picker->button();
+        EXPECT_EQ(button->height() > 22, c.twoLines) << button->height();
+        if (!c.twoLines) continue;
+        // Letters in both halves of the title's room, left of the chevron.
+        const QImage image = grabbed(button);
+        const auto litBetween = [&](int top, int bottom) {
+            int lit = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 9; x < image.width() - 30; ++x)
+                    if (qGray(image.pixel(x, y)) > 150) ++lit;
+            return lit;
+        };
+        EXPECT_GT(litBetween(2, image.height() / 2 - 1), 20);
+        EXPECT_GT(litBetween(image.height() / 2 + 1, image.height() - 2), 20);
+    }
 }
 
 TEST_F(themeControls, NavyButtonLabels) {
