@@ -19,8 +19,7 @@ e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" = '1180 720' ]" ||
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 fits() { # state
-  sleep 1
-  e2e_grab "$window" "$E2E_WORK/fit-$1.png"
+  e2e_wait_still "$window" "$E2E_WORK/fit-$1.png" 20 || e2e_fail "with $1 selected the window never stopped changing"
   /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/extents.py" tamber "Inspector" >"$E2E_WORK/fit-$1.txt" ||
     e2e_fail "with $1 selected, controls lie outside: $(head -5 "$E2E_WORK/fit-$1.txt")"
 }
