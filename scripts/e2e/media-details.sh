@@ -14,6 +14,7 @@ file="$P/Demo.tamber"
 
 e2e_start_tamber "$file"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 # Nothing selected (Project Settings, Ctrl+Shift+,): the project inspector. Demo opens with its
 # first menu selected.

@@ -12,6 +12,7 @@ bash "$E2E_ROOT/samples/make-media.sh" "$P"
 
 e2e_start_tamber "$P/Demo.tamber"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
 xdotool windowsize --sync "$window" 1180 720 || true
 e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" = '1180 720' ]" ||

@@ -14,6 +14,7 @@ resave() {
   local project=$1 label=$2 window
   e2e_start_tamber "$project"
   window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+  e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
   e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open $project"
   e2e_activate "$window" || e2e_fail "the editor never became the active window"
   e2e_key ctrl+shift+comma

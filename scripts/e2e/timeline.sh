@@ -13,6 +13,7 @@ cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 
 e2e_start_tamber "$P/Demo.tamber"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 e2e_click "2. Walk" "list item"
 e2e_locate "Thumbnails" "image" 15 >/dev/null || e2e_fail "AT-SPI finds no \"Thumbnails\" lane on the timeline"

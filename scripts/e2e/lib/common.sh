@@ -37,14 +37,29 @@ e2e_windows() {
   xdotool search --onlyvisible --name "^$1\$" || true
 }
 
-# Waits up to SECONDS (10) until no visible window is named exactly NAME.
-e2e_wait_gone() {
-  local limit=${2:-10} waited=0
-  while [ -n "$(e2e_windows "$1")" ]; do
-    ((waited >= limit * 10)) && return 1
-    sleep 0.1
-    waited=$((waited + 1))
+# Waits up to SECONDS (15) until the window WINDOW-ID shows the editor (at least 1300 px wide) and
+# has stopped moving: a project opened at launch grows the window from the start screen's frame,
+# and the window manager then places it again, taking every control with it.
+# On a busy machine the window manager has been seen to place the window while it still had the
+# size it first showed with, so that the grown editor sticks out past the screen's bottom right;
+# that is said loudly and the window moved back, as a person would drag it, so that the case
+# still tests what it is about.
+e2e_wait_editor() {
+  local window=$1 limit=${2:-15} deadline before now x y w h sw sh
+  deadline=$((SECONDS + limit))
+  while :; do
+    before="$(e2e_window_position "$window") $(e2e_window_size "$window")"
+    sleep 0.2
+    now="$(e2e_window_position "$window") $(e2e_window_size "$window")"
+    [ "$before" = "$now" ] && (($(e2e_window_width "$window") >= 1300)) && break
+    ((SECONDS < deadline)) || return 1
   done
+  read -r x y w h <<<"$now"
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  ((x + w <= sw && y + h <= sh)) && return 0
+  echo "e2e $E2E_CASE: NOTE: the editor opened at $x $y, $w × $h, past the screen's edge; moved back" >&2
+  xdotool windowmove --sync "$window" 0 0 || true
+  e2e_wait_for 5 "read -r x y < <(e2e_window_position $window) && ((x + $w <= $sw && y + $h <= $sh))"
 }
 
 # Gives the window WINDOW-ID the keyboard and waits up to SECONDS (5) until the window manager
@@ -68,12 +83,18 @@ e2e_lies_under() { /usr/bin/python3 "$E2E_HERE/under.py" "$@"; }
 # found while its pane is still being laid out may have moved by the time the pointer gets there,
 # so it is found again until the pointer is over it, for up to SECONDS (10).
 e2e_click() {
-  local x y w h cx cy deadline=$((SECONDS + ${3:-10}))
+  local x y w h cx cy at deadline=$((SECONDS + ${3:-10}))
   while :; do
     read -r x y w h < <(e2e_locate "$1" "$2") || e2e_fail "no $2 named \"$1\""
     cx=$((x + w / 2)) cy=$((y + h / 2))
     xdotool mousemove --sync "$cx" "$cy"
-    e2e_lies_under "$1" "$2" "$cx" "$cy" 2>"$E2E_WORK/under.err" && break
+    # A point off the screen leaves the pointer at its edge.
+    at=$(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/')
+    if [ "$at" != "$cx $cy" ]; then
+      echo "the middle $cx $cy lies off the screen (the pointer stopped at $at)" >"$E2E_WORK/under.err"
+    elif e2e_lies_under "$1" "$2" "$cx" "$cy" 2>"$E2E_WORK/under.err"; then
+      break
+    fi
     ((SECONDS < deadline)) || e2e_fail "the pointer never rested on the $2 named \"$1\": $(cat "$E2E_WORK/under.err")"
     sleep 0.2
   done
