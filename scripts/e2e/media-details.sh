@@ -22,6 +22,7 @@ e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor di
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key ctrl+shift+comma
 e2e_click "Disc label" "text"
+e2e_wait_focus "text: Disc label" 10 || e2e_fail "the click did not give the field \"Disc label\" the keys"
 e2e_key ctrl+a
 e2e_type "my disc 2"
 e2e_wait_for 10 "[ \"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text text 0 | tr ' a-z' '_A-Z')\" = MY_DISC_2 ]" ||

@@ -18,11 +18,18 @@ resave() {
   e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open $project"
   e2e_activate "$window" || e2e_fail "the editor never became the active window"
   e2e_key ctrl+shift+comma
-  e2e_click "Disc label" "text"
-  e2e_key ctrl+a
-  e2e_type "$label"
-  e2e_wait_for 20 "[ \"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text text 0)\" = '$label' ]" ||
-    e2e_fail "the field \"Disc label\" never showed $label"
+  # Typed once the field has the keys; a click while the inspector is still being built for
+  # Project Settings can land beside the field, and is made again.
+  local try shown=
+  for try in 1 2 3; do
+    e2e_click "Disc label" "text"
+    e2e_wait_focus "text: Disc label" 5 || continue
+    e2e_key ctrl+a
+    e2e_type "$label"
+    e2e_wait_for 10 "[ \"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text text 0)\" = '$label' ]" &&
+      shown=yes && break
+  done
+  [ -n "$shown" ] || e2e_fail "the field \"Disc label\" never showed $label (the focus: $(/usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/focus.py" one 0 2>&1))"
   e2e_key ctrl+s
   e2e_wait_for 10 "[ \"\$(jq -r .discLabel '$project')\" = '$label' ]" ||
     e2e_fail "the saved disc label of $project is $(jq -r .discLabel "$project"), wanted $label"
