@@ -23,7 +23,8 @@ resave() {
   local try shown=
   for try in 1 2 3; do
     e2e_click "Disc label" "text"
-    e2e_wait_focus "text: Disc label" 5 || continue
+    # (Asked of the field alone: older binaries also report the focus on the list's row.)
+    e2e_wait_for 5 "/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text focused 0" || continue
     e2e_key ctrl+a
     e2e_type "$label"
     e2e_wait_for 10 "[ \"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text text 0)\" = '$label' ]" &&
