@@ -5,7 +5,11 @@
 # Compared: every IFO and BUP; index.bdmv, MovieObject.bdmv, the playlists and the clip
 # information; the cue sheet. Encodes run with TAMBER_REPEATABLE=1 so that both sides encode
 # the same pictures.
-# Usage: [KINDS="dvd bluray vcd"] scripts/compare-discs.sh BEFORE_TAMBER AFTER_TAMBER [WORK_FOLDER]
+# With SAVED=1 it also compares the projects each binary saves: the end-to-end case resave opens
+# the sample projects and the gesture cases' Demo in each binary's windows, changes their disc
+# label and saves them; the saved files must be the same byte for byte (KINDS=none then skips
+# the discs).
+# Usage: [KINDS="dvd bluray vcd"] [SAVED=1] scripts/compare-discs.sh BEFORE_TAMBER AFTER_TAMBER [WORK_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +42,46 @@ navigation() {
 }
 
 failed=0
+
+# The saved projects: the case runs with each binary beside this tree's test helpers.
+saved() {
+  local side binary bin status
+  for side in before after; do
+    binary="$before"
+    [ "$side" = after ] && binary="$after"
+    bin="$work/saved/$side/bin"
+    rm -rf "$work/saved/$side"
+    mkdir -p "$bin"
+    ln -s "$binary" "$bin/tamber"
+    for helper in tamber-pixel-probe tamber-drag-source; do
+      ln -s "$(realpath "${TAMBER_BUILD_DIR:-build}/$helper")" "$bin/$helper"
+    done
+    status=0
+    TAMBER_BUILD_DIR="$bin" TAMBER_SAVED="$work/saved/$side/projects" bash scripts/e2e/run.sh resave \
+      >"$work/saved/$side/run.log" 2>&1 || status=$?
+    if [ "$status" != 0 ]; then
+      echo "saved projects: the $side run failed (see $work/saved/$side/run.log)"
+      return 1
+    fi
+  done
+  local file differ=0
+  for file in "$work/saved/before/projects"/*.tamber; do
+    file=$(basename "$file")
+    if cmp -s "$work/saved/before/projects/$file" "$work/saved/after/projects/$file"; then
+      echo "saved projects: $file identical"
+    else
+      echo "saved projects: $file differs"
+      diff "$work/saved/before/projects/$file" "$work/saved/after/projects/$file" | head -20 || true
+      differ=1
+    fi
+  done
+  return "$differ"
+}
+if [ "${SAVED:-}" = 1 ]; then
+  saved || failed=1
+fi
+
+[ "${KINDS:-}" != none ] || exit "$failed"
 for kind in ${KINDS:-dvd bluray vcd}; do
   for side in before after; do
     folder="$work/$side/$kind"

@@ -8,6 +8,7 @@ cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 printf '[General]\nrecentProjects=%s\n' "$P/Demo.tamber" >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
 held='"Demo" is already open in another Tamber window or copy of Tamber. Close it there first.'
 
+# The other copy: a process that holds the lock for as long as the case may need it.
 flock "$P/.Demo.tamber.lock" sleep 60 &
 holder=$!
 e2e_wait_for 5 "[ -e '$P/.Demo.tamber.lock' ]" || e2e_fail "flock made no lock file"

@@ -15,16 +15,16 @@ printf '[General]\noutputChoice=folder\n' >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
 e2e_start_tamber "$P/Demo/Demo.tamber"
 window=$(e2e_wait_window Tamber 20) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
 e2e_wait_for 20 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
-sleep 1
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+e2e_locate "Build Disc" "push button" 20 >/dev/null || e2e_fail "the editor did not show Demo"
+e2e_activate "$window" || e2e_fail "the editor never became the active window"
 e2e_key ctrl+b
-sheet=$(e2e_wait_window "Build Disc" 10) || e2e_fail "Ctrl+B opened no window named Build Disc"
+sheet=$(e2e_wait_window "Build Disc" 20) || e2e_fail "Ctrl+B opened no window named Build Disc"
 atspi "Disc Folder Only" "radio button" checked 10 ||
   e2e_fail "\"Disc Folder Only\" is not the checked output (its role: $(atspi "Disc Folder Only" "*" role 2 || true))"
 
 # Return starts the build once the project has been checked.
 e2e_locate "Build" "push button" 10 >/dev/null || e2e_fail "no Build button"
-xdotool windowactivate --sync "$sheet" 2>/dev/null || true
+e2e_activate "$sheet" || e2e_fail "the Build Disc sheet never became the active window"
 e2e_key Return
 result=$(atspi --prefix "Disc folder ready." "status bar" name 600) ||
   e2e_fail "no \"Disc folder ready.\" within 10 minutes ($(atspi --prefix "" "status bar" name 1 || true))"
@@ -33,10 +33,9 @@ read -r current maximum < <(atspi "Build progress" "progress bar" value 5) || e2
 awk -v c="$current" -v m="$maximum" 'BEGIN {exit !(c == m && m > 0)}' || e2e_fail "the bar is at $current of $maximum"
 e2e_locate "Show Report" "push button" 5 >/dev/null || e2e_fail "no Show Report button"
 e2e_locate "Show in Folder" "push button" 5 >/dev/null || e2e_fail "no Show in Folder button"
-sleep 0.5
-e2e_grab "$sheet" "$E2E_WORK/sheet.png"
-green=$(e2e_count_near "$E2E_WORK/sheet.png" 48 209 88 12)
-((green >= 60)) || e2e_fail "the result line: $green pixels of green, wanted at least 60"
+# The result line is drawn green once the sheet has painted its new state.
+e2e_wait_colour "$sheet" "$E2E_WORK/sheet.png" 48 209 88 12 60 10 ||
+  e2e_fail "the result line: $E2E_COUNT pixels of green, wanted at least 60"
 
 if [ -n "${TAMBER_SHOTS:-}" ]; then
   mkdir -p "$TAMBER_SHOTS"

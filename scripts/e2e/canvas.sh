@@ -16,7 +16,7 @@ x_of() { jq '.menus[0].elements[4].frame[0][0]' "$file"; }
 
 e2e_start_tamber "$file"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-sleep 1
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 # Nothing is selected: the first menu shows read-only; a click selects it.
 e2e_click "Main Menu" "canvas"
@@ -24,11 +24,9 @@ e2e_locate "By the River" "push button" 10 >/dev/null ||
   e2e_fail "after the click the canvas shows no accessible child named \"By the River\""
 
 e2e_click "By the River" "push button"
-sleep 0.3
-for _ in 1 2 3 4; do
-  e2e_key shift+Right
-  sleep 0.1
-done
+e2e_wait_focus "push button: By the River" 10 || e2e_fail "the click did not give \"By the River\" the keys"
+# The keys are handled in the order they come, the save after the moves.
+e2e_key shift+Right shift+Right shift+Right shift+Right
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(x_of)\" = 452 ]" || e2e_fail "after four Shift+Right the saved x is $(x_of), wanted 452"
 
@@ -38,18 +36,16 @@ startx=$((x + w / 2)) starty=$((y + h / 2))
 xdotool mousemove --sync "$startx" "$starty" mousedown 1
 for step in $(seq 1 10); do
   xdotool mousemove --sync $((startx - 6 * step)) $((starty - 9 * step))
-  sleep 0.03
 done
-sleep 0.2
+# It is let go once the element has followed the pointer.
+e2e_wait_for 10 "read -r nx ny _ < <(e2e_locate 'By the River' 'push button' 0) && ((nx < x - 30 && ny < y - 45))" ||
+  e2e_fail "\"By the River\" did not follow the pointer ($(e2e_locate 'By the River' 'push button' 0 || true), from $x $y)"
 xdotool mouseup 1
-sleep 0.3
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(x_of)\" != 452 ]" || e2e_fail "the drag left the saved x at 452"
 moved=$(jq -c '.menus[0].elements[4].frame' "$file")
 
-e2e_key ctrl+z
-sleep 0.3
-e2e_key ctrl+s
+e2e_key ctrl+z ctrl+s
 e2e_wait_for 10 "[ \"\$(x_of)\" = 452 ]" ||
   e2e_fail "one Ctrl+Z after the drag (to $moved) saved x = $(x_of), wanted 452"
 

@@ -8,6 +8,7 @@ cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 
 e2e_start_tamber "$P/Demo.tamber"
 window=$(e2e_wait_window Tamber 10) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 e2e_wait_for 10 "[ \"\$(e2e_window_size $window)\" = '1500 940' ]" ||
   e2e_fail "the editor is $(e2e_window_size "$window"), wanted 1500 940"
 
@@ -16,17 +17,11 @@ for name in "Import Media" "New Menu" "Preview Disc" "Build Disc" "SAVE PROJECT"
 done
 
 # The first frame may take a moment to reach the screen.
-for _ in $(seq 50); do
-  e2e_grab "$window" "$E2E_WORK/editor.png"
-  convert "$E2E_WORK/editor.png" -crop 1500x64+0+0 +repage "$E2E_WORK/top.png"
-  red=$(e2e_count_near "$E2E_WORK/top.png" 216 57 43 2)
-  ((red >= 100)) && break
-  sleep 0.1
-done
-((red >= 100)) || e2e_fail "the top 64 px hold $red pixels of the theme's red, wanted at least 100"
+e2e_wait_colour "$window" "$E2E_WORK/top.png" 216 57 43 2 100 10 1500x64+0+0 ||
+  e2e_fail "the top 64 px hold $E2E_COUNT pixels of the theme's red, wanted at least 100"
 
 e2e_click "Preview Disc" "push button"
-e2e_wait_window "Preview Disc" 10 >/dev/null || e2e_fail "no window named Preview Disc after clicking Preview Disc"
+e2e_wait_window "Preview Disc" 30 >/dev/null || e2e_fail "no window named Preview Disc after clicking Preview Disc ($(tail -3 "$E2E_WORK/tamber.err"))"
 
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"

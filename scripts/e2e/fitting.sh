@@ -25,8 +25,9 @@ e2e_wait_for 10 "[ \"\$(e2e_window_size $window)\" = '1800 1000' ]" ||
 after=$(e2e_window_position "$window")
 [ "$before" = "$after" ] || e2e_fail "Demo reopened at $after, it was at $before"
 
+# The window manager answers the request within the editor's least size.
 xdotool windowsize --sync "$window" 800 600 || true
-sleep 0.5
+e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" != '1800 1000' ]" || e2e_fail "the editor kept 1800 × 1000"
 read -r w h <<<"$(e2e_window_size "$window")"
 ((w >= 1180 && h >= 720)) || e2e_fail "the editor shrank to $w × $h"
 

@@ -91,7 +91,8 @@ focus act "New Slideshow from Pictures…" "menu item" press 5 || e2e_fail "no m
 e2e_wait_for 10 "focus one 1 | grep -q 'File name'" || e2e_fail "New Slideshow opened no file dialog"
 e2e_type "$M/"
 e2e_key Return
-sleep 0.5
+# The dialog goes into the folder and empties its name field for the names.
+e2e_wait_for 10 "[ -z \"\$(atspi 'File name' text text 0)\" ]" || e2e_fail "Return on \"$M/\" did not go into the folder"
 e2e_type '"red.png" "blue.png"'
 e2e_key Return
 e2e_locate "Create Slideshow" "push button" 10 >/dev/null || e2e_fail "no New Slideshow sheet"
@@ -129,9 +130,7 @@ moved='[.menus[0].elements[]|select(.name=="Play Everything")][0].frame'
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq -r '$moved' '$P')\" != null ]" || e2e_fail "no element named Play Everything was saved"
 y0=$(jqp "$moved[0][1]")
-e2e_key shift+Down
-sleep 0.2
-e2e_key shift+Down
+e2e_key shift+Down shift+Down
 after "moving the button"
 e2e_key ctrl+s
 e2e_wait_for 10 "awk -v a=\"\$(jq -r '$moved[0][1]' '$P')\" -v b='$y0' 'BEGIN {d = a - b - 20; exit !(d < 0.01 && d > -0.01)}'" ||
@@ -145,21 +144,23 @@ focus act "1. Garden" "list item" toggle 5 || e2e_fail "the row 1. Garden has no
 atspi "Timeline of Garden" "*" name 10 >/dev/null || e2e_fail "the row's Toggle action did not show Garden's timeline"
 after "Toggle on the row 1. Garden"
 tab_to "Timeline of Garden/Playhead"
+# Each key waits for the one before it to have moved the playhead or set the mark.
 for second in 2 4; do
   e2e_key Home
   for _ in $(seq "$second"); do
     e2e_key shift+Right
-    sleep 0.1
   done
-  sleep 0.3
+  e2e_wait_value Playhead slider $((second - 1)).95 "$second.05" 10 ||
+    e2e_fail "Home and Shift+Right $second times left the playhead at ${E2E_VALUE:-none}"
   e2e_key m
-  sleep 0.3
+  e2e_wait_for 10 "atspi --prefix 'Chapter $((second / 2 + 1))' 'push button' name 0 >/dev/null 2>&1" ||
+    e2e_fail "m at $second s added no chapter mark"
   after "the chapter at $second s"
 done
 e2e_key Home shift+Right
-sleep 0.3
+e2e_wait_value Playhead slider 0.95 1.05 10 || e2e_fail "Home and Shift+Right left the playhead at ${E2E_VALUE:-none}"
 e2e_key i
-sleep 0.3
+e2e_wait_value "In point" slider 0.95 1.05 10 || e2e_fail "i left the In point at ${E2E_VALUE:-none}"
 after "the In point"
 e2e_key ctrl+s
 garden='[.media[]|select(.name=="Garden")][0]'
@@ -198,9 +199,10 @@ after "the build"
 e2e_key Escape
 after "closing the sheet"
 e2e_key ctrl+s
-sleep 1
 
-# 11. What was saved and what was built.
+# 11. What was saved and what was built: the checks wait for the save.
+e2e_wait_for 10 "[ \"\$(jq '$garden.chapters|length' '$P')\" = 2 ] && [ \"\$(jq '$garden.subtitles|length' '$P')\" = 1 ] &&
+  jq -e '.menus[0].buttons|map(.name)|index(\"Play Everything\") != null' '$P' >/dev/null" || true
 [ "$(jqp "$garden.chapters|length")" = 2 ] || e2e_fail "Garden's chapters: $(jqp "$garden.chapters")"
 awk -v a="$(jqp "$garden.chapters[0].time")" -v b="$(jqp "$garden.chapters[1].time")" \
   'BEGIN {exit !(a > 1.9 && a < 2.1 && b > 3.9 && b < 4.1)}' || e2e_fail "the chapters are not at 2 s and 4 s"

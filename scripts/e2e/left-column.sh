@@ -24,6 +24,7 @@ jq --argjson media "$items" '.name = "Four" | .media = $media | .menus = [] | .p
 e2e_start_tamber "$P/Four.tamber"
 window=$(e2e_wait_window Tamber 15) || true
 [ -n "$window" ] || e2e_fail "no window named Tamber within 15 s ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 for button in "Import Media" "New Playlist" "New Menu"; do
   e2e_locate "$button" "push button" >/dev/null || e2e_fail "AT-SPI finds no button named \"$button\""
@@ -38,13 +39,11 @@ endy=$((y3 + h3 * 3 / 4))
 xdotool mousemove --sync "$startx" "$starty" mousedown 1
 for step in $(seq 1 12); do
   xdotool mousemove --sync "$startx" $((starty + (endy - starty) * step / 12))
-  sleep 0.05
 done
-sleep 0.3
 xdotool mouseup 1
-sleep 0.5
+e2e_wait_for 10 "e2e_locate '1. B' 'list item' 0 >/dev/null 2>&1" || e2e_fail "after the drag no row is named \"1. B\""
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+e2e_activate "$window" || e2e_fail "the editor never became the active window"
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq -r '[.media[].name]|join(\",\")' '$P/Four.tamber')\" = 'B,C,A,D' ]" ||
   e2e_fail "the saved order is $(jq -r '[.media[].name]|join(",")' "$P/Four.tamber"), wanted B,C,A,D"

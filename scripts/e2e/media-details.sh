@@ -14,6 +14,7 @@ file="$P/Demo.tamber"
 
 e2e_start_tamber "$file"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 # Nothing selected (Project Settings, Ctrl+Shift+,): the project inspector. Demo opens with its
 # first menu selected.
@@ -21,9 +22,11 @@ e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor di
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 e2e_key ctrl+shift+comma
 e2e_click "Disc label" "text"
+e2e_wait_focus "text: Disc label" 10 || e2e_fail "the click did not give the field \"Disc label\" the keys"
 e2e_key ctrl+a
 e2e_type "my disc 2"
-sleep 0.3
+e2e_wait_for 10 "[ \"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Disc label' text text 0 | tr ' a-z' '_A-Z')\" = MY_DISC_2 ]" ||
+  e2e_fail "the field \"Disc label\" never showed what was typed"
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq -r .discLabel '$file')\" = MY_DISC_2 ]" ||
   e2e_fail "the saved disc label is $(jq -r .discLabel "$file"), wanted MY_DISC_2"
@@ -33,7 +36,8 @@ e2e_grab "$window" "$E2E_WORK/project-details.png"
 e2e_click "1. Intro" "list item"
 e2e_click "Add Subtitles…" "push button"
 # The dialog opens with its file name field focused.
-sleep 2
+e2e_wait_for 10 "/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/focus.py' one 1 2>/dev/null | grep -q 'File name'" ||
+  e2e_fail "Add Subtitles… opened no file dialog with its name field focused"
 e2e_type "$P/Assets/Media/Walk.srt"
 e2e_key Return
 e2e_wait_for 10 "e2e_locate 'Remove these subtitles' 'push button' 1 >/dev/null" ||

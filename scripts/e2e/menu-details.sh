@@ -1,6 +1,7 @@
 # The menu inspectors: on Demo, the "Main Menu" row and then its layer row "By the River" are
 # clicked by name, 300 typed into the field "X" and Return and Ctrl+S store 300 as the element's x;
-# "nan" typed into "Y" with Return leaves the saved file byte for byte.
+# "nan" typed into "Y" with Return changes nothing: the field shows the stored y again, and after
+# 301 is typed into X and saved the project differs from the one saved before only in that x.
 source "$E2E_LIB"
 
 e2e_need jq
@@ -12,11 +13,12 @@ file="$P/Demo.tamber"
 
 e2e_start_tamber "$file"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 e2e_click "Main Menu" "list item"
-read -r x y w h < <(e2e_locate "By the River" "list item" 15) || e2e_fail "AT-SPI finds no layer row named \"By the River\""
+e2e_locate "By the River" "list item" 15 >/dev/null || e2e_fail "AT-SPI finds no layer row named \"By the River\""
 # The middle of the row's name, away from its ticks.
-xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+e2e_click "By the River" "list item"
 
 # Types into a field found by name and commits with Return.
 commit() {
@@ -26,7 +28,6 @@ commit() {
   e2e_key ctrl+a
   e2e_type "$2"
   e2e_key Return
-  sleep 0.3
 }
 
 commit X 300
@@ -36,10 +37,18 @@ e2e_wait_for 10 "[ \"\$(jq '.menus[0].elements[4].frame[0][0]' '$file')\" = 300 
 cp "$file" "$E2E_WORK/saved.tamber"
 e2e_grab "$window" "$E2E_WORK/menu-details.png"
 
+y=$(jq '.menus[0].elements[4].frame[0][1]' "$file")
 commit Y nan
+e2e_wait_for 10 "awk -v t=\"\$(/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' Y text text 0)\" 'BEGIN {exit !(t == $y)}'" ||
+  e2e_fail "after \"nan\" and Return the field Y shows \"$(/usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/atspi.py" Y text text 0)\", not $y"
 e2e_key ctrl+s
-sleep 1
-cmp -s "$file" "$E2E_WORK/saved.tamber" || e2e_fail "\"nan\" in Y changed the saved project"
+# A later change and save show what the project held by then: any change "nan" made is in it.
+commit X 301
+e2e_key ctrl+s
+e2e_wait_for 10 "[ \"\$(jq '.menus[0].elements[4].frame[0][0]' '$file')\" = 301 ]" ||
+  e2e_fail "the saved x is $(jq '.menus[0].elements[4].frame[0][0]' "$file"), wanted 301"
+[ "$(jq -S '.menus[0].elements[4].frame[0][0] = 301' "$E2E_WORK/saved.tamber")" = "$(jq -S . "$file")" ] ||
+  e2e_fail "\"nan\" in Y changed the saved project: $(diff <(jq -S '.menus[0].elements[4].frame[0][0] = 301' "$E2E_WORK/saved.tamber") <(jq -S . "$file") | head -5)"
 
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"

@@ -12,6 +12,7 @@ bash "$E2E_ROOT/samples/make-media.sh" "$P"
 
 e2e_start_tamber "$P/Demo.tamber"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
 xdotool windowsize --sync "$window" 1180 720 || true
 e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" = '1180 720' ]" ||
@@ -19,8 +20,7 @@ e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" = '1180 720' ]" ||
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 fits() { # state
-  sleep 1
-  e2e_grab "$window" "$E2E_WORK/fit-$1.png"
+  e2e_wait_still "$window" "$E2E_WORK/fit-$1.png" 20 || e2e_fail "with $1 selected the window never stopped changing"
   /usr/bin/python3 "$E2E_ROOT/scripts/e2e/lib/extents.py" tamber "Inspector" >"$E2E_WORK/fit-$1.txt" ||
     e2e_fail "with $1 selected, controls lie outside: $(head -5 "$E2E_WORK/fit-$1.txt")"
 }

@@ -31,39 +31,48 @@ shoot() {
 
 e2e_start_tamber
 window=$(e2e_wait_window Tamber 10) || e2e_fail "no window named Tamber"
+# Each picture is taken once the window has stopped changing.
+settled() { e2e_wait_still "$1" "$E2E_WORK/still.png" 30 || e2e_fail "the window never settled for $2"; }
+
 e2e_click "Stop countdown" "push button"
-sleep 1
+e2e_wait_for 10 "! /usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' 'Stop countdown' 'push button' showing 0" ||
+  e2e_fail "the countdown did not stop"
+settled "$window" start-screen.png
 shoot "$window" start-screen.png
 
 e2e_click Demo "push button"
 e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
-sleep 1
+settled "$window" editor.png
 shoot "$window" editor.png
 
 # The menu inspector: the right-hand column with the main menu selected in the list.
 e2e_click "Main Menu" "list item"
-sleep 1
+e2e_locate "Delete Menu" "push button" 10 >/dev/null || e2e_fail "no menu inspector"
+settled "$window" editor-menu.png
 shoot "$window" editor-menu.png 330x940+1170+0
 
 # The first menu, clicked to edit it, with "By the River" selected on the canvas.
 e2e_click "Main Menu" "canvas"
 e2e_click "By the River" "push button"
-sleep 1
+e2e_wait_focus "push button: By the River" 10 || e2e_fail "the click did not select \"By the River\""
+settled "$window" canvas.png
 shoot "$window" canvas.png
 
 # The timeline with a video's thumbnails, chapters and handles.
 e2e_click "2. Walk" "list item"
-sleep 5
+e2e_locate "Thumbnails" "image" 10 >/dev/null || e2e_fail "no timeline for Walk"
+settled "$window" timeline.png
 shoot "$window" timeline.png
 
 # The media inspector: the right-hand column with a video selected.
 e2e_click "1. Intro" "list item"
-sleep 1.5
+e2e_locate "Add Subtitles…" "push button" 10 >/dev/null || e2e_fail "no media inspector for Intro"
+settled "$window" media-details.png
 shoot "$window" media-details.png 330x940+1170+0
 
 e2e_key ctrl+alt+p
 preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"
-sleep 2
+settled "$preview" preview.png
 shoot "$preview" preview.png
 kill "$TAMBER_PID"
 echo "e2e $E2E_CASE: passed"

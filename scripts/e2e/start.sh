@@ -21,14 +21,9 @@ frame=$(e2e_locate Tamber frame) || e2e_fail "AT-SPI finds no frame named Tamber
 read -r _ _ width height <<<"$frame"
 ((width > 0 && height > 0)) || e2e_fail "the Tamber frame has no area: $frame"
 
-# Let the first frame reach the screen before grabbing it.
-for _ in $(seq 50); do
-  e2e_grab "$window" "$E2E_WORK/start.png"
-  red=$(e2e_count_near "$E2E_WORK/start.png" 216 57 43 2)
-  ((red >= 200)) && break
-  sleep 0.1
-done
-((red >= 200)) || e2e_fail "the wordmark: $red pixels of the theme's red, wanted at least 200"
+# The first frame may take a moment to reach the screen.
+e2e_wait_colour "$window" "$E2E_WORK/start.png" 216 57 43 2 200 10 ||
+  e2e_fail "the wordmark: $E2E_COUNT pixels of the theme's red, wanted at least 200"
 
 # The picture 480i, reached with Shift+Tab from the name and chosen with Space, twice.
 xdotool windowactivate --sync "$window" 2>/dev/null || true

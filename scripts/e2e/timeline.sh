@@ -13,21 +13,25 @@ cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 
 e2e_start_tamber "$P/Demo.tamber"
 window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
 
 e2e_click "2. Walk" "list item"
-read -r x y w h < <(e2e_locate "Thumbnails" "image" 15) || e2e_fail "AT-SPI finds no \"Thumbnails\" lane on the timeline"
+e2e_locate "Thumbnails" "image" 15 >/dev/null || e2e_fail "AT-SPI finds no \"Thumbnails\" lane on the timeline"
 for part in "Chapter 2: Bridge|push button" "Chapter 3: River|push button" "In point|slider" "Out point|slider" \
   "Playhead|slider" "Add Chapter|push button" "Auto Chapters|push button" "Minutes between chapters|text"; do
   e2e_locate "${part%%|*}" "${part##*|}" >/dev/null || e2e_fail "AT-SPI finds no ${part##*|} named \"${part%%|*}\""
 done
 
-xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-# On a busy machine the click may take a moment to move the playhead and focus the track.
-sleep 1
+# The click moves the playhead to the middle and gives the track the keys; each key waits for the
+# one before it to have done its work.
+e2e_click "Thumbnails" "image"
+e2e_wait_value Playhead slider 3.5 4.5 15 || e2e_fail "the click on the middle left the playhead at ${E2E_VALUE:-none}"
+e2e_wait_focus "slider: Playhead" 10 || e2e_fail "the click on the track did not give it the keys"
 e2e_key m
-sleep 0.5
+e2e_wait_for 10 "/usr/bin/python3 '$E2E_ROOT/scripts/e2e/lib/atspi.py' --prefix 'Chapter 4' 'push button' name 0 >/dev/null 2>&1" ||
+  e2e_fail "m added no third chapter mark"
 e2e_key i
-sleep 0.5
+e2e_wait_value "In point" slider 3.5 4.5 10 || e2e_fail "i left the In point at ${E2E_VALUE:-none}"
 e2e_grab "$window" "$E2E_WORK/timeline.png"
 e2e_key ctrl+s
 e2e_wait_for 10 "[ \"\$(jq '.media[1].chapters|length' '$P/Demo.tamber')\" = 3 ]" ||

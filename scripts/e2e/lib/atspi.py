@@ -2,8 +2,9 @@
 """Asks the session's accessibility bus about one object, found by AT-SPI role name and by its
 name (exactly, or with --prefix its beginning), waiting until it appears or the limit passes.
 Usage: atspi.py [--prefix] NAME ROLE WHAT [SECONDS]
-ROLE "*" takes any role. WHAT: "name" prints the full name, "role" its role name; "checked" exits 0 when it is checked, 1 when not; "value"
-prints "current maximum" of its value; "text" prints the text it holds (a field's contents)."""
+ROLE "*" takes any role. WHAT: "name" prints the full name, "role" its role name; "checked" exits 0 when it is checked, 1 when not; "showing"
+and "focused" likewise when it shows and when it has the focus; "value" prints "current maximum"
+of its value; "text" prints the text it holds (a field's contents)."""
 import sys
 import time
 
@@ -47,6 +48,10 @@ def main():
                 return 0
             if what == "checked":
                 return 0 if found.getState().contains(pyatspi.STATE_CHECKED) else 1
+            if what == "showing":
+                return 0 if found.getState().contains(pyatspi.STATE_SHOWING) else 1
+            if what == "focused":
+                return 0 if found.getState().contains(pyatspi.STATE_FOCUSED) else 1
             if what == "text":
                 print(found.queryText().getText(0, -1))
                 return 0

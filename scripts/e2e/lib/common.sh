@@ -37,17 +37,68 @@ e2e_windows() {
   xdotool search --onlyvisible --name "^$1\$" || true
 }
 
+# Waits up to SECONDS (15) until the window WINDOW-ID shows the editor (at least 1300 px wide) and
+# has stopped moving: a project opened at launch grows the window from the start screen's frame,
+# and the window manager then places it again, taking every control with it.
+# On a busy machine the window manager has been seen to place the window while it still had the
+# size it first showed with, so that the grown editor sticks out past the screen's bottom right;
+# that is said loudly and the window moved back, as a person would drag it, so that the case
+# still tests what it is about.
+e2e_wait_editor() {
+  local window=$1 limit=${2:-15} deadline before now x y w h sw sh
+  deadline=$((SECONDS + limit))
+  while :; do
+    before="$(e2e_window_position "$window") $(e2e_window_size "$window")"
+    sleep 0.2
+    now="$(e2e_window_position "$window") $(e2e_window_size "$window")"
+    [ "$before" = "$now" ] && (($(e2e_window_width "$window") >= 1300)) && break
+    ((SECONDS < deadline)) || return 1
+  done
+  read -r x y w h <<<"$now"
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  ((x + w <= sw && y + h <= sh)) && return 0
+  echo "e2e $E2E_CASE: NOTE: the editor opened at $x $y, $w × $h, past the screen's edge; moved back" >&2
+  xdotool windowmove --sync "$window" 0 0 || true
+  e2e_wait_for 5 "read -r x y < <(e2e_window_position $window) && ((x + $w <= $sw && y + $h <= $sh))"
+}
+
+# Gives the window WINDOW-ID the keyboard and waits up to SECONDS (5) until the window manager
+# reports it as the active window, so that the keys pressed next reach it.
+e2e_activate() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  e2e_wait_for "${2:-5}" "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$1' ]"
+}
+
 # "x y width height" on screen of the first accessible object named NAME with the AT-SPI ROLE
 # ("frame", "push button", "check box", "text", "slider", ...), waiting up to SECONDS (10).
 e2e_locate() {
   /usr/bin/python3 "$E2E_HERE/locate.py" "$1" "$2" "${3:-10}"
 }
 
-# Clicks the middle of the control named NAME with ROLE.
+# Exits 0 when the control named NAME with ROLE is what lies at the screen point X Y (or holds
+# what lies there), so that a click there lands on it.
+e2e_lies_under() { /usr/bin/python3 "$E2E_HERE/under.py" "$@"; }
+
+# Clicks the middle of the control named NAME with ROLE once the pointer rests on it: a control
+# found while its pane is still being laid out may have moved by the time the pointer gets there,
+# so it is found again until the pointer is over it, for up to SECONDS (10).
 e2e_click() {
-  local x y w h
-  read -r x y w h < <(e2e_locate "$1" "$2") || e2e_fail "no $2 named \"$1\""
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  local x y w h cx cy at deadline=$((SECONDS + ${3:-10}))
+  while :; do
+    read -r x y w h < <(e2e_locate "$1" "$2") || e2e_fail "no $2 named \"$1\""
+    cx=$((x + w / 2)) cy=$((y + h / 2))
+    xdotool mousemove --sync "$cx" "$cy"
+    # A point off the screen leaves the pointer at its edge.
+    at=$(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/')
+    if [ "$at" != "$cx $cy" ]; then
+      echo "the middle $cx $cy lies off the screen (the pointer stopped at $at)" >"$E2E_WORK/under.err"
+    elif e2e_lies_under "$1" "$2" "$cx" "$cy" 2>"$E2E_WORK/under.err"; then
+      break
+    fi
+    ((SECONDS < deadline)) || e2e_fail "the pointer never rested on the $2 named \"$1\": $(cat "$E2E_WORK/under.err")"
+    sleep 0.2
+  done
+  xdotool click 1
 }
 
 # Scrolls the pane under the control NAME of ROLE in window WINDOW-ID with the wheel until the
@@ -73,6 +124,53 @@ e2e_grab() { import -window "$1" "$2"; }
 
 # How many pixels of FILE lie within TOLERANCE (2) of R G B.
 e2e_count_near() { "$E2E_PROBE" count "$1" "$2" "$3" "$4" "${5:-2}"; }
+
+# Grabs the window WINDOW-ID into FILE until at least MIN of its pixels (of the part CROP,
+# "WxH+X+Y", when given) lie within TOLERANCE of R G B, for up to SECONDS: what was drawn may take
+# a moment to reach the screen. Sets E2E_COUNT to the last count; false when it never got there.
+e2e_wait_colour() {
+  local window=$1 file=$2 r=$3 g=$4 b=$5 tolerance=$6 min=$7 limit=$8 crop=${9:-} deadline
+  deadline=$((SECONDS + limit))
+  while :; do
+    e2e_grab "$window" "$file"
+    [ -z "$crop" ] || convert "$file" -crop "$crop" +repage "$file"
+    E2E_COUNT=$(e2e_count_near "$file" "$r" "$g" "$b" "$tolerance")
+    ((E2E_COUNT >= min)) && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Grabs the window WINDOW-ID into FILE until two grabs a poll apart are the same picture: what it
+# shows has settled (laid out, pictures loaded). False when it still changes after SECONDS.
+e2e_wait_still() {
+  local window=$1 file=$2 limit=$3 deadline
+  deadline=$((SECONDS + limit))
+  e2e_grab "$window" "$file"
+  while :; do
+    sleep 0.3
+    e2e_grab "$window" "$file.next.png"
+    if [ "$(e2e_compare "$file" "$file.next.png")" = 0 ]; then
+      rm -f "$file.next.png"
+      return 0
+    fi
+    mv "$file.next.png" "$file"
+    ((SECONDS < deadline)) || return 1
+  done
+}
+
+# Grabs the window WINDOW-ID into FILE until CONDITION (evaluated after each grab) holds; false
+# after SECONDS. For a picture that changes once a key has been handled.
+e2e_grab_until() {
+  local window=$1 file=$2 limit=$3 condition=$4 deadline
+  deadline=$((SECONDS + limit))
+  while :; do
+    e2e_grab "$window" "$file"
+    eval "$condition" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
 
 # "R G B" of FILE at X Y.
 e2e_pixel() { "$E2E_PROBE" at "$1" "$2" "$3"; }
@@ -106,6 +204,20 @@ e2e_wait_for() {
     sleep 0.1
     waited=$((waited + 1))
   done
+}
+
+# Waits up to SECONDS until the value of the object named NAME with ROLE (a slider's) lies from
+# LOW up to HIGH; false otherwise. E2E_VALUE holds the last value read.
+e2e_wait_value() {
+  local name=$1 role=$2 low=$3 high=$4 limit=$5
+  e2e_wait_for "$limit" "E2E_VALUE=\$(/usr/bin/python3 '$E2E_HERE/atspi.py' '$name' '$role' value 0 2>/dev/null | cut -d' ' -f1) &&
+    awk -v v=\"\$E2E_VALUE\" 'BEGIN {exit !(v != \"\" && v >= $low && v < $high)}'"
+}
+
+# Waits up to SECONDS (10) until exactly one named object of tamber has the focus and it is WHAT
+# ("role: name", as lib/focus.py prints it).
+e2e_wait_focus() {
+  e2e_wait_for "${2:-10}" "[ \"\$(/usr/bin/python3 '$E2E_HERE/focus.py' one 0 2>/dev/null)\" = '$1' ]"
 }
 
 # Drags FILES (paths, or web addresses) in from another program, as from a file manager: a

@@ -72,9 +72,14 @@ void PlayerView::setGain(double gain) { player_.setVolume(Player::volumeFor(gain
 
 void PlayerView::setPlaying(bool playing) {
     if (playing && std::exchange(ended_, false)) {
+        // The file held at its end may still be opening again. A seek would wait for that and
+        // let it play on from the end meanwhile, ending at once; a new load starts at the In point.
         reported_ = inPoint_;
-        player_.seek(inPoint_);
+        player_.load(Player::Load(file_, inPoint_));
         model_.setPlayhead(inPoint_);
+        playing_ = true;
+        showState();
+        return;
     }
     playing_ = playing;
     player_.setPaused(!playing);

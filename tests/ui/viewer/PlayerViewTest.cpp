@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace tamber {
 namespace {
@@ -144,6 +145,32 @@ TEST_F(PlayerViewTest, AtTheEndPlayStartsAgainFromTheInPointAndSpacePlaysAndPaus
     }));
     space();
     EXPECT_FALSE(view->playing());
+}
+
+// Play pressed before the GUI thread has heard that the file held at its end opened again, as on
+// a busy machine: libmpv alone, with no events read meanwhile, plays from the In point rather
+// than on from the end to the end again.
+TEST_F(PlayerViewTest, PlayAtTheEndBeforeTheFileHasOpenedAgainPlaysFromTheInPoint) {
+    const fs::path clip = uitest::lavfiClip(dir.path(), "short.mp4", 1, "64x48");
+    auto view = player(clip);
+    view->setInPoint(0.5);
+    view->setPlaying(true);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !view->playing(); }, std::chrono::seconds(20)));
+    view->setPlaying(true);
+    // No events are read from here on: whatever libmpv does, it does on its own.
+    MpvPlayer& mpv = PlayerViewTest::mpv(*view);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    double at = NAN;
+    bool idle = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        at = timePos(mpv);
+        idle = mpv.property("idle-active") == "yes";
+        if (idle || (std::isfinite(at) && at < 0.7)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(idle) << "the file played on to its end";
+    EXPECT_GE(at, 0.5);
+    EXPECT_LT(at, 0.7);
 }
 
 TEST_F(PlayerViewTest, ThePauseSignalPausesEveryOpenPlayer) {
