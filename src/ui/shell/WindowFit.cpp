@@ -12,7 +12,11 @@ namespace tamber::ui::WindowFit {
 
 namespace {
 
-bool showing = false;
+// What the main window was last shaped for. The editor can come before the start screen ever
+// laid itself out (a project named on the command line opens on a busy machine before the start
+// screen's first layout), so "not the start screen" does not mean "already the editor".
+enum class Shape { none, startScreen, editor };
+Shape shape = Shape::none;
 
 namespace Key = StoredSettings::Key;
 
@@ -45,7 +49,7 @@ QWidget* window() {
     return nullptr;
 }
 
-bool showingStartup() { return showing; }
+bool showingStartup() { return shape == Shape::startScreen; }
 
 void startup(QSize size) {
     if (size.width() <= WindowFitLogic::smallestStartWidth) return;
@@ -53,19 +57,19 @@ void startup(QSize size) {
     if (!main) return;
     // A window not yet on screen has no frame of its own yet: its title bar is not counted.
     if (main->testAttribute(Qt::WA_Mapped) &&
-        WindowFitLogic::storesEditorFrame(showing, main->frameGeometry().width(), size.width()))
+        WindowFitLogic::storesEditorFrame(shape != Shape::editor, main->frameGeometry().width(), size.width()))
         storeFrame(*main);
-    showing = true;
+    shape = Shape::startScreen;
     main->setMinimumSize(size);
     main->resize(size);
     centre(*main);
 }
 
 void editor() {
-    if (!showing) return;
+    if (shape == Shape::editor) return;
     QWidget* main = window();
     if (!main) return;
-    showing = false;
+    shape = Shape::editor;
     main->setMinimumSize(WindowFitLogic::editorMinimum);
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
@@ -79,7 +83,7 @@ void editor() {
 }
 
 void storeAtQuit() {
-    if (showing) return;
+    if (shape != Shape::editor) return;
     if (QWidget* main = window()) storeFrame(*main);
 }
 
