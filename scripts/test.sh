@@ -26,7 +26,7 @@ if [ -n "${TEST_PATTERN:-}" ]; then
 else
   # The GUI-thread stall tests time the GUI thread, so they run one at a time after the others:
   # beside a full suite they would time the machine's load instead.
-  alone='Stall|NeverHold'
+  alone='Stall|NeverHold|HugeProject'
   ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 -E "$alone"
   ctest --test-dir build -j 1 --output-on-failure --timeout 600 --repeat until-pass:2 -R "$alone"
 fi

@@ -5,6 +5,7 @@
 #include "editor/AppModel.h"
 #include "editor/ViewerMedia.h"
 #include "render/MenuRenderer.h"
+#include "ui/canvas/ButtonBoxes.h"
 #include "ui/canvas/CanvasLogic.h"
 #include "ui/canvas/LivePreview.h"
 #include "ui/canvas/MenuPictures.h"
@@ -17,7 +18,6 @@
 #include <QTextEdit>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace tamber::ui {
 
@@ -29,7 +29,7 @@ const char* const MenuCanvas::handleNames[4] = {"Resize top left", "Resize top r
 void installCanvasAccessibility();
 
 MenuCanvas::MenuCanvas(AppModel& model, const DiscMenu& menu, Options options, QWidget* parent)
-    : QWidget(parent), model_(model), menu_(menu), options_(options) {
+    : QWidget(parent), model_(model), menu_(menu), options_(options), buttonBoxes_(std::make_unique<ButtonBoxes>()) {
     installCanvasAccessibility();
     setMinimumSize(60, 40);
     setAcceptDrops(true);
@@ -406,41 +406,7 @@ void MenuCanvas::paintEditing(QPainter& p, double s) {
     for (double y : snapY_) p.fillRect(QRectF(0, s * y, size.width(), 1), cyan);
 
     // Button boxes, numbered, the default one starred.
-    if (options_.showButtons) {
-        // Each element is looked up once: a menu with thousands of buttons is drawn in one pass,
-        // where a search per button took seconds.
-        std::unordered_map<UUID, const MenuElement*> byID;
-        for (const MenuElement& e : menu_.elements) byID.emplace(e.id, &e);
-        const auto frameOf = [&byID](const MenuButton& b) {
-            Rect frame = Rect::null();
-            for (const UUID& id : b.elementIDs)
-                if (auto found = byID.find(id); found != byID.end()) frame = frame.united(L::hitBox(*found->second));
-            return frame;
-        };
-        for (std::size_t i = 0; i < menu_.buttons.size(); ++i) {
-            const MenuButton& b = menu_.buttons[i];
-            const Rect f = frameOf(b);
-            if (f.isNull() || !L::finite(f)) continue;
-            const QRectF box(s * f.minX() - 3, s * f.minY() - 3, s * f.absWidth() + 6, s * f.absHeight() + 6);
-            p.setPen(dashed(tamberBlue, 1.5, {5, 3}));
-            p.drawRect(box);
-            QFont font = this->font();
-            font.setPixelSize(10);
-            font.setWeight(QFont::Black);
-            p.setFont(font);
-            const QString number = QString::number(i + 1);
-            const QFontMetricsF metrics(font);
-            const QRectF badge(box.topLeft() + QPointF(-1, -14), QSizeF(metrics.horizontalAdvance(number) + 8, 14));
-            p.fillRect(badge, tamberBlue);
-            p.setPen(Qt::white);
-            p.drawText(badge, Qt::AlignCenter, number);
-            const bool starred = menu_.defaultButton ? *menu_.defaultButton == b.id : i == 0;
-            if (starred) {
-                const QPixmap star = symbolIcon(QStringLiteral("star.fill"), systemYellow).pixmap(10, 10);
-                p.drawPixmap(QPointF(box.left() + 16, box.top() - 13), star);
-            }
-        }
-    }
+    if (options_.showButtons) buttonBoxes_->paint(p, menu_, s, size, devicePixelRatioF(), font());
 
     // "Drop Media here" where a Photoshop drop area is still empty.
     if (const auto& project = model_.openProject(); project && menu_.photoshop) {

@@ -43,6 +43,7 @@ class AppModel;
 
 namespace tamber::ui {
 
+class ButtonBoxes;
 class LivePreview;
 
 class MenuCanvas : public QWidget {
@@ -197,6 +198,7 @@ private:
     std::optional<std::size_t> renderedKey_;
 
     std::map<UUID, std::unique_ptr<LivePreview>> previews_;
+    std::unique_ptr<ButtonBoxes> buttonBoxes_;
 
     Gesture gesture_;
     std::map<UUID, Rect> dragStart_;

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace tamber::ui::ColumnFit {
 
@@ -16,8 +19,6 @@ namespace {
 constexpr double chipGap = 6, rowFurniture = 104 + 14, menuFurniture = 104 + 34, inspectorFurniture = 168;
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-double nameWidth(const QString& name) { return width(name, 12, QFont::DemiBold); }
 
 QStringList detailChips(const MediaItem& item) {
     QStringList chips{text(formatTime(item.duration()))};
@@ -41,6 +42,73 @@ const QStringList& fixedTexts() {
     return texts;
 }
 
+// A text's width from its characters' own advances, each measured once per font: shaping only
+// narrows a line (kerning, ligatures), so this is the width or a little over it, and it costs a
+// table look-up a character where shaping costs microseconds.
+class Estimate {
+public:
+    explicit Estimate(const QFont& font) : metrics_(font) {}
+    double operator()(const QString& text) {
+        double sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A character beyond the first plane is one pair of halves and one advance.
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            auto [at, fresh] = advances_.try_emplace(code, 0.0);
+            if (fresh) at->second = metrics_.horizontalAdvance(text.mid(i, pair ? 2 : 1));
+            sum += at->second;
+            if (pair) ++i;
+        }
+        return sum;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    std::unordered_map<char32_t, double> advances_;
+};
+
+// The widest of `count` texts, measured exactly only for those whose estimate comes near the
+// widest estimate: a project of ten thousand names shapes a handful of them, not all.
+double widest(std::size_t count, const std::function<double(std::size_t)>& estimate,
+              const std::function<double(std::size_t)>& exact) {
+    constexpr double near = 0.8;
+    constexpr std::size_t mostMeasured = 64;
+    std::vector<std::pair<double, std::size_t>> rough;
+    rough.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) rough.emplace_back(estimate(i), i);
+    std::sort(rough.begin(), rough.end(), std::greater<>());
+    double result = 0;
+    for (std::size_t k = 0; k < rough.size() && k < mostMeasured; ++k) {
+        if (rough[k].first < near * rough.front().first) break;
+        result = std::max(result, exact(rough[k].second));
+    }
+    return result;
+}
+
+} // namespace
+
+double widestText(const QStringList& texts, const QFont& font) {
+    Estimate estimate(font);
+    const QFontMetricsF metrics(font);
+    return widest(
+        size_t(texts.size()), [&](std::size_t i) { return estimate(texts[qsizetype(i)]); },
+        [&](std::size_t i) { return std::ceil(metrics.horizontalAdvance(texts[qsizetype(i)])); });
+}
+
+namespace {
+
+// Each item's details line, estimated.
+struct DetailsEstimate {
+    Estimate chip{themeFont(10, QFont::Medium)};
+    double firstPlay = width("FIRST PLAY", 10, QFont::Bold) + chipGap;
+    double operator()(const MediaItem& item, const Project& project) {
+        double sum = 0;
+        for (const QString& c : detailChips(item)) sum += chip(c) + chipGap;
+        if (project.firstPlay == PlayTarget::media(item.id)) sum += firstPlay;
+        return sum;
+    }
+};
+
 } // namespace
 
 double width(const QString& text, double size, QFont::Weight weight) {
@@ -56,24 +124,27 @@ double detailsWidth(const MediaItem& item, const Project& project) {
 
 double mediaDetails(const std::optional<Project>& project) {
     if (!project || project->media.empty()) return 0;
-    double widest = 0;
-    for (const MediaItem& item : project->media) widest = std::max(widest, detailsWidth(item, *project));
-    return widest + rowFurniture;
+    const auto& media = project->media;
+    DetailsEstimate estimate;
+    const double widestLine = widest(
+        media.size(), [&](std::size_t i) { return estimate(media[i], *project); },
+        [&](std::size_t i) { return detailsWidth(media[i], *project); });
+    return widestLine + rowFurniture;
 }
 
 double media(const std::optional<Project>& project) {
     if (!project) return 0;
-    double a = 0;
+    QStringList names;
+    names.reserve(qsizetype(project->media.size()));
     int position = 0;
-    for (const MediaItem& item : project->media) {
-        const QString numbered = QString::number(++position) + ". " + text(item.name);
-        a = std::max({a, nameWidth(numbered), detailsWidth(item, *project)});
-    }
+    for (const MediaItem& item : project->media) names << QString::number(++position) + ". " + text(item.name);
     if (project->photoshop)
-        for (const PhotoshopFile& file : *project->photoshop) a = std::max(a, nameWidth(text(file.name)));
+        for (const PhotoshopFile& file : *project->photoshop) names << text(file.name);
+    const double a = std::max(widestText(names, themeFont(12, QFont::DemiBold)), mediaDetails(project) - rowFurniture);
     double result = a + rowFurniture;
-    for (const DiscMenu& menu : project->menus) result = std::max(result, nameWidth(text(menu.name)) + menuFurniture);
-    return result;
+    QStringList menuNames;
+    for (const DiscMenu& menu : project->menus) menuNames << text(menu.name);
+    return std::max(result, widestText(menuNames, themeFont(12, QFont::DemiBold)) + menuFurniture);
 }
 
 double inspector(const std::optional<Project>& project) {
@@ -89,10 +160,7 @@ double inspector(const std::optional<Project>& project) {
         if (const size_t starts = item.chapterTimes().size(); starts > 1)
             texts << "Chapter " + QString::number(starts) + " of " + text(item.name);
     }
-    const QFontMetricsF metrics(themeFont(13, QFont::Normal));
-    double widest = 0;
-    for (const QString& t : texts) widest = std::max(widest, std::ceil(metrics.horizontalAdvance(t)));
-    return widest + inspectorFurniture;
+    return widestText(texts, themeFont(13, QFont::Normal)) + inspectorFurniture;
 }
 
 } // namespace tamber::ui::ColumnFit

@@ -34,6 +34,9 @@ std::optional<std::string> photoshopPicture(const PhotoshopFile& file) {
 
 MediaListModel::MediaListModel(AppModel& model, QObject* parent)
     : KeyedRows(parent), model_(model), mailbox_(this) {
+    asking_.setSingleShot(true);
+    asking_.setInterval(0);
+    connect(&asking_, &QTimer::timeout, this, &MediaListModel::askSome);
     connect(&model_, &AppModel::projectChanged, this, &MediaListModel::refresh);
     connect(&model_.plan(), &PlanKeeper::planChanged, this, [this] {
         if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
@@ -59,9 +62,7 @@ void MediaListModel::refresh() {
             live.insert(item.id);
             std::string key = item.id.text() + item.path;
             if (item.slideshow && !item.slideshow->slides.empty()) key += item.slideshow->slides.front().path;
-            requestThumbnail(item.id, key, [item](FrameGrabPool::Done done) {
-                return mediaThumbnailLater(item, thumbnailSize, std::move(done));
-            });
+            wantThumbnail(item.id, key);
         }
         const auto& files = shown_->photoshop;
         if (files && !files->empty()) {
@@ -92,6 +93,36 @@ void MediaListModel::refresh() {
     // A row that went takes its waiting picture with it: the grab is dropped unless it runs.
     std::erase_if(thumbs_, [&](const auto& entry) { return !live.contains(entry.first); });
     setKeys(keys);
+    if (!queue_.empty()) asking_.start();
+}
+
+void MediaListModel::wantThumbnail(const UUID& id, const std::string& key) {
+    Thumb& thumb = thumbs_[id];
+    if (thumb.key == key) return;  // asked for already, or waiting in the queue
+    thumb.key = key;
+    thumb.asked = thumb.answered = false;
+    queue_.push_back(id);
+}
+
+void MediaListModel::askThumbnail(const UUID& id) {
+    auto found = thumbs_.find(id);
+    const auto number = numbers_.find(id);
+    if (found == thumbs_.end() || found->second.asked || number == numbers_.end() || !shown_) return;
+    found->second.asked = true;
+    const MediaItem& item = shown_->media[size_t(number->second - 1)];
+    requestThumbnail(id, found->second.key, [item](FrameGrabPool::Done done) {
+        return mediaThumbnailLater(item, thumbnailSize, std::move(done));
+    });
+}
+
+void MediaListModel::askSome() {
+    // A batch a turn: each ask stats the file for its cache key.
+    constexpr int batch = 100;
+    for (int asked = 0; asked < batch && !queue_.empty(); ++asked) {
+        askThumbnail(queue_.front());
+        queue_.pop_front();
+    }
+    if (!queue_.empty()) asking_.start();
 }
 
 void MediaListModel::requestThumbnail(const UUID& id, const std::string& key,
@@ -194,6 +225,8 @@ MediaListModel::Row MediaListModel::row(int at) const {
         row.missing = AppModel::missingFiles(*item) > 0;
         row.facts = facts(*item);
         row.placeholder = item->kind == MediaKind::slideshow ? "photo.stack" : "film";
+        // Drawing a row is what asks for its picture first.
+        const_cast<MediaListModel*>(this)->askThumbnail(item->id);
         if (auto found = thumbs_.find(item->id); found != thumbs_.end()) row.thumb = found->second.picture;
         const auto plan = model_.plan().plan();
         row.share = DiscShareLogic::line(*item, used_.contains(item->id), shown_->discSize, plan.get(),

@@ -3,6 +3,8 @@
 // and one row per imported Photoshop file when there are any, and the blank row at the end. It
 // keeps no project data of its own beyond the copy it last showed; the pictures of the rows come
 // from the frame-grab pool and the disc shares from the plan keeper's last plan and problem list.
+// A media row's picture is asked for when the row is first drawn; the pictures of the rows not
+// in sight are asked for a batch a turn after that, so a list of thousands opens at once.
 #include "editor/ListPictures.h"
 #include "model/Project.h"
 #include "model/Selection.h"
@@ -11,7 +13,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTimer>
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -77,12 +81,18 @@ public:
 private:
     struct Thumb {
         std::string key;
+        bool asked = false;     // the picture for the key is asked for (or came)
         bool answered = false;  // the picture for the key came (possibly none)
         QImage picture;
         FrameGrabPool::Ticket ticket;
     };
     void requestThumbnail(const UUID& id, const std::string& key, const std::function<FrameGrabPool::Ticket(
                                                                         FrameGrabPool::Done)>& start);
+    // A media item's picture: wanted when its key changes, asked for when its row is drawn or
+    // its turn in the queue comes.
+    void wantThumbnail(const UUID& id, const std::string& key);
+    void askThumbnail(const UUID& id);
+    void askSome();
     std::vector<Fact> facts(const MediaItem& item) const;
 
     AppModel& model_;
@@ -90,6 +100,8 @@ private:
     std::unordered_set<UUID> used_;
     std::unordered_map<UUID, int> numbers_;  // each item's number, by the project shown (not by row)
     std::unordered_map<UUID, Thumb> thumbs_;
+    std::deque<UUID> queue_;  // media whose pictures are wanted, in list order
+    QTimer asking_;
     MainThreadMailbox mailbox_;
 };
 

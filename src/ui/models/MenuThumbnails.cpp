@@ -2,7 +2,6 @@
 
 #include "editor/EditorPools.h"
 #include "editor/ListPictures.h"
-#include "model/Coding.h"
 #include "render/MenuRenderer.h"
 
 #include <QTimer>
@@ -48,11 +47,12 @@ std::optional<QSize> pixels(Size design) {
 }
 
 std::string key(const DiscMenu& menu, std::optional<Size> design) {
-    // A path that is not valid UTF-8 (a Latin-1 folder name) is written with replacement
-    // characters instead of stopping the program: the key only has to change with the menu.
-    std::string text = encodeValue(menu).dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (design) text += "|" + encodeReal(design->width).dump() + "x" + encodeReal(design->height).dump();
-    return std::to_string(std::hash<std::string>()(text));
+    // The record layer's hash walks every field of the menu, as its coding does, without
+    // writing the menu out: a menu of ten thousand elements is keyed in a millisecond.
+    std::size_t seed = hashValue(menu);
+    hashMix(seed, design.has_value());
+    if (design) hashAppend(seed, *design);
+    return std::to_string(seed);
 }
 
 } // namespace MenuThumbnailRules
@@ -76,7 +76,10 @@ void MenuThumbnails::update(const std::optional<Project>& project) {
         for (const DiscMenu& menu : project_->menus) {
             live.insert(menu.id);
             Slot& slot = slots_[menu.id];
+            // Most changes of the project leave a menu as it was: its lists still share storage.
+            if (!slot.key.empty() && slot.design == design && slot.menu == menu) continue;
             slot.menu = menu;
+            slot.design = design;
             std::string key = MenuThumbnailRules::key(menu, design);
             if (slot.key == key) continue;
             slot.key = key;

@@ -29,7 +29,8 @@ inline constexpr size_t cacheCount = 200;
 // 128 pixels wide and 128 × H / W high (halves away from zero); none for a design size without
 // area or whose height would be no whole number.
 std::optional<QSize> pixels(Size design);
-// The content key: the menu's whole JSON and the design size (none without a project).
+// The content key: a hash of every field of the menu and of the design size (none without a
+// project).
 std::string key(const DiscMenu& menu, std::optional<Size> design);
 } // namespace MenuThumbnailRules
 
@@ -55,6 +56,7 @@ private:
         std::string key;
         QImage picture;
         DiscMenu menu;
+        Size design;
         QTimer* pause = nullptr;
         bool waiting = false;  // a render for the key is asked for or under way
     };

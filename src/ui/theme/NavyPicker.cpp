@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace tamber::ui {
 
 void installPickerAccessibility();  // NavyPickerAccessible.cpp
@@ -35,13 +37,25 @@ NavyPicker::NavyPicker(const QString& label, const QVector<Option>& options, QWi
     }
     row->addWidget(button_, 0, Qt::AlignVCenter);  // as high as its title's lines
     row->addStretch(1);
+    connect(button_->menu(), &QMenu::aboutToShow, this, &NavyPicker::fill);
     setOptions(options);
 }
 
 void NavyPicker::setOptions(const QVector<Option>& options) {
+    const auto same = [](const Option& a, const Option& b) { return a.value == b.value && a.name == b.name; };
+    if (std::equal(options.begin(), options.end(), options_.begin(), options_.end(), same)) return refresh();
     options_ = options;
+    button_->menu()->clear();
+    filled_ = false;
+    // A long list (a menu's thousands of buttons) becomes items only when it opens.
+    if (options_.size() <= eagerItems) fill();
+    refresh();
+}
+
+void NavyPicker::fill() {
+    if (filled_) return;
+    filled_ = true;
     QMenu* menu = button_->menu();
-    menu->clear();
     for (int i = 0; i < options_.size(); ++i) {
         QAction* item = menu->addAction(options_[i].name);
         item->setCheckable(true);
@@ -69,7 +83,7 @@ void NavyPicker::refresh() {
     const auto items = button_->menu()->actions();
     for (int i = 0; i < options_.size(); ++i) {
         const bool chosen = options_[i].value == selection_;
-        items[i]->setChecked(chosen);
+        if (filled_) items[i]->setChecked(chosen);
         if (chosen && !found) title = options_[i].name;
         found = found || chosen;
     }

@@ -13,6 +13,7 @@
 #include "ui/bench/StallWatch.h"
 #include "ui/canvas/CanvasLogic.h"
 #include "ui/canvas/LivePreview.h"
+#include "ui/theme/Colors.h"
 #include "ui/viewer/ViewerPane.h"
 
 #include <QAccessible>
@@ -99,6 +100,32 @@ TEST_F(MenuCanvasTest, DraggingAnElementMovesItByThePointsOverTheScaleInOneStep)
     EXPECT_EQ(steps(), start + 1);
     model->undo();
     EXPECT_EQ(element("By the River").frame, before);
+}
+
+// The boxes are drawn once and kept while nothing they show changes: a moved button's box and
+// number tab follow it at once, and switching the boxes off and on shows them where they are.
+TEST_F(MenuCanvasTest, AButtonsBoxAndNumberFollowItWhenItMoves) {
+    auto c = canvas();
+    const MenuButton first = menu().buttons.at(0);
+    const auto tab = [&] {
+        const Rect f = model->openProject()->menus.at(0).buttonFrame(first);
+        return (c->toWidget(f.minX(), f.minY()) + QPointF(-3, -15)).toPoint();
+    };
+    const QPoint before = tab();
+    EXPECT_TRUE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(before), ui::tamberBlue)) << before.x() << "," << before.y();
+    model->edit("Move", [&](Project& p) {
+        for (MenuElement& e : p.menus.mut()[0].elements.mut())
+            if (e.id == first.elementIDs.at(0)) e.frame.y -= 60;
+    });
+    const QPoint after = tab();
+    ASSERT_NE(after, before);
+    QImage shot = uitest::grabbed(c.get());
+    EXPECT_TRUE(uitest::colorNear(shot.pixelColor(after), ui::tamberBlue)) << after.x() << "," << after.y();
+    EXPECT_FALSE(uitest::colorNear(shot.pixelColor(before), ui::tamberBlue));
+    c->setShowButtons(false);
+    EXPECT_FALSE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(after), ui::tamberBlue));
+    c->setShowButtons(true);
+    EXPECT_TRUE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(after), ui::tamberBlue));
 }
 
 TEST_F(MenuCanvasTest, ASnappedDragShowsTheCyanGuideUntilTheRelease) {

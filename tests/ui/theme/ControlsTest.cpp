@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,39 @@ TEST_F(themeControls, SectionHeaderClosesAndRemembers) {
     QTest::mouseClick(twin.header(), Qt::LeftButton);
     EXPECT_TRUE(section->content()->isVisible());
     EXPECT_EQ(ui::InspectorSection::closedList(), QString());
+}
+
+// A menu of thousands of buttons offers each as its default: the picker's items are made when
+// its list opens, not each time the inspector shows the menu, and a choice among them is made
+// as from a short list.
+TEST_F(themeControls, APickerOfThousandsMakesItsItemsWhenItsListOpens) {
+    QVector<ui::NavyPicker::Option> options;
+    for (int i = 0; i < 5000; ++i) options.push_back({i, QStringLiteral("B%1").arg(i)});
+    ui::NavyPicker many(QString(), options);
+    many.setSelection(4321);
+    EXPECT_EQ(many.button()->text(), QStringLiteral("B4321"));
+    QMenu* list = many.button()->menu();
+    EXPECT_TRUE(list->actions().isEmpty());
+
+    QTimer::singleShot(0, list, &QMenu::close);
+    list->exec();
+    const auto items = list->actions();
+    ASSERT_EQ(items.size(), 5000);
+    EXPECT_TRUE(items[4321]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked());
+    QSignalSpy chosen(&many, &ui::NavyPicker::selectionChanged);
+    items[7]->trigger();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(many.button()->text(), QStringLiteral("B7"));
+
+    // The same options again keep the items; other options are made again when the list opens.
+    many.setOptions(options);
+    EXPECT_EQ(list->actions(), items);
+    options.pop_back();
+    many.setOptions(options);
+    EXPECT_TRUE(list->actions().isEmpty());
+    EXPECT_EQ(many.button()->text(), QStringLiteral("B7"));
 }
 
 TEST_F(themeControls, PickerShowsTheFirstEqualOption) {
