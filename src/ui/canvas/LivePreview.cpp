@@ -1,5 +1,7 @@
 #include "ui/canvas/LivePreview.h"
 
+#include "ui/widgets/VideoSurface.h"
+
 #include "preview/PreviewPlayers.h"
 
 #include <QLocale>
@@ -43,7 +45,7 @@ void LivePreview::play() {
         }
         if (QObject* source = PreviewPlayers::pictures(player_.get())) {
             connect(source, SIGNAL(picture(QImage)), this, SLOT(take(QImage)));
-            if (size_.isValid()) QMetaObject::invokeMethod(source, "setPictureSize", Q_ARG(QSize, size_));
+            if (size_.isValid()) VideoSurface::askPictureSize(source, size_);
         }
     }
     player_->setMuted(true);
@@ -56,7 +58,7 @@ void LivePreview::setPictureSize(QSize size) {
     if (size == size_ || size.width() < 2 || size.height() < 2) return;
     size_ = size;
     if (QObject* source = player_ ? PreviewPlayers::pictures(player_.get()) : nullptr)
-        QMetaObject::invokeMethod(source, "setPictureSize", Q_ARG(QSize, size_));
+        VideoSurface::askPictureSize(source, size_);
 }
 
 void LivePreview::take(const QImage& frame) {

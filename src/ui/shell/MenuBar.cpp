@@ -82,7 +82,30 @@ void MenuBar::refresh() {
     actions_.at(Command::redo)->setText(qs(ActionsLogic::undoText("Redo", model_.redoName().value_or(""))));
 }
 
-void MenuBar::sendToField(const char* slot) { QMetaObject::invokeMethod(QApplication::focusWidget(), slot); }
+void MenuBar::sendToField(FieldEdit edit) {
+    QWidget* focused = QApplication::focusWidget();
+    const auto apply = [edit](auto* field) {
+        switch (edit) {
+        case FieldEdit::cut: field->cut(); break;
+        case FieldEdit::copy: field->copy(); break;
+        case FieldEdit::paste: field->paste(); break;
+        case FieldEdit::selectAll: field->selectAll(); break;
+        }
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(focused)) return apply(line);
+    if (auto* text = qobject_cast<QTextEdit*>(focused)) return apply(text);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) return apply(plain);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(focused);
+    if (!spin) return;
+    if (edit == FieldEdit::selectAll) return spin->selectAll();
+    // A spin box keeps its line edit to itself: the edit reaches it as the key that asks for it.
+    const QKeySequence::StandardKey key = edit == FieldEdit::cut    ? QKeySequence::Cut
+                                          : edit == FieldEdit::copy ? QKeySequence::Copy
+                                                                    : QKeySequence::Paste;
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(spin, &press);
+}
 
 void MenuBar::run(Command command) {
     refresh();
@@ -104,23 +127,23 @@ void MenuBar::run(Command command) {
     case Command::undo: model_.undo(); break;
     case Command::redo: model_.redo(); break;
     case Command::cut:
-        if (editing) sendToField("cut");
+        if (editing) sendToField(FieldEdit::cut);
         else if (selection.kind == Selection::Kind::elements) {
             model_.elements().copyElements(selection.id, selection.elements);
             model_.elements().deleteElements(selection.id, selection.elements);
         }
         break;
     case Command::copy:
-        if (editing) sendToField("copy");
+        if (editing) sendToField(FieldEdit::copy);
         else if (selection.kind == Selection::Kind::elements) model_.elements().copyElements(selection.id, selection.elements);
         break;
     case Command::paste:
-        if (editing) sendToField("paste");
+        if (editing) sendToField(FieldEdit::paste);
         else if (const auto menu = selection.menuID()) model_.elements().pasteElements(*menu);
         break;
     case Command::duplicate: model_.elements().duplicateElements(selection.id, selection.elements, ElementCommands::Placement::offset); break;
     case Command::selectAll:
-        if (editing) sendToField("selectAll");
+        if (editing) sendToField(FieldEdit::selectAll);
         else if (const auto& project = model_.openProject())
             if (auto all = ActionsLogic::selectAll(*project, selection)) model_.setSelection(std::move(*all));
         break;

@@ -46,7 +46,8 @@ protected:
 
 private:
     ActionsLogic::State state() const;
-    void sendToField(const char* slot);
+    enum class FieldEdit { cut, copy, paste, selectAll };
+    static void sendToField(FieldEdit edit);
 
     AppModel& model_;
     BuildController& builder_;

@@ -37,7 +37,11 @@ void VideoSurface::tellSize() {
     if (!source_ || width() < 2 || height() < 2) return;
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
-    QMetaObject::invokeMethod(source_, "setPictureSize", Q_ARG(QSize, pixels));
+    askPictureSize(source_, pixels);
+}
+
+void VideoSurface::askPictureSize(QObject* source, QSize pixels) {
+    QMetaObject::invokeMethod(source, "setPictureSize", Q_ARG(QSize, pixels));
 }
 
 void VideoSurface::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,9 @@ public:
     int framesShown() const { return framesShown_; }
     // Drawn over the picture at each paint.
     void setOverlay(Overlay overlay);
+    // Asks a source for pictures of this size in pixels (what a surface does on each resize; a
+    // moving preview on the canvas asks the same way for its frame's size).
+    static void askPictureSize(QObject* source, QSize pixels);
 
 public slots:
     // Shows this picture until the next (an empty one shows black).

@@ -19,9 +19,11 @@
 #include "ui/shell/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,38 @@ TEST_F(ApplicationTest, InATextFieldUndoAndDuplicateActOnTheProjectAndSelectAllO
 
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(field->selectedText(), "some text");
+}
+
+// Cut, Copy, Paste and Select All from the menu bar act on the text of whichever field has the
+// keys, a number field too, and leave the project alone.
+TEST_F(ApplicationTest, TheEditMenuActsOnTheTextOfTheFocusedField) {
+    openDemo();
+    auto* line = new QLineEdit("words", &app->mainWindow());
+    auto* number = new QSpinBox(&app->mainWindow());
+    number->setRange(0, 9999);
+    number->setValue(1234);
+    line->show();
+    number->show();
+    const size_t steps = AppModelDetail::history(app->model()).size();
+
+    line->setFocus();
+    ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == line; }));
+    app->menuBar().run(Command::selectAll);
+    app->menuBar().run(Command::cut);
+    EXPECT_EQ(line->text(), "");
+    app->menuBar().run(Command::paste);
+    EXPECT_EQ(line->text(), "words");
+
+    number->setFocus();
+    ASSERT_TRUE(uitest::waitUntil([&] { return QApplication::focusWidget() == number; }));
+    app->menuBar().run(Command::selectAll);
+    app->menuBar().run(Command::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1234");
+    app->menuBar().run(Command::cut);
+    EXPECT_EQ(number->text(), "");
+    app->menuBar().run(Command::paste);
+    EXPECT_EQ(number->text(), "1234");
+    EXPECT_EQ(AppModelDetail::history(app->model()).size(), steps);
 }
 
 TEST_F(ApplicationTest, SelectAllOnTheMainMenuLeavesTheTitle) {
