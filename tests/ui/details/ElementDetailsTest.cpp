@@ -3,6 +3,7 @@
 #include "ui/details/SingleElementDetails.h"
 
 #include "editor/ElementCommands.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/ColourWell.h"
 #include "ui/bench/AccessibilityAudit.h"
@@ -213,9 +214,10 @@ TEST_F(ElementDetails, TheTextStyleEditorWritesRoundedSizesAndKeysColoursOnly) {
     ASSERT_TRUE(single && single->textEditor());
     TextStyleEditor* editor = single->textEditor();
     const auto size = [&] { return at(2).kind.textStyle()->size; };
-    type(editor->size()->field(), "300");
+    auto* typed = uitest::control<QLineEdit>(editor, "Size", QAccessible::EditableText);
+    type(typed, "300");
     EXPECT_EQ(size(), 240);
-    type(editor->size()->field(), "3");
+    type(typed, "3");
     EXPECT_EQ(size(), 8);
     editor->size()->slider()->setValue(0);
     emit editor->size()->slider()->valueChanged(17.6);

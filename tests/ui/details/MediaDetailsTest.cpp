@@ -1,5 +1,6 @@
 #include "ui/details/MediaDetails.h"
 
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -289,7 +290,7 @@ TEST_F(Slideshows, ZoomShownCutNotRounded) {
         p.media.back().slideshow->kenBurnsZoom = 1.2;
     });
     MediaInspector inspector(*model, id);
-    EXPECT_EQ(inspector.slideshow()->zoomRow()->shownLabel()->text(), "19%");
+    EXPECT_TRUE(uitest::shows(&inspector, "19%", QAccessible::StaticText));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -166,7 +167,8 @@ TEST_F(ProjectDetails, FirstPlayPlaylistOnADVDWithoutMenusIsRefusedWithABeep) {
     uitest::showWindow(&inspector);
     const Project before = project();
     inspector.firstPlayPicker()->fillMenu();
-    ASSERT_TRUE(chooseTarget(inspector.firstPlayPicker()->menuButton()->menu(), "Playlist: Walks"));
+    auto* firstPlay = uitest::control<QPushButton>(&inspector, QRegularExpression("^First Play: "), QAccessible::ButtonMenu);
+    ASSERT_TRUE(chooseTarget(firstPlay->menu(), "Playlist: Walks"));
     EXPECT_EQ(project(), before);
     EXPECT_EQ(model->status(), "A DVD plays playlists from its menus: add a menu first.");
     EXPECT_EQ(prompter.beeps, 1);
