@@ -4,7 +4,9 @@
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
-#include "ui/shell/StartScreenControls.h"
+#include "ui/shell/ChoiceButton.h"
+#include "ui/shell/DiscCard.h"
+#include "ui/shell/RecentRow.h"
 #include "ui/shell/Ticker.h"
 #include "ui/theme/Colors.h"
 
