@@ -52,8 +52,6 @@ public:
     QLabel* frameRateNote() const { return rateNote_; }
     QLabel* scalingNote() const { return scaleNote_; }
     QCheckBox* firstPlayBox() const { return firstPlay_; }
-    TargetPicker* endAction() const { return endAction_; }
-    TracksSection* tracks() const { return tracks_; }
     QualityNote* quality() const { return quality_; }
     SlideshowSettings* slideshow() const { return slideshow_; }
     Bound::RowColumn* chapterRows() const { return chapters_; }

@@ -53,7 +53,6 @@ public:
     QPushButton* addSoundButton() const { return addSound_; }
     QPushButton* captionsButton() const { return captionsButton_; }
     // The sound rows (the file's own first) and the subtitle blocks.
-    Bound::RowColumn* soundRows() const { return soundRows_; }
     Bound::RowColumn* subtitleBlocks() const { return subtitleRows_; }
 
 signals:
