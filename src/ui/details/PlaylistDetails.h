@@ -27,8 +27,6 @@ public:
     static QStringList uses(const UUID& playlist, const Project& project);
 
     InfoRow* row(const QString& label) const;
-    QLabel* emptyNote() const { return empty_; }
-    QPushButton* deleteButton() const { return delete_; }
 
 private:
     void refresh();

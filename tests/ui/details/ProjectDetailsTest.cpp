@@ -224,9 +224,9 @@ TEST_F(PlaylistDetails, EmptyPlaylistNotesAndDeleteIsOneStep) {
     EXPECT_EQ(inspector->row("Items")->value()->text(), "0 of at most 30");
     EXPECT_EQ(inspector->row("Running time")->value()->text(), "0:00");
     EXPECT_EQ(inspector->row("Played from")->value()->text(), "nothing yet");
-    EXPECT_TRUE(inspector->emptyNote()->isVisibleTo(inspector));
+    EXPECT_TRUE(uitest::shows(inspector, QRegularExpression("^It is empty: "), QAccessible::StaticText));
     const int before = undoSteps();
-    inspector->deleteButton()->click();
+    uitest::control<QPushButton>(inspector, "Delete Playlist", QAccessible::Button)->click();
     EXPECT_TRUE(project().playlists.empty());
     EXPECT_EQ(undoSteps(), before + 1);
     QCoreApplication::processEvents();
