@@ -32,7 +32,6 @@ public:
     const UUID& buttonID() const { return buttonID_; }
     QLineEdit* nameField() const { return name_; }
     TargetPicker* action() const { return action_; }
-    QCheckBox* defaultBox() const { return default_; }
     NavyPicker* route(int direction) const { return routes_[direction]; }
 
 private:
@@ -66,8 +65,6 @@ public:
 
     void refresh();
     ButtonEditor* buttonEditor() const { return buttonEditor_; }
-    NavyButton* makeButton() const { return make_; }
-    QLabel* buttonNote() const { return buttonNote_; }
 
 private:
     AppModel& model_;
