@@ -30,7 +30,6 @@ public:
 
     void refresh();
     const UUID& buttonID() const { return buttonID_; }
-    QLineEdit* nameField() const { return name_; }
     TargetPicker* action() const { return action_; }
     NavyPicker* route(int direction) const { return routes_[direction]; }
 

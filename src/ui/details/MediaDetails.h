@@ -47,7 +47,6 @@ public:
     static constexpr int thumbnailSide = 600;
 
     const QImage& thumb() const;
-    QLineEdit* nameField() const { return name_; }
     InfoRow* infoRow(const QString& label) const;
     QualityNote* quality() const { return quality_; }
     SlideshowSettings* slideshow() const { return slideshow_; }

@@ -80,7 +80,6 @@ public:
 
     void refresh();
     BackgroundEditor* background() const { return background_; }
-    QLineEdit* nameField() const { return name_; }
     InfoRow* typeRow() const { return type_; }
 
     // The two alerts of the Look section.
