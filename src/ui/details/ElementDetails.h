@@ -30,11 +30,7 @@ public:
 
     void refresh();
     const UUID& buttonID() const { return buttonID_; }
-    QLineEdit* nameField() const { return name_; }
     TargetPicker* action() const { return action_; }
-    QCheckBox* defaultBox() const { return default_; }
-    NavyButton* removeButton() const { return remove_; }
-    QToolButton* routing() const { return routing_; }
     NavyPicker* route(int direction) const { return routes_[direction]; }
 
 private:
@@ -67,12 +63,7 @@ public:
     ElementInspector(AppModel& model, int menuIndex, std::vector<UUID> ids, QWidget* parent = nullptr);
 
     void refresh();
-    LayersSection* layers() const { return layers_; }
     ButtonEditor* buttonEditor() const { return buttonEditor_; }
-    SingleElementEditor* single() const { return single_; }
-    ArrangeBar* arrangeBar() const { return arrange_; }
-    NavyButton* makeButton() const { return make_; }
-    QLabel* buttonNote() const { return buttonNote_; }
 
 private:
     AppModel& model_;

@@ -54,7 +54,6 @@ public:
     QCheckBox* onBox() const { return on_; }
     QToolButton* lockButton() const { return lock_; }
     QCheckBox* buttonBox() const { return button_; }
-    QLabel* nameLabel() const { return name_; }
     QLabel* noteLabel() const { return note_; }
 
 protected:
@@ -142,7 +141,6 @@ public:
     // The rows that are widgets now (those in sight), top first.
     std::vector<LayerRowView*> rows() const;
     LayerListModel& layers() const { return *layers_; }
-    LayerRows* rowsView() const { return rows_; }
     // Scrolls the widget's row into sight (as it takes the focus).
     void reveal(const LayerRowView* row);
     LayerRowView* row(const QString& name) const;

@@ -47,13 +47,7 @@ public:
     static constexpr int thumbnailSide = 600;
 
     const QImage& thumb() const;
-    QLineEdit* nameField() const { return name_; }
     InfoRow* infoRow(const QString& label) const;
-    QLabel* frameRateNote() const { return rateNote_; }
-    QLabel* scalingNote() const { return scaleNote_; }
-    QCheckBox* firstPlayBox() const { return firstPlay_; }
-    TargetPicker* endAction() const { return endAction_; }
-    TracksSection* tracks() const { return tracks_; }
     QualityNote* quality() const { return quality_; }
     SlideshowSettings* slideshow() const { return slideshow_; }
     Bound::RowColumn* chapterRows() const { return chapters_; }

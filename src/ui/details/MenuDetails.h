@@ -32,10 +32,6 @@ public:
     BackgroundEditor(AppModel& model, int index, QWidget* parent = nullptr);
 
     void refresh();
-    NavyButton* colourButton() const { return kinds_[0]; }
-    NavyButton* pictureButton() const { return kinds_[1]; }
-    NavyButton* videoButton() const { return kinds_[2]; }
-    ColourWell* well() const { return well_; }
     Bound::NumberField* start() const { return start_; }
     Bound::NumberField* length() const { return length_; }
 
@@ -84,13 +80,7 @@ public:
 
     void refresh();
     BackgroundEditor* background() const { return background_; }
-    ChapterMenusSection* chapterMenus() const { return chapters_; }
-    LayersSection* layers() const { return layers_; }
-    QLineEdit* nameField() const { return name_; }
-    Bound::NumberField* timeout() const { return timeout_; }
-    SliderRow* loopLength() const { return loop_; }
     InfoRow* typeRow() const { return type_; }
-    NavyButton* useEverywhere() const { return useEverywhere_; }
 
     // The two alerts of the Look section.
     void saveTemplate();

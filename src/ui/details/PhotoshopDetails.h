@@ -40,7 +40,6 @@ public:
     InfoRow* menusRow() const { return menus_; }
     InfoRow* sizeRow() const { return size_; }
     InfoRow* layersRow() const { return layerCount_; }
-    QWidget* layerList() const { return layers_; }
 
 signals:
     // A preview picture landed (tests wait for it).

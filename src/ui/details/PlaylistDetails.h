@@ -26,11 +26,7 @@ public:
     // Where the playlist is played from, as "Played from" lists it.
     static QStringList uses(const UUID& playlist, const Project& project);
 
-    QLineEdit* nameField() const { return name_; }
     InfoRow* row(const QString& label) const;
-    QLabel* emptyNote() const { return empty_; }
-    QPushButton* deleteButton() const { return delete_; }
-    TargetPicker* endAction() const { return endAction_; }
 
 private:
     void refresh();

@@ -32,19 +32,6 @@ class ProjectInspector : public QWidget {
 public:
     explicit ProjectInspector(AppModel& model, QWidget* parent = nullptr);
 
-    QLineEdit* nameField() const { return name_; }
-    QLineEdit* labelField() const { return label_; }
-    NavyPicker* picturePicker() const { return picture_; }
-    NavyPicker* sizePicker() const { return size_; }
-    NavyPicker* aspectPicker() const { return aspect_; }
-    NavyPicker* codecPicker() const { return codec_; }
-    NavyPicker* soundPicker() const { return sound_; }
-    QCheckBox* fitBox() const { return fit_; }
-    NavySlider* rateSlider() const { return rate_; }
-    QLabel* connectionsLabel() const { return connections_; }
-    QLabel* filmHintLabel() const { return filmHint_; }
-    InspectorSection* qualitySection() const { return quality_; }
-    TargetPicker* firstPlayPicker() const { return firstPlay_; }
 
 private:
     void refresh();

@@ -65,11 +65,9 @@ public:
     void setStyle(const TextStyle& style);
     const TextStyle& style() const { return style_; }
 
-    QPlainTextEdit* words() const { return words_; }
     NavyPicker* font() const { return font_; }
     SliderRow* size() const { return size_; }
     QCheckBox* bold() const { return bold_; }
-    QCheckBox* shadow() const { return shadow_; }
     QCheckBox* outline() const { return outline_; }
     ColourWell* outlineWell() const { return outlineWell_; }
     QToolButton* alignButton(TextAlign align) const;
@@ -99,11 +97,7 @@ public:
 
     void refresh();
 
-    InspectorSection* elementSection() const { return elementSection_; }
-    InspectorSection* kindSection() const { return kindSection_; }
     TextStyleEditor* textEditor() const { return textEditor_; }
-    TextStyleEditor* captionEditor() const { return captionEditor_; }
-    NavySlider* frameSlider() const { return frame_; }
 
 private:
     const DiscMenu* menu() const;

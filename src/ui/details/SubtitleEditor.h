@@ -33,7 +33,6 @@ public:
     SliderRow* sizeRow() const { return size_; }
     NavyPicker* colourPicker() const { return colour_; }
     NumberField* offsetField() const { return offset_; }
-    NavyPicker* timedForPicker() const { return timedFor_; }
 
 private:
     AppModel& model_;

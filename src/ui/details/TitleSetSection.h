@@ -21,7 +21,6 @@ public:
     TitleSetSection(AppModel& model, UUID media, QWidget* parent = nullptr);
 
     NavyPicker* shapePicker() const { return shape_; }
-    NavyPicker* soundPicker() const { return sound_; }
     QLabel* noteLabel() const { return note_; }
 
 private:

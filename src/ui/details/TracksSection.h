@@ -50,10 +50,8 @@ public:
 
     const std::vector<std::string>& streams() const { return streams_; }
     const std::vector<Captions::Track>& captions() const { return captions_; }
-    QPushButton* addSoundButton() const { return addSound_; }
     QPushButton* captionsButton() const { return captionsButton_; }
     // The sound rows (the file's own first) and the subtitle blocks.
-    Bound::RowColumn* soundRows() const { return soundRows_; }
     Bound::RowColumn* subtitleBlocks() const { return subtitleRows_; }
 
 signals:

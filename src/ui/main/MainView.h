@@ -47,7 +47,6 @@ public:
     void setTimeline(QWidget* pane);
 
     QWidget* mediaPane() const { return media_; }
-    QWidget* menusPane() const { return menus_; }
     QWidget* viewer() const { return viewer_; }
     QWidget* timeline() const { return timeline_; }
     InspectorPane* inspector() const { return inspector_; }

@@ -36,7 +36,6 @@ public:
     QString heading() const;
     // The inspector shown now, or none.
     QWidget* inspector() const { return inspector_; }
-    QWidget* body() const { return body_; }
 
 private:
     void refresh();

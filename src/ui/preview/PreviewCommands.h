@@ -4,12 +4,6 @@
 #include "model/PlayTarget.h"
 #include "render/ArrowKeys.h"
 
-#include <QPointer>
-
-namespace tamber {
-class DiscSimulator;
-}
-
 namespace tamber::ui {
 
 class PreviewCommands {
@@ -27,27 +21,6 @@ public:
     virtual void skip(bool forward) = 0;
     virtual void number(int n) = 0;
     virtual void stop() = 0;
-};
-
-// The commands of a simulator, which may be gone (a restart replaced it): then nothing happens.
-class SimulatorCommands final : public PreviewCommands {
-public:
-    explicit SimulatorCommands(DiscSimulator* simulator) : sim_(simulator) {}
-    void press(Direction direction) override;
-    void enter() override;
-    void saveResume() override;
-    void perform(const PlayTarget& target) override;
-    void togglePause() override;
-    void audioKey() override;
-    void subtitleKey() override;
-    void popUpKey() override;
-    void popUpEnter() override;
-    void skip(bool forward) override;
-    void number(int n) override;
-    void stop() override;
-
-private:
-    QPointer<DiscSimulator> sim_;
 };
 
 } // namespace tamber::ui

@@ -4,7 +4,7 @@
 #include "model/FormatTime.h"
 #include "preview/PreviewPlayers.h"
 #include "ui/preview/DiscScreen.h"
-#include "ui/preview/PreviewCommands.h"
+#include "ui/preview/SimulatorCommands.h"
 #include "ui/preview/PreviewLogic.h"
 #include "ui/preview/RemoteControl.h"
 #include "ui/theme/Colors.h"

@@ -51,28 +51,6 @@ public:
     // What the sheet shows now (after the pending refresh).
     void refreshNow();
 
-    QLabel* kindLine() const { return kindLine_; }
-    QWidget* problemList() const { return problems_; }
-    Segments* outputControl() const { return output_; }
-    BurnerChoice* burnerChoice() const { return burner_; }
-    QCheckBox* keepBox() const { return keep_; }
-    QLabel* estimateIcon() const { return estimateIcon_; }
-    QLabel* estimateText() const { return estimateText_; }
-    QWidget* progressBlock() const { return progress_; }
-    QLabel* stageLabel() const { return stage_; }
-    QLabel* percentLabel() const { return percent_; }
-    QProgressBar* bar() const { return bar_; }
-    QLabel* resultLabel() const { return result_; }
-    QPushButton* burnLogButton() const { return burnLog_; }
-    QPushButton* reportButton() const { return report_; }
-    QPushButton* revealButton() const { return reveal_; }
-    QToolButton* logToggle() const { return logToggle_; }
-    QPlainTextEdit* logView() const { return log_; }
-    QPushButton* checkAgainButton() const { return checkAgain_; }
-    QPushButton* closeButton() const { return close_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* buildButton() const { return build_; }
-
 private:
     // Opens the file in its application, or says where it is when nothing here can.
     void open(const std::filesystem::path& file);

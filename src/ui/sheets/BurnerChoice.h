@@ -28,11 +28,6 @@ public:
 
     void refresh();
 
-    NavyPicker* picker() const { return picker_; }
-    QLabel* noDrive() const { return noDrive_; }
-    QLabel* message() const { return message_; }
-    QPushButton* lookAgain() const { return lookAgain_; }
-
 private:
     AppModel& model_;
     BuildController& builder_;

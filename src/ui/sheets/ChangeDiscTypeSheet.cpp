@@ -6,6 +6,7 @@
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyMenu.h"
 #include "ui/theme/NavyPicker.h"
+#include "ui/theme/StatusLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,8 @@ ChangeDiscTypeSheet::ChangeDiscTypeSheet(AppModel& model, QWidget* parent) : QWi
     picturePicker_ = new NavyPicker(QStringLiteral("Picture"), {}, this);
     column->addWidget(picturePicker_);
     error_ = SheetParts::wrapped(QString(), 12, systemOrange, this);
+    // Said when it appears: a copy that failed leaves the focus on its button.
+    makeStatusLine(error_);
     error_->setVisible(false);
     column->addWidget(error_);
 
@@ -126,8 +129,8 @@ void ChangeDiscTypeSheet::makeCopy() {
 }
 
 void ChangeDiscTypeSheet::showError(const std::string& sentence) {
-    error_->setText(QString::fromStdString(sentence));
     error_->setVisible(true);
+    setStatusText(error_, QString::fromStdString(sentence));
     refresh();
 }
 

@@ -26,12 +26,6 @@ public:
 
     DiscFormat format() const { return format_; }
     PictureChoice picture() const { return picture_; }
-    NavyPicker* formatPicker() const { return formatPicker_; }
-    NavyPicker* picturePicker() const { return picturePicker_; }
-    QLabel* errorLabel() const { return error_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* copyButton() const { return copy_; }
-    QPushButton* changeButton() const { return change_; }
     bool copying() const { return copying_; }
 
 private:

@@ -28,11 +28,6 @@ public:
     static constexpr int height = 600;
 
     explicit ConnectionsSheet(AppModel& model, QWidget* parent = nullptr);
-
-    QLabel* countLabel() const { return count_; }
-    QCheckBox* problemsOnlyBox() const { return problemsOnly_; }
-    QScrollArea* list() const { return scroll_; }
-    QPushButton* doneButton() const { return done_; }
     // The groups made so far (those scrolled into view), each a box whose first button is the
     // group's header and whose other buttons are its rows.
     std::vector<QWidget*> madeGroups() const;

@@ -54,17 +54,7 @@ public:
     // Whether the built-in looks' pictures are all drawn (or failed).
     bool cardsDone() const { return nextCard_ >= builtInCount_; }
 
-    QLineEdit* nameField() const { return name_; }
-    QWidget* backgroundSection() const { return background_; }
-    Segments* backgroundKind() const { return kind_; }
-    QPushButton* colourWell() const { return well_; }
-    QLabel* fileLabel() const { return fileName_; }
-    QPushButton* chooseButton() const { return choose_; }
-    QCheckBox* extrasBox() const { return extras_; }
     QRadioButton* styleButton(ButtonStyleChoice choice) const;
-    QLabel* noMediaNote() const { return note_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* createButton() const { return create_; }
     // Asks about deleting the user template of the card, as its context menu's item does.
     void deleteTemplate(const std::string& key);
 

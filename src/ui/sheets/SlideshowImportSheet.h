@@ -29,16 +29,6 @@ public:
     static constexpr int width = 560;
 
     explicit SlideshowImportSheet(AppModel& model, QWidget* parent = nullptr);
-
-    QLabel* countLabel() const { return count_; }
-    QScrollArea* strip() const { return strip_; }
-    QLineEdit* nameField() const { return name_; }
-    SliderRow* lengthRow() const { return length_; }
-    NavyPicker* transitionPicker() const { return transition_; }
-    NavyPicker* fitPicker() const { return fit_; }
-    QCheckBox* kenBurnsBox() const { return kenBurns_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* createButton() const { return create_; }
     double length() const { return lengthValue_; }
 
 private:

@@ -39,8 +39,6 @@ public:
     QString title() const { return title_; }
     QString key() const;
     bool isClosed() const;
-    InspectorSectionHeader* header() const { return header_; }
-    QWidget* content() const { return content_; }
 
     // The stored list of closed keys, one a line.
     static QString closedList();

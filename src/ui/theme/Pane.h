@@ -16,7 +16,6 @@ public:
     Pane(const QString& title, QWidget* content, QWidget* accessory = nullptr, QWidget* parent = nullptr);
 
     QWidget* header() const { return header_; }
-    QWidget* content() const { return content_; }
     void setTitle(const QString& title);
 
 protected:

@@ -36,9 +36,6 @@ public:
 
     const QImage& thumb() const { return thumb_; }
     int number() const { return number_; }
-    QToolButton* earlier() const { return earlier_; }
-    QToolButton* later() const { return later_; }
-    QToolButton* takeOut() const { return remove_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

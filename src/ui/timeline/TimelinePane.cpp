@@ -120,9 +120,6 @@ TimelinePane::TimelinePane(AppModel& model, QWidget* parent)
     refresh();
 }
 
-TimelineTrack* TimelinePane::track() const { return track_; }
-PlaylistTrack* TimelinePane::strip() const { return strip_; }
-
 // ---- the tools
 
 void TimelinePane::buildVideoTools() {

@@ -42,26 +42,6 @@ public:
     int leastHeight(int width) const;
 
     const std::optional<UUID>& selectedChapter() const { return selectedChapter_; }
-    TimelineTrack* track() const;
-    PlaylistTrack* strip() const;
-    QWidget* accessory() const { return accessory_; }
-    QWidget* videoTools() const { return videoTools_; }
-    QWidget* playlistTools() const { return playlistTools_; }
-    QLabel* hint() const { return hint_; }
-
-    // The tools, for tests and assistive lookups.
-    QPushButton* addChapterButton() const { return addChapter_; }
-    QPushButton* deleteButton() const { return delete_; }
-    QPushButton* autoButton() const { return auto_; }
-    QLineEdit* minutesField() const { return minutes_; }
-    QCheckBox* scenesBox() const { return scenes_; }
-    QPushButton* clearChaptersButton() const { return clearChapters_; }
-    QPushButton* inButton() const { return in_; }
-    QPushButton* outButton() const { return out_; }
-    QPushButton* resetButton() const { return reset_; }
-    QLabel* countLabel() const { return count_; }
-    QPushButton* addButton() const { return add_; }
-    QPushButton* clearPlaylistButton() const { return clearPlaylist_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

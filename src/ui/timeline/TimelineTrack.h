@@ -79,7 +79,6 @@ public:
     // How many loads have started (each key change starts one).
     int loads() const { return generation_; }
     bool thumbsLoaded() const { return loaded_; }
-    QLineEdit* nameField() const { return name_; }
     Playback& playback() const;
     // The help shown under the pointer: a handle's use, a chapter's name, a slide's number.
     QString toolTipAt(const QPointF& at) const;

@@ -30,7 +30,6 @@ public:
 
     // Follows an edit of the menu.
     void update(const DiscMenu& menu);
-    MenuCanvas* canvas() const { return canvas_; }
     MeterFor* meter() const { return meter_; }
     // Pictures drawn and shown so far.
     int drawn() const;

@@ -51,7 +51,6 @@ public:
     void update(const MediaItem& item);
 
     VideoSurface* surface() const { return surface_; }
-    QToolButton* playButton() const { return play_; }
     MeterFor* meter() const { return meter_; }
     WithMeters* frame() const { return frame_; }
     // Renderers made so far: one per slideshow value and size.

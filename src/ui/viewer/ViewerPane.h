@@ -36,7 +36,6 @@ public:
     QWidget* shown() const { return shown_; }
     // The key of what is shown: another key builds the content anew.
     const QString& shownKey() const { return shownKey_; }
-    QWidget* accessory() const { return accessory_; }
 
     bool showButtons() const;
     bool showHighlight() const;

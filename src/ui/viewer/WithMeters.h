@@ -16,7 +16,6 @@ public:
     void setAspect(QSizeF aspect);
     void setShowMeters(bool shown);
     bool showsMeters() const { return showMeters_; }
-    QWidget* content() const { return content_; }
     QWidget* meter() const { return meter_; }
 
 protected:

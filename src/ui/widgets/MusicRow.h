@@ -26,9 +26,6 @@ public:
 
     void setPath(std::optional<std::string> path);
 
-    QLabel* fileLabel() const { return file_; }
-    QPushButton* chooseButton() const { return choose_; }
-    QPushButton* noneButton() const { return none_; }
 
 private:
     QString prompt_;

@@ -33,8 +33,6 @@ public:
     void setValue(double value, const QString& shown = {});
 
     NavySlider* slider() const { return slider_; }
-    QLineEdit* field() const { return field_; }
-    QLabel* shownLabel() const { return shown_; }
 
 private:
     void commit();

@@ -38,8 +38,6 @@ public:
     void setValue(const PlayTarget& value);
     const PlayTarget& value() const { return value_; }
 
-    NavyMenu* menuButton() const { return button_; }
-    QLabel* caption() const { return caption_; }
     // Fills the menu from the open project as it is now (done each time it opens).
     void fillMenu();
 

@@ -24,8 +24,6 @@ public:
     void setLevel(std::optional<double> level);
 
     NavySlider* slider() const { return slider_; }
-    QLabel* levelLabel() const { return level_; }
-    QPushButton* resetButton() const { return reset_; }
 
 private:
     Set set_;

@@ -6,6 +6,7 @@
 #include "editor/AppModelDetail.h"
 #include "pipeline/Headless.h"
 #include "editor/ElementCommands.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
@@ -712,7 +713,8 @@ TEST_F(MenuCanvasTest, TheViewersTogglesReachTheCanvas) {
     ui::MenuCanvas* c = pane.editedCanvas();
     ASSERT_TRUE(c);
     std::map<QString, QCheckBox*> boxes;
-    for (auto* box : pane.accessory()->findChildren<QCheckBox*>()) boxes[box->text()] = box;
+    for (const QString name : {"Buttons", "Highlight", "Safe Area", "Remote"})
+        boxes[name] = uitest::control<QCheckBox>(&pane, name, QAccessible::CheckBox);
     boxes["Safe Area"]->setChecked(true);
     boxes["Remote"]->setChecked(true);
     boxes["Buttons"]->setChecked(false);

@@ -3,6 +3,7 @@
 #include "ui/details/SingleElementDetails.h"
 
 #include "editor/ElementCommands.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/ColourWell.h"
 #include "ui/bench/AccessibilityAudit.h"
@@ -213,9 +214,10 @@ TEST_F(ElementDetails, TheTextStyleEditorWritesRoundedSizesAndKeysColoursOnly) {
     ASSERT_TRUE(single && single->textEditor());
     TextStyleEditor* editor = single->textEditor();
     const auto size = [&] { return at(2).kind.textStyle()->size; };
-    type(editor->size()->field(), "300");
+    auto* typed = uitest::control<QLineEdit>(editor, "Size", QAccessible::EditableText);
+    type(typed, "300");
     EXPECT_EQ(size(), 240);
-    type(editor->size()->field(), "3");
+    type(typed, "3");
     EXPECT_EQ(size(), 8);
     editor->size()->slider()->setValue(0);
     emit editor->size()->slider()->valueChanged(17.6);
@@ -278,11 +280,10 @@ TEST_F(ElementDetails, TwoElementsOfWhichOneIsAButtonOfferOneNewButton) {
     select({id(1), id(2)});
     HostWindow host(*model);
     auto* inspector = static_cast<ElementInspector*>(host.shown());
-    ASSERT_TRUE(inspector->makeButton());
-    EXPECT_EQ(inspector->makeButton()->text(), "Make One Button from 2 Elements");
-    EXPECT_TRUE(inspector->buttonNote()->isVisibleTo(inspector));
-    EXPECT_EQ(inspector->buttonNote()->text(), "Some of these are already in a button; they will move to the new one.");
-    QTest::mouseClick(inspector->makeButton(), Qt::LeftButton);
+    QWidget* make = uitest::control(inspector, "Make One Button from 2 Elements", QAccessible::Button);
+    EXPECT_TRUE(uitest::shows(inspector, "Some of these are already in a button; they will move to the new one.",
+                              QAccessible::StaticText));
+    QTest::mouseClick(make, Qt::LeftButton);
     EXPECT_TRUE(inspector->buttonEditor()) << "the selection is now the new button";
 }
 
@@ -291,7 +292,7 @@ TEST_F(ElementDetails, APictureAQuarterOfTheMenuShowsWhyInOrange) {
     select({id(4)});
     HostWindow host(*model);
     auto* inspector = static_cast<ElementInspector*>(host.shown());
-    EXPECT_FALSE(inspector->makeButton());
+    EXPECT_FALSE(uitest::shows(inspector, QRegularExpression("^Make "), QAccessible::Button));
     const auto problems = model->elements().buttonProblem(project().menus[0], {id(4)});
     ASSERT_TRUE(problems);
     bool shown = false;
@@ -313,9 +314,9 @@ TEST_F(ElementDetails, TheButtonEditorRoutesDefaultsAndFindsItsButtonById) {
     auto* up = editor->route(0);
     EXPECT_EQ(up->button()->menu()->actions().size(), 1);
 
-    QTest::mouseClick(editor->defaultBox(), Qt::LeftButton);
+    QTest::mouseClick(uitest::control(editor, "Default button", QAccessible::CheckBox), Qt::LeftButton);
     EXPECT_EQ(project().menus[0].defaultButton, editor->buttonID());
-    QTest::mouseClick(editor->defaultBox(), Qt::LeftButton);
+    QTest::mouseClick(uitest::control(editor, "Default button", QAccessible::CheckBox), Qt::LeftButton);
     EXPECT_EQ(project().menus[0].defaultButton, std::nullopt);
 
     // Another button comes in front of it in the list: the editor still writes its own.
@@ -325,7 +326,7 @@ TEST_F(ElementDetails, TheButtonEditorRoutesDefaultsAndFindsItsButtonById) {
         auto& buttons = p.menus[0].buttons;
         std::swap(buttons[0], buttons[1]);
     });
-    QTest::mouseClick(editor->defaultBox(), Qt::LeftButton);
+    QTest::mouseClick(uitest::control(editor, "Default button", QAccessible::CheckBox), Qt::LeftButton);
     const auto& menu = project().menus[0];
     EXPECT_EQ(menu.defaultButton, editor->buttonID());
     EXPECT_EQ(menu.buttons[1].id, editor->buttonID());

@@ -1,5 +1,6 @@
 #include "ui/details/MediaDetails.h"
 
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -67,17 +68,16 @@ TEST_F(MediaDetails, FactsAndNotesOfAVideo) {
     const UUID id = addVideo(hd());
     MediaInspector inspector(*model, id);
     uitest::showWindow(&inspector);
-    EXPECT_EQ(inspector.frameRateNote()->text(),
-              "This is 23.98 fps; the disc is PAL 25.00 fps, so its frame rate is converted.");
-    EXPECT_TRUE(inspector.frameRateNote()->isVisibleTo(&inspector));
-    EXPECT_EQ(inspector.scalingNote()->text(), "Scaled down to 720 × 576 for the disc.");
-    EXPECT_TRUE(inspector.scalingNote()->isVisibleTo(&inspector));
+    const QString rateNote = "This is 23.98 fps; the disc is PAL 25.00 fps, so its frame rate is converted.";
+    const QString scaleNote = "Scaled down to 720 × 576 for the disc.";
+    EXPECT_TRUE(uitest::shows(&inspector, rateNote, QAccessible::StaticText));
+    EXPECT_TRUE(uitest::shows(&inspector, scaleNote, QAccessible::StaticText));
     // Byte counts in decimal units.
     EXPECT_TRUE(inspector.infoRow("File size")->value()->text().contains("GB"))
         << inspector.infoRow("File size")->value()->text().toStdString();
     put([](Project& p) { p.convert(DiscFormat::bluray, TVStandard::pal, false); });
-    EXPECT_TRUE(inspector.frameRateNote()->isVisibleTo(&inspector));
-    EXPECT_FALSE(inspector.scalingNote()->isVisibleTo(&inspector));
+    EXPECT_TRUE(uitest::shows(&inspector, rateNote, QAccessible::StaticText));
+    EXPECT_FALSE(uitest::shows(&inspector, QRegularExpression("^Scaled "), QAccessible::StaticText));
 }
 
 TEST_F(MediaDetails, DurationRowSurvivesRatesThatAreNoNumber) {
@@ -121,16 +121,17 @@ TEST_F(MediaDetails, FirstPlayAsksAndDecliningChangesNothing) {
     MediaInspector inspector(*model, id);
     uitest::showWindow(&inspector);
     const Project before = project();
+    auto* firstPlay = uitest::control<QCheckBox>(&inspector, "First Play (plays when the disc goes in)", QAccessible::CheckBox);
     prompter.answers = {1};  // "Keep …"
-    inspector.firstPlayBox()->click();
+    firstPlay->click();
     EXPECT_EQ(prompter.alerts.size(), 1u);
     EXPECT_EQ(project(), before);
-    EXPECT_FALSE(inspector.firstPlayBox()->isChecked());
+    EXPECT_FALSE(firstPlay->isChecked());
     prompter.answers = {0};
-    inspector.firstPlayBox()->click();
+    firstPlay->click();
     EXPECT_EQ(project().firstPlay, PlayTarget::media(id));
-    EXPECT_TRUE(inspector.firstPlayBox()->isChecked());
-    inspector.firstPlayBox()->click();
+    EXPECT_TRUE(firstPlay->isChecked());
+    firstPlay->click();
     EXPECT_EQ(project().firstPlay, PlayTarget::firstMenu());
 }
 
@@ -289,7 +290,7 @@ TEST_F(Slideshows, ZoomShownCutNotRounded) {
         p.media.back().slideshow->kenBurnsZoom = 1.2;
     });
     MediaInspector inspector(*model, id);
-    EXPECT_EQ(inspector.slideshow()->zoomRow()->shownLabel()->text(), "19%");
+    EXPECT_TRUE(uitest::shows(&inspector, "19%", QAccessible::StaticText));
 }
 
 } // namespace

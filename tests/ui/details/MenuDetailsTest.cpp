@@ -2,6 +2,7 @@
 #include "ui/details/PhotoshopDetails.h"
 
 #include "editor/MenuCommands.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/ColourWell.h"
@@ -197,7 +198,7 @@ TEST_F(MenuDetails, AStoredLoopLengthThatIsNotFiniteReadsAs30Seconds) {
     HostWindow host(*model);
     auto* inspector = static_cast<MenuInspector*>(host.shown());
     EXPECT_EQ(inspector->typeRow()->value()->text(), "Motion menu (30 s loop)");
-    EXPECT_EQ(inspector->loopLength()->shownLabel()->text(), "30 s");
+    EXPECT_TRUE(uitest::shows(inspector, "30 s", QAccessible::StaticText));
 }
 
 TEST_F(MenuDetails, DefaultButtonChoicesAndHighlightStyleAreOneStepEach) {

@@ -3,6 +3,7 @@
 
 #include "editor/MediaCommands.h"
 #include "editor/PlanKeeper.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -32,9 +33,15 @@ namespace {
 
 using uitest::DetailsTest;
 
+// The inspector's pop-up choice read as a combo box with this name.
+QPushButton* picker(QWidget* inspector, const QString& name) {
+    return uitest::control<QPushButton>(inspector, name, QAccessible::ComboBox);
+}
+bool showsPicker(QWidget* inspector, const QString& name) { return uitest::shows(inspector, name, QAccessible::ComboBox); }
+
 // Chooses the picker option whose name is given, as a click on its menu item does.
-void choose(NavyPicker* picker, const QString& name) {
-    for (QAction* action : picker->button()->menu()->actions())
+void choose(QPushButton* picker, const QString& name) {
+    for (QAction* action : picker->menu()->actions())
         if (action->text() == name) {
             action->trigger();
             return;
@@ -42,9 +49,9 @@ void choose(NavyPicker* picker, const QString& name) {
     ADD_FAILURE() << "no option " << name.toStdString();
 }
 
-QStringList optionNames(NavyPicker* picker) {
+QStringList optionNames(QPushButton* picker) {
     QStringList names;
-    for (QAction* action : picker->button()->menu()->actions()) names << action->text();
+    for (QAction* action : picker->menu()->actions()) names << action->text();
     return names;
 }
 
@@ -81,24 +88,24 @@ TEST_F(ProjectDetails, DiscLabelIsCleanedAsItIsTyped) {
 TEST_F(ProjectDetails, EachDiscChoiceIsOneStepAndTheCurrentPictureNone) {
     ProjectInspector inspector(*model);
     uitest::showWindow(&inspector);
-    choose(inspector.sizePicker(), "DVD-9 (8.5 GB)");
+    choose(picker(&inspector, "Disc size"), "DVD-9 (8.5 GB)");
     EXPECT_EQ(project().discSize, DiscSize::dvd9);
-    choose(inspector.aspectPicker(), "4:3 Standard");
+    choose(picker(&inspector, "Aspect"), "4:3 Standard");
     EXPECT_EQ(project().aspect, AspectRatio::standard);
-    choose(inspector.soundPicker(), "Uncompressed PCM");
+    choose(picker(&inspector, "Sound"), "Uncompressed PCM");
     EXPECT_EQ(project().audio, AudioChoice::lpcm);
     EXPECT_EQ(undoSteps(), 3);
     // The same size again is no step.
-    choose(inspector.sizePicker(), "DVD-9 (8.5 GB)");
+    choose(picker(&inspector, "Disc size"), "DVD-9 (8.5 GB)");
     EXPECT_EQ(undoSteps(), 3);
 
     put([](Project& p) { p.convert(DiscFormat::bluray, TVStandard::pal, false); });
     const int before = undoSteps();
-    choose(inspector.codecPicker(), "MPEG-2 (strictest compatibility)");
+    choose(picker(&inspector, "Video codec"), "MPEG-2 (strictest compatibility)");
     EXPECT_EQ(project().hdCodec, HDCodec::mpeg2);
     EXPECT_EQ(undoSteps(), before + 1);
-    const QString current = inspector.picturePicker()->button()->text();
-    choose(inspector.picturePicker(), current);
+    const QString current = picker(&inspector, "Picture")->text();
+    choose(picker(&inspector, "Picture"), current);
     EXPECT_EQ(undoSteps(), before + 1);
 }
 
@@ -106,16 +113,16 @@ TEST_F(ProjectDetails, SectionsAndRowsFollowTheDiscKind) {
     ProjectInspector inspector(*model);
     uitest::showWindow(&inspector);
     put([](Project& p) { p.convert(DiscFormat::vcd, TVStandard::pal, false); });
-    EXPECT_FALSE(inspector.qualitySection()->isVisibleTo(&inspector));
-    EXPECT_FALSE(inspector.soundPicker()->isVisibleTo(&inspector));
-    EXPECT_TRUE(inspector.aspectPicker()->isVisibleTo(&inspector));
-    EXPECT_FALSE(inspector.picturePicker()->isVisibleTo(&inspector));
+    EXPECT_FALSE(uitest::shows(&inspector, "Quality", QAccessible::Button));
+    EXPECT_FALSE(showsPicker(&inspector, "Sound"));
+    EXPECT_TRUE(showsPicker(&inspector, "Aspect"));
+    EXPECT_FALSE(showsPicker(&inspector, "Picture"));
 
     put([](Project& p) { p.convert(DiscFormat::uhdBluray, TVStandard::pal, false); });
-    EXPECT_EQ(optionNames(inspector.sizePicker()), QStringList({"BD-50", "BD-66", "BD-100"}));
-    EXPECT_FALSE(inspector.codecPicker()->isVisibleTo(&inspector));
-    EXPECT_TRUE(inspector.picturePicker()->isVisibleTo(&inspector));
-    EXPECT_TRUE(inspector.qualitySection()->isVisibleTo(&inspector));
+    EXPECT_EQ(optionNames(picker(&inspector, "Disc size")), QStringList({"BD-50", "BD-66", "BD-100"}));
+    EXPECT_FALSE(showsPicker(&inspector, "Video codec"));
+    EXPECT_TRUE(showsPicker(&inspector, "Picture"));
+    EXPECT_TRUE(uitest::shows(&inspector, "Quality", QAccessible::Button));
 }
 
 TEST_F(ProjectDetails, FitToDiscOffStoresThePlannedRateExactly) {
@@ -123,11 +130,12 @@ TEST_F(ProjectDetails, FitToDiscOffStoresThePlannedRateExactly) {
     uitest::showWindow(&inspector);
     ASSERT_TRUE(settle([&] { return model->plan().plan() != nullptr; }));
     const std::int64_t planned = model->plan().plan()->videoRate;
-    ASSERT_TRUE(inspector.fitBox()->isChecked());
-    inspector.fitBox()->click();
+    auto* fit = uitest::control<QCheckBox>(&inspector, "Fit to disc automatically", QAccessible::CheckBox);
+    ASSERT_TRUE(fit->isChecked());
+    fit->click();
     EXPECT_EQ(project().videoBitrate, planned);
-    EXPECT_TRUE(inspector.rateSlider()->isVisibleTo(&inspector));
-    inspector.fitBox()->click();
+    EXPECT_TRUE(uitest::shows(&inspector, "Video bit rate", QAccessible::Slider));
+    fit->click();
     EXPECT_FALSE(project().videoBitrate);
     EXPECT_EQ(undoSteps(), 2);
 }
@@ -135,7 +143,7 @@ TEST_F(ProjectDetails, FitToDiscOffStoresThePlannedRateExactly) {
 TEST_F(ProjectDetails, ConnectionsRowCountsProblems) {
     ProjectInspector inspector(*model);
     uitest::showWindow(&inspector);
-    EXPECT_EQ(inspector.connectionsLabel()->text(), "Every link goes somewhere");
+    EXPECT_TRUE(uitest::shows(&inspector, "Every link goes somewhere", QAccessible::StaticText));
     // Two buttons that lead to menus that do not exist.
     put([](Project& p) {
         DiscMenu menu;
@@ -146,8 +154,7 @@ TEST_F(ProjectDetails, ConnectionsRowCountsProblems) {
         menu.buttons = {a, b};
         p.menus = {menu};
     });
-    EXPECT_TRUE(inspector.connectionsLabel()->text().endsWith("links to look at"))
-        << inspector.connectionsLabel()->text().toStdString();
+    EXPECT_TRUE(uitest::control(&inspector, QRegularExpression("links to look at$"), QAccessible::StaticText));
 }
 
 TEST_F(ProjectDetails, FirstPlayPlaylistOnADVDWithoutMenusIsRefusedWithABeep) {
@@ -165,8 +172,9 @@ TEST_F(ProjectDetails, FirstPlayPlaylistOnADVDWithoutMenusIsRefusedWithABeep) {
     ProjectInspector inspector(*model);
     uitest::showWindow(&inspector);
     const Project before = project();
-    inspector.firstPlayPicker()->fillMenu();
-    ASSERT_TRUE(chooseTarget(inspector.firstPlayPicker()->menuButton()->menu(), "Playlist: Walks"));
+    auto* firstPlay = uitest::control<QPushButton>(&inspector, QRegularExpression("^First Play: "), QAccessible::ButtonMenu);
+    emit firstPlay->menu()->aboutToShow();
+    ASSERT_TRUE(chooseTarget(firstPlay->menu(), "Playlist: Walks"));
     EXPECT_EQ(project(), before);
     EXPECT_EQ(model->status(), "A DVD plays playlists from its menus: add a menu first.");
     EXPECT_EQ(prompter.beeps, 1);
@@ -194,7 +202,7 @@ TEST_F(PlaylistDetails, ReturnOnABlankNameGivesAFreeName) {
     const UUID id = lists({"Playlist 1", "Playlist 2", "Walks"}, 2);
     PlaylistInspector inspector(*model, id);
     uitest::showWindow(&inspector);
-    QLineEdit* name = inspector.nameField();
+    auto* name = uitest::control<QLineEdit>(&inspector, "Name", QAccessible::EditableText);
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, "  ");
@@ -216,9 +224,9 @@ TEST_F(PlaylistDetails, EmptyPlaylistNotesAndDeleteIsOneStep) {
     EXPECT_EQ(inspector->row("Items")->value()->text(), "0 of at most 30");
     EXPECT_EQ(inspector->row("Running time")->value()->text(), "0:00");
     EXPECT_EQ(inspector->row("Played from")->value()->text(), "nothing yet");
-    EXPECT_TRUE(inspector->emptyNote()->isVisibleTo(inspector));
+    EXPECT_TRUE(uitest::shows(inspector, QRegularExpression("^It is empty: "), QAccessible::StaticText));
     const int before = undoSteps();
-    inspector->deleteButton()->click();
+    uitest::control<QPushButton>(inspector, "Delete Playlist", QAccessible::Button)->click();
     EXPECT_TRUE(project().playlists.empty());
     EXPECT_EQ(undoSteps(), before + 1);
     QCoreApplication::processEvents();

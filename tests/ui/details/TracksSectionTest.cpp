@@ -1,6 +1,7 @@
 #include "ui/details/TracksSection.h"
 
 #include "editor/EditorPools.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
@@ -97,7 +98,7 @@ TEST_F(Tracks, StreamsOfTheFileAreOfferedAndTaggedByLanguage) {
     TracksSection section(*model, id);
     uitest::showWindow(&section);
     ASSERT_TRUE(uitest::waitUntil([&] { return section.streams().size() == 3; }));
-    QMenu* menu = section.addSoundButton()->menu();
+    QMenu* menu = uitest::control<QPushButton>(&section, "Add Sound Track", QAccessible::ButtonMenu)->menu();
     const QStringList names = items(menu);
     ASSERT_EQ(names.size(), 4) << names.join(" | ").toStdString();
     EXPECT_TRUE(names[0].endsWith(", fra"));
@@ -121,7 +122,7 @@ TEST_F(Tracks, AudioFileIsStoredWithItsAbsolutePathAndStreamOne) {
     test::writeFile(wav, "RIFF");
     TracksSection section(*model, id);
     prompter.choices.push_back({wav});
-    item(section.addSoundButton()->menu(), "Audio File…")->trigger();
+    item(uitest::control<QPushButton>(&section, "Add Sound Track", QAccessible::ButtonMenu)->menu(), "Audio File…")->trigger();
     ASSERT_EQ(item0().soundTracks.size(), 1u);
     const SoundTrack& t = item0().soundTracks[0];
     EXPECT_EQ(t.stream, 1);
@@ -136,11 +137,11 @@ TEST_F(Tracks, DVDAddMenuGoesAtEightTracks) {
     TracksSection section(*model, id);
     uitest::showWindow(&section);
     put([](Project& p) { p.media.back().soundTracks = std::vector<SoundTrack>(6); });
-    EXPECT_TRUE(section.addSoundButton()->isVisibleTo(&section));
+    EXPECT_TRUE(uitest::shows(&section, "Add Sound Track", QAccessible::ButtonMenu));
     put([](Project& p) { p.media.back().soundTracks.push_back(SoundTrack{}); });
-    EXPECT_FALSE(section.addSoundButton()->isVisibleTo(&section));
+    EXPECT_FALSE(uitest::shows(&section, "Add Sound Track", QAccessible::ButtonMenu));
     put([](Project& p) { p.convert(DiscFormat::bluray, TVStandard::pal, false); });
-    EXPECT_TRUE(section.addSoundButton()->isVisibleTo(&section));
+    EXPECT_TRUE(uitest::shows(&section, "Add Sound Track", QAccessible::ButtonMenu));
 }
 
 TEST_F(Tracks, OffsetRefusesNonNumbersAndClamps) {

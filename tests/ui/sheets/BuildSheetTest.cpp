@@ -5,13 +5,12 @@
 #include "encode/BuildContext.h"
 #include "outcome/BuildError.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/HeardEvents.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/sheets/BuildSheetLogic.h"
-#include "ui/sheets/BurnerChoice.h"
-#include "ui/sheets/Segments.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/NavyMenu.h"
@@ -37,7 +36,30 @@ namespace {
 namespace fs = std::filesystem;
 using uitest::waitUntil;
 
+using uitest::control;
+using uitest::shows;
+using Role = QAccessible::Role;
+
 QSettings settings() { return QSettings(QStringLiteral("Tamber"), QStringLiteral("Tamber")); }
+
+QPushButton* button(QWidget* sheet, const QString& name) { return control<QPushButton>(sheet, name, Role::Button); }
+ui::NavyMenu* burnerPicker(QWidget* sheet) { return control<ui::NavyMenu>(sheet, "Burner", Role::ComboBox); }
+// The output choice: three joined buttons, read as one-of-three radio buttons.
+QAbstractButton* output(QWidget* sheet, const QString& name) { return control<QAbstractButton>(sheet, name, Role::RadioButton); }
+std::optional<QString> markedOutput(QWidget* sheet) {
+    for (QWidget* w : uitest::controlsWithRole(sheet, Role::RadioButton))
+        if (static_cast<QAbstractButton*>(w)->isChecked()) return uitest::heardName(w);
+    return std::nullopt;
+}
+QLabel* text(QWidget* sheet, const QString& words) { return control<QLabel>(sheet, words, Role::StaticText); }
+template <class Words>
+QLabel* resultLine(QWidget* sheet, const Words& words) { return control<QLabel>(sheet, words, Role::StatusBar); }
+QPlainTextEdit* openLog(QWidget* sheet) {
+    auto* toggle = control<QToolButton>(sheet, "Build log", Role::CheckBox);
+    if (!toggle->isChecked()) toggle->click();
+    return control<QPlainTextEdit>(sheet, "Build log", Role::EditableText);
+}
+const QRegularExpression percent(QStringLiteral("^\\d+ %$"));
 
 // An author that logs `lines` lines at once, then waits for the cancel when told, else makes a
 // small disc folder.
@@ -140,17 +162,14 @@ TEST_F(BuildSheetTest, InjectedBurners) {
         ui::BuildSheet* s = open();
         ASSERT_TRUE(waitUntil([&] { return builder->drives().size() == c.drives.size(); }));
         s->refreshNow();
-        ui::BurnerChoice* burner = s->burnerChoice();
-        EXPECT_TRUE(burner->isVisible());
-        EXPECT_EQ(burner->picker()->button()->text(), c.shown);
-        EXPECT_EQ(burner->message()->isVisible(), !c.message.isEmpty());
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(burner->message()->text(), c.message);
-            EXPECT_EQ(burner->message()->palette().color(QPalette::WindowText), c.colour);
-        }
-        EXPECT_EQ(s->buildButton()->accessibleName(), "Build & Burn");
-        EXPECT_EQ(s->buildButton()->text(), "Build && Burn"); // shown with its ampersand
-        EXPECT_TRUE(s->buildButton()->isEnabled());
+        EXPECT_EQ(burnerPicker(s)->text(), c.shown);
+        EXPECT_EQ(shows(s, QRegularExpression("choose another burner|^Put a blank disc"), Role::StaticText),
+                  !c.message.isEmpty());
+        if (!c.message.isEmpty())
+            EXPECT_EQ(text(s, c.message)->palette().color(QPalette::WindowText), c.colour);
+        QPushButton* build = button(s, "Build & Burn");
+        EXPECT_EQ(build->text(), "Build && Burn"); // shown with its ampersand
+        EXPECT_TRUE(build->isEnabled());
         // Showing a drive chooses nothing: the stored one stays until a row is picked.
         EXPECT_EQ(settings().value("burner").toString().toStdString(), c.stored);
         uitest::saveShot(s, "build-sheet-burner-" + std::to_string(&c - cases.data()));
@@ -164,13 +183,13 @@ TEST_F(BuildSheetTest, InjectedBurners) {
     ASSERT_TRUE(waitUntil([&] { return builder->drives().size() == 2; }));
     s->refreshNow();
     // Redrawing (a build's every log line) leaves an open pop-up's rows alone.
-    const auto rows = s->burnerChoice()->picker()->button()->menu()->actions();
+    const auto rows = burnerPicker(s)->menu()->actions();
     for (int i = 0; i < 3; ++i) s->refreshNow();
-    EXPECT_EQ(s->burnerChoice()->picker()->button()->menu()->actions(), rows);
-    s->burnerChoice()->picker()->button()->menu()->actions()[1]->trigger();
+    EXPECT_EQ(burnerPicker(s)->menu()->actions(), rows);
+    burnerPicker(s)->menu()->actions()[1]->trigger();
     EXPECT_EQ(settings().value("burner").toString(), "dvd0");
     s->refreshNow();
-    EXPECT_FALSE(s->burnerChoice()->message()->isVisible());
+    EXPECT_FALSE(shows(s, "Old Drive cannot burn DVD discs: choose another burner.", Role::StaticText));
 }
 
 TEST_F(BuildSheetTest, NoDrivesAndStoredOutputs) {
@@ -178,26 +197,27 @@ TEST_F(BuildSheetTest, NoDrivesAndStoredOutputs) {
     makeBuilder();
     makeProject();
     ui::BuildSheet* s = open();
-    EXPECT_TRUE(s->burnerChoice()->noDrive()->isVisible());
-    EXPECT_EQ(s->burnerChoice()->noDrive()->text(), "No disc burner found. Connect one (any USB burner).");
-    EXPECT_FALSE(s->burnerChoice()->picker()->isVisible());
+    const QString noBurner = "No disc burner found. Connect one (any USB burner).";
+    EXPECT_TRUE(shows(s, noBurner, Role::StaticText));
+    EXPECT_FALSE(shows(s, "Burner", Role::ComboBox));
 
     // A stored text that is no output: no segment, no burner, "Build".
     settings().setValue("outputChoice", "xyz");
     s->refreshNow();
     sheet.reset();
     s = open();
-    EXPECT_EQ(s->outputControl()->marked(), std::nullopt);
-    EXPECT_FALSE(s->burnerChoice()->isVisible());
-    EXPECT_EQ(s->buildButton()->accessibleName(), "Build");
+    EXPECT_EQ(markedOutput(s), std::nullopt);
+    EXPECT_FALSE(shows(s, noBurner, Role::StaticText));
+    EXPECT_TRUE(shows(s, "Build", Role::Button));
 
     // The segment, the keep box: written the moment they change.
-    QTest::mouseClick(s->outputControl()->segment(2), Qt::LeftButton);
+    QTest::mouseClick(output(s, "Disc Folder Only"), Qt::LeftButton);
     EXPECT_EQ(settings().value("outputChoice").toString(), "folder");
-    EXPECT_EQ(s->outputControl()->marked(), 2);
-    s->keepBox()->click();
+    EXPECT_EQ(markedOutput(s), "Disc Folder Only");
+    control<QCheckBox>(s, "Keep encoded files: rebuilds reuse every video and menu that has not changed", Role::CheckBox)
+        ->click();
     EXPECT_TRUE(settings().value("keepWork").toBool());
-    EXPECT_TRUE(s->kindLine()->text() == "SD DVD · DVD-5 (4.7 GB)") << s->kindLine()->text().toStdString();
+    EXPECT_TRUE(text(s, "SD DVD · DVD-5 (4.7 GB)"));
     EXPECT_TRUE(uitest::auditAccessibility(s).isEmpty()) << uitest::auditAccessibility(s).join("\n").toStdString();
 }
 
@@ -206,8 +226,8 @@ TEST_F(BuildSheetTest, AMissingFileRefusesAndShowLeadsToIt) {
     makeProject(DiscFormat::dvd, false);
     ui::BuildSheet* s = open();
     ASSERT_TRUE(ui::BuildSheetLogic::hasError(builder->checks()));
-    EXPECT_FALSE(s->buildButton()->isEnabled());
-    auto icons = s->problemList()->findChildren<QLabel*>("problemIcon");
+    EXPECT_FALSE(button(s, "Build")->isEnabled());
+    auto icons = s->findChildren<QLabel*>("problemIcon");
     ASSERT_FALSE(icons.isEmpty());
     // The error row's octagon, in the theme's red.
     QLabel* icon = icons.front();
@@ -219,10 +239,9 @@ TEST_F(BuildSheetTest, AMissingFileRefusesAndShowLeadsToIt) {
     QTest::keyClick(s, Qt::Key_Return);
     EXPECT_FALSE(builder->running());
 
-    auto shows = s->problemList()->findChildren<ui::NavyButton*>();
-    ASSERT_FALSE(shows.isEmpty());
-    EXPECT_EQ(shows.front()->accessibleName(), "Show");
-    QTest::mouseClick(shows.front(), Qt::LeftButton);
+    const auto leads = uitest::controlsNamed(s, "Show", Role::Button);
+    ASSERT_FALSE(leads.empty());
+    QTest::mouseClick(leads.front(), Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::media(clipID));
     EXPECT_FALSE(model->window().showBuild());
 }
@@ -237,17 +256,25 @@ TEST_F(BuildSheetTest, FreeSpaceEqualToTheNeedIsEnough) {
         QColor colour;
     };
     for (const Case& c : {Case{5'000'000, true, ui::secondaryText}, Case{4'999'999, false, ui::tamberRed}}) {
+        QString said;
         s->setEstimateSource([&](OutputChoice output) {
             auto e = BuildController::estimate(*model, output);
             e->needBytes = 5'000'000;
             e->freeBytes = c.free;
+            said = QString::fromStdString(e->text());
             return e;
         });
-        EXPECT_EQ(s->buildButton()->isEnabled(), c.enabled) << c.free;
-        EXPECT_EQ(s->estimateText()->palette().color(QPalette::WindowText), c.colour) << c.free;
+        EXPECT_EQ(button(s, "Build")->isEnabled(), c.enabled) << c.free;
+        QLabel* estimate = text(s, said);
+        EXPECT_EQ(estimate->palette().color(QPalette::WindowText), c.colour) << c.free;
         if (!c.enabled) {
-            // The drive's thin strokes blend into the ground: red in hue, not full red.
-            const QImage drawn = uitest::grabbed(s->estimateIcon()).convertToFormat(QImage::Format_RGB32);
+            // The drive's thin strokes blend into the ground: red in hue, not full red. The
+            // drive is the picture beside the estimate's words.
+            QLabel* icon = nullptr;
+            for (QLabel* beside : estimate->parentWidget()->findChildren<QLabel*>())
+                if (beside != estimate) icon = beside;
+            ASSERT_NE(icon, nullptr);
+            const QImage drawn = uitest::grabbed(icon).convertToFormat(QImage::Format_RGB32);
             int reddish = 0;
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x) {
@@ -264,20 +291,21 @@ TEST_F(BuildSheetTest, CheckAgainReadsTheFreeSpaceAgain) {
     makeProject();
     ui::BuildSheet* s = open();
     std::int64_t free = 1'000;
+    QString said;
     s->setEstimateSource([&](OutputChoice output) {
         auto e = BuildController::estimate(*model, output);
         e->needBytes = 5'000'000;
         e->freeBytes = free;
+        said = QString::fromStdString(e->text());
         return e;
     });
-    ASSERT_FALSE(s->buildButton()->isEnabled());
+    ASSERT_FALSE(button(s, "Build")->isEnabled());
     free = 50'000'000; // the user freed some space
-    for (QPushButton* button : s->findChildren<QPushButton*>())
-        if (button->accessibleName() == "Check Again" || button->text() == "Check Again") button->click();
+    button(s, "Check Again")->click();
     waitUntil([&] { return !builder->checkingSound(); });
     s->refreshNow();
-    EXPECT_TRUE(s->buildButton()->isEnabled());
-    EXPECT_EQ(s->estimateText()->palette().color(QPalette::WindowText), ui::secondaryText);
+    EXPECT_TRUE(button(s, "Build")->isEnabled());
+    EXPECT_EQ(text(s, said)->palette().color(QPalette::WindowText), ui::secondaryText);
 }
 
 TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
@@ -285,7 +313,7 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
     makeBuilder({}, Author{10'000, true});
     makeProject();
     ui::BuildSheet* s = open();
-    ASSERT_TRUE(s->buildButton()->isEnabled());
+    ASSERT_TRUE(button(s, "Build")->isEnabled());
     QTest::keyClick(s, Qt::Key_Return);
     ASSERT_TRUE(builder->running());
 
@@ -295,30 +323,29 @@ TEST_F(BuildSheetTest, ARunningBuildItsLogCancelAndReopening) {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     });
     EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
-    ASSERT_TRUE(waitUntil([&] { return s->logView()->document()->lastBlock().text() == "line 10000"; }));
-    EXPECT_EQ(s->logView()->document()->blockCount(), 300);
-    EXPECT_TRUE(s->cancelButton()->isVisible());
-    EXPECT_FALSE(s->closeButton()->isVisible());
-    EXPECT_TRUE(s->progressBlock()->isVisible());
-    EXPECT_EQ(s->percentLabel()->text(), "50 %");
-    EXPECT_FALSE(s->checkAgainButton()->isEnabled());
-    EXPECT_FALSE(s->buildButton()->isEnabled());
-    s->logToggle()->click();
+    QPlainTextEdit* log = openLog(s);
+    ASSERT_TRUE(waitUntil([&] { return log->document()->lastBlock().text() == "line 10000"; }));
+    EXPECT_EQ(log->document()->blockCount(), 300);
+    EXPECT_TRUE(shows(s, "Cancel Build", Role::Button));
+    EXPECT_FALSE(shows(s, "Close", Role::Button));
+    EXPECT_TRUE(shows(s, "Build progress", Role::ProgressBar));
+    EXPECT_TRUE(text(s, "50 %"));
+    EXPECT_FALSE(button(s, "Check Again")->isEnabled());
+    EXPECT_FALSE(button(s, "Build")->isEnabled());
     uitest::saveShot(s, "build-sheet-running");
 
     // Escape is no way out while the build runs; the sheet opened again shows it running.
     QTest::keyClick(s, Qt::Key_Escape);
     EXPECT_TRUE(model->window().showBuild());
     ui::BuildSheet again(*model, *builder);
-    EXPECT_TRUE(again.cancelButton()->isVisibleTo(&again));
-    EXPECT_TRUE(again.progressBlock()->isVisibleTo(&again));
+    EXPECT_TRUE(shows(&again, "Cancel Build", Role::Button));
+    EXPECT_TRUE(shows(&again, "Build progress", Role::ProgressBar));
 
-    QTest::mouseClick(s->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(button(s, "Cancel Build"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !builder->running(); }));
     s->refreshNow();
-    EXPECT_EQ(s->resultLabel()->text(), "The build was cancelled.");
-    EXPECT_EQ(s->resultLabel()->palette().color(QPalette::WindowText), ui::tamberRed);
-    EXPECT_TRUE(s->closeButton()->isVisible());
+    EXPECT_EQ(resultLine(s, "The build was cancelled.")->palette().color(QPalette::WindowText), ui::tamberRed);
+    EXPECT_TRUE(shows(s, "Close", Role::Button));
     QTest::keyClick(s, Qt::Key_Escape);
     EXPECT_FALSE(model->window().showBuild());
 }
@@ -352,55 +379,46 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     makeBuilder();
     makeProject();
     ui::BuildSheet* s = open();
-    EXPECT_EQ(s->outputControl()->marked(), 2);
-    QTest::mouseClick(s->buildButton(), Qt::LeftButton);
+    EXPECT_EQ(markedOutput(s), "Disc Folder Only");
+    QTest::mouseClick(button(s, "Build"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !builder->running(); }));
     s->refreshNow();
-    ASSERT_TRUE(s->resultLabel()->text().startsWith("Disc folder ready.")) << s->resultLabel()->text().toStdString();
-    EXPECT_EQ(s->resultLabel()->palette().color(QPalette::WindowText), ui::systemGreen);
-    EXPECT_EQ(s->bar()->value(), s->bar()->maximum());
-    EXPECT_FALSE(s->percentLabel()->isVisible());
-    EXPECT_TRUE(s->reportButton()->isVisible());
-    EXPECT_TRUE(s->revealButton()->isVisible());
-    EXPECT_EQ(s->revealButton()->text(), "Show in Folder");
-    EXPECT_FALSE(s->burnLogButton()->isVisible());
-    QTest::mouseClick(s->reportButton(), Qt::LeftButton);
+    QLabel* result = resultLine(s, QRegularExpression("^Disc folder ready\\."));
+    EXPECT_EQ(result->palette().color(QPalette::WindowText), ui::systemGreen);
+    auto* bar = control<QProgressBar>(s, "Build progress", Role::ProgressBar);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(shows(s, percent, Role::StaticText));
+    QPushButton* report = button(s, "Show Report");
+    QPushButton* reveal = button(s, "Show in Folder");
+    EXPECT_FALSE(shows(s, "Burn Log", Role::Button));
+    QTest::mouseClick(report, Qt::LeftButton);
     ASSERT_EQ(prompter.opened.size(), 1u);
     EXPECT_EQ(prompter.opened[0], *builder->reportPath());
-    QLineEdit* path = nullptr;
-    for (QLineEdit* field : s->findChildren<QLineEdit*>())
-        if (field->accessibleName() == "Path") path = field;
-    ASSERT_NE(path, nullptr);
-    EXPECT_FALSE(path->isVisible());
+    EXPECT_FALSE(shows(s, "Path", Role::EditableText));
     // Nothing here opens files: the sheet says so and gives the path to copy.
     prompter.opens = false;
-    QTest::mouseClick(s->reportButton(), Qt::LeftButton);
-    EXPECT_TRUE(path->isVisible());
+    QTest::mouseClick(report, Qt::LeftButton);
+    auto* path = control<QLineEdit>(s, "Path", Role::EditableText);
     EXPECT_TRUE(path->isReadOnly());
     EXPECT_EQ(path->text().toStdString(), builder->reportPath()->string());
     const QString said = QStringLiteral("No application here could open \u201C%1\u201D; its path is below to copy.")
                              .arg(QString::fromStdString(builder->reportPath()->filename().string()));
-    bool told = false;
-    for (QLabel* label : s->findChildren<QLabel*>())
-        if (label->isVisible() && label->text() == said) told = true;
-    EXPECT_TRUE(told) << said.toStdString();
+    EXPECT_TRUE(text(s, said));
     prompter.opens = true;
     prompter.opened.clear();
-    QTest::mouseClick(s->reportButton(), Qt::LeftButton);
+    QTest::mouseClick(report, Qt::LeftButton);
     EXPECT_FALSE(path->isVisible());
-    s->logToggle()->click();
-    EXPECT_TRUE(s->logView()->isVisible());
-    EXPECT_TRUE(s->logView()->isReadOnly());
+    EXPECT_TRUE(openLog(s)->isReadOnly());
     uitest::saveShot(s, "build-sheet");
 
     // Without a file manager on the bus the folder that holds the result opens; where nothing
     // opens it either, its path is offered to copy.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        QTest::mouseClick(s->revealButton(), Qt::LeftButton);
+        QTest::mouseClick(reveal, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return prompter.opened.size() == 2; }));
         EXPECT_EQ(prompter.opened[1], builder->resultPath()->parent_path());
         prompter.opens = false;
-        QTest::mouseClick(s->revealButton(), Qt::LeftButton);
+        QTest::mouseClick(reveal, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return path->isVisible(); }));
         EXPECT_EQ(path->text().toStdString(), builder->resultPath()->parent_path().string());
         prompter.opens = true;
@@ -409,11 +427,10 @@ TEST_F(BuildSheetTest, AFolderBuildEndsGreenWithItsButtons) {
     // "Burn Log" shows on "Burn to Disc" once earlier burns left their log.
     const fs::path burnLog = *model->buildFolder() / "Burn Log.txt";
     test::writeFile(burnLog, "burned\n");
-    QTest::mouseClick(s->outputControl()->segment(0), Qt::LeftButton);
+    QTest::mouseClick(output(s, "Burn to Disc"), Qt::LeftButton);
     s->refreshNow();
-    EXPECT_TRUE(s->burnLogButton()->isVisible());
     prompter.opened.clear();
-    QTest::mouseClick(s->burnLogButton(), Qt::LeftButton);
+    QTest::mouseClick(button(s, "Burn Log"), Qt::LeftButton);
     ASSERT_EQ(prompter.opened.size(), 1u);
     EXPECT_EQ(prompter.opened[0], burnLog);
 }

@@ -5,12 +5,12 @@
 #include "editor/AppModel.h"
 #include "editor/DiscCommands.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyMenu.h"
-#include "ui/theme/NavyPicker.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -26,15 +26,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using uitest::waitUntil;
+using Role = QAccessible::Role;
 
-QStringList names(ui::NavyPicker* picker) {
+ui::NavyMenu* picker(QWidget* sheet, const QString& name) {
+    return uitest::control<ui::NavyMenu>(sheet, name, Role::ComboBox);
+}
+QPushButton* button(QWidget* sheet, const QString& name) {
+    return uitest::control<QPushButton>(sheet, name, Role::Button);
+}
+
+QStringList names(ui::NavyMenu* picker) {
     QStringList found;
-    for (QAction* item : picker->button()->menu()->actions()) found << item->text();
+    for (QAction* item : picker->menu()->actions()) found << item->text();
     return found;
 }
 
-void pick(ui::NavyPicker* picker, const QString& name) {
-    for (QAction* item : picker->button()->menu()->actions())
+void pick(ui::NavyMenu* picker, const QString& name) {
+    for (QAction* item : picker->menu()->actions())
         if (item->text() == name) return item->trigger();
     ADD_FAILURE() << "no item " << name.toStdString();
 }
@@ -52,8 +60,8 @@ protected:
 TEST_F(ChangeDiscTypeSheetTest, ADVDOpensOnHDBlurayAndChangesInOneStep) {
     create("Disc");
     auto sheet = open();
-    EXPECT_EQ(sheet->formatPicker()->button()->text(), "HD Blu-ray");
-    EXPECT_EQ(names(sheet->formatPicker()), (QStringList{"Video CD", "HD DVD", "HD Blu-ray", "4K Blu-ray"}));
+    EXPECT_EQ(picker(sheet.get(), "Disc type")->text(), "HD Blu-ray");
+    EXPECT_EQ(names(picker(sheet.get(), "Disc type")), (QStringList{"Video CD", "HD DVD", "HD Blu-ray", "4K Blu-ray"}));
     EXPECT_TRUE(uitest::auditAccessibility(sheet.get()).isEmpty())
         << uitest::auditAccessibility(sheet.get()).join("\n").toStdString();
     uitest::saveShot(sheet.get(), "change-disc-type-sheet");
@@ -76,16 +84,16 @@ TEST_F(ChangeDiscTypeSheetTest, AProgressivePALBlurayIsOfferedInterlacedDVD) {
     auto sheet = open();
     EXPECT_EQ(sheet->format(), DiscFormat::dvd);
     EXPECT_EQ(sheet->picture(), (PictureChoice{TVStandard::pal, false}));
-    EXPECT_EQ(sheet->picturePicker()->button()->text(),
+    EXPECT_EQ(picker(sheet.get(), "Picture")->text(),
               QString::fromStdString(TVStandard(TVStandard::pal).picture(DiscFormat::dvd, false)));
-    pick(sheet->formatPicker(), "HD DVD");
+    pick(picker(sheet.get(), "Disc type"), "HD DVD");
     EXPECT_EQ(sheet->format(), DiscFormat::hdDVD);
     EXPECT_FALSE(sheet->picture().progressive);
     EXPECT_EQ(sheet->picture().standard, TVStandard::pal);
     // Picking progressive there, then 4K, turns it off.
-    pick(sheet->picturePicker(), QString::fromStdString(TVStandard(TVStandard::pal).picture(DiscFormat::hdDVD, true)));
+    pick(picker(sheet.get(), "Picture"), QString::fromStdString(TVStandard(TVStandard::pal).picture(DiscFormat::hdDVD, true)));
     EXPECT_TRUE(sheet->picture().progressive);
-    pick(sheet->formatPicker(), "4K Blu-ray");
+    pick(picker(sheet.get(), "Disc type"), "4K Blu-ray");
     EXPECT_FALSE(sheet->picture().progressive);
 }
 
@@ -102,22 +110,23 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyThatCannotBeWrittenKeepsTheSheetOpen) {
         fs::create_directory(*model->projectFile());
     }
     auto sheet = open();
-    const auto stall = uitest::longestStall([&] { QTest::mouseClick(sheet->copyButton(), Qt::LeftButton); });
+    QPushButton* copy = button(sheet.get(), "Make a Copy Instead");
+    const auto stall = uitest::longestStall([&] { QTest::mouseClick(copy, Qt::LeftButton); });
     EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
     ASSERT_TRUE(waitUntil([&] { return !sheet->copying(); }));
     model->disc().waitForDuplicates();
     QCoreApplication::processEvents();
     EXPECT_TRUE(model->window().showChangeType());
-    EXPECT_TRUE(sheet->errorLabel()->isVisible());
-    EXPECT_FALSE(sheet->errorLabel()->text().isEmpty());
-    EXPECT_EQ(sheet->errorLabel()->palette().color(QPalette::WindowText), ui::systemOrange);
+    // The sentence says why, in the theme's orange, and is told to assistive tools at once.
+    QWidget* said = uitest::control(sheet.get(), QRegularExpression(".+"), Role::StatusBar);
+    EXPECT_EQ(said->palette().color(QPalette::WindowText), ui::systemOrange);
     EXPECT_EQ(sheet->format(), DiscFormat::bluray);
     ::chmod(parent.c_str(), 0755);
     if (writable) {
         fs::remove(*model->projectFile());
     }
     // The project can still be changed in place.
-    QTest::mouseClick(sheet->changeButton(), Qt::LeftButton);
+    QTest::mouseClick(button(sheet.get(), "Change This Project"), Qt::LeftButton);
     EXPECT_FALSE(model->window().showChangeType());
 }
 
@@ -125,7 +134,7 @@ TEST_F(ChangeDiscTypeSheetTest, ACopyIsMadeWithoutHoldingTheWindowAndOpened) {
     const fs::path original = create("Copied");
     auto sheet = open();
     const auto stall = uitest::longestStall([&] {
-        QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+        QTest::mouseClick(button(sheet.get(), "Make a Copy Instead"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !model->window().showChangeType(); }));
     });
     EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));

@@ -3,6 +3,7 @@
 
 #include "editor/AppModel.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/theme/Colors.h"
@@ -21,6 +22,13 @@
 
 namespace tamber {
 namespace {
+
+QLabel* count(QWidget* sheet, const QString& words) {
+    return uitest::control<QLabel>(sheet, words, QAccessible::StaticText);
+}
+QCheckBox* problemsOnly(QWidget* sheet) {
+    return uitest::control<QCheckBox>(sheet, "Show only problems", QAccessible::CheckBox);
+}
 
 namespace fs = std::filesystem;
 
@@ -79,8 +87,7 @@ protected:
 TEST_F(ConnectionsSheetTest, CountProblemsOnlyAndClicks) {
     makeProject();
     auto sheet = open();
-    EXPECT_EQ(sheet->countLabel()->text(), "2 to look at");
-    EXPECT_EQ(sheet->countLabel()->palette().color(QPalette::WindowText), ui::systemOrange);
+    EXPECT_EQ(count(sheet.get(), "2 to look at")->palette().color(QPalette::WindowText), ui::systemOrange);
     EXPECT_EQ(sheet->size(), QSize(620, 600));
     EXPECT_TRUE(uitest::auditAccessibility(sheet.get()).isEmpty())
         << uitest::auditAccessibility(sheet.get()).join("\n").toStdString();
@@ -93,7 +100,7 @@ TEST_F(ConnectionsSheetTest, CountProblemsOnlyAndClicks) {
     }
 
     // Only the problem group stays, whole: its good row too.
-    sheet->problemsOnlyBox()->click();
+    problemsOnly(sheet.get())->click();
     ASSERT_EQ(sheet->shownGroupCount(), 1u);
     QWidget* lonely = group(*sheet, "Lonely");
     ASSERT_TRUE(lonely);
@@ -101,7 +108,7 @@ TEST_F(ConnectionsSheetTest, CountProblemsOnlyAndClicks) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[1]->accessibleName().startsWith("Back"));
     EXPECT_TRUE(rows[2]->accessibleName().startsWith("Broken"));
-    sheet->problemsOnlyBox()->click();
+    problemsOnly(sheet.get())->click();
     EXPECT_GT(sheet->shownGroupCount(), 1u);
 
     // A row without a selection cannot be pressed (the video's chapter count).
@@ -134,7 +141,7 @@ TEST_F(ConnectionsSheetTest, TheCountIsDrawnInItsColourInsideTheSheetWindow) {
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(sheet);
     uitest::showWindow(&dialog);
-    const QImage drawn = uitest::grabbed(sheet->countLabel());
+    const QImage drawn = uitest::grabbed(count(sheet, "2 to look at"));
     EXPECT_GT(uitest::countNear(drawn, ui::systemOrange, 40), 5);
     EXPECT_LT(uitest::countNear(drawn, Qt::white, 30), 3);
 }
@@ -191,18 +198,19 @@ TEST_F(ConnectionsSheetTest, ASoundProjectAndALongOneMadeAsItScrolls) {
     p.menus = {main};
     model->setProject(p);
     auto sheet = open();
-    EXPECT_EQ(sheet->countLabel()->text(), "No problems");
-    EXPECT_EQ(sheet->countLabel()->palette().color(QPalette::WindowText), ui::systemGreen);
+    EXPECT_EQ(count(sheet.get(), "No problems")->palette().color(QPalette::WindowText), ui::systemGreen);
     // 202 groups, but only those near the view are made until the list scrolls.
     const size_t first = sheet->madeGroups().size();
     EXPECT_LT(first, 202u);
-    QScrollBar* bar = sheet->list()->verticalScrollBar();
+    const auto bars = uitest::controlsWithRole(sheet.get(), QAccessible::ScrollBar);
+    ASSERT_EQ(bars.size(), 1u) << "the list's own scroll bar";
+    auto* bar = qobject_cast<QScrollBar*>(bars.front());
     for (int i = 0; i < 400 && sheet->madeGroups().size() < 202; ++i) {
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(sheet->madeGroups().size(), 202u);
-    sheet->problemsOnlyBox()->click();
+    problemsOnly(sheet.get())->click();
     EXPECT_EQ(sheet->madeGroups().size(), 0u);
 }
 

@@ -6,10 +6,10 @@
 #include "editor/EditorPools.h"
 #include "editor/TemplateCards.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
-#include "ui/sheets/Segments.h"
 #include "ui/sheets/TemplateCard.h"
 
 #include <QAccessible>
@@ -62,6 +62,17 @@ double colourSpread(const QImage& image) {
     return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
 }
 
+using Role = QAccessible::Role;
+QLineEdit* nameField(QWidget* s) { return uitest::control<QLineEdit>(s, "Menu name", Role::EditableText); }
+QPushButton* button(QWidget* s, const QString& name) { return uitest::control<QPushButton>(s, name, Role::Button); }
+QAbstractButton* backgroundKind(QWidget* s, const QString& name) {
+    return uitest::control<QAbstractButton>(s, name, Role::RadioButton);
+}
+bool showsBackground(QWidget* s) { return uitest::shows(s, "Still picture", Role::RadioButton); }
+bool showsExtras(QWidget* s) { return uitest::shows(s, QRegularExpression("^Also make Chapters menus"), Role::CheckBox); }
+bool showsNoMediaNote(QWidget* s) { return uitest::shows(s, QRegularExpression("^There is no Media yet"), Role::StaticText); }
+bool showsFile(QWidget* s, const QString& name) { return uitest::shows(s, name, Role::StaticText); }
+
 class NewMenuSheetTest : public uitest::EditorTest {
 protected:
     void TearDown() override {
@@ -90,28 +101,28 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     create("Menus");
     EnvFolder cache("XDG_CACHE_HOME", dir / "cache");
     ui::NewMenuSheet* s = open();
-    EXPECT_EQ(s->nameField()->text(), "Main Menu");
+    EXPECT_EQ(nameField(s)->text(), "Main Menu");
     EXPECT_EQ(s->cards().size(), 8u);
     EXPECT_EQ(s->cards()[0]->accessibleName(), "Plain template");
     EXPECT_TRUE(s->cards()[0]->isChosen());
     // No media: the note shows for buttons, not for "No buttons".
-    EXPECT_TRUE(s->noMediaNote()->isVisible());
+    EXPECT_TRUE(showsNoMediaNote(s));
     s->styleButton(ButtonStyleChoice::none)->click();
     EXPECT_EQ(s->style(), ButtonStyleChoice::none);
-    EXPECT_FALSE(s->noMediaNote()->isVisible());
+    EXPECT_FALSE(showsNoMediaNote(s));
 
     // The plain look with a still picture waits for its file; a cancelled panel clears it again.
-    QTest::mouseClick(s->backgroundKind()->segment(1), Qt::LeftButton);
-    EXPECT_FALSE(s->createButton()->isEnabled());
-    EXPECT_EQ(s->fileLabel()->text(), "No file chosen");
+    QTest::mouseClick(backgroundKind(s, "Still picture"), Qt::LeftButton);
+    EXPECT_FALSE(button(s, "Create Menu")->isEnabled());
+    EXPECT_TRUE(showsFile(s, "No file chosen"));
     prompter.choices.push_back({dir / "back.png"});
-    QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
-    EXPECT_TRUE(s->createButton()->isEnabled());
-    EXPECT_EQ(s->fileLabel()->text(), "back.png");
+    QTest::mouseClick(button(s, "Choose…"), Qt::LeftButton);
+    EXPECT_TRUE(button(s, "Create Menu")->isEnabled());
+    EXPECT_TRUE(showsFile(s, "back.png"));
     EXPECT_EQ(prompter.panels.back(), "Choose the menu background picture");
-    QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
-    EXPECT_FALSE(s->createButton()->isEnabled());
-    QTest::keyClick(s->nameField(), Qt::Key_Return);
+    QTest::mouseClick(button(s, "Choose…"), Qt::LeftButton);
+    EXPECT_FALSE(button(s, "Create Menu")->isEnabled());
+    QTest::keyClick(nameField(s), Qt::Key_Return);
     EXPECT_TRUE(model->window().showNewMenu());
 
     // A built-in card sets its layout ("Preview windows"), hides the background and offers the extras.
@@ -124,18 +135,18 @@ TEST_F(NewMenuSheetTest, NamesThePlainLooksFileAndTheButtons) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(s->cards()[0])->state().selected);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(look)->text(QAccessible::Name), look->accessibleName());
     EXPECT_TRUE(s->styleButton(ButtonStyleChoice::preview)->isChecked());
-    EXPECT_FALSE(s->backgroundSection()->isVisible());
-    EXPECT_TRUE(s->extrasBox()->isVisible());
-    EXPECT_TRUE(s->createButton()->isEnabled());
+    EXPECT_FALSE(showsBackground(s));
+    EXPECT_TRUE(showsExtras(s));
+    EXPECT_TRUE(button(s, "Create Menu")->isEnabled());
     EXPECT_TRUE(uitest::auditAccessibility(s).isEmpty()) << uitest::auditAccessibility(s).join("\n").toStdString();
     uitest::saveShot(s, "new-menu-sheet-look");
     QTest::mouseClick(s->cards()[0], Qt::LeftButton);
     EXPECT_EQ(s->style(), ButtonStyleChoice::preview); // the plain card leaves the choice alone
-    EXPECT_TRUE(s->backgroundSection()->isVisible());
-    QTest::mouseClick(s->backgroundKind()->segment(0), Qt::LeftButton);
-    EXPECT_TRUE(s->createButton()->isEnabled());
-    s->nameField()->clear();
-    QTest::keyClick(s->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(showsBackground(s));
+    QTest::mouseClick(backgroundKind(s, "Colour"), Qt::LeftButton);
+    EXPECT_TRUE(button(s, "Create Menu")->isEnabled());
+    nameField(s)->clear();
+    QTest::keyClick(nameField(s), Qt::Key_Return);
     EXPECT_FALSE(model->window().showNewMenu());
     ASSERT_EQ(model->openProject()->menus.size(), 1u);
     EXPECT_EQ(model->openProject()->menus[0].name, "Menu");
@@ -148,12 +159,12 @@ TEST_F(NewMenuSheetTest, ACardSetsPreviewWindowsAndTheSecondMenuIsMenu3) {
     p.menus = {DiscMenu{}, DiscMenu{}};
     model->setProject(p);
     ui::NewMenuSheet* s = open();
-    EXPECT_EQ(s->nameField()->text(), "Menu 3");
+    EXPECT_EQ(nameField(s)->text(), "Menu 3");
     s->styleButton(ButtonStyleChoice::text)->click();
     QTest::mouseClick(s->cards()[3], Qt::LeftButton);
     EXPECT_EQ(s->style(), ButtonStyleChoice::preview);
     // A project with menus makes no extra menus.
-    EXPECT_FALSE(s->extrasBox()->isVisibleTo(s));
+    EXPECT_FALSE(showsExtras(s));
     QTest::keyClick(s, Qt::Key_Escape);
     EXPECT_FALSE(model->window().showNewMenu());
     EXPECT_EQ(model->openProject()->menus.size(), 2u);
@@ -245,8 +256,8 @@ TEST_F(NewMenuSheetTest, DeletingAUserTemplate) {
     EXPECT_EQ(s->card(key)->accessibleName(), "Gone template");
     QTest::mouseClick(s->card(key), Qt::LeftButton);
     EXPECT_EQ(s->chosenKey(), key);
-    EXPECT_FALSE(s->backgroundSection()->isVisible());
-    EXPECT_FALSE(s->extrasBox()->isVisibleTo(s));
+    EXPECT_FALSE(showsBackground(s));
+    EXPECT_FALSE(showsExtras(s));
 
     prompter.answers = {1};
     s->deleteTemplate(key);

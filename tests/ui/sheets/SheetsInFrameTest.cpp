@@ -2,6 +2,7 @@
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
@@ -34,6 +35,8 @@ namespace tamber {
 namespace {
 
 namespace fs = std::filesystem;
+using uitest::control;
+using Role = QAccessible::Role;
 
 class SheetsInFrameTest : public uitest::EditorTest {
 protected:
@@ -253,8 +256,9 @@ TEST_F(SheetsInFrameTest, TheConnectionsLinesComeBeforeDoneInTheTabOrder) {
     ASSERT_TRUE(sheet);
     QCoreApplication::processEvents();
     std::vector<std::string> order;
-    QWidget* at = sheet->problemsOnlyBox();
-    for (int i = 0; i < 200 && at != sheet->doneButton(); ++i) {
+    QWidget* at = control(sheet, "Show only problems", Role::CheckBox);
+    QWidget* done = control(sheet, "Done", Role::Button);
+    for (int i = 0; i < 200 && at != done; ++i) {
         at = at->nextInFocusChain();
         if (at->focusPolicy() & Qt::TabFocus && at->isVisibleTo(dialog)) order.push_back(at->accessibleName().toStdString());
     }
@@ -273,10 +277,11 @@ TEST_F(SheetsInFrameTest, TheBuildSheetIsAsTallAsItsRows) {
     QCoreApplication::processEvents();
     const QSize closed = dialog->size();
     EXPECT_EQ(closed.width(), 640);
-    sheet->logToggle()->click();
+    auto* log = control<QToolButton>(sheet, "Build log", Role::CheckBox);
+    log->click();
     QCoreApplication::processEvents();
     EXPECT_GE(dialog->height(), closed.height() + 140);
-    sheet->logToggle()->click();
+    log->click();
     EXPECT_TRUE(uitest::waitUntil([&] { return dialog->size() == closed; }, std::chrono::seconds(2)))
         << dialog->height() << " " << closed.height();
 }
@@ -292,8 +297,8 @@ TEST_F(SheetsInFrameTest, DemoWithoutItsMediaIsRefused) {
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.checks().empty(); }));
     sheet->refreshNow();
-    EXPECT_FALSE(sheet->buildButton()->isEnabled());
-    QLabel* icon = sheet->problemList()->findChild<QLabel*>("problemIcon");
+    EXPECT_FALSE(control(sheet, "Build", Role::Button)->isEnabled());
+    QLabel* icon = sheet->findChild<QLabel*>("problemIcon");
     ASSERT_TRUE(icon);
     // The octagon's middle, in the theme's red.
     uitest::expectProbes(icon, {{"error icon", icon, icon->rect().center() - QPoint(0, 4), QColor(216, 57, 43)}});
@@ -307,18 +312,20 @@ TEST_F(SheetsInFrameTest, CancellingWhileEncodingLeavesNoEncoderRunning) {
     model->window().setShowBuild(true);
     auto* sheet = view->sheets()->sheet(ui::Sheet::build)->findChild<ui::BuildSheet*>();
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(uitest::waitUntil([&] { return sheet->buildButton()->isEnabled(); }));
-    QTest::mouseClick(sheet->buildButton(), Qt::LeftButton);
+    QWidget* build = control(sheet, "Build", Role::Button);
+    ASSERT_TRUE(uitest::waitUntil([&] { return build->isEnabled(); }));
+    QTest::mouseClick(build, Qt::LeftButton);
     ASSERT_TRUE(builder.running());
     const std::string pid = std::to_string(::getpid());
     auto encoders = [&] { return test::run({"pgrep", "-P", pid, "ffmpeg"}).out; };
     ASSERT_TRUE(uitest::waitUntil([&] { return !encoders().empty() || !builder.running(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(builder.running()) << "the build ended before an encoder ran";
-    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return uitest::shows(sheet, "Cancel Build", Role::Button); }));
+    QTest::mouseClick(control(sheet, "Cancel Build", Role::Button), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !builder.running(); }, std::chrono::seconds(30)));
     sheet->refreshNow();
-    EXPECT_EQ(sheet->resultLabel()->text(), "The build was cancelled.");
-    EXPECT_GT(uitest::countNear(uitest::grabbed(sheet->resultLabel()), QColor(216, 57, 43)), 20);
+    QWidget* result = control(sheet, "The build was cancelled.", Role::StatusBar);
+    EXPECT_GT(uitest::countNear(uitest::grabbed(result), QColor(216, 57, 43)), 20);
     // When the build has ended no encoder of it runs; the sound-level check, which each
     // opening and each build start, may still be reading a sound, the lists may still be
     // grabbing a picture (one frame to a pipe) and the busyness sampler may still be encoding its

@@ -5,6 +5,7 @@
 #include "editor/EditorPools.h"
 #include "editor/MediaCommands.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
@@ -67,16 +68,16 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
     model->media().createSlideshow("B", {made[1]}, 5, Transition::crossfade, false, SlideFit::fill);
     model->window().setPendingSlides(made);
     auto sheet = open();
-    EXPECT_EQ(sheet->nameField()->text(), "Slideshow 3");
-    EXPECT_EQ(sheet->countLabel()->text(), "3 pictures, in this order:");
-    EXPECT_EQ(sheet->strip()->widget()->findChildren<ui::SlideThumb*>().size(), 3);
+    EXPECT_EQ(uitest::control<QLineEdit>(sheet.get(), "Name", QAccessible::EditableText)->text(), "Slideshow 3");
+    EXPECT_TRUE(uitest::shows(sheet.get(), "3 pictures, in this order:", QAccessible::StaticText));
+    EXPECT_EQ(sheet->findChildren<ui::SlideThumb*>().size(), 3);
 
     // The slider: half-second steps from 1.0 s to 20.0 s.
-    ui::NavySlider* slider = sheet->lengthRow()->slider();
+    ui::NavySlider* slider = uitest::control<ui::NavySlider>(sheet.get(), "Each slide", QAccessible::Slider);
     slider->setFraction(0);
-    EXPECT_EQ(sheet->lengthRow()->shownLabel()->text(), "1.0 s");
+    EXPECT_TRUE(uitest::shows(sheet.get(), "1.0 s", QAccessible::StaticText));
     slider->setFraction(1);
-    EXPECT_EQ(sheet->lengthRow()->shownLabel()->text(), "20.0 s");
+    EXPECT_TRUE(uitest::shows(sheet.get(), "20.0 s", QAccessible::StaticText));
     slider->setFraction(0.3);
     const double snapped = sheet->length();
     EXPECT_DOUBLE_EQ(std::round(snapped * 2) / 2, snapped);
@@ -84,9 +85,9 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
     slider->setValue(snapped);
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(sheet->length(), snapped + 0.5);
-    EXPECT_EQ(sheet->lengthRow()->shownLabel()->text(), QString::number(snapped + 0.5, 'f', 1) + " s");
+    EXPECT_TRUE(uitest::shows(sheet.get(), QString::number(snapped + 0.5, 'f', 1) + " s", QAccessible::StaticText));
 
-    sheet->transitionPicker()->button()->menu()->actions()[3]->trigger(); // Wipe
+    uitest::control<ui::NavyMenu>(sheet.get(), "Transition", QAccessible::ComboBox)->menu()->actions()[3]->trigger(); // Wipe
     EXPECT_TRUE(uitest::auditAccessibility(sheet.get()).isEmpty())
         << uitest::auditAccessibility(sheet.get()).join("\n").toStdString();
     waitUntil([&] {
@@ -96,7 +97,7 @@ TEST_F(SlideshowSheetTest, ReturnMakesTheSlideshowAsShown) {
     });
     uitest::saveShot(sheet.get(), "new-slideshow-sheet");
 
-    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    QTest::keyClick(uitest::control<QLineEdit>(sheet.get(), "Name", QAccessible::EditableText), Qt::Key_Return);
     EXPECT_FALSE(model->window().showSlideshowImport());
     EXPECT_TRUE(model->window().pendingSlides().empty());
     ASSERT_EQ(model->openProject()->media.size(), 3u);
@@ -110,15 +111,15 @@ TEST_F(SlideshowSheetTest, EscapeAddsNothingAndNoPicturesCannotCreate) {
     create("Empty");
     model->window().setPendingSlides(pictures(2));
     auto sheet = open();
-    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    QTest::keyClick(uitest::control<QLineEdit>(sheet.get(), "Name", QAccessible::EditableText), Qt::Key_Escape);
     EXPECT_FALSE(model->window().showSlideshowImport());
     EXPECT_TRUE(model->window().pendingSlides().empty());
     EXPECT_TRUE(model->openProject()->media.empty());
 
     sheet = open();
-    EXPECT_EQ(sheet->countLabel()->text(), "0 pictures, in this order:");
-    EXPECT_FALSE(sheet->createButton()->isEnabled());
-    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(uitest::shows(sheet.get(), "0 pictures, in this order:", QAccessible::StaticText));
+    EXPECT_FALSE(uitest::control<QPushButton>(sheet.get(), "Create Slideshow", QAccessible::Button)->isEnabled());
+    QTest::keyClick(uitest::control<QLineEdit>(sheet.get(), "Name", QAccessible::EditableText), Qt::Key_Return);
     EXPECT_TRUE(model->window().showSlideshowImport());
     EXPECT_TRUE(model->openProject()->media.empty());
 }

@@ -1,9 +1,12 @@
 #include "ui/shell/StartScreen.h"
 
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
-#include "ui/shell/StartScreenControls.h"
+#include "ui/shell/ChoiceButton.h"
+#include "ui/shell/DiscCard.h"
+#include "ui/shell/RecentRow.h"
 #include "ui/shell/Ticker.h"
 #include "ui/theme/Colors.h"
 
@@ -35,11 +38,17 @@ public:
     bool running = false;
 };
 
+// The disc cards and picture choices are one-of-N choices, read as radio buttons; the rest are buttons.
 template <class Button>
-Button* named(QWidget* screen, const QString& name) {
-    for (Button* button : screen->findChildren<Button*>())
-        if (button->accessibleName() == name) return button;
-    return nullptr;
+constexpr QAccessible::Role heardAs() {
+    return std::is_same_v<Button, ui::DiscCard> || std::is_same_v<Button, ui::ChoiceButton> ? QAccessible::RadioButton
+                                                                                            : QAccessible::Button;
+}
+
+// The control shown on the screen with the name a screen reader gives it.
+template <class Button>
+Button* named(QWidget* screen, const QString& name, QAccessible::Role role = heardAs<Button>()) {
+    return uitest::control<Button>(screen, name, role);
 }
 
 class StartScreenTest : public uitest::EditorTest {
@@ -67,7 +76,7 @@ TEST_F(StartScreenTest, FirstLaunchOffersAnSDDVDInPALNamedMyDisc) {
         shown |= label->toolTip() == QString(videos + "/Tamber").replace(QDir::homePath(), "~");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(named<QAbstractButton>(s.get(), "Create SD DVD Project"));
-    EXPECT_EQ(lastButton(*s)->isVisible(), false);
+    EXPECT_FALSE(uitest::shows(s.get(), "Load Last Project", QAccessible::Button));
 }
 
 TEST_F(StartScreenTest, FilmOnSDDVDMakesAnNTSCProject) {
@@ -201,10 +210,9 @@ TEST_F(StartScreenTest, TabFollowsTheScreenAndTheChoicesAreRadioButtons) {
     EXPECT_LT(name, choose);
     EXPECT_LT(choose, create);
     for (const QString& radio : {QStringLiteral("SD DVD"), QStringLiteral("576i · PAL (25 fps)")}) {
-        QWidget* w = named<QAbstractButton>(s.get(), radio);
+        QWidget* w = named<QAbstractButton>(s.get(), radio, QAccessible::RadioButton);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
         ASSERT_TRUE(iface);
-        EXPECT_EQ(iface->role(), QAccessible::RadioButton) << radio.toStdString();
         EXPECT_TRUE(iface->state().checked) << radio.toStdString();
     }
     QAccessibleInterface* blu = QAccessible::queryAccessibleInterface(named<ui::DiscCard>(s.get(), "HD Blu-ray"));

@@ -1,4 +1,5 @@
 // The theme's controls as a user meets them: their sizes, and what clicks and keys do to them.
+#include "ui/bench/Controls.h"
 #include "ui/bench/Probes.h"
 #include "ui/theme/Gallery.h"
 #include "ui/theme/InfoRow.h"
@@ -144,24 +145,27 @@ TEST_F(themeControls, SliderHoldingNotANumber) {
 TEST_F(themeControls, SectionHeaderClosesAndRemembers) {
     ui::InspectorSection* section = gallery.section;
     ASSERT_EQ(section->key(), QStringLiteral("Chapters"));
-    EXPECT_TRUE(section->content()->isVisible());
-    EXPECT_EQ(section->header()->toolTip(), QStringLiteral("Hide this section"));
+    // The header is the button named after the section; the rows under it are what it hides.
+    QWidget* header = uitest::control(section, "Chapters — 3", QAccessible::Button);
+    const auto showsRows = [&] { return uitest::shows(section, "Duration", QAccessible::StaticText); };
+    EXPECT_TRUE(showsRows());
+    EXPECT_EQ(header->toolTip(), QStringLiteral("Hide this section"));
 
     // A second section with the same key follows the first.
     ui::InspectorSection twin(QStringLiteral("Chapters — 7"), new QLabel(QStringLiteral("twin")));
     twin.show();
-    QTest::mouseClick(section->header(), Qt::LeftButton);
-    EXPECT_FALSE(section->content()->isVisible());
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_FALSE(showsRows());
     EXPECT_TRUE(twin.isClosed());
-    EXPECT_FALSE(twin.content()->isVisibleTo(&twin));
-    EXPECT_EQ(section->header()->toolTip(), QStringLiteral("Show this section"));
+    EXPECT_FALSE(uitest::shows(&twin, "twin", QAccessible::StaticText));
+    EXPECT_EQ(header->toolTip(), QStringLiteral("Show this section"));
 
     // Another process reading the same settings file finds the key.
     const auto read = test::run({"sh", "-c", "cat \"$XDG_CONFIG_HOME/Tamber/Tamber.conf\""});
     EXPECT_NE(read.out.find("inspectorClosedSections=Chapters"), std::string::npos) << read.out;
 
-    QTest::mouseClick(twin.header(), Qt::LeftButton);
-    EXPECT_TRUE(section->content()->isVisible());
+    QTest::mouseClick(uitest::control(&twin, "Chapters — 7", QAccessible::Button), Qt::LeftButton);
+    EXPECT_TRUE(showsRows());
     EXPECT_EQ(ui::InspectorSection::closedList(), QString());
 }
 

@@ -27,7 +27,11 @@ protected:
         model->setSelection(Selection::playlist(playlist));
     }
     const Playlist& stored() const { return *model->openProject()->playlist(playlist); }
-    ui::PlaylistTrack* strip() const { return pane->strip(); }
+    ui::PlaylistTrack* strip() const { return control<ui::PlaylistTrack>(pane, "Playlist items", QAccessible::Client); }
+    // The card's own button, by the help it is heard by.
+    static QToolButton* cardButton(ui::PlaylistCard* card, const QString& name) {
+        return control<QToolButton>(card, name, QAccessible::Button);
+    }
     std::vector<ui::PlaylistCard*> cards() const { return strip()->cards(); }
     QString payload(size_t media) const {
         return "tamber-media:" + QString::fromStdString(model->openProject()->media[media].id.text());
@@ -49,15 +53,15 @@ TEST_F(Strip, ThreeRowsDroppedOnANearlyFullPlaylistAddOneAndRefuseTwo) {
     EXPECT_EQ(model->status(), "A playlist holds at most 30 items.");
     EXPECT_EQ(prompter.beeps, 2);
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(pane->countLabel()->text(), "30 of 30");
-    EXPECT_EQ(pane->countLabel()->palette().color(QPalette::WindowText), QColor(216, 57, 43));
-    EXPECT_FALSE(pane->addButton()->isEnabled());
+    EXPECT_EQ(control(pane, "30 of 30", QAccessible::StaticText)->palette().color(QPalette::WindowText),
+              QColor(216, 57, 43));
+    EXPECT_FALSE(control(pane, "Add", QAccessible::ButtonMenu)->isEnabled());
 }
 
 TEST_F(Strip, AllMediaFillsTheRoomLeftAndSaysHowManyFitted) {
     makePlaylist(std::vector<int>(28, 0));
     showPane();
-    QMenu* menu = pane->addButton()->menu();
+    QMenu* menu = control<QPushButton>(pane, "Add", QAccessible::ButtonMenu)->menu();
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().front()->text(), "All Media");
     menu->actions().front()->trigger();
@@ -71,20 +75,20 @@ TEST_F(Strip, ArrowsAndTheCrossMoveAndRemoveOneStepEach) {
     makePlaylist({0, 1, 2});
     showPane();
     ASSERT_EQ(cards().size(), 3u);
-    EXPECT_FALSE(cards()[0]->earlier()->isEnabled());
-    EXPECT_TRUE(cards()[0]->later()->isEnabled());
-    EXPECT_FALSE(cards()[2]->later()->isEnabled());
+    EXPECT_FALSE(cardButton(cards()[0], "Play earlier")->isEnabled());
+    EXPECT_TRUE(cardButton(cards()[0], "Play later")->isEnabled());
+    EXPECT_FALSE(cardButton(cards()[2], "Play later")->isEnabled());
     EXPECT_EQ(cards()[0]->accessibleName(), "1. Intro");
     size_t before = steps();
-    QTest::mouseClick(cards()[0]->later(), Qt::LeftButton);
+    QTest::mouseClick(cardButton(cards()[0], "Play later"), Qt::LeftButton);
     EXPECT_EQ(order(), "WIB");
     EXPECT_EQ(steps(), ++before);
     QCoreApplication::processEvents();
-    QTest::mouseClick(cards()[2]->earlier(), Qt::LeftButton);
+    QTest::mouseClick(cardButton(cards()[2], "Play earlier"), Qt::LeftButton);
     EXPECT_EQ(order(), "WBI");
     EXPECT_EQ(steps(), ++before);
     QCoreApplication::processEvents();
-    QTest::mouseClick(cards()[1]->takeOut(), Qt::LeftButton);
+    QTest::mouseClick(cardButton(cards()[1], "Take out of the playlist (the Media stays in the Project)"), Qt::LeftButton);
     EXPECT_EQ(order(), "WI");
     EXPECT_EQ(steps(), ++before);
     EXPECT_EQ(model->openProject()->media.size(), 5u);  // the media stays
@@ -135,11 +139,8 @@ TEST_F(Strip, AnEmptyPlaylistShowsTheHintAndClearIsDisabled) {
     makePlaylist({});
     showPane();
     EXPECT_TRUE(cards().empty());
-    EXPECT_FALSE(pane->clearPlaylistButton()->isEnabled());
-    bool hinted = false;
-    for (QLabel* label : strip()->findChildren<QLabel*>())
-        if (label->isVisible() && label->text() == "Drag Media rows here, or click Add.") hinted = true;
-    EXPECT_TRUE(hinted);
+    EXPECT_FALSE(control(pane, "Clear Playlist", QAccessible::Button)->isEnabled());
+    EXPECT_TRUE(shows(strip(), "Drag Media rows here, or click Add.", QAccessible::StaticText));
 }
 
 } // namespace

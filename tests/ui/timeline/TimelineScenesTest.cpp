@@ -43,14 +43,14 @@ protected:
         item.chapters = {Chapter{UUID::random(), 33, "Old"}};
         makeProject({item});
         showPane();
-        QLineEdit* field = pane->minutesField();
+        QLineEdit* field = minutesField();
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, "1");
         QTest::keyClick(field, Qt::Key_Return);
         track()->setFocus();
-        if (!pane->scenesBox()->isChecked()) QTest::mouseClick(pane->scenesBox(), Qt::LeftButton);
-        QTest::mouseClick(pane->autoButton(), Qt::LeftButton);
+        if (!scenesBox()->isChecked()) QTest::mouseClick(scenesBox(), Qt::LeftButton);
+        QTest::mouseClick(tool("Auto Chapters"), Qt::LeftButton);
     }
 };
 
@@ -60,10 +60,10 @@ TEST_F(ScenesTest, ChaptersLandOnTheCutsTheCommandLineFinds) {
     ASSERT_FALSE(expected.empty());
     uitest::Stall stall;
     start(file);
-    EXPECT_EQ(pane->autoButton()->text(), "Stop Finding Scenes");
+    EXPECT_EQ(tool("Stop Finding Scenes")->text(), "Stop Finding Scenes");
     stall = longestStall([&] { EXPECT_TRUE(waitUntil([&] { return !model->findingScenes(); })); });
     EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(200)));
-    EXPECT_EQ(pane->autoButton()->text(), "Auto Chapters");
+    EXPECT_EQ(tool("Auto Chapters")->text(), "Auto Chapters");
     ASSERT_EQ(stored().chapters.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(stored().chapters[i].time, expected[i], 0.01) << i;
 }
@@ -73,7 +73,7 @@ TEST_F(ScenesTest, StoppingMidRunKeepsTheOldChapters) {
     const SlowTools slow(std::chrono::seconds(2));
     start(file);
     ASSERT_TRUE(model->findingScenes());
-    QTest::mouseClick(pane->autoButton(), Qt::LeftButton);
+    QTest::mouseClick(tool("Stop Finding Scenes"), Qt::LeftButton);
     EXPECT_FALSE(model->findingScenes());
     model->media().waitForSceneSearches();
     QCoreApplication::processEvents();
@@ -86,7 +86,7 @@ TEST_F(ScenesTest, AClickIntoTheMinutesFieldStopsTheRun) {
     const SlowTools slow(std::chrono::seconds(2));
     start(file);
     ASSERT_TRUE(model->findingScenes());
-    QTest::mouseClick(pane->minutesField(), Qt::LeftButton);
+    QTest::mouseClick(minutesField(), Qt::LeftButton);
     EXPECT_FALSE(model->findingScenes());
     model->media().waitForSceneSearches();
     QCoreApplication::processEvents();

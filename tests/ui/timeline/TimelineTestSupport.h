@@ -7,6 +7,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/MenuEdits.h"
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
@@ -14,7 +15,10 @@
 #include "ui/timeline/TimelinePane.h"
 #include "ui/timeline/TimelineTrack.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -73,7 +77,18 @@ protected:
         if (track()) track()->setFocus();
         else window->setFocus();
     }
-    ui::TimelineTrack* track() const { return pane ? pane->track() : nullptr; }
+    // The track, as assistive tools find it: the group named after the video it shows.
+    ui::TimelineTrack* track() const {
+        if (!pane) return nullptr;
+        const auto found = controlsNamed(pane, QRegularExpression("^Timeline of "), QAccessible::Grouping);
+        return found.empty() ? nullptr : qobject_cast<ui::TimelineTrack*>(found.front());
+    }
+    // A button of the tool row, by the name it is heard by.
+    QPushButton* tool(const QString& name) const { return control<QPushButton>(pane, name, QAccessible::Button); }
+    QLineEdit* minutesField() const {
+        return control<QLineEdit>(pane, "Minutes between chapters", QAccessible::EditableText);
+    }
+    QCheckBox* scenesBox() const { return control<QCheckBox>(pane, "at scene changes", QAccessible::CheckBox); }
     const MediaItem& stored(size_t i = 0) const { return model->openProject()->media[i]; }
     size_t steps() const { return AppModelDetail::history(*model).size(); }
     double laneY() const { return track()->laneRect().center().y(); }

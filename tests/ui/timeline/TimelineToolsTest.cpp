@@ -45,10 +45,10 @@ TEST_F(Tools, MWithModifiersOnRepeatOrInTheMinutesFieldAddsNothing) {
     keyPress(window.get(), Qt::Key_M, "m", Qt::ControlModifier);
     keyPress(window.get(), Qt::Key_M, "m", Qt::AltModifier);
     keyPress(window.get(), Qt::Key_M, "m", Qt::NoModifier, true);
-    pane->minutesField()->setFocus();
-    QTest::keyClick(pane->minutesField(), Qt::Key_M);
+    minutesField()->setFocus();
+    QTest::keyClick(minutesField(), Qt::Key_M);
     EXPECT_TRUE(stored().chapters.empty());
-    EXPECT_TRUE(pane->minutesField()->text().endsWith("m"));
+    EXPECT_TRUE(minutesField()->text().endsWith("m"));
 }
 
 TEST_F(Tools, IAndOSetThePointsAtThePlayheadAndARepeatedInIsOneStep) {
@@ -57,17 +57,17 @@ TEST_F(Tools, IAndOSetThePointsAtThePlayheadAndARepeatedInIsOneStep) {
     model->setPlayhead(12);
     const size_t before = steps();
     keyPress(window.get(), Qt::Key_I, "i");
-    QTest::mouseClick(pane->inButton(), Qt::LeftButton);
+    QTest::mouseClick(tool("In"), Qt::LeftButton);
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(stored().inPoint, 12.0);
     model->setPlayhead(5);
     keyPress(window.get(), Qt::Key_O, "o");
     EXPECT_EQ(stored().outPoint, 13.0);  // one second after the In point
-    EXPECT_TRUE(pane->resetButton()->isEnabled());
-    QTest::mouseClick(pane->resetButton(), Qt::LeftButton);
+    EXPECT_TRUE(tool("Reset In and Out")->isEnabled());
+    QTest::mouseClick(tool("Reset In and Out"), Qt::LeftButton);
     EXPECT_FALSE(stored().inPoint);
     EXPECT_FALSE(stored().outPoint);
-    EXPECT_FALSE(pane->resetButton()->isEnabled());
+    EXPECT_FALSE(tool("Reset In and Out")->isEnabled());
 }
 
 TEST_F(Tools, AddChapterInTheFirstMomentsChangesNothingAndSaysNothing) {
@@ -76,7 +76,7 @@ TEST_F(Tools, AddChapterInTheFirstMomentsChangesNothingAndSaysNothing) {
     model->setStatus("");
     model->setPlayhead(0.2);
     const size_t before = steps();
-    QTest::mouseClick(pane->addChapterButton(), Qt::LeftButton);
+    QTest::mouseClick(tool("Add Chapter"), Qt::LeftButton);
     EXPECT_EQ(steps(), before);
     EXPECT_TRUE(stored().chapters.empty());
     EXPECT_EQ(model->status(), "");
@@ -86,44 +86,44 @@ TEST_F(Tools, DeleteWaitsForAPickedMarkAndForgetsItWithAnotherItem) {
     MediaItem other = video("Other", (dir / "other.mp4").string(), 30);
     makeProject({sixtySeconds(), other});
     showPane();
-    EXPECT_FALSE(pane->deleteButton()->isEnabled());
+    EXPECT_FALSE(tool("Delete")->isEnabled());
     const double x = track()->xOf(10);
     press(track(), {x, markY()});
     release(track(), {x, markY()});
-    ASSERT_TRUE(pane->deleteButton()->isEnabled());
+    ASSERT_TRUE(tool("Delete")->isEnabled());
     const UUID first = stored().id;
     model->setSelection(Selection::media(other.id));
-    EXPECT_FALSE(pane->deleteButton()->isEnabled());
+    EXPECT_FALSE(tool("Delete")->isEnabled());
     model->setSelection(Selection::media(first));
-    EXPECT_FALSE(pane->deleteButton()->isEnabled());
+    EXPECT_FALSE(tool("Delete")->isEnabled());
     press(track(), {x, markY()});
     release(track(), {x, markY()});
-    QTest::mouseClick(pane->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(tool("Delete"), Qt::LeftButton);
     ASSERT_EQ(stored().chapters.size(), 1u);
     EXPECT_EQ(stored().chapters[0].name, "Bridge");
-    EXPECT_FALSE(pane->deleteButton()->isEnabled());
+    EXPECT_FALSE(tool("Delete")->isEnabled());
 }
 
 TEST_F(Tools, ResetAndClearWaitForSomethingToUndo) {
     makeProject({video("Walk", (dir / "walk.mp4").string(), 60)});
     showPane();
-    EXPECT_FALSE(pane->resetButton()->isEnabled());
-    EXPECT_FALSE(pane->clearChaptersButton()->isEnabled());
+    EXPECT_FALSE(tool("Reset In and Out")->isEnabled());
+    EXPECT_FALSE(tool("Clear Chapters")->isEnabled());
 }
 
 TEST_F(Tools, MinutesAreStoredNormalisedAndNamedInTheAutoChaptersHelp) {
     makeProject({video("Walk", (dir / "walk.mp4").string(), 60)});
     showPane();
-    QLineEdit* field = pane->minutesField();
+    QLineEdit* field = minutesField();
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QLocale().toString(2.5));
     QTest::keyClick(field, Qt::Key_Return);
     const std::string conf = test::readFile(dir / "config" / "Tamber" / "Tamber.conf");
     EXPECT_NE(conf.find("autoChapterMinutes=3\n"), std::string::npos) << conf;
-    EXPECT_EQ(pane->autoButton()->toolTip(),
+    EXPECT_EQ(tool("Auto Chapters")->toolTip(),
               "Replaces this video's chapters with one every 3 minutes (Undo brings the old ones back)");
-    QTest::mouseClick(pane->scenesBox(), Qt::LeftButton);
+    QTest::mouseClick(scenesBox(), Qt::LeftButton);
     EXPECT_NE(test::readFile(dir / "config" / "Tamber" / "Tamber.conf").find("autoChapterAtScenes=true"),
               std::string::npos);
 }
@@ -131,7 +131,7 @@ TEST_F(Tools, MinutesAreStoredNormalisedAndNamedInTheAutoChaptersHelp) {
 TEST_F(Tools, TheMinutesFieldShowsWhatIsStoredOnceItIsLeft) {
     makeProject({video("Walk", (dir / "walk.mp4").string(), 60)});
     showPane();
-    QLineEdit* field = pane->minutesField();
+    QLineEdit* field = minutesField();
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QLocale().toString(2.5));
@@ -159,7 +159,7 @@ TEST_F(Tools, AutoChaptersEveryIntervalReplaceTheChaptersInOneStep) {
     model->edit("Longer", [](Project& p) { p.media[0].info.duration = 300; });
     showPane();
     const size_t before = steps();
-    QTest::mouseClick(pane->autoButton(), Qt::LeftButton);  // every 5 minutes by default: none fits in 300 s
+    QTest::mouseClick(tool("Auto Chapters"), Qt::LeftButton);  // every 5 minutes by default: none fits in 300 s
     EXPECT_EQ(steps(), before + 1);
     EXPECT_TRUE(stored().chapters.empty());
     model->undo();
@@ -175,16 +175,13 @@ TEST_F(Tools, ASlideshowShowsOnlyItsNoteAndTakesNoKeys) {
     show.slideshow->slides.push_back(slide(dir / "b.jpg"));
     makeProject({show});
     showPane();
-    EXPECT_FALSE(pane->videoTools()->isVisible());
+    EXPECT_FALSE(shows(pane, "Add Chapter", QAccessible::Button));
     const size_t before = steps();
     model->setPlayhead(3);
     keyPress(window.get(), Qt::Key_I, "i");
     keyPress(window.get(), Qt::Key_M, "m");
     EXPECT_EQ(steps(), before);
-    bool noted = false;
-    for (QLabel* label : pane->accessory()->findChildren<QLabel*>())
-        if (label->isVisible() && label->text() == "Every slide is a chapter") noted = true;
-    EXPECT_TRUE(noted);
+    EXPECT_TRUE(shows(pane, "Every slide is a chapter", QAccessible::StaticText));
 }
 
 TEST_F(Tools, TheTitleAndHintFollowTheSelection) {
@@ -194,11 +191,11 @@ TEST_F(Tools, TheTitleAndHintFollowTheSelection) {
     EXPECT_EQ(pane->title(), "Timeline — Chapters");
     model->setSelection(Selection::playlist(model->openProject()->playlists[0].id));
     EXPECT_EQ(pane->title(), "Timeline — Playlist: Evening");
-    EXPECT_TRUE(pane->playlistTools()->isVisible());
+    EXPECT_TRUE(shows(pane, "Clear Playlist", QAccessible::Button));
     model->setSelection(Selection::none());
     EXPECT_EQ(pane->title(), "Timeline — Chapters");
-    EXPECT_TRUE(pane->hint()->isVisible());
-    EXPECT_FALSE(pane->videoTools()->isVisible());
+    EXPECT_TRUE(shows(pane, QRegularExpression("^Select a video or slideshow in the Media pane"), QAccessible::StaticText));
+    EXPECT_FALSE(shows(pane, "Add Chapter", QAccessible::Button));
 }
 
 } // namespace

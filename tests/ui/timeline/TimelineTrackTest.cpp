@@ -136,13 +136,12 @@ TEST_F(Track, WithoutAWidthNoGestureWritesAndNoNaNIsSaved) {
 TEST_F(Track, TheNameFieldRenamesThePickedChapterInOneStep) {
     makeProject({sixtySeconds()});
     showPane();
-    QLineEdit* field = track()->nameField();
-    EXPECT_FALSE(field->isVisible());
+    EXPECT_FALSE(shows(pane, "Chapter name", QAccessible::EditableText));
     const double x = track()->xOf(20);  // mark "3", Bridge
     press(track(), {x, markY()});
     release(track(), {x, markY()});
     EXPECT_DOUBLE_EQ(model->playhead(), 20);
-    ASSERT_TRUE(field->isVisible());
+    auto* field = control<QLineEdit>(pane, "Chapter name", QAccessible::EditableText);
     EXPECT_EQ(field->text(), "Bridge");
     const size_t before = steps();
     field->setFocus();

@@ -6,6 +6,7 @@
 #include "editor/MediaCommands.h"
 #include "platform/MpvPlayer.h"
 #include "preview/PreviewPlayers.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
@@ -96,7 +97,7 @@ TEST_F(ViewerPaneTest, WithNothingToShowThePaneGivesTheWordmarkAndAHint) {
     auto p = pane();
     EXPECT_EQ(p->title(), "Viewer");
     EXPECT_EQ(p->shownKey(), "hint");
-    EXPECT_FALSE(p->accessory()->isVisible());
+    EXPECT_FALSE(uitest::shows(p.get(), "Buttons", QAccessible::CheckBox));
     EXPECT_TRUE(p->shown()->findChild<QLabel*>());
     EXPECT_EQ(p->shown()->findChild<QLabel*>()->text(), "Import Media, then make a menu.");
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
@@ -139,15 +140,15 @@ TEST_F(ViewerPaneTest, TheFirstMenuShowsReadOnlyAndAClickSelectsIt) {
     auto p = pane();
     auto* menu = qobject_cast<ui::MenuView*>(p->shown());
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->canvas()->toolTip(), "Click to edit this menu");
+    auto* canvas = uitest::control(menu, "Main Menu", QAccessible::Canvas);
+    EXPECT_EQ(canvas->toolTip(), "Click to edit this menu");
     ASSERT_TRUE(uitest::waitUntil([&] { return menu->drawn() > 0; }));
-    EXPECT_FALSE(p->accessory()->isVisible());
-    QTest::mouseClick(menu->canvas(), Qt::LeftButton);
+    EXPECT_FALSE(uitest::shows(p.get(), "Buttons", QAccessible::CheckBox));
+    QTest::mouseClick(canvas, Qt::LeftButton);
     EXPECT_EQ(model->selection(), Selection::menu(model->openProject()->menus.front().id));
     EXPECT_EQ(p->title(), "Viewer — Main Menu");
-    EXPECT_TRUE(p->accessory()->isVisible());
     QStringList toggles;
-    for (auto* box : p->accessory()->findChildren<QCheckBox*>()) toggles << box->text();
+    for (QWidget* box : uitest::controlsWithRole(p.get(), QAccessible::CheckBox)) toggles << uitest::heardName(box);
     EXPECT_EQ(toggles, (QStringList{"Buttons", "Highlight", "Safe Area", "Remote"}));
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
     auto* edited = p->shown()->findChild<ui::MenuView*>();
@@ -326,7 +327,7 @@ TEST_F(SlideshowViewerTest, SelectingPlaysFromTheStartAndSpacePauses) {
     auto* viewer = qobject_cast<ui::SlideshowViewer*>(p->shown());
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->playing());
-    EXPECT_EQ(viewer->playButton()->accessibleName(), "Pause");
+    EXPECT_TRUE(uitest::shows(viewer, "Pause", QAccessible::Button));
     uitest::waitUntil([] { return false; }, std::chrono::seconds(2));
     EXPECT_LE(ticks.count(), 52);
     EXPECT_GT(model->playhead(), 1.5);
@@ -334,11 +335,11 @@ TEST_F(SlideshowViewerTest, SelectingPlaysFromTheStartAndSpacePauses) {
     // A 1024 × 576 design draws at its own size.
     EXPECT_EQ(viewer->surface()->frame().size(), QSize(1024, 576));
     // Away from the play button, so the space bar reaches the viewer's bare key, not a button.
-    viewer->playButton()->clearFocus();
+    uitest::control(viewer, "Pause", QAccessible::Button)->clearFocus();
     p->setFocus();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.get(), Qt::Key_Space);
     EXPECT_FALSE(viewer->playing());
-    EXPECT_EQ(viewer->playButton()->accessibleName(), "Play");
+    EXPECT_TRUE(uitest::shows(viewer, "Play", QAccessible::Button));
     EXPECT_EQ(uitest::auditAccessibility(p.get()).join("\n").toStdString(), "");
     uitest::saveShot(p.get(), "viewer-slideshow");
 

@@ -3,6 +3,7 @@
 #include "ui/widgets/SliderRow.h"
 #include "ui/widgets/VolumeSlider.h"
 
+#include "ui/bench/Controls.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavySlider.h"
@@ -65,31 +66,32 @@ TEST(SliderRow, ATypedNumberIsStoredRoundedAndClamped) {
     SliderRow row({"Size", 0, 100, 1, {}, 30, true}, 42.5, [&](double v) { stored.push_back(v); });
     row.setLocale(QLocale::c());
     row.setValue(42.5);
-    EXPECT_EQ(row.field()->text(), "43");
-    EXPECT_GE(row.field()->width(), SliderRow::narrowestField);
-    EXPECT_EQ(row.field()->toolTip(), "Click to type a size (0–100)");
+    auto* field = uitest::control<QLineEdit>(&row, "Size", QAccessible::EditableText);
+    EXPECT_EQ(field->text(), "43");
+    EXPECT_GE(field->width(), SliderRow::narrowestField);
+    EXPECT_EQ(field->toolTip(), "Click to type a size (0–100)");
     for (const char* typed : {"250", "-3", "7.5", "nan"}) {
-        row.field()->setText(typed);
-        emit row.field()->editingFinished();
+        field->setText(typed);
+        emit field->editingFinished();
     }
     EXPECT_EQ(stored, (std::vector<double>{100, 0, 8}));
     // "nan" left the value as the caller holds it.
-    EXPECT_EQ(row.field()->text(), "43");
+    EXPECT_EQ(field->text(), "43");
 }
 
 TEST(SliderRow, AnUntypeableRowShowsItsTextInExactlyItsWidth) {
     SliderRow row({"Opacity", 0, 1, 0, "50 %", 30, false}, 0.5, {});
-    EXPECT_EQ(row.shownLabel()->text(), "50 %");
-    EXPECT_EQ(row.shownLabel()->width(), 30);
-    EXPECT_EQ(row.field(), nullptr);
+    EXPECT_EQ(uitest::control(&row, "50 %", QAccessible::StaticText)->width(), 30);
+    EXPECT_FALSE(uitest::shows(&row, "Opacity", QAccessible::EditableText));
 }
 
 TEST(VolumeSlider, SmallMovesLeaveTheLevelUnchanged) {
     std::vector<std::optional<double>> handed;
     VolumeSlider volume("Volume", std::nullopt, [&](std::optional<double> v) { handed.push_back(v); });
-    EXPECT_EQ(volume.levelLabel()->text(), "+0.0 dB");
-    EXPECT_EQ(volume.levelLabel()->palette().color(QPalette::WindowText), secondaryText);
-    EXPECT_FALSE(volume.resetButton()->isEnabled());
+    const auto level = [&](const QString& said) { return uitest::control(&volume, said, QAccessible::StaticText); };
+    QWidget* reset = uitest::control(&volume, "Reset", QAccessible::Button);
+    EXPECT_EQ(level("+0.0 dB")->palette().color(QPalette::WindowText), secondaryText);
+    EXPECT_FALSE(reset->isEnabled());
     const double span = 36;
     for (double db : {0.02, -6.26, 3.74}) volume.slider()->setFraction((db + 24) / span);
     ASSERT_EQ(handed.size(), 3u);
@@ -98,9 +100,9 @@ TEST(VolumeSlider, SmallMovesLeaveTheLevelUnchanged) {
     EXPECT_NEAR(handed[2].value_or(0), 3.5, 1e-9);
 
     volume.setLevel(3.5);
-    EXPECT_EQ(volume.levelLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_TRUE(volume.resetButton()->isEnabled());
-    QTest::mouseClick(volume.resetButton(), Qt::LeftButton);
+    EXPECT_EQ(level("+3.5 dB")->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_EQ(handed.back(), std::nullopt);
     EXPECT_EQ(handed.size(), 4u);
 }
@@ -109,19 +111,19 @@ TEST(MusicRow, WithoutAPathItShowsNoneAndNoNoneButton) {
     test::ScriptedPrompter prompter;
     std::vector<std::optional<std::string>> handed;
     MusicRow row(std::nullopt, "Choose the music", prompter, [&](auto p) { handed.push_back(p); });
-    EXPECT_EQ(row.fileLabel()->text(), "None");
-    EXPECT_FALSE(row.noneButton()->isVisibleTo(&row));
+    EXPECT_TRUE(uitest::shows(&row, "None", QAccessible::StaticText));
+    EXPECT_FALSE(uitest::shows(&row, "No music", QAccessible::Button));
 
     prompter.choices.push_back({"/music/Song.mp3"});
-    QTest::mouseClick(row.chooseButton(), Qt::LeftButton);
-    QTest::mouseClick(row.chooseButton(), Qt::LeftButton);  // cancelled: nothing
+    QWidget* choose = uitest::control(&row, "Choose music", QAccessible::Button);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QTest::mouseClick(choose, Qt::LeftButton);  // cancelled: nothing
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], "/music/Song.mp3");
 
     row.setPath("/music/Song.mp3");
-    EXPECT_EQ(row.fileLabel()->text(), "Song.mp3");
-    EXPECT_TRUE(row.noneButton()->isVisibleTo(&row));
-    EXPECT_EQ(row.noneButton()->toolTip(), "No music (Undo brings it back)");
+    EXPECT_TRUE(uitest::shows(&row, "Song.mp3", QAccessible::StaticText));
+    EXPECT_EQ(uitest::control(&row, "No music", QAccessible::Button)->toolTip(), "No music (Undo brings it back)");
 }
 
 } // namespace

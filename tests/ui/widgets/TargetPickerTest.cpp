@@ -1,9 +1,11 @@
 #include "ui/widgets/TargetPicker.h"
 
+#include "ui/bench/Controls.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/theme/NavyMenu.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,11 +21,11 @@ TEST_F(TargetPickerTest, ItNamesItsTargetAndHandsOnTheChoice) {
                             [&](const PlayTarget& t) { chosen.push_back(t); });
     create("Picker");
     picker.setValue(PlayTarget::menu(UUID::random()));
-    EXPECT_EQ(picker.menuButton()->text(), "Menu: (missing)");
-    EXPECT_EQ(picker.menuButton()->accessibleName(), "First Play: Menu: (missing)");
+    auto* button = uitest::control<QPushButton>(&picker, "First Play: Menu: (missing)", QAccessible::ButtonMenu);
+    EXPECT_EQ(button->text(), "Menu: (missing)");
     picker.setValue(PlayTarget::stop());
     picker.fillMenu();
-    QList<QAction*> actions = picker.menuButton()->menu()->actions();
+    QList<QAction*> actions = button->menu()->actions();
     ASSERT_GE(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), "Play All");
     EXPECT_EQ(actions[1]->text(), "Stop");

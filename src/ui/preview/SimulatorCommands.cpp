@@ -1,4 +1,4 @@
-#include "ui/preview/PreviewCommands.h"
+#include "ui/preview/SimulatorCommands.h"
 
 #include "preview/DiscSimulator.h"
 
