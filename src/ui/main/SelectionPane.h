@@ -4,6 +4,11 @@
 // page, a function that makes its inspector from the model and what the selection names; the
 // page is made again only when the selection names another object, since an inspector follows
 // the project's changes itself. A selection whose object is gone leaves the body empty.
+//
+// Making an inspector is most of what a selection costs the window, so a kind whose page can be
+// turned to another object keeps its inspector, hidden while another kind is shown, and turns it
+// to the next object of its kind. Before an inspector is hidden, let go or turned, an entry left
+// in one of its fields is stored into the object it was typed for.
 #include "ui/main/SelectionPaneLogic.h"
 
 #include <QWidget>
@@ -27,11 +32,14 @@ class InspectorPane : public QWidget {
 public:
     // Makes the inspector for a subject; none leaves the body empty.
     using Page = std::function<QWidget*(AppModel& model, const InspectorLogic::Subject& subject)>;
+    // Turns an inspector of the kind to another subject; false when it cannot, and one is made.
+    using Turn = std::function<bool(QWidget* page, AppModel& model, const InspectorLogic::Subject& subject)>;
 
     explicit InspectorPane(AppModel& model, QWidget* parent = nullptr);
 
     // The inspector for one kind of selection; replaces the one shown when it is of that kind.
-    void setPage(Selection::Kind kind, Page page);
+    // With `turn`, the kind's inspector is kept for the next subject of the kind.
+    void setPage(Selection::Kind kind, Page page, Turn turn = {});
 
     QString heading() const;
     // The inspector shown now, or none.
@@ -39,8 +47,25 @@ public:
     QWidget* body() const { return body_; }
 
 private:
+    struct Kind {
+        Page make;
+        Turn turn;
+    };
+    // A kept inspector, in a holder of its own: hiding the holder keeps it out of sight, whatever
+    // the inspector does with its own visibility as the project changes.
+    struct Kept {
+        QWidget* holder = nullptr;
+        QWidget* page = nullptr;
+        InspectorLogic::Subject subject;
+    };
+
     void refresh();
     void rebuild();
+    // Stores the shown inspector's left entries, then hides it (kept) or lets it go.
+    void putAway(const std::optional<InspectorLogic::Subject>& next);
+    // The kept inspector for the subject, turned to it; none when there is none that can be.
+    QWidget* takeKept(const InspectorLogic::Subject& subject, const Kind& kind);
+    void drop(Selection::Kind kind);
 
     AppModel& model_;
     Pane* pane_;
@@ -48,7 +73,9 @@ private:
     QVBoxLayout* column_;
     QWidget* inspector_ = nullptr;
     std::optional<InspectorLogic::Subject> shown_;
-    std::map<Selection::Kind, Page> pages_;
+    std::map<Selection::Kind, Kind> pages_;
+    std::map<Selection::Kind, Kept> kept_;
+    bool settling_ = false;
 };
 
 } // namespace tamber::ui
