@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ QString InspectorPane::heading() const { return InspectorLogic::heading(model_.s
 
 void InspectorPane::refresh() {
     pane_->setTitle(heading());
+    askAhead();
     // An entry being stored changes the project while the column moves on to the next subject.
     if (settling_) return;
     if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ && (inspector_ || !shown_))
@@ -87,13 +89,55 @@ void InspectorPane::rebuild() {
         column_->insertWidget(0, made);
         return;
     }
+    keep(*shown_, made);
+}
+
+void InspectorPane::keep(const InspectorLogic::Subject& subject, QWidget* page) {
     auto* holder = new QWidget;
     holder->setMinimumWidth(1);
     auto* fill = new QVBoxLayout(holder);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(made);
+    fill->addWidget(page);
     column_->insertWidget(0, holder);
-    kept_[shown_->kind] = {holder, made, *shown_};
+    kept_[subject.kind] = {holder, page, subject};
+}
+
+std::optional<InspectorLogic::Subject> InspectorPane::aheadOf(Selection::Kind kind) const {
+    const auto page = pages_.find(kind);
+    if (page == pages_.end() || !page->second.turn || !page->second.make || kept_.contains(kind)) return std::nullopt;
+    return InspectorLogic::first(kind, model_.openProject());
+}
+
+void InspectorPane::askAhead() {
+    if (aheadAsked_) return;
+    if (std::none_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); }))
+        return;
+    aheadAsked_ = true;
+    QTimer::singleShot(0, this, &InspectorPane::makeAhead);
+}
+
+void InspectorPane::makeAhead() {
+    aheadAsked_ = false;
+    for (const auto& [kind, page] : pages_) {
+        const auto subject = aheadOf(kind);
+        if (!subject) continue;
+        QWidget* made = page.make(model_, *subject);
+        // Asked again when the project next changes, never at once.
+        if (!made) return;
+        made->setMinimumWidth(1);
+        keep(*subject, made);
+        Kept& kept = kept_[kind];
+        kept.holder->hide();
+        // Styled and laid out at the column's width now rather than when first shown, which is the
+        // turn a person waits for.
+        kept.holder->ensurePolished();
+        const QMargins margins = column_->contentsMargins();
+        const int width = std::max(1, body_->width() - margins.left() - margins.right());
+        kept.holder->resize(width, std::max(1, kept.holder->heightForWidth(width)));
+        kept.holder->layout()->activate();
+        break;
+    }
+    askAhead();
 }
 
 void InspectorPane::putAway(const std::optional<InspectorLogic::Subject>& next) {

@@ -7,8 +7,9 @@
 //
 // Making an inspector is most of what a selection costs the window, so a kind whose page can be
 // turned to another object keeps its inspector, hidden while another kind is shown, and turns it
-// to the next object of its kind. Before an inspector is hidden, let go or turned, an entry left
-// in one of its fields is stored into the object it was typed for.
+// to the next object of its kind. Such an inspector is made ahead, hidden, on a turn of its own
+// once the project has an object of the kind. Before an inspector is hidden, let go or turned, an
+// entry left in one of its fields is stored into the object it was typed for.
 #include "ui/main/SelectionPaneLogic.h"
 
 #include <QWidget>
@@ -66,6 +67,16 @@ private:
     // The kept inspector for the subject, turned to it; none when there is none that can be.
     QWidget* takeKept(const InspectorLogic::Subject& subject, const Kind& kind);
     void drop(Selection::Kind kind);
+    // Puts a new inspector of a kept kind in the column, in its holder.
+    void keep(const InspectorLogic::Subject& subject, QWidget* page);
+    // Makes one kept kind's inspector that is not made yet, hidden; again on a later turn while
+    // more are to be made.
+    void makeAhead();
+    // Asks for makeAhead on a later turn while a kept kind's inspector is to be made.
+    void askAhead();
+    // The subject to make a kind's inspector ahead for; none when it is not kept or made already.
+    std::optional<InspectorLogic::Subject> aheadOf(Selection::Kind kind) const;
+    bool aheadAsked_ = false;
 
     AppModel& model_;
     Pane* pane_;
