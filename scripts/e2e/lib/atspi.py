@@ -11,20 +11,36 @@ import time
 import pyatspi
 
 
-def find(node, name, role, prefix, depth=0):
+def matches(node, name, role, prefix, depth=0):
     if node is None or depth > 60:
-        return None
+        return
     try:
         named = node.name.startswith(name) if prefix else node.name == name
         if named and (role == "*" or node.getRoleName() == role):
-            return node
+            yield node
         for i in range(node.childCount):
-            found = find(node.getChildAtIndex(i), name, role, prefix, depth + 1)
-            if found is not None:
-                return found
+            yield from matches(node.getChildAtIndex(i), name, role, prefix, depth + 1)
     except Exception:  # an object that went away while we looked
-        return None
-    return None
+        return
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find(node, name, role, prefix):
+    # The one in sight, as a person finds it; a window keeps hidden controls of the same name (an
+    # inspector kept for the next item of its kind). One out of sight only when none shows.
+    found = None
+    for match in matches(node, name, role, prefix):
+        if showing(match):
+            return match
+        if found is None:
+            found = match
+    return found
 
 
 def main():

@@ -33,6 +33,11 @@ HDPictureSection::HDPictureSection(AppModel& model, UUID media, QWidget* parent)
     refresh();
 }
 
+void HDPictureSection::showMedia(UUID media) {
+    media_ = media;
+    refresh();
+}
+
 void HDPictureSection::refresh() {
     const auto& project = model_.openProject();
     const MediaItem* item = project ? project->mediaItem(media_) : nullptr;

@@ -20,6 +20,8 @@ class HDPictureSection : public QWidget {
     Q_OBJECT
 public:
     HDPictureSection(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Follows another media item from now on.
+    void showMedia(UUID media);
 
     InspectorSection* section() const { return section_; }
     NavyPicker* picker() const { return picker_; }

@@ -190,6 +190,20 @@ MediaInspector::MediaInspector(AppModel& model, UUID media, QWidget* parent)
     refresh();
 }
 
+void MediaInspector::showMedia(UUID media) {
+    if (media == media_) return;
+    media_ = media;
+    // The other item's picture never stands for this one, not even until this one's is in.
+    box_->picture = QImage();
+    box_->update();
+    quality_->showMedia(media_);
+    slideshow_->showMedia(media_);
+    tracks_->showMedia(media_);
+    titleSet_->showMedia(media_);
+    hdPicture_->showMedia(media_);
+    refresh();
+}
+
 const QImage& MediaInspector::thumb() const { return box_->picture; }
 
 InfoRow* MediaInspector::infoRow(const QString& label) const {

@@ -43,6 +43,10 @@ class MediaInspector : public QWidget {
     Q_OBJECT
 public:
     MediaInspector(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Shows another media item from now on, as a new inspector for it would: the column keeps one
+    // inspector for every media item it shows, since making one is slow.
+    void showMedia(UUID media);
+    UUID media() const { return media_; }
 
     static constexpr int thumbnailSide = 600;
 

@@ -73,9 +73,7 @@ PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* pa
     column->addWidget(new InspectorSection(QStringLiteral("Playlist"), body, this));
 
     auto* after = new QWidget;
-    TargetPicker::Setup end{QStringLiteral("End Action"), {}, false};
-    end.options.allowStop = true;
-    end.options.excludePlaylist = playlist_;
+    TargetPicker::Setup end{QStringLiteral("End Action"), endOptions(), false};
     endAction_ = new TargetPicker(model_, end, [this](const PlayTarget& target) {
         model_.media().setPlaylistEndAction(playlist_, target);
     }, after);
@@ -107,6 +105,20 @@ PlaylistInspector::PlaylistInspector(AppModel& model, UUID playlist, QWidget* pa
 
     connect(&model_, &AppModel::projectChanged, this, &PlaylistInspector::refresh);
     refresh();
+}
+
+void PlaylistInspector::showPlaylist(UUID playlist) {
+    if (playlist == playlist_) return;
+    playlist_ = playlist;
+    endAction_->setOptions(endOptions());
+    refresh();
+}
+
+TargetPickerLogic::Options PlaylistInspector::endOptions() const {
+    TargetPickerLogic::Options options;
+    options.allowStop = true;
+    options.excludePlaylist = playlist_;
+    return options;
 }
 
 InfoRow* PlaylistInspector::row(const QString& label) const {

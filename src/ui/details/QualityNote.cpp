@@ -29,6 +29,13 @@ QualityNote::QualityNote(AppModel& model, UUID media, QWidget* parent)
     refresh();
 }
 
+void QualityNote::showMedia(UUID media) {
+    if (media == media_) return;
+    media_ = media;
+    started_ = false;
+    refresh();
+}
+
 QString QualityNote::sentence() const { return text_->text(); }
 
 void QualityNote::refresh() {

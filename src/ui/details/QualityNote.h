@@ -22,6 +22,8 @@ class QualityNote : public QWidget {
     Q_OBJECT
 public:
     QualityNote(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Follows another media item from now on: hidden until its file's facts are in.
+    void showMedia(UUID media);
 
     bool checked() const { return checked_; }
     QString sentence() const;

@@ -125,6 +125,11 @@ void SlideshowSettings::makeTransitionRow(double top) {
     column_->insertWidget(at, transitionLength_);
 }
 
+void SlideshowSettings::showMedia(UUID media) {
+    media_ = media;
+    refresh();
+}
+
 void SlideshowSettings::refresh() {
     const auto& project = model_.openProject();
     const MediaItem* item = project ? project->mediaItem(media_) : nullptr;

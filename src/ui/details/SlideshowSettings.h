@@ -31,6 +31,8 @@ class SlideshowSettings : public QWidget {
     Q_OBJECT
 public:
     SlideshowSettings(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Follows another media item from now on.
+    void showMedia(UUID media);
 
     SliderRow* slideLengthRow() const { return slideLength_; }
     SliderRow* transitionLengthRow() const { return transitionLength_; }

@@ -38,6 +38,11 @@ TitleSetSection::TitleSetSection(AppModel& model, UUID media, QWidget* parent)
     refresh();
 }
 
+void TitleSetSection::showMedia(UUID media) {
+    media_ = media;
+    refresh();
+}
+
 void TitleSetSection::refresh() {
     const auto& project = model_.openProject();
     const auto index = model_.mediaIndex(media_);

@@ -19,6 +19,8 @@ class TitleSetSection : public QWidget {
     Q_OBJECT
 public:
     TitleSetSection(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Follows another media item from now on.
+    void showMedia(UUID media);
 
     NavyPicker* shapePicker() const { return shape_; }
     QLabel* noteLabel() const { return note_; }

@@ -133,6 +133,14 @@ const MediaItem* TracksSection::item() const {
     return project ? project->mediaItem(media_) : nullptr;
 }
 
+void TracksSection::showMedia(UUID media) {
+    if (media == media_) return;
+    media_ = media;
+    probedOnce_ = false;
+    refresh();
+    fillCaptionsMenu();
+}
+
 void TracksSection::refresh() {
     const MediaItem* shown = item();
     DetailsParts::showWhilePresent(this, shown != nullptr);

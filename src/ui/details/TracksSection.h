@@ -34,6 +34,8 @@ class TracksSection : public QWidget {
     Q_OBJECT
 public:
     TracksSection(AppModel& model, UUID media, QWidget* parent = nullptr);
+    // Follows another media item from now on: its file is probed afresh.
+    void showMedia(UUID media);
 
     // The sound tracks a disc of the format carries, the file's own included; 1 for a Video CD.
     static int soundLimit(DiscFormat format);

@@ -83,9 +83,11 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
     setTimeline(new TimelinePane(model_));
 
     inspector_ = new InspectorPane(model_, columns_);
-    for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::elements,
-                                 Selection::Kind::photoshop, Selection::Kind::playlist, Selection::Kind::none})
+    for (Selection::Kind kind : {Selection::Kind::elements, Selection::Kind::photoshop, Selection::Kind::none})
         inspector_->setPage(kind, selectionPage);
+    // The inspectors of what is selected most often are kept and turned to the next item.
+    for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::playlist})
+        inspector_->setPage(kind, selectionPage, showInPage);
     watch(inspector_, InfoArea::inspector);
 
     infoBar_ = new InfoBar(model_, {}, this);

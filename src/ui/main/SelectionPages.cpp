@@ -31,4 +31,20 @@ QWidget* selectionPage(AppModel& model, const InspectorLogic::Subject& subject) 
     return nullptr;
 }
 
+bool showInPage(QWidget* page, AppModel& model, const InspectorLogic::Subject& subject) {
+    const auto& project = model.openProject();
+    if (!project) return false;
+    if (auto* media = qobject_cast<MediaInspector*>(page); media && subject.kind == Selection::Kind::media) {
+        if (subject.index < 0 || subject.index >= int(project->media.size())) return false;
+        media->showMedia(project->media[size_t(subject.index)].id);
+        return true;
+    }
+    if (auto* playlist = qobject_cast<PlaylistInspector*>(page); playlist && subject.kind == Selection::Kind::playlist) {
+        if (subject.index < 0 || subject.index >= int(project->playlists.size())) return false;
+        playlist->showPlaylist(project->playlists[size_t(subject.index)].id);
+        return true;
+    }
+    return false;
+}
+
 } // namespace tamber::ui

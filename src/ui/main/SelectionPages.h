@@ -13,5 +13,8 @@ namespace tamber::ui {
 
 // None when the subject no longer names anything in the open project.
 QWidget* selectionPage(AppModel& model, const InspectorLogic::Subject& subject);
+// Turns an inspector made by selectionPage to another subject of its kind: a media item or a
+// playlist. False for the other kinds, whose inspectors are made again for another object.
+bool showInPage(QWidget* page, AppModel& model, const InspectorLogic::Subject& subject);
 
 } // namespace tamber::ui

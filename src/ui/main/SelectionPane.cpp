@@ -2,9 +2,15 @@
 
 #include "editor/AppModel.h"
 #include "ui/theme/Pane.h"
+#include "ui/widgets/StoredField.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tamber::ui {
 
@@ -39,38 +45,146 @@ InspectorPane::InspectorPane(AppModel& model, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-void InspectorPane::setPage(Selection::Kind kind, Page page) {
-    pages_[kind] = std::move(page);
-    if (shown_ && shown_->kind == kind) rebuild();
+void InspectorPane::setPage(Selection::Kind kind, Page page, Turn turn) {
+    pages_[kind] = {std::move(page), std::move(turn)};
+    if (!shown_ || shown_->kind != kind) {
+        drop(kind);
+        return;
+    }
+    putAway(std::nullopt);
+    drop(kind);
+    rebuild();
 }
 
 QString InspectorPane::heading() const { return InspectorLogic::heading(model_.selection()); }
 
 void InspectorPane::refresh() {
     pane_->setTitle(heading());
+    askAhead();
+    // An entry being stored changes the project while the column moves on to the next subject.
+    if (settling_) return;
     if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ && (inspector_ || !shown_))
         return;
     rebuild();
 }
 
 void InspectorPane::rebuild() {
+    putAway(InspectorLogic::subject(model_.selection(), model_.openProject()));
+    // Storing a left entry changes the project: what to show is asked again.
     shown_ = InspectorLogic::subject(model_.selection(), model_.openProject());
-    // The old inspector may be the one whose click changed the selection: it goes once its
-    // event is over.
-    if (inspector_) {
-        inspector_->hide();
-        inspector_->deleteLater();
-    }
-    inspector_ = nullptr;
     if (!shown_) return;
     const auto page = pages_.find(shown_->kind);
-    if (page == pages_.end() || !page->second) return;
-    inspector_ = page->second(model_, *shown_);
-    if (!inspector_) return;
+    if (page == pages_.end() || !page->second.make) return;
+    if (QWidget* kept = takeKept(*shown_, page->second)) {
+        inspector_ = kept;
+        return;
+    }
+    QWidget* made = page->second.make(model_, *shown_);
+    if (!made) return;
     // Measured at the column's width, never at a wider least width of its own: a wrapped row's
     // height is only right for the width it is laid out at.
-    inspector_->setMinimumWidth(1);
-    column_->insertWidget(0, inspector_);
+    made->setMinimumWidth(1);
+    inspector_ = made;
+    if (!page->second.turn) {
+        column_->insertWidget(0, made);
+        return;
+    }
+    keep(*shown_, made);
+}
+
+void InspectorPane::keep(const InspectorLogic::Subject& subject, QWidget* page) {
+    auto* holder = new QWidget;
+    holder->setMinimumWidth(1);
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(page);
+    column_->insertWidget(0, holder);
+    kept_[subject.kind] = {holder, page, subject};
+}
+
+std::optional<InspectorLogic::Subject> InspectorPane::aheadOf(Selection::Kind kind) const {
+    const auto page = pages_.find(kind);
+    if (page == pages_.end() || !page->second.turn || !page->second.make || kept_.contains(kind)) return std::nullopt;
+    return InspectorLogic::first(kind, model_.openProject());
+}
+
+void InspectorPane::askAhead() {
+    if (aheadAsked_) return;
+    if (std::none_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); }))
+        return;
+    aheadAsked_ = true;
+    QTimer::singleShot(0, this, &InspectorPane::makeAhead);
+}
+
+void InspectorPane::makeAhead() {
+    aheadAsked_ = false;
+    for (const auto& [kind, page] : pages_) {
+        const auto subject = aheadOf(kind);
+        if (!subject) continue;
+        QWidget* made = page.make(model_, *subject);
+        // Asked again when the project next changes, never at once.
+        if (!made) return;
+        made->setMinimumWidth(1);
+        keep(*subject, made);
+        Kept& kept = kept_[kind];
+        kept.holder->hide();
+        // Styled and laid out at the column's width now rather than when first shown, which is the
+        // turn a person waits for.
+        kept.holder->ensurePolished();
+        const QMargins margins = column_->contentsMargins();
+        const int width = std::max(1, body_->width() - margins.left() - margins.right());
+        kept.holder->resize(width, std::max(1, kept.holder->heightForWidth(width)));
+        kept.holder->layout()->activate();
+        break;
+    }
+    askAhead();
+}
+
+void InspectorPane::putAway(const std::optional<InspectorLogic::Subject>& next) {
+    if (!inspector_) return;
+    QWidget* page = inspector_;
+    inspector_ = nullptr;
+    const auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const auto& k) { return k.second.page == page; });
+    const bool isKept = kept != kept_.end();
+    QWidget* outer = isKept ? kept->second.holder : page;
+    // Hidden as the old inspector always was, so that the focus leaves a field in it the same way;
+    // one kept for the next subject of its kind stays in sight unless the focus is in it.
+    const bool staysInSight = isKept && next && next->kind == kept->first;
+    if (!staysInSight || outer->isAncestorOf(QApplication::focusWidget())) outer->hide();
+    // An entry left in a field is stored now, into what the field was showing: the inspector may
+    // be turned to another object next. A turn of the event loop later would be too late.
+    settling_ = true;
+    QList<QPointer<StoredField>> fields;
+    for (StoredField* field : page->findChildren<StoredField*>()) fields.push_back(field);
+    for (const auto& field : fields)
+        if (field) field->settle();
+    settling_ = false;
+    // The old inspector may be the one whose click changed the selection: it goes once its
+    // event is over.
+    if (!isKept) page->deleteLater();
+}
+
+QWidget* InspectorPane::takeKept(const InspectorLogic::Subject& subject, const Kind& kind) {
+    const auto found = kept_.find(subject.kind);
+    if (found == kept_.end()) return nullptr;
+    Kept& kept = found->second;
+    if (!(kept.subject == subject) && !(kind.turn && kind.turn(kept.page, model_, subject))) {
+        drop(subject.kind);
+        return nullptr;
+    }
+    kept.subject = subject;
+    // An inspector whose object went away hid itself; it shows its new one.
+    kept.page->show();
+    kept.holder->show();
+    return kept.page;
+}
+
+void InspectorPane::drop(Selection::Kind kind) {
+    const auto found = kept_.find(kind);
+    if (found == kept_.end()) return;
+    found->second.holder->hide();
+    found->second.holder->deleteLater();
+    kept_.erase(found);
 }
 
 } // namespace tamber::ui

@@ -4,6 +4,12 @@
 // page, a function that makes its inspector from the model and what the selection names; the
 // page is made again only when the selection names another object, since an inspector follows
 // the project's changes itself. A selection whose object is gone leaves the body empty.
+//
+// Making an inspector is most of what a selection costs the window, so a kind whose page can be
+// turned to another object keeps its inspector, hidden while another kind is shown, and turns it
+// to the next object of its kind. Such an inspector is made ahead, hidden, on a turn of its own
+// once the project has an object of the kind. Before an inspector is hidden, let go or turned, an
+// entry left in one of its fields is stored into the object it was typed for.
 #include "ui/main/SelectionPaneLogic.h"
 
 #include <QWidget>
@@ -27,19 +33,49 @@ class InspectorPane : public QWidget {
 public:
     // Makes the inspector for a subject; none leaves the body empty.
     using Page = std::function<QWidget*(AppModel& model, const InspectorLogic::Subject& subject)>;
+    // Turns an inspector of the kind to another subject; false when it cannot, and one is made.
+    using Turn = std::function<bool(QWidget* page, AppModel& model, const InspectorLogic::Subject& subject)>;
 
     explicit InspectorPane(AppModel& model, QWidget* parent = nullptr);
 
     // The inspector for one kind of selection; replaces the one shown when it is of that kind.
-    void setPage(Selection::Kind kind, Page page);
+    // With `turn`, the kind's inspector is kept for the next subject of the kind.
+    void setPage(Selection::Kind kind, Page page, Turn turn = {});
 
     QString heading() const;
     // The inspector shown now, or none.
     QWidget* inspector() const { return inspector_; }
 
 private:
+    struct Kind {
+        Page make;
+        Turn turn;
+    };
+    // A kept inspector, in a holder of its own: hiding the holder keeps it out of sight, whatever
+    // the inspector does with its own visibility as the project changes.
+    struct Kept {
+        QWidget* holder = nullptr;
+        QWidget* page = nullptr;
+        InspectorLogic::Subject subject;
+    };
+
     void refresh();
     void rebuild();
+    // Stores the shown inspector's left entries, then hides it (kept) or lets it go.
+    void putAway(const std::optional<InspectorLogic::Subject>& next);
+    // The kept inspector for the subject, turned to it; none when there is none that can be.
+    QWidget* takeKept(const InspectorLogic::Subject& subject, const Kind& kind);
+    void drop(Selection::Kind kind);
+    // Puts a new inspector of a kept kind in the column, in its holder.
+    void keep(const InspectorLogic::Subject& subject, QWidget* page);
+    // Makes one kept kind's inspector that is not made yet, hidden; again on a later turn while
+    // more are to be made.
+    void makeAhead();
+    // Asks for makeAhead on a later turn while a kept kind's inspector is to be made.
+    void askAhead();
+    // The subject to make a kind's inspector ahead for; none when it is not kept or made already.
+    std::optional<InspectorLogic::Subject> aheadOf(Selection::Kind kind) const;
+    bool aheadAsked_ = false;
 
     AppModel& model_;
     Pane* pane_;
@@ -47,7 +83,9 @@ private:
     QVBoxLayout* column_;
     QWidget* inspector_ = nullptr;
     std::optional<InspectorLogic::Subject> shown_;
-    std::map<Selection::Kind, Page> pages_;
+    std::map<Selection::Kind, Kind> pages_;
+    std::map<Selection::Kind, Kept> kept_;
+    bool settling_ = false;
 };
 
 } // namespace tamber::ui

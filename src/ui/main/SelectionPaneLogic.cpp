@@ -48,4 +48,21 @@ std::optional<Subject> subject(const Selection& selection, const std::optional<P
     return Subject{selection.kind, *index, selection};
 }
 
+std::optional<Subject> first(Selection::Kind kind, const std::optional<Project>& project) {
+    if (!project) return std::nullopt;
+    using K = Selection::Kind;
+    switch (kind) {
+    case K::media:
+        if (project->media.empty()) return std::nullopt;
+        return Subject{kind, 0, Selection::media(project->media[0].id)};
+    case K::menu:
+        if (project->menus.empty()) return std::nullopt;
+        return Subject{kind, 0, Selection::menu(project->menus[0].id)};
+    case K::playlist:
+        if (project->playlists.empty()) return std::nullopt;
+        return Subject{kind, 0, Selection::playlist(project->playlists[0].id)};
+    default: return std::nullopt;
+    }
+}
+
 } // namespace tamber::ui::InspectorLogic

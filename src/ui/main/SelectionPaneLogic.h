@@ -26,4 +26,8 @@ struct Subject {
 // None while no project is open or when the selected object is not in the project.
 std::optional<Subject> subject(const Selection& selection, const std::optional<Project>& project);
 
+// The subject of the first media item, menu or playlist of the project; none for the other
+// kinds and when the project has none of the kind.
+std::optional<Subject> first(Selection::Kind kind, const std::optional<Project>& project);
+
 } // namespace tamber::ui::InspectorLogic

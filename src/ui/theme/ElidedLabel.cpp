@@ -51,7 +51,9 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 bool ElidedLabel::event(QEvent* event) {
     const bool done = QLabel::event(event);
-    if (event->type() == QEvent::FontChange) updateTip();
+    // A text set while the label was out of sight (setText() is not virtual) is measured when it
+    // shows again, also where no paint reaches it, below the fold of a scrolling column.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Show) updateTip();
     return done;
 }
 

@@ -22,8 +22,16 @@ StoredField::StoredField(QWidget* parent) : QLineEdit(parent) {
         // Stored as the event loop turns, so that a field whose inspector or window is going away
         // (which takes the focus too) stores nothing into an owner that is half gone; the next
         // click still finds the value stored.
-        QTimer::singleShot(0, this, [this, typed = text()] { store(typed); });
+        leftWith_ = text();
+        QTimer::singleShot(0, this, [this] { settle(); });
     });
+}
+
+void StoredField::settle() {
+    if (!leftWith_) return;
+    const QString typed = *leftWith_;
+    leftWith_.reset();
+    store(typed);
 }
 
 void StoredField::showStored(const QString& text) {

@@ -25,6 +25,9 @@ public:
     // The stored value as the field writes it.
     void showStored(const QString& text);
     const QString& storedText() const { return stored_; }
+    // An entry left a moment ago and not yet handed on is handed on now: before whatever the
+    // field stands for is taken away or replaced, so that it lands where it was typed.
+    void settle();
 
 signals:
     // The field was left (or Return pressed) with this text.
@@ -47,6 +50,7 @@ private:
     QString stored_;
     bool typing_ = false;    // typed into since the stored value last showed
     bool returning_ = false; // Return is being handled: the entry is stored at once
+    std::optional<QString> leftWith_; // left with this entry, stored as the event loop turns
 };
 
 // A field whose every keystroke is written at once (names): `typed` carries the text; the text

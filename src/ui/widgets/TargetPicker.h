@@ -37,6 +37,8 @@ public:
     // The current target, whose title the menu shows.
     void setValue(const PlayTarget& value);
     const PlayTarget& value() const { return value_; }
+    // What the menu offers from now on (the next time it opens).
+    void setOptions(const TargetPickerLogic::Options& options) { setup_.options = options; }
 
     // Fills the menu from the open project as it is now (done each time it opens).
     void fillMenu();

@@ -1,12 +1,15 @@
 // What a person types into an inspector field lands, however they leave it: Return, Tab or a
 // click elsewhere store it as one step, Escape gives back the stored value, and after an undo or
-// redo the field shows what the project holds, also while it has the focus.
+// redo the field shows what the project holds, also while it has the focus. An entry left by
+// selecting another item of the same kind lands in the item it was typed for, although the
+// column turns the same inspector to the next item.
 #include "ui/details/MediaDetails.h"
 #include "ui/details/ProjectDetails.h"
 
 #include "ui/details/DetailsBench.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,6 +22,21 @@ using uitest::one;
 
 class FieldEntry : public DetailsTest {
 protected:
+    // A slideshow of two pictures, put in the project; its id.
+    UUID slideshow(const std::string& name) {
+        MediaItem show;
+        show.name = name;
+        show.kind = MediaKind::slideshow;
+        show.slideshow = Slideshow{};
+        for (const char* picture : {"/nowhere/a.png", "/nowhere/b.png"}) {
+            Slide slide;
+            slide.path = picture;
+            show.slideshow->slides.push_back(slide);
+        }
+        show.info.duration = show.slideshow->duration();
+        put([&](Project& p) { p.media.push_back(show); });
+        return show.id;
+    }
     static void typeOver(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
@@ -110,6 +128,51 @@ TEST_F(FieldEntry, ASlideLengthLeftWithTabOrAClickIsStoredAsOneStep) {
     QApplication::processEvents();
     EXPECT_EQ(length(1), 4);
     EXPECT_EQ(undoSteps(), before + 1);
+}
+
+TEST_F(FieldEntry, AnEntryLeftBySelectingAnotherItemOfItsKindLandsInItsOwnItemAsOneStep) {
+    const UUID first = slideshow("Holiday");
+    const UUID second = slideshow("Garden");
+    QWidget window;
+    auto* fill = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit(&window);
+    elsewhere->setAccessibleName(QStringLiteral("Elsewhere"));
+    fill->addWidget(elsewhere);
+    auto* pane = new InspectorPane(*model, &window);
+    pane->setPage(Selection::Kind::media, selectionPage, showInPage);
+    fill->addWidget(pane);
+    window.resize(320, 1400);
+    uitest::showWindow(&window);
+    const auto length = [&](size_t item) { return project().media[item].slideshow->slides[1].duration; };
+    const auto untouched = length(1);
+    // A click elsewhere takes the focus before the selection changes (as a click on the media
+    // list does); the selection also changes while the field keeps the focus (from the keyboard).
+    struct Case {
+        const char* leave;
+        bool click;
+        const char* typed;
+        double stored;
+    } cases[] = {{"left with a click on another item", true, "4", 4}, {"left by selecting another item", false, "6", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        clock.advance(3);
+        model->setSelection(Selection::media(first));
+        QApplication::processEvents();
+        QWidget* page = pane->inspector();
+        ASSERT_TRUE(page);
+        auto* field = one<QLineEdit>(page, "Length of slide 2");
+        ASSERT_TRUE(field);
+        const int before = undoSteps();
+        typeOver(field, c.typed);
+        if (c.click) QTest::mouseClick(elsewhere, Qt::LeftButton);
+        model->setSelection(Selection::media(second));
+        QApplication::processEvents();
+        EXPECT_EQ(pane->inspector(), page) << "the inspector is turned to the next item, not made again";
+        EXPECT_EQ(one<QLineEdit>(page, "Name")->text(), "Garden");
+        EXPECT_EQ(length(0), c.stored);
+        EXPECT_EQ(length(1), untouched);
+        EXPECT_EQ(undoSteps(), before + 1);
+    }
 }
 
 TEST_F(FieldEntry, AnEmptiedDiscLabelStaysEmptyWhileTypingAndFallsBackOnlyWhenLeftEmpty) {

@@ -1,7 +1,8 @@
 // What selecting an item costs the GUI thread in the whole editor window: every kind of item of
 // the sample project (videos, a slideshow, a menu, a playlist), then the same with three hundred
-// videos imported beside them. A figure for bench/selection.sh (which runs it with the disabled
-// tests), not a verdict: the target is under 30 ms of own CPU and of blocked time in every turn.
+// videos imported beside them. No turn of the event loop may run the GUI thread for 30 ms of its
+// own CPU once the window has shown each item once (the first selection of each is printed as a
+// figure); the blocked and wall-clock times are figures for bench/selection.sh.
 #include "ui/main/MainView.h"
 
 #include "editor/BuildController.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace tamber {
 namespace {
@@ -53,8 +55,10 @@ protected:
             out.push_back({"playlist " + p.playlists.front().name, Selection::playlist(p.playlists.front().id)});
         return out;
     }
-    // Selects each item in turn, lets the window follow, and prints the longest turns of each.
-    void selectEach(const std::vector<Item>& list, const char* project) {
+    // Selects each item in turn, lets the window follow, and prints the longest turns of each;
+    // with `limit`, no turn may run the GUI thread that long.
+    void selectEach(const std::vector<Item>& list, const char* project,
+                    std::optional<std::chrono::milliseconds> limit = std::nullopt) {
         for (const Item& item : list) {
             const uitest::Stall stall = uitest::longestStall([&] {
                 model->setSelection(item.selection);
@@ -63,12 +67,13 @@ protected:
             std::printf("selecting in %s: %-28s %4lld ms own CPU, %4lld ms blocked, %4lld ms wall-clock\n", project,
                         item.name.c_str(), static_cast<long long>(stall.cpu.count()),
                         static_cast<long long>(stall.blocked.count()), static_cast<long long>(stall.wall.count()));
+            if (limit) EXPECT_LT(stall.cpu, *limit) << "selecting " << item.name << " in " << project;
         }
     }
     BuildController builder;
 };
 
-TEST_F(SelectionStall, DISABLED_EveryKindOfItemInTheSampleAndBesideThreeHundredVideos) {
+TEST_F(SelectionStall, EveryKindOfItemInTheSampleAndBesideThreeHundredVideos) {
     if (!test::haveTool("ffmpeg") || !test::haveTool("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     model->open(uitest::sampleProject(dir.path()));
     ASSERT_TRUE(model->openProject());
@@ -78,7 +83,7 @@ TEST_F(SelectionStall, DISABLED_EveryKindOfItemInTheSampleAndBesideThreeHundredV
     ASSERT_EQ(sample.size(), 5u);
     // Twice: the first selection of each builds its views, the second finds what was looked up.
     selectEach(sample, "the sample");
-    selectEach(sample, "the sample");
+    selectEach(sample, "the sample", 30ms);
 
     const fs::path clip = uitest::lavfiClip(dir.path(), "clip.mp4", 0.5, "160x120");
     fs::create_directories(dir / "many");
@@ -95,7 +100,7 @@ TEST_F(SelectionStall, DISABLED_EveryKindOfItemInTheSampleAndBesideThreeHundredV
     std::vector<Item> many = items();
     const MediaItem& last = model->openProject()->media.back();
     many.push_back({"video " + last.name, Selection::media(last.id)});
-    selectEach(many, "303 items");
+    selectEach(many, "303 items", 30ms);
 }
 
 } // namespace
