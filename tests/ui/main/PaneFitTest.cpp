@@ -7,6 +7,7 @@
 #include "editor/MediaCommands.h"
 #include "editor/MenuCommands.h"
 #include "layout/MenuTemplate.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/LayoutCheck.h"
 #include "ui/bench/Probes.h"
@@ -232,7 +233,7 @@ protected:
         track->setSelectedChapter(chapter.id);  // as a click on its mark does
         emit track->chapterPicked(chapter.id);
         settleLayout();
-        if (!track->nameField()->isVisible()) return "[trimmed video] shows no chapter name field\n";
+        if (!uitest::shows(view->timeline(), "Chapter name", QAccessible::EditableText)) return "[trimmed video] shows no chapter name field\n";
         uitest::saveShot(view.get(), "fit-trimmed video" + suffix());
         const QStringList problems = uitest::layoutProblems(view->timeline());
         if (problems.isEmpty()) return {};

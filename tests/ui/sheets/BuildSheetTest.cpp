@@ -360,10 +360,10 @@ TEST_F(BuildSheetTest, EachRunsResultIsToldAsItComes) {
     const uitest::HeardEvents heard;
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        QTest::mouseClick(s->buildButton(), Qt::LeftButton);
+        QTest::mouseClick(button(s, "Build"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !builder->running(); }));
         s->refreshNow();
-        ASSERT_TRUE(s->resultLabel()->text().startsWith("Disc folder ready.")) << s->resultLabel()->text().toStdString();
+        ASSERT_TRUE(resultLine(s, QRegularExpression("^Disc folder ready\\.")));
         int told = 0, shown = 0;
         for (const std::string& name : heard.namesTold(QAccessible::StatusBar))
             told += name.starts_with("Disc folder ready.");
