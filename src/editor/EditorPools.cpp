@@ -11,7 +11,10 @@ EditorPools::EditorPools(Priority priority)
       grabs(1, priority),
       levels(2, priority),
       drawings(2, priority),
-      priority_(priority) {}
+      priority_(priority) {
+    // An import's probes go first: what these look up for the lists and the inspector can wait.
+    for (WorkPool* pool : {&lookups, &pictures, &levels}) pool->giveWay();
+}
 
 void EditorPools::stop() {
     for (WorkPool* pool : all()) pool->cancel();

@@ -1,7 +1,8 @@
 #pragma once
 // The windows' background workers for what a view asks of files (facts, thumbnails, previews,
 // summaries, cards, still frames, sound levels), owned by the open document's controller, each
-// pool named by what it does and all of them at one priority. Views start no work of their own:
+// pool named by what it does and all of them at one priority. The lookups, pictures and levels
+// give way to an import's probes (WorkPool::Precedence). Views start no work of their own:
 // they ask here (or through MediaLookups, PictureLoads and ViewerMedia, which use these pools)
 // and get the answer through their mailbox. Quitting stops the pools (drops what has not
 // started, waits for what runs) before the caches they fill go.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <cctype>
 
@@ -105,10 +106,14 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
     // One import is one undo step, however many probes it waits for.
     const std::string step = files.size() == 1 ? "Import Video" : "Import Videos";
     const std::string batch = UUID::random().text();
+    // Until the last probe of the import has ended, the thumbnails, levels, test encodes and
+    // lookups its rows and selection ask for wait: they would take the cores from the probes,
+    // and an import of hundreds of files would take twice as long.
+    const auto ahead = std::make_shared<WorkPool::Precedence>();
     for (const fs::path& file : files) {
         // The pool runs one probe per core: a drop of hundreds of files must not start hundreds
         // of ffprobes at once. Results still land as the probes finish.
-        imports_.async([this, file, noted, step, batch] {
+        imports_.async([this, file, noted, step, batch, ahead] {
             auto info = MediaProbe::info(file);
             document_.post([this, arrival = Arrival{file, std::move(info), noted, step, batch}]() mutable {
                 arrivals_.push_back(std::move(arrival));

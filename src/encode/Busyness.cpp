@@ -113,6 +113,9 @@ std::optional<double> measure(const MediaItem& item, ProcessRegistry* children) 
     return value;
 }
 
+// Test encodes are the heaviest lookups of all: they wait while an import probes its files.
+Sampler::Sampler() { queue_.giveWay(); }
+
 Sampler::~Sampler() {
     queue_.cancel();
     children_.stop();

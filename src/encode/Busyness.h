@@ -56,7 +56,7 @@ std::optional<double> measure(const MediaItem& item, ProcessRegistry* children);
 // ends it: queued videos are dropped, a running test encode is stopped and the worker joined.
 class Sampler {
 public:
-    Sampler() = default;
+    Sampler();
     ~Sampler();
     Sampler(const Sampler&) = delete;
     Sampler& operator=(const Sampler&) = delete;

@@ -56,7 +56,9 @@ FrameGrabPool& FrameGrabPool::shared() {
     return pool;
 }
 
-FrameGrabPool::FrameGrabPool(std::size_t width) : workers_(std::max<std::size_t>(width, 1), Priority::Lookup) {}
+FrameGrabPool::FrameGrabPool(std::size_t width) : workers_(std::max<std::size_t>(width, 1), Priority::Lookup) {
+    workers_.giveWay();
+}
 
 FrameGrabPool::~FrameGrabPool() {
     workers_.cancel();
@@ -69,9 +71,21 @@ std::size_t FrameGrabPool::started() const {
 }
 
 FrameGrabPool::Ticket FrameGrabPool::request(const std::string& key, Work work, Done done) {
+    return ask(key, std::move(work), std::move(done), false);
+}
+
+QImage FrameGrabPool::run(const std::string& key, Work work) {
+    if (runningIn == this) return work();
+    std::promise<QImage> promise;
+    auto result = promise.get_future();
+    Ticket ticket = ask(key, std::move(work), [&promise](const QImage& picture) { promise.set_value(picture); }, true);
+    return result.get();
+}
+
+FrameGrabPool::Ticket FrameGrabPool::ask(const std::string& key, Work work, Done done, bool first) {
     auto waiter = std::make_shared<Ticket::Waiter>();
     waiter->done = std::move(done);
-    bool fresh = false;
+    bool fresh = false, queued = false;
     {
         std::lock_guard hold(mutex_);
         auto& job = jobs_[key];
@@ -80,18 +94,14 @@ FrameGrabPool::Ticket FrameGrabPool::request(const std::string& key, Work work, 
             job->work = std::move(work);
             fresh = true;
         }
+        queued = !job->running;
         job->waiters.push_back(waiter);
     }
-    if (fresh) workers_.async([this, key] { start(key); });
+    // A grab waited for that is queued already behind others is started ahead of them as well;
+    // whichever start comes second finds it running or done.
+    if (first && queued) workers_.asyncFirst([this, key] { start(key); });
+    else if (fresh) workers_.async([this, key] { start(key); });
     return Ticket(std::move(waiter));
-}
-
-QImage FrameGrabPool::run(const std::string& key, Work work) {
-    if (runningIn == this) return work();
-    std::promise<QImage> promise;
-    auto result = promise.get_future();
-    Ticket ticket = request(key, std::move(work), [&promise](const QImage& picture) { promise.set_value(picture); });
-    return result.get();
 }
 
 void FrameGrabPool::start(const std::string& key) {
@@ -101,6 +111,7 @@ void FrameGrabPool::start(const std::string& key) {
         auto found = jobs_.find(key);
         if (found == jobs_.end()) return;
         job = found->second;
+        if (job->running) return;
         auto& waiters = job->waiters;
         waiters.erase(std::remove_if(waiters.begin(), waiters.end(), [](const auto& w) { return w.expired(); }),
                       waiters.end());

@@ -3,7 +3,8 @@
 // timeline's cards, the inspector, menu backgrounds) and is not in the picture cache comes through
 // here. At most `width` grabs run at once (one ffmpeg per core, never more than four), a key asked
 // for by several callers is grabbed once and handed to each of them, and a request whose callers
-// have all gone before it starts is dropped without running.
+// have all gone before it starts is dropped without running. A grab someone waits for (run) goes
+// ahead of those only asked for (request), which give way to an import's probes.
 #include "platform/WorkPool.h"
 
 #include <QImage>
@@ -55,9 +56,11 @@ public:
     // Runs `work` for `key` on the pool, unless a run for the key is queued or under way already,
     // and calls `done` with its picture on the pool's thread.
     Ticket request(const std::string& key, Work work, Done done);
-    // The same, waiting for the picture. Called from one of the pool's own jobs it runs the work
-    // in place, so a job never waits for a slot it holds; a job must not wait for other threads
-    // that ask the pool (they could wait for the slot the job holds).
+    // The same, waiting for the picture, ahead of every grab only asked for: a picture being
+    // drawn (a menu in the viewer, a build's menu) needs it now, a list's row can wait. Called
+    // from one of the pool's own jobs it runs the work in place, so a job never waits for a slot
+    // it holds; a job must not wait for other threads that ask the pool (they could wait for the
+    // slot the job holds).
     QImage run(const std::string& key, Work work);
 
     // How many runs have started since the pool was made (tests).
@@ -69,6 +72,7 @@ private:
         std::vector<std::weak_ptr<Ticket::Waiter>> waiters;
         bool running = false;
     };
+    Ticket ask(const std::string& key, Work work, Done done, bool first);
     void start(const std::string& key);
 
     mutable std::mutex mutex_;

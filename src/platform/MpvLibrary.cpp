@@ -12,8 +12,11 @@
 #pragma GCC visibility pop
 
 #include <dlfcn.h>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,11 +38,48 @@ template <typename Function> Function* loaded(const char* name) {
 
 } // namespace
 
+namespace {
+
+// The load ahead: whether it has been asked for and has ended, and what waits for its end.
+struct Ahead {
+    std::mutex mutex;
+    bool asked = false;
+    bool ended = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+Ahead& ahead() {
+    static Ahead* const shared = new Ahead;
+    return *shared;
+}
+
+} // namespace
+
 void tamber::MpvPlayer::loadLibraryAhead() {
+    {
+        std::lock_guard hold(ahead().mutex);
+        ahead().asked = true;
+    }
     // At the windows' own priority: while it maps and binds the libraries the loader holds a
     // lock that every new thread of the program waits for, so a load held back would hold the
     // windows back with it.
-    static std::future<void> loading = std::async(std::launch::async, [] { library(); });
+    static std::future<void> loading = std::async(std::launch::async, [] {
+        library();
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard hold(ahead().mutex);
+            ahead().ended = true;
+            waiting.swap(ahead().waiting);
+        }
+        for (auto& then : waiting) then();
+    });
+}
+
+bool tamber::MpvPlayer::afterLoadAhead(std::function<void()> then) {
+    std::lock_guard hold(ahead().mutex);
+    if (!ahead().asked || ahead().ended) return false;
+    ahead().waiting.push_back(std::move(then));
+    return true;
 }
 
 #define TAMBER_MPV_FUNCTION(name) static auto* const real = loaded<decltype(::name)>(#name)

@@ -94,8 +94,11 @@ void MpvPictures::run() {
         }
         // The update must be asked for after every callback, or libmpv stops calling it.
         const std::uint64_t flags = mpv_render_context_update(context_);
-        if (!(flags & MPV_RENDER_UPDATE_FRAME) && !resized) continue;
-        if (size.isEmpty()) continue;
+        if (flags & MPV_RENDER_UPDATE_FRAME) framed_ = true;
+        else if (!resized) continue;
+        // Before its first frame libmpv draws nothing but a clear picture, transparent black,
+        // which is no frame to show.
+        if (size.isEmpty() || !framed_) continue;
         QImage picture = draw(size);
         if (!picture.isNull()) deliver_(std::move(picture), size, generation);
     }

@@ -227,7 +227,34 @@ void MpvPlayer::command(std::initializer_list<const char*> args) {
     mpv_command(mpv_, argv.data());
 }
 
+bool MpvPlayer::loadAfterLibrary(const Load& request) {
+    if (mpv_ || role_ == Role::title) return false;
+    const bool waiting = waitingForLibrary_.has_value();
+    waitingForLibrary_ = request;
+    if (waiting) return true;
+    const bool ahead = afterLoadAhead([post = mailbox_.poster(), this] {
+        post([this] {
+            auto request = std::exchange(waitingForLibrary_, std::nullopt);
+            if (!request) return;
+            // A sound stream chosen meanwhile is the file's, which only now loads.
+            const auto stream = wantedStream_;
+            load(*request);
+            if (stream) setSoundStream(*stream);
+        });
+    });
+    if (!ahead) waitingForLibrary_.reset();
+    return ahead;
+}
+
 void MpvPlayer::load(const Load& request) {
+    // Starting a handle before libmpv has loaded would wait for the load on this thread.
+    if (loadAfterLibrary(request)) {
+        wantedStream_.reset();
+        hasFile_ = true;
+        position_ = NAN;
+        newFile();
+        return;
+    }
     // Without libmpv nothing plays, as with a file that cannot be played.
     if (!started()) return;
     // Per-file options are set before the file is named, so it starts where and how it should.
@@ -259,6 +286,7 @@ void MpvPlayer::load(const Load& request) {
 }
 
 void MpvPlayer::unload() {
+    waitingForLibrary_.reset();
     current_ = -1;
     loadedCurrent_ = false;
     hasFile_ = false;
@@ -268,11 +296,18 @@ void MpvPlayer::unload() {
     command({"stop"});
 }
 
-void MpvPlayer::setPaused(bool paused) { set("pause", paused ? "yes" : "no"); }
+void MpvPlayer::setPaused(bool paused) {
+    if (waitingForLibrary_) waitingForLibrary_->paused = paused;
+    set("pause", paused ? "yes" : "no");
+}
 
 void MpvPlayer::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
     ++seeks_;
+    if (waitingForLibrary_) {
+        waitingForLibrary_->start = seconds;
+        return;
+    }
     // mpv refuses a seek while the file is still opening: it is made once the file has loaded.
     if (hasFile_ && !loadedCurrent_) {
         pendingSeek_ = seconds;

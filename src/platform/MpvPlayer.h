@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,8 @@ public:
     ~MpvPlayer() override;
 
     // Loads libmpv on a thread of its own, so the first player to start does not wait for it on
-    // the GUI thread. The program's exit waits for that load to end.
+    // the GUI thread. The program's exit waits for that load to end. A file loaded into a player
+    // (other than a title's) while it runs starts once it has ended.
     static void loadLibraryAhead();
 
     void load(const Load& request) override;
@@ -78,6 +80,11 @@ signals:
 
 private:
     bool started();
+    // While the load ahead runs: keeps the request for its end and returns true.
+    bool loadAfterLibrary(const Load& request);
+    // While the load ahead runs: keeps `then` to be called on the loading thread once it has
+    // ended, and returns true; otherwise false.
+    static bool afterLoadAhead(std::function<void()> then);
     void drain();
     void handle(const mpv_event& event);
     void applySoundStream();
@@ -101,6 +108,7 @@ private:
     double position_ = 0;
     std::optional<int> wantedStream_;
     std::optional<double> pendingSeek_;  // asked for while the file was opening
+    std::optional<Load> waitingForLibrary_;  // the file to load once libmpv has loaded
     double volume_ = 1;
     int seeks_ = 0;
 

@@ -3,6 +3,8 @@
 #include "platform/WorkPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <set>
 
 #include <sched.h>
 
@@ -17,14 +19,73 @@ std::size_t cores() {
     return std::max<std::size_t>(1, std::thread::hardware_concurrency());
 }
 
+// The precedences alive, and the pools that give way to them: the last precedence to end wakes
+// their held workers. Never destroyed, as pools made static may outlive it otherwise.
+struct Precedences {
+    std::atomic<int> alive{0};
+    std::mutex mutex;  // over `pools`; taken before a pool's own
+    std::set<WorkPool*> pools;
+};
+
+Precedences& precedences() {
+    static Precedences* const shared = new Precedences;
+    return *shared;
+}
+
 } // namespace
+
+WorkPool::Precedence::Precedence() { ++precedences().alive; }
+
+WorkPool::Precedence::~Precedence() {
+    if (--precedences().alive == 0) precedenceEnded();
+}
+
+void WorkPool::precedenceEnded() {
+    Precedences& all = precedences();
+    std::lock_guard pools(all.mutex);
+    for (WorkPool* pool : all.pools) {
+        // Under the pool's lock, so a worker between its look at the precedences and its wait
+        // cannot miss the wake.
+        std::lock_guard hold(pool->mutex_);
+        pool->turn_.notify_all();
+    }
+}
 
 WorkPool::WorkPool(std::size_t width, Priority priority)
     : width_(width > 0 ? width : cores()), priority_(priority) {}
 
-void WorkPool::async(std::function<void()> work) {
+WorkPool::~WorkPool() {
+    wait();
+    if (!givesWay_) return;
+    std::lock_guard pools(precedences().mutex);
+    precedences().pools.erase(this);
+}
+
+void WorkPool::giveWay() {
+    {
+        std::lock_guard pools(precedences().mutex);
+        precedences().pools.insert(this);
+    }
     std::lock_guard hold(mutex_);
-    queue_.push_back(std::move(work));
+    givesWay_ = true;
+}
+
+void WorkPool::async(std::function<void()> work) { add({std::move(work), false}); }
+
+void WorkPool::asyncFirst(std::function<void()> work) { add({std::move(work), true}); }
+
+bool WorkPool::mayStart() const {
+    return queue_.empty() || !givesWay_ || queue_.front().first || precedences().alive == 0;
+}
+
+void WorkPool::add(Item item) {
+    std::lock_guard hold(mutex_);
+    if (item.first) {
+        queue_.push_front(std::move(item));
+        turn_.notify_one();
+    } else {
+        queue_.push_back(std::move(item));
+    }
     if (running_ >= width_) return;
     ++running_;
     // Ended workers are joined here so their threads do not pile up over a long session; they
@@ -46,8 +107,10 @@ void WorkPool::async(std::function<void()> work) {
 
 void WorkPool::drain() {
     std::unique_lock hold(mutex_);
-    while (!queue_.empty()) {
-        auto work = std::move(queue_.front());
+    for (;;) {
+        turn_.wait(hold, [this] { return mayStart(); });
+        if (queue_.empty()) break;
+        auto work = std::move(queue_.front().work);
         queue_.pop_front();
         hold.unlock();
         work();
@@ -61,6 +124,7 @@ void WorkPool::drain() {
 void WorkPool::cancel() {
     std::lock_guard hold(mutex_);
     queue_.clear();
+    turn_.notify_all();
 }
 
 void WorkPool::wait() {

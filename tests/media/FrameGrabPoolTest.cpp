@@ -1,5 +1,6 @@
 // The frame-grab pool: never more runs at once than its width, one run per key however many wait,
-// a request whose caller has gone before it starts never runs, and jobs may use the pool.
+// a request whose caller has gone before it starts never runs, a grab waited for goes first, and
+// jobs may use the pool.
 #include "media/FrameGrabPool.h"
 #include "media/MediaThumbnail.h"
 
@@ -143,6 +144,27 @@ TEST(FrameGrabPoolTest, RequestWhoseCallerWentIsNotStarted) {
     EXPECT_FALSE(secondRan);
     EXPECT_FALSE(heard);
     EXPECT_EQ(pool.started(), 2u);
+}
+
+// While an import's probes go first, the rows' grabs wait but a grab someone waits for does not,
+// even one a row asked for before it: it is shared with the row, which hears it at once.
+TEST(FrameGrabPoolTest, AGrabWaitedForGoesAheadOfRowsHeldBackByAnImport) {
+    FrameGrabPool pool(1);
+    std::atomic<int> rowsHeard{0};
+    std::vector<FrameGrabPool::Ticket> rows;
+    {
+        WorkPool::Precedence import;
+        for (const char* key : {"row 1", "shared", "row 2"})
+            rows.push_back(pool.request(key, [] { return picture(2); }, [&](const QImage&) { ++rowsHeard; }));
+        EXPECT_EQ(pool.run("menu", [] { return picture(5); }).width(), 5);
+        EXPECT_EQ(pool.run("shared", [] { return picture(6); }).width(), 2);
+        EXPECT_EQ(pool.started(), 2u);
+        EXPECT_EQ(rowsHeard, 1);
+    }
+    const auto guard = std::chrono::steady_clock::now() + 10s;
+    while (rowsHeard < 3 && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(rowsHeard, 3);
+    EXPECT_EQ(pool.started(), 4u);
 }
 
 TEST(FrameGrabPoolTest, JobThatAsksThePoolRunsInPlace) {

@@ -48,3 +48,31 @@ TEST(WorkPool, CancelDropsItemsNotYetStarted) {
     queue.wait();
     EXPECT_EQ(ran, 2);
 }
+
+// While a precedence lives, a pool that gives way starts none of its queued items but one put
+// first, which runs at once; the rest start once the precedence ends. A pool that does not give
+// way takes no notice, and cancelling a held pool lets its workers go.
+TEST(WorkPool, APoolThatGivesWayHoldsItsQueueWhileAPrecedenceLives) {
+    WorkPool held(1), other(1);
+    held.giveWay();
+    std::atomic<int> queuedRan = 0;
+    {
+        WorkPool::Precedence ahead;
+        for (int i = 0; i < 3; ++i) held.async([&] { ++queuedRan; });
+        std::promise<void> firstRan;
+        held.asyncFirst([&] { firstRan.set_value(); });
+        firstRan.get_future().wait();
+        std::promise<void> otherRan;
+        other.async([&] { otherRan.set_value(); });
+        otherRan.get_future().wait();
+        EXPECT_EQ(queuedRan, 0);
+    }
+    held.wait();
+    EXPECT_EQ(queuedRan, 3);
+
+    WorkPool::Precedence again;
+    held.async([&] { ++queuedRan; });
+    held.cancel();
+    held.wait();
+    EXPECT_EQ(queuedRan, 3);
+}

@@ -298,3 +298,24 @@ TEST(MpvPlayer, ASlideshowAfterAVideoKeepsItsOwnClock) {
     EXPECT_LT(rig.sim->clock(), 3.0);
     EXPECT_NE(rig.sim->message().find("chapter 2"), std::string::npos) << rig.sim->message();
 }
+
+// A viewer's player told to play while libmpv still loads ahead keeps the file, the place and the
+// sound stream asked for meanwhile, and plays it once the library is there (whichever comes first
+// here: the test cannot hold the load back, so both orders must end alike).
+TEST(MpvPlayer, AFileLoadedWhileTheLibraryLoadsAheadPlaysOnceItHasLoaded) {
+    NEED_CLIPS();
+    MpvPlayer::loadLibraryAhead();
+    MpvPlayer player(MpvPlayer::Role::viewer, "null");
+    double heard = NAN;
+    player.timeChanged = [&](double time) { heard = time; };
+    Player::Load load(clips().video, 0.0);
+    load.paused = true;
+    player.load(load);
+    EXPECT_TRUE(player.hasFile());
+    player.seek(2.0);
+    player.setSoundStream(1);
+    player.setPaused(false);
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(heard) && heard > 2.2; }, 10)) << heard;
+    EXPECT_EQ(player.property("aid"), "2");
+    EXPECT_EQ(player.property("pause"), "no");
+}
