@@ -4,6 +4,8 @@
 
 #include "media/ImageCache.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <future>
 
@@ -48,10 +50,21 @@ std::size_t FrameGrabPool::defaultWidth() {
     return std::clamp<std::size_t>(cores, 1, 4);
 }
 
-FrameGrabPool& FrameGrabPool::shared() {
-    // The grabs store into the picture cache: made first, it is destroyed after the pool has
-    // let its last grab finish at exit.
+namespace {
+
+// The grabs decode pictures with Qt's image readers and store them into the picture cache. Made
+// before the pool, both are destroyed after it at exit, once it has let its last grab finish.
+// The readers' plugin list and its lock are made by a first picture read.
+bool makeWhatGrabsUse() {
     ImageCache::shared();
+    QImage::fromData(QByteArrayView("P1\n1 1\n0\n"));
+    return true;
+}
+
+} // namespace
+
+FrameGrabPool& FrameGrabPool::shared() {
+    [[maybe_unused]] static const bool made = makeWhatGrabsUse();
     static FrameGrabPool pool;
     return pool;
 }

@@ -4,6 +4,7 @@
 #include <mpv/render.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace tamber {
 
@@ -78,6 +79,9 @@ void MpvPictures::setGeneration(std::uint64_t generation) {
 }
 
 void MpvPictures::run() {
+    // The generation a frame has come for: a new size is drawn again only once the file has a
+    // frame, as libmpv draws nothing before that and the picture would stay empty.
+    std::optional<std::uint64_t> framed;
     for (;;) {
         QSize size;
         std::uint64_t generation = 0;
@@ -94,11 +98,11 @@ void MpvPictures::run() {
         }
         // The update must be asked for after every callback, or libmpv stops calling it.
         const std::uint64_t flags = mpv_render_context_update(context_);
-        if (flags & MPV_RENDER_UPDATE_FRAME) framed_ = true;
-        else if (!resized) continue;
-        // Before its first frame libmpv draws nothing but a clear picture, transparent black,
-        // which is no frame to show.
-        if (size.isEmpty() || !framed_) continue;
+        if (flags & MPV_RENDER_UPDATE_FRAME)
+            framed = generation;
+        else if (!resized || framed != generation)
+            continue;
+        if (size.isEmpty()) continue;
         QImage picture = draw(size);
         if (!picture.isNull()) deliver_(std::move(picture), size, generation);
     }

@@ -53,7 +53,6 @@ private:
     bool stop_ = false;
     QSize size_;
     std::uint64_t generation_ = 0;
-    bool framed_ = false;  // libmpv has had a frame to draw; the drawing thread's own
     std::thread thread_;
 };
 

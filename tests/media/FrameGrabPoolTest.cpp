@@ -4,9 +4,12 @@
 #include "media/FrameGrabPool.h"
 #include "media/MediaThumbnail.h"
 
+#include <QBuffer>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -171,6 +174,37 @@ TEST(FrameGrabPoolTest, JobThatAsksThePoolRunsInPlace) {
     FrameGrabPool pool(1);
     const QImage result = pool.run("outer", [&] { return pool.run("inner", [] { return picture(3); }); });
     EXPECT_EQ(result.width(), 3);
+}
+
+// The process ends while a grab is running: the shared pool lets it finish at exit, and it
+// decodes its picture with Qt's image readers still there. The readers are first used here after
+// the pool was made, as a window's first picture is; the grab's pause stands for its ffmpeg run
+// and only lets exit reach the readers first when they would be destroyed before the pool.
+TEST(FrameGrabPoolTest, AGrabRunningAtExitDecodesItsPicture) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto exitDuringAGrab = [] {
+        FrameGrabPool& pool = FrameGrabPool::shared();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture(8).save(&buffer, "PNG");
+        if (QImage::fromData(png).width() != 8) std::_Exit(2);
+        Gate running;
+        FrameGrabPool::Ticket ticket = pool.request(
+            "at exit",
+            [&running, png] {
+                running.pass();
+                std::this_thread::sleep_for(300ms);
+                return QImage::fromData(png);
+            },
+            [](const QImage& decoded) {
+                if (decoded.width() != 8) std::_Exit(3);
+            });
+        running.waitFor(1);
+        running.openUp();
+        std::exit(0);
+    };
+    EXPECT_EXIT(exitDuringAGrab(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameGrabPoolTest, ThumbnailTimesTenthsInTheKey) {

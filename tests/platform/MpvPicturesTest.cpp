@@ -95,6 +95,26 @@ TEST_F(MpvPicturesTest, FramesAreOpaqueRgbReadyToPaint) {
     }
 }
 
+// A size set after a file is asked for but before its first frame draws nothing: libmpv has no
+// frame yet, and an empty picture would show as a blank one.
+TEST_F(MpvPicturesTest, ASizeSetBeforeTheFirstFrameShowsNoEmptyPicture) {
+    MpvPlayer player(MpvPlayer::Role::viewer, "null", QSize(320, 240));
+    std::vector<QImage> frames;
+    QObject::connect(&player, &MpvPlayer::picture, [&](const QImage& frame) {
+        if (!frame.isNull()) frames.push_back(frame);
+    });
+    player.load(Player::Load(clip));
+    player.setPictureSize(QSize(160, 120));
+    ASSERT_TRUE(turnUntil([&] { return !frames.empty(); }));
+    const QImage& first = frames.front();
+    int opaque = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) opaque += qAlpha(row[x]) == 255;
+    }
+    EXPECT_EQ(opaque, first.width() * first.height());
+}
+
 TEST_F(MpvPicturesTest, EveryCoreDecodes) {
     MpvPlayer player(MpvPlayer::Role::viewer, "null", QSize(320, 240));
     player.load(Player::Load(clip));

@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 namespace tamber::uitest {
 namespace {
 
@@ -182,28 +186,50 @@ TEST(MenuThumbnailRulesTest, PictureIs128WideAndKeepsTheDesignShape) {
 TEST_F(MenusTest, PicturesRenderOnceAfterEditsStopAndComeBackFromTheCache) {
     auto& thumbnails = menus->rows().thumbnails();
     const UUID b = model->openProject()->menus[1].id;
-    ASSERT_TRUE(waitUntil([&] { return !thumbnails.picture(b).isNull(); }));
+    // Every menu's first picture is in, so no drawing but those the edits cause is still to come.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& all = model->openProject()->menus;
+        return std::all_of(all.begin(), all.end(), [&](const DiscMenu& m) { return !thumbnails.picture(m.id).isNull(); });
+    }));
     const Size design = model->openProject()->designSize();
     EXPECT_EQ(thumbnails.picture(b).size(), ui::MenuThumbnailRules::pixels(design));
 
+    // Five edits, each within the pause of the one before: the pause starts again at every
+    // change, so nothing is drawn until the edits stop, and then once. The pause is wall-clock
+    // time and its timer runs only in a turn of the loop, so a turn that began within the pause
+    // of the edit before it cannot have drawn. Where a busy machine held the thread past the
+    // pause, the round proves nothing about it and only the newest picture's coming is checked.
+    using Clock = std::chrono::steady_clock;
+    const auto pause = std::chrono::milliseconds(ui::MenuThumbnailRules::pauseMilliseconds);
+    const qint64 shown = thumbnails.picture(b).cacheKey();
     const int before = ui::MenuThumbnails::renders();
+    bool heldPastThePause = false;
     for (int i = 0; i < 5; ++i) {
+        const auto edited = Clock::now();
         model->edit("Rename", [&](Project& p) { p.menus.mut()[1].name = "B " + std::to_string(i); });
         QTest::qWait(100);
+        heldPastThePause = heldPastThePause || Clock::now() - edited >= pause;
     }
-    EXPECT_EQ(ui::MenuThumbnails::renders(), before);
-    ASSERT_TRUE(waitUntil([&] { return ui::MenuThumbnails::renders() == before + 1; }));
-    QTest::qWait(600);
-    EXPECT_EQ(ui::MenuThumbnails::renders(), before + 1);
+    if (!heldPastThePause) {
+        EXPECT_EQ(ui::MenuThumbnails::renders(), before);
+    }
+    // Pictures for names left behind are dropped: the one shown next is the newest name's.
+    ASSERT_TRUE(waitUntil([&] { return thumbnails.picture(b).cacheKey() != shown; }));
+    const int drawn = ui::MenuThumbnails::renders();
+    if (heldPastThePause) {
+        std::printf("the machine held the GUI thread past the pause: the drawings were not counted\n");
+    } else {
+        EXPECT_EQ(drawn, before + 1);
+    }
 
     // Changed back: its picture is in the cache, nothing is drawn.
     model->edit("Rename", [&](Project& p) { p.menus.mut()[1].name = "B"; });
     QTest::qWait(600);
-    EXPECT_EQ(ui::MenuThumbnails::renders(), before + 1);
+    EXPECT_EQ(ui::MenuThumbnails::renders(), drawn);
     // A second list over the same menus shows them at once without drawing.
     ui::MenusPane second(*model);
     EXPECT_FALSE(second.rows().thumbnails().picture(b).isNull());
-    EXPECT_EQ(ui::MenuThumbnails::renders(), before + 1);
+    EXPECT_EQ(ui::MenuThumbnails::renders(), drawn);
 }
 
 } // namespace
