@@ -25,8 +25,9 @@ if [ -n "${TEST_PATTERN:-}" ]; then
   ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 -R "$TEST_PATTERN"
 else
   # The GUI-thread stall tests time the GUI thread, so they run one at a time after the others:
-  # beside a full suite they would time the machine's load instead.
-  alone='Stall|NeverHold|HugeProject'
+  # beside a full suite they would time the machine's load instead. Two sheet tests belong with
+  # them: their GUI thread waits for Qt's own painting helpers and for a copy on disk.
+  alone='Stall|NeverHold|HugeProject|WithoutHoldingTheWindow|CardsAreDrawnAndTheirBackgroundsKept'
   ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 -E "$alone"
   ctest --test-dir build -j 1 --output-on-failure --timeout 600 --repeat until-pass:2 -R "$alone"
 fi

@@ -45,7 +45,8 @@ build() { # kind size [name filter]
   [ "$kind" != dvd ] || output=""
   jq --arg kind "$kind" --arg size "$2" --arg one "$folder/Assets/Media/One.mp4" \
     ".format = \$kind | .discSize = \$size | $filter" "$root/samples/Demo/Demo.tamber" >"$folder/Demo.tamber"
-  timeout 600 "$tamber" --build "$folder/Demo.tamber" $output >"$folder/build.out" 2>&1 ||
+  # Only a guard against a hang: a 4K build beside a full test run on a busy machine takes minutes.
+  timeout 1800 "$tamber" --build "$folder/Demo.tamber" $output >"$folder/build.out" 2>&1 ||
     { echo "damaged: FAILED: the $name sample did not build: $(tail -n 3 "$folder/build.out")" >&2; exit 1; }
   sed -n 's/^folder: //p' "$folder/build.out"
 }
