@@ -9,19 +9,8 @@ Usage: announced.py PREFIX SECONDS"""
 import sys
 
 import pyatspi
+from tamberapp import application
 from gi.repository import GLib
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.name.lower() == "tamber":
-                return app
-        except Exception:
-            continue
-    return None
 
 
 def main():

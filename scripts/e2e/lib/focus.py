@@ -20,22 +20,11 @@ import sys
 import time
 
 import pyatspi
+from tamberapp import application
 from gi.repository import Atspi
 
 # An action that opens a modal window answers only once it closes: wait for no answer that long.
 Atspi.set_timeout(2000, 15000)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.name.lower() == "tamber":
-                return app
-        except Exception:
-            continue
-    return None
 
 
 def walk(node, depth=0):

@@ -7,18 +7,7 @@ Usage: under.py NAME ROLE X Y"""
 import sys
 
 import pyatspi
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.name.lower() == "tamber":
-                return app
-        except Exception:
-            continue
-    return None
+from tamberapp import application
 
 
 def chain_at(window, x, y):

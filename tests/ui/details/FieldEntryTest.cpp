@@ -95,18 +95,7 @@ TEST_F(FieldEntry, ANumberLeftWithTabOrAClickIsStoredAsOneStep) {
 }
 
 TEST_F(FieldEntry, ASlideLengthLeftWithTabOrAClickIsStoredAsOneStep) {
-    MediaItem show;
-    show.name = "Holiday";
-    show.kind = MediaKind::slideshow;
-    show.slideshow = Slideshow{};
-    for (const char* picture : {"/nowhere/a.png", "/nowhere/b.png"}) {
-        Slide slide;
-        slide.path = picture;
-        show.slideshow->slides.push_back(slide);
-    }
-    show.info.duration = show.slideshow->duration();
-    put([&](Project& p) { p.media.push_back(show); });
-    MediaInspector inspector(*model, show.id);
+    MediaInspector inspector(*model, slideshow("Holiday"));
     uitest::showWindow(&inspector);
     const auto length = [&](size_t k) { return project().media[0].slideshow->slides[k].duration; };
     auto* first = one<QLineEdit>(&inspector, "Length of slide 1");
