@@ -4,9 +4,14 @@
 #include "ui/shell/WindowFitLogic.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <optional>
 
 namespace tamber::ui::WindowFit {
 
@@ -26,19 +31,70 @@ void storeFrame(const QWidget& window) {
     StoredSettings::open().setValue(Key::editorFrame, WindowFitLogic::frameText(window.frameGeometry()));
 }
 
+// A window manager places a window where it likes when it first maps it, by the size it had
+// then. A move asked for just before, or while the map is still under way, can be lost that way,
+// leaving the editor's grown frame partly off the screen. So for a moment after the window is on
+// the screen where it was put, a move the window manager makes is undone: three times at most and
+// for a second and a half only, so a window the user drags stays where they put it.
+class Placement : public QObject {
+public:
+    void put(QWidget& window, QPoint frameTopLeft) {
+        if (window_ != &window) {
+            if (window_) window_->removeEventFilter(this);
+            window_ = &window;
+            window.installEventFilter(this);
+        }
+        wanted_ = frameTopLeft;
+        corrections_ = 0;
+        since_.invalidate();
+        if (window.testAttribute(Qt::WA_Mapped)) since_.start();
+        window.move(frameTopLeft);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move || watched != window_ || !wanted_) return false;
+        if (!window_->testAttribute(Qt::WA_Mapped)) return false;  // not placed by anyone yet
+        if (!since_.isValid()) since_.start();
+        if (since_.elapsed() > 1500 || corrections_ >= 3) {
+            wanted_.reset();
+            return false;
+        }
+        if (window_->frameGeometry().topLeft() == *wanted_) return false;
+        ++corrections_;
+        window_->move(*wanted_);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::optional<QPoint> wanted_;
+    int corrections_ = 0;
+    QElapsedTimer since_;
+};
+
+void putAt(QWidget& window, QPoint frameTopLeft) {
+    static QPointer<Placement> placement;
+    if (!placement) {
+        placement = new Placement;
+        placement->setParent(QCoreApplication::instance());
+    }
+    placement->put(window, frameTopLeft);
+}
+
 void centre(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen || onWayland()) return;
     const QRect area = screen->availableGeometry();
     const QSize frame = window.frameGeometry().size();
-    window.move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    putAt(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 // Puts the window's whole frame where the saved one was: the title bar's height comes off the size.
 void place(QWidget& window, const QRect& frame) {
     const QSize decoration = window.frameGeometry().size() - window.geometry().size();
     window.resize(frame.size() - decoration);
-    if (!onWayland()) window.move(frame.topLeft());
+    if (!onWayland()) putAt(window, frame.topLeft());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/shell/WindowFitLogic.h"
 
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,26 @@ TEST_F(WindowFitTest, AnEditorOpenedBeforeTheStartScreenWasLaidOutGetsItsOwnFram
         StoredSettings::open().value(StoredSettings::Key::editorFrame).toString());
     ASSERT_TRUE(kept);
     EXPECT_GE(kept->width(), WindowFitLogic::editorDefault.width());
+}
+
+// A window manager that places the mapped window by the small size it was first shown at moves
+// it off where it was put: it goes back, but not for ever, so a window the user insists on
+// moving stays where they put it.
+TEST_F(WindowFitTest, AMoveByTheWindowManagerRightAfterPlacingIsUndone) {
+    QWidget main;
+    main.setObjectName("mainWindow");
+    main.resize(296, 388);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ui::WindowFit::editor();
+    const QPoint put = main.frameGeometry().topLeft();
+    main.move(652, 306);  // as the window manager's own placement would
+    EXPECT_EQ(main.frameGeometry().topLeft(), put);
+    main.move(652, 306);
+    main.move(652, 306);
+    EXPECT_EQ(main.frameGeometry().topLeft(), put);
+    main.move(40, 30);  // a fourth move is not undone
+    EXPECT_EQ(main.frameGeometry().topLeft(), QPoint(40, 30));
 }
 
 } // namespace
