@@ -2,6 +2,7 @@
 // The "Chapter menus" section of a menu's inspector: which of the long videos with chapters get
 // a chapter menu from this one, as a single choice or a list of check boxes.
 #include "ui/details/BoundValues.h"
+#include "ui/details/KeyWatch.h"
 
 #include <QWidget>
 

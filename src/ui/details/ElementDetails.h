@@ -5,6 +5,7 @@
 // Delete, Duplicate, To Front and To Back actions.
 #include "ui/details/BoundValues.h"
 #include "ui/details/ButtonEditor.h"
+#include "ui/details/KeyWatch.h"
 
 #include <QWidget>
 

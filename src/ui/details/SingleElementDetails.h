@@ -5,6 +5,7 @@
 // and its own id.
 #include "editor/AppModel.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/KeyWatch.h"
 #include "ui/details/TextStyleEditor.h"
 
 #include <QWidget>
