@@ -71,20 +71,4 @@ private:
     std::vector<QWidget*> rows_;
 };
 
-// Whether a list of keys changed since the last call, remembering the new one: for sections
-// that rebuild something other than a column.
-class KeyWatch {
-public:
-    bool changed(const QStringList& keys) {
-        if (seen_ && keys == keys_) return false;
-        keys_ = keys;
-        seen_ = true;
-        return true;
-    }
-
-private:
-    QStringList keys_;
-    bool seen_ = false;
-};
-
 } // namespace tamber::ui::Bound

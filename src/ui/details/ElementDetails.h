@@ -2,60 +2,24 @@
 // The inspector for selected elements of a menu: the layer list, the Button section (the
 // editor of the button the selection forms, why it cannot form one, or the offer to make one),
 // the single element's editor or, for several, their names and the arrange bar, and the
-// Delete, Duplicate, To Front and To Back actions. Also the button editor and the arrange bar.
+// Delete, Duplicate, To Front and To Back actions.
 #include "ui/details/BoundValues.h"
+#include "ui/details/ButtonEditor.h"
+#include "ui/details/KeyWatch.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QToolButton;
 
 namespace tamber::ui {
 
+class ArrangeBar;
 class InspectorSection;
 class LayersSection;
 class NavyButton;
-class NavyPicker;
 class SingleElementEditor;
-class TargetPicker;
-
-class ButtonEditor : public QWidget {
-    Q_OBJECT
-public:
-    ButtonEditor(AppModel& model, int menuIndex, UUID buttonID, QWidget* parent = nullptr);
-
-    void refresh();
-    const UUID& buttonID() const { return buttonID_; }
-    TargetPicker* action() const { return action_; }
-    NavyPicker* route(int direction) const { return routes_[direction]; }
-
-private:
-    AppModel& model_;
-    int menuIndex_;
-    UUID buttonID_;
-    UUID menuID_;
-    QLineEdit* name_;
-    TargetPicker* action_;
-    QCheckBox* default_;
-    NavyButton* remove_;
-    QToolButton* routing_;
-    QWidget* routes_holder_;
-    NavyPicker* routes_[4];
-};
-
-class ArrangeBar : public QWidget {
-    Q_OBJECT
-public:
-    ArrangeBar(AppModel& model, UUID menuID, std::vector<UUID> ids, QWidget* parent = nullptr);
-    std::vector<QToolButton*> buttons() const { return buttons_; }
-
-private:
-    std::vector<QToolButton*> buttons_;
-};
 
 class ElementInspector : public QWidget {
     Q_OBJECT

@@ -1,14 +1,15 @@
 #pragma once
 // The inspector of a whole menu: its name and facts, the layer list, and the sections
 // "Background", "Add", "Highlight", "Behaviour", "Chapter menus", "Look" and "Buttons", then
-// Delete Menu and Make First Play; with the background editor and the chapter-menus section.
+// Delete Menu and Make First Play.
+#include "ui/details/BackgroundEditor.h"
 #include "ui/details/BoundValues.h"
+#include "ui/details/ChapterMenusSection.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -25,53 +26,6 @@ class NavyPicker;
 class SliderRow;
 class TargetPicker;
 class VolumeSlider;
-
-class BackgroundEditor : public QWidget {
-    Q_OBJECT
-public:
-    BackgroundEditor(AppModel& model, int index, QWidget* parent = nullptr);
-
-    void refresh();
-    Bound::NumberField* start() const { return start_; }
-    Bound::NumberField* length() const { return length_; }
-
-private:
-    AppModel& model_;
-    int index_;
-    UUID menuID_;
-    NavyButton* kinds_[3];
-    QWidget* colourRow_;
-    ColourWell* well_;
-    InfoRow* picture_;
-    InfoRow* video_;
-    QWidget* videoRows_;
-    Bound::NumberField* start_;
-    Bound::NumberField* length_;
-};
-
-class ChapterMenusSection : public QWidget {
-    Q_OBJECT
-public:
-    ChapterMenusSection(AppModel& model, UUID menuID, QWidget* parent = nullptr);
-
-    void refresh();
-    NavyPicker* picker() const { return picker_; }
-    std::vector<QCheckBox*> boxes() const { return boxes_; }
-    bool selecting() const { return selecting_; }
-
-private:
-    AppModel& model_;
-    UUID menuID_;
-    bool selecting_ = false;
-    bool seen_ = false;
-    NavyPicker* picker_;
-    QWidget* list_;
-    Bound::KeyWatch listWatch_;
-    std::vector<QCheckBox*> boxes_;
-    std::vector<UUID> boxIDs_;
-    QLabel* none_;
-    QLabel* without_;
-};
 
 class MenuInspector : public QWidget {
     Q_OBJECT

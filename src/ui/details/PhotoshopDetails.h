@@ -3,8 +3,8 @@
 // from it and its layers top first, with Make Menu from This File and Remove from Project. The
 // preview is decoded off the GUI thread; the picture shown stays until the next one lands.
 #include "ui/details/BoundValues.h"
+#include "ui/details/PhotoshopPreview.h"
 
-#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -13,20 +13,6 @@ namespace tamber::ui {
 
 class InfoRow;
 class NavyButton;
-
-class PhotoshopPreview : public QWidget {
-    Q_OBJECT
-public:
-    explicit PhotoshopPreview(QWidget* parent = nullptr);
-    void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage picture_;
-};
 
 class PhotoshopInspector : public QWidget {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "ui/details/BoundValues.h"
+#include "ui/details/KeyWatch.h"
 
 #include "ui/bench/Probes.h"
 

@@ -8,6 +8,7 @@
 #include "ui/details/ColourWell.h"
 #include "ui/bench/AccessibilityAudit.h"
 #include "ui/details/DetailsBench.h"
+#include "ui/details/FontList.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/NavyMenu.h"

@@ -2,6 +2,7 @@
 // shows its field changed, and the change is exactly one undo step.
 #include "ui/details/ColourWell.h"
 #include "ui/details/DetailsBench.h"
+#include "ui/details/FontList.h"
 #include "ui/details/LayerList.h"
 #include "ui/details/SingleElementDetails.h"
 #include "ui/bench/StallWatch.h"
