@@ -14,9 +14,7 @@ bash "$E2E_ROOT/samples/make-media.sh" "$P/Demo" >/dev/null
 file="$P/Demo/Demo.tamber"
 x_of() { jq '.menus[0].elements[4].frame[0][0]' "$file"; }
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$file"
 
 # Nothing is selected: the first menu shows read-only; a click selects it.
 e2e_click "Main Menu" "canvas"

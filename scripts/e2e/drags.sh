@@ -24,10 +24,7 @@ drag_row() {
   xdotool mouseup 1
 }
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
-e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
+e2e_open_editor "$file"
 
 # Nothing is selected: the first menu shows read-only; a click selects it.
 e2e_click "Main Menu" "canvas"

@@ -6,9 +6,7 @@ P="$E2E_WORK/Projects"
 mkdir -p "$P"
 cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 
-e2e_start_tamber "$P/Demo.tamber"
-window=$(e2e_wait_window Tamber 10) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$P/Demo.tamber"
 e2e_wait_for 10 "[ \"\$(e2e_window_size $window)\" = '1500 940' ]" ||
   e2e_fail "the editor is $(e2e_window_size "$window"), wanted 1500 940"
 

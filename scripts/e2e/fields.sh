@@ -63,10 +63,7 @@ shows() {
     e2e_fail "$3: the field \"$1\" shows \"$(atspi "$1" text text 1)\", wanted \"$2\""
 }
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
-e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
+e2e_open_editor "$file"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 # The menu: Timeout left with Tab, then Start at, Length and Timeout again each left with a click

@@ -21,10 +21,7 @@ done
 jq --argjson media "$items" '.name = "Four" | .media = $media | .menus = [] | .playlists = [] |
   .firstPlay = {playAll: {}}' "$E2E_ROOT/samples/Demo/Demo.tamber" >"$P/Four.tamber"
 
-e2e_start_tamber "$P/Four.tamber"
-window=$(e2e_wait_window Tamber 15) || true
-[ -n "$window" ] || e2e_fail "no window named Tamber within 15 s ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$P/Four.tamber"
 
 for button in "Import Media" "New Playlist" "New Menu"; do
   e2e_locate "$button" "push button" >/dev/null || e2e_fail "AT-SPI finds no button named \"$button\""

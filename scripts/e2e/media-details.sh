@@ -12,9 +12,7 @@ cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 bash "$E2E_ROOT/samples/make-media.sh" "$P"
 file="$P/Demo.tamber"
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$file"
 
 # Nothing selected (Project Settings, Ctrl+Shift+,): the project inspector. Demo opens with its
 # first menu selected.

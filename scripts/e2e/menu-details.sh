@@ -11,9 +11,7 @@ mkdir -p "$P"
 cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 file="$P/Demo.tamber"
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$file"
 
 e2e_click "Main Menu" "list item"
 e2e_locate "By the River" "list item" 15 >/dev/null || e2e_fail "AT-SPI finds no layer row named \"By the River\""

@@ -10,10 +10,7 @@ mkdir -p "$P"
 cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 bash "$E2E_ROOT/samples/make-media.sh" "$P"
 
-e2e_start_tamber "$P/Demo.tamber"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
-e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
+e2e_open_editor "$P/Demo.tamber"
 xdotool windowsize --sync "$window" 1180 720 || true
 e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" = '1180 720' ]" ||
   e2e_fail "the editor is $(e2e_window_size "$window"), wanted 1180 720"

@@ -19,10 +19,7 @@ second() {
   atspi --prefix "00:00:" label name 1 | awk -F'[: ]' '{print $3 + $4 / 100}'
 }
 
-e2e_start_tamber "$file"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
-e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open Demo"
+e2e_open_editor "$file"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 e2e_click "1. Intro" "list item"

@@ -12,10 +12,7 @@ e2e_need ffmpeg jq
 # Opens PROJECT in tamber, types LABEL into "Disc label", saves, and ends tamber.
 resave() {
   local project=$1 label=$2 window
-  e2e_start_tamber "$project"
-  window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-  e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
-  e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open $project"
+  e2e_open_editor "$project"
   e2e_activate "$window" || e2e_fail "the editor never became the active window"
   e2e_key ctrl+shift+comma
   # Typed once the field has the keys; a click while the inspector is still being built for

@@ -11,9 +11,7 @@ mkdir -p "$P"
 cp "$E2E_ROOT/samples/Demo/Demo.tamber" "$P/Demo.tamber"
 [ "$(jq '.media[1].chapters|length' "$P/Demo.tamber")" = 2 ] || e2e_fail "Demo's Walk should start with 2 chapters"
 
-e2e_start_tamber "$P/Demo.tamber"
-window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+e2e_open_editor "$P/Demo.tamber"
 
 e2e_click "2. Walk" "list item"
 e2e_locate "Thumbnails" "image" 15 >/dev/null || e2e_fail "AT-SPI finds no \"Thumbnails\" lane on the timeline"

@@ -62,6 +62,15 @@ e2e_wait_editor() {
   e2e_wait_for 5 "read -r x y < <(e2e_window_position $window) && ((x + $w <= $sw && y + $h <= $sh))"
 }
 
+# Starts the program on PROJECT and waits until its editor is on the screen, at rest, and shows
+# the project (its Import Media button is there); `window` is then the main window's id.
+e2e_open_editor() {
+  e2e_start_tamber "$1"
+  window=$(e2e_wait_window Tamber 15) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
+  e2e_wait_editor "$window" || e2e_fail "the editor did not come to rest on the screen"
+  e2e_locate "Import Media" "push button" 15 >/dev/null || e2e_fail "the editor did not open $1"
+}
+
 # Gives the window WINDOW-ID the keyboard and waits up to SECONDS (5) until the window manager
 # reports it as the active window, so that the keys pressed next reach it.
 e2e_activate() {

@@ -7,6 +7,7 @@ Usage: under.py NAME ROLE X Y"""
 import sys
 
 import pyatspi
+from locate import matches
 from tamberapp import application
 
 
@@ -40,16 +41,14 @@ def within(inner, outer):
     return x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
 
 
-def targets(node, name, role, depth=0):
-    if node is None or depth > 60:
-        return
-    try:
-        if node.name == name and node.getRoleName() == role and node.getState().contains(pyatspi.STATE_SHOWING):
-            yield node
-        for i in range(node.childCount):
-            yield from targets(node.getChildAtIndex(i), name, role, depth + 1)
-    except Exception:  # an object that went away while we looked
-        return
+def targets(node, name, role):
+    """The showing objects named NAME with ROLE under NODE."""
+    for found in matches(node, name, role):
+        try:
+            if found.getState().contains(pyatspi.STATE_SHOWING):
+                yield found
+        except Exception:  # an object that went away while we looked
+            continue
 
 
 def describe(node):
