@@ -5,6 +5,7 @@
 #include "ui/main/MainViewLogic.h"
 #include "ui/main/ToolbarLogic.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/TamberTitle.h"
@@ -23,8 +24,10 @@ namespace {
 
 using namespace MainViewLogic;
 
+// Centred, and shortened with a tooltip where the buttons leave it too little room: a plain
+// label would lose letters at both ends.
 QLabel* badgeLabel(const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel({}, parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);

@@ -8,6 +8,7 @@
 #include "ui/main/InfoBar.h"
 #include "ui/main/ToolbarLogic.h"
 #include "ui/theme/Colors.h"
+#include "ui/theme/ElidedLabel.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -100,6 +101,23 @@ TEST_F(ToolbarTest, TheBadgeNamesTheProjectAndItsDisc) {
     auto b = bar();
     EXPECT_EQ(b->badgeName(), "Demo");
     EXPECT_EQ(b->badgeLine(), "SD DVD · 576i · PAL (25 fps) · 16:9 Widescreen");
+}
+
+// At the editor's narrowest frame the buttons leave the disc line too little room: it is shortened
+// at its end with the whole line as its tooltip, never cut at both ends.
+TEST_F(ToolbarTest, ANarrowBadgeShortensItsLineAndTellsItWhole) {
+    create("Demo");
+    auto b = bar();
+    b->resize(1180, 72);
+    QCoreApplication::processEvents();
+    const QString line = "SD DVD · 576i · PAL (25 fps) · 16:9 Widescreen";
+    ui::ElidedLabel* shown = nullptr;
+    for (auto* label : b->findChildren<ui::ElidedLabel*>())
+        if (label->text() == line) shown = label;
+    ASSERT_TRUE(shown);
+    ASSERT_LT(shown->width(), shown->fontMetrics().horizontalAdvance(line));
+    EXPECT_TRUE(shown->isElided());
+    EXPECT_EQ(shown->toolTip(), line);
 }
 
 TEST_F(ToolbarTest, EachPreviewClickAsksOnceAndOpensTheWindow) {
