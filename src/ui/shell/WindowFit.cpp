@@ -33,10 +33,9 @@ void storeFrame(const QWidget& window) {
 
 // A window manager places a window where it likes when it first maps it, by the size it had
 // then. A move asked for just before, or while the map is still under way, can be lost that way,
-// leaving the editor's grown frame partly off the screen; the window manager's move can even come
-// before Qt knows the window is mapped. So for a moment after the window was put, any move away
-// from that place is undone: three times at most and for three seconds only, so a window the user
-// drags stays where they put it.
+// leaving the editor's grown frame partly off the screen. So for a moment after the window is on
+// the screen where it was put, a move the window manager makes is undone: three times at most and
+// for a second and a half only, so a window the user drags stays where they put it.
 class Placement : public QObject {
 public:
     void put(QWidget& window, QPoint frameTopLeft) {
@@ -47,14 +46,17 @@ public:
         }
         wanted_ = frameTopLeft;
         corrections_ = 0;
-        since_.start();
+        since_.invalidate();
+        if (window.testAttribute(Qt::WA_Mapped)) since_.start();
         window.move(frameTopLeft);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Move || watched != window_ || !wanted_) return false;
-        if (since_.elapsed() > 3000 || corrections_ >= 3) {
+        if (!window_->testAttribute(Qt::WA_Mapped)) return false;  // not placed by anyone yet
+        if (!since_.isValid()) since_.start();
+        if (since_.elapsed() > 1500 || corrections_ >= 3) {
             wanted_.reset();
             return false;
         }
