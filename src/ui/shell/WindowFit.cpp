@@ -35,7 +35,9 @@ void storeFrame(const QWidget& window) {
 // then. A move asked for just before, or while the map is still under way, can be lost that way,
 // leaving the editor's grown frame partly off the screen. So for a moment after the window is on
 // the screen where it was put, a move the window manager makes is undone: three times at most and
-// for a second and a half only, so a window the user drags stays where they put it.
+// for a second and a half only, so a window the user drags stays where they put it. A size the
+// window was not given here means the user is shaping the window (a window manager may move a
+// window it has just grown past the screen's edge): from then on its place is theirs.
 class Placement : public QObject {
 public:
     void put(QWidget& window, QPoint frameTopLeft) {
@@ -45,6 +47,7 @@ public:
             window.installEventFilter(this);
         }
         wanted_ = frameTopLeft;
+        size_ = window.size();
         corrections_ = 0;
         since_.invalidate();
         if (window.testAttribute(Qt::WA_Mapped)) since_.start();
@@ -53,8 +56,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Move || watched != window_ || !wanted_) return false;
-        if (!window_->testAttribute(Qt::WA_Mapped)) return false;  // not placed by anyone yet
+        if (watched != window_ || !wanted_ || !window_->testAttribute(Qt::WA_Mapped)) return false;
+        if (event->type() == QEvent::Resize && window_->size() != size_) {
+            wanted_.reset();
+            return false;
+        }
+        if (event->type() != QEvent::Move) return false;
         if (!since_.isValid()) since_.start();
         if (since_.elapsed() > 1500 || corrections_ >= 3) {
             wanted_.reset();
@@ -69,6 +76,7 @@ protected:
 private:
     QPointer<QWidget> window_;
     std::optional<QPoint> wanted_;
+    QSize size_;
     int corrections_ = 0;
     QElapsedTimer since_;
 };

@@ -53,5 +53,19 @@ TEST_F(WindowFitTest, AMoveByTheWindowManagerRightAfterPlacingIsUndone) {
     EXPECT_EQ(main.frameGeometry().topLeft(), QPoint(40, 30));
 }
 
+// A window manager moves a window the user has just grown past the screen's edge back onto the
+// screen: that move is the user's doing and stays, however soon after placing it comes.
+TEST_F(WindowFitTest, AMoveAfterTheUserResizedTheWindowStays) {
+    QWidget main;
+    main.setObjectName("mainWindow");
+    main.resize(296, 388);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ui::WindowFit::editor();
+    main.resize(1800, 1000);  // the user's resize
+    main.move(0, 0);          // the window manager's answer to it
+    EXPECT_EQ(main.frameGeometry().topLeft(), QPoint(0, 0));
+}
+
 } // namespace
 } // namespace tamber
