@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <variant>
 
 namespace tamber {
@@ -92,6 +93,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       probes_(1, Priority::Lookup),
       copies_(1, Priority::Build),
       saveAsCopies_(1, Priority::Build),
+      writes_(1, Priority::Build),
       plan_(std::make_unique<PlanKeeper>(*this)),
       menus_(std::make_unique<MenuCommands>(*this)),
       elements_(std::make_unique<ElementCommands>(*this)),
@@ -220,8 +222,32 @@ std::string AppModel::fileName(std::string_view text, std::string_view fallback)
     return tamber::fileName(text, fallback);
 }
 
+namespace {
+
+// The newest recent list while a worker writes it to the settings file.
+std::mutex recentMutex;
+std::optional<QStringList> recentWaiting;
+
+QStringList storedRecent() {
+    {
+        std::lock_guard hold(recentMutex);
+        if (recentWaiting) return *recentWaiting;
+    }
+    return StoredSettings::open().value(StoredSettings::Key::recentProjects).toStringList();
+}
+
+QStringList withFirst(QStringList stored, const fs::path& projectFile) {
+    const QString path = NativePath::stored(projectFile);
+    stored.removeAll(path);
+    stored.prepend(path);
+    while (size_t(stored.size()) > AppModel::recentLimit) stored.removeLast();
+    return stored;
+}
+
+} // namespace
+
 std::vector<fs::path> AppModel::recent() {
-    const QStringList stored = StoredSettings::open().value(StoredSettings::Key::recentProjects).toStringList();
+    const QStringList stored = storedRecent();
     std::vector<fs::path> found;
     for (const auto& entry : stored) {
         fs::path file = NativePath::fromStored(entry);
@@ -233,13 +259,29 @@ std::vector<fs::path> AppModel::recent() {
 
 void AppModel::addRecent(const fs::path& projectFile) {
     QSettings settings = StoredSettings::open();
-    QStringList stored = settings.value(StoredSettings::Key::recentProjects).toStringList();
-    const QString path = NativePath::stored(projectFile);
-    stored.removeAll(path);
-    stored.prepend(path);
-    while (size_t(stored.size()) > recentLimit) stored.removeLast();
-    settings.setValue(StoredSettings::Key::recentProjects, stored);
+    settings.setValue(StoredSettings::Key::recentProjects, withFirst(storedRecent(), projectFile));
 }
+
+void AppModel::rememberRecent(const fs::path& projectFile) {
+    QStringList list;
+    {
+        std::lock_guard hold(recentMutex);
+        list = withFirst(recentWaiting ? *recentWaiting
+                                       : StoredSettings::open().value(StoredSettings::Key::recentProjects).toStringList(),
+                         projectFile);
+        recentWaiting = list;
+    }
+    writes_.async([list] {
+        {
+            QSettings settings = StoredSettings::open();
+            settings.setValue(StoredSettings::Key::recentProjects, list);
+        }
+        std::lock_guard hold(recentMutex);
+        if (recentWaiting == list) recentWaiting.reset();
+    });
+}
+
+void AppModel::finishWrites() { writes_.wait(); }
 
 // ---- documents
 
@@ -271,7 +313,7 @@ void AppModel::create(const std::string& name, DiscFormat format, TVStandard sta
     assignProject(Project::newProject(safe, format, standard, progressive));
     setSelection(Selection::none());
     saveNow();
-    addRecent(file);
+    rememberRecent(file);
 }
 
 AppModel::Opened AppModel::readProject(const fs::path& file) {
@@ -362,7 +404,7 @@ void AppModel::adopt(const fs::path& file, Opened opened) {
         post([this] { plan_->refresh(); });
     });
     window_.setLaunchCountdown(false);
-    addRecent(file);
+    rememberRecent(file);
 
     const auto missing = missingPaths();
     if (!missing.empty()) {

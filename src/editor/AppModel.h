@@ -166,7 +166,11 @@ public:
     static std::string fileName(std::string_view text, std::string_view fallback);
     // Recent projects that still exist, newest first.
     static std::vector<std::filesystem::path> recent();
+    // Puts the project first in the recent list and writes the settings file at once.
     static void addRecent(const std::filesystem::path& projectFile);
+    // Returns once the recovery copies and recent lists handed to the disk are written there.
+    // Writing waits for the disk, so the windows hand it to a worker and never wait for it.
+    void finishWrites();
     static constexpr size_t recentLimit = 10;
 
     // ---- documents
@@ -180,8 +184,9 @@ public:
     void saveProject();
     void saveNow();
     bool close();
-    // Save As: what can be refused is refused at once (SaveAsError); the Assets are then copied on
-    // a worker and the copy written and opened on the main thread, `done` hearing the error if any.
+    // Save As: what can be refused is refused at once (SaveAsError); the Assets are then copied and
+    // the copy written on a worker, and the copy opened on the main thread, `done` hearing the
+    // error if any.
     using SaveAsFinished = std::function<void(const std::optional<std::string>& error)>;
     void saveAs(const std::filesystem::path& folder, SaveAsFinished done = {});
     bool savingAs() const { return savingAs_; }
@@ -287,7 +292,10 @@ private:
     void resetJournal();
     void finishSaveAs(const std::filesystem::path& noted, const std::filesystem::path& folder,
                       const std::filesystem::path& oldAssets, const std::filesystem::path& newAssets,
-                      const std::string& newName, std::optional<std::string> failure, const SaveAsFinished& done);
+                      const std::string& newName, std::optional<std::string> failure, const SaveAsFinished& done,
+                      const Project& written);
+    // The recent list as addRecent makes it, shown by recent() at once and written on a worker.
+    void rememberRecent(const std::filesystem::path& projectFile);
     void finishCollect(const std::optional<std::filesystem::path>& noted,
                        const std::vector<std::pair<std::string, std::string>>& copied,
                        const std::vector<std::string>& failed);
@@ -324,6 +332,7 @@ private:
     WorkPool probes_{1};  // the copy-or-encode facts of an opened project
     WorkPool copies_{1};  // collecting files
     WorkPool saveAsCopies_{1};  // the Assets a Save As copies
+    WorkPool writes_{1};        // recovery copies and the recent list, in the order they were made
     std::unique_ptr<PlanKeeper> plan_;
     // Last, so they end their work first, while everything it reaches is still here.
     std::unique_ptr<MenuCommands> menus_;

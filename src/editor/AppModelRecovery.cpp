@@ -64,18 +64,25 @@ void AppModel::tick() {
     autosaveIfDue(now());
 }
 
+// The copy is written on a worker: encoding a big project and waiting for the disk would hold
+// the windows every thirty seconds.
 void AppModel::writeRecovery() {
     if (!hasUnsavedChanges()) return;
     if (project_ == lastRecovered_) return;
-    std::error_code error;
-    fs::create_directories(recoveryFolder_, error);
-    if (error) return;
-    try {
-        write(*project_, recoveryFile(*projectFile_));
-        lastRecovered_ = project_;
-    } catch (const std::exception&) {
-        // The next tick tries again; the copy written before stays.
-    }
+    lastRecovered_ = project_;
+    writes_.async([this, copy = *project_, folder = recoveryFolder_, file = recoveryFile(*projectFile_)] {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        try {
+            if (error) throw fs::filesystem_error("recovery folder", folder, error);
+            write(copy, file);
+        } catch (const std::exception&) {
+            // The next tick tries again; the copy written before stays.
+            post([this, copy] {
+                if (lastRecovered_ == copy) lastRecovered_.reset();
+            });
+        }
+    });
 }
 
 void AppModel::autosaveIfDue(TimePoint at) {
@@ -90,12 +97,14 @@ void AppModel::autosaveIfDue(TimePoint at) {
 }
 
 void AppModel::removeRecovery(const fs::path& projectFile) {
+    finishWrites();  // a copy still being written would come back after its removal
     std::error_code error;
     fs::remove(recoveryFile(projectFile), error);
     lastRecovered_.reset();
 }
 
 void AppModel::offerRecovery(const fs::path& projectFile) {
+    finishWrites();
     const fs::path copy = recoveryFile(projectFile);
     const auto copyTime = modified(copy);
     if (!copyTime) return;

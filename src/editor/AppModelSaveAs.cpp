@@ -1,7 +1,7 @@
 // Save As: a new project folder under a new name with a copy of the project and its Assets,
 // which then becomes the open project; the first project's file stays as it was last saved.
-// The Assets copy, which may be gigabytes, runs on a worker; the copy is written and opened back
-// on the main thread.
+// The Assets copy, which may be gigabytes, and the copy's file run on a worker; the copy is
+// opened back on the main thread, written again there only if the project changed meanwhile.
 #include "editor/AppModel.h"
 
 #include "editor/FolderCopy.h"
@@ -21,6 +21,18 @@ bool within(const fs::path& path, const fs::path& folder) {
     if (error) b = folder.lexically_normal();
     const auto rest = a.lexically_relative(b);
     return !rest.empty() && *rest.begin() != "..";
+}
+
+// The project as its copy named newName, its files in the copied Assets.
+Project renamedCopy(Project copy, const fs::path& oldAssets, const fs::path& newAssets, const std::string& newName) {
+    const std::string oldPrefix = oldAssets.string() + "/";
+    copy.mapPaths([&](const std::string& path) {
+        if (!path.starts_with(oldPrefix)) return path;
+        return newAssets.string() + "/" + path.substr(oldPrefix.size());
+    });
+    if (copy.discLabel == Project::cleanLabel(copy.name)) copy.discLabel = Project::cleanLabel(newName);
+    copy.name = newName;
+    return copy;
 }
 
 } // namespace
@@ -49,7 +61,8 @@ void AppModel::saveAs(const fs::path& chosen, SaveAsFinished done) {
     savingAs_ = true;
     const fs::path noted = *projectFile_;
     const fs::path newAssets = folder / "Assets";
-    saveAsCopies_.async([this, noted, folder, oldAssets, newAssets, newName, done] {
+    const Project started = *project_;
+    saveAsCopies_.async([this, noted, folder, oldAssets, newAssets, newName, done, started] {
         std::optional<std::string> failure;
         try {
             std::error_code missing;
@@ -57,18 +70,19 @@ void AppModel::saveAs(const fs::path& chosen, SaveAsFinished done) {
                 copyFolder(oldAssets, newAssets);
             else
                 makeFolder(newAssets);
+            write(renamedCopy(started, oldAssets, newAssets, newName), folder / (fileName(newName, "Untitled Disc") + ".tamber"));
         } catch (const std::exception& error) {
             failure = error.what();
         }
-        post([this, noted, folder, oldAssets, newAssets, newName, done, failure] {
-            finishSaveAs(noted, folder, oldAssets, newAssets, newName, failure, done);
+        post([this, noted, folder, oldAssets, newAssets, newName, done, failure, started] {
+            finishSaveAs(noted, folder, oldAssets, newAssets, newName, failure, done, started);
         });
     });
 }
 
 void AppModel::finishSaveAs(const fs::path& noted, const fs::path& folder, const fs::path& oldAssets,
                             const fs::path& newAssets, const std::string& newName, std::optional<std::string> failure,
-                            const SaveAsFinished& done) {
+                            const SaveAsFinished& done, const Project& written) {
     savingAs_ = false;
     auto finish = [&](std::optional<std::string> error) {
         if (error) {
@@ -82,20 +96,11 @@ void AppModel::finishSaveAs(const fs::path& noted, const fs::path& folder, const
     // Another project, or none, was opened meanwhile: the copy is not for it.
     if (projectFile_ != noted || !project_) return finish("The Project was closed before its copy was finished.");
 
-    // What changed while the Assets were copied goes into the copy too.
-    Project copy = *project_;
-    const std::string oldPrefix = oldAssets.string() + "/";
-    copy.mapPaths([&](const std::string& path) {
-        if (!path.starts_with(oldPrefix)) return path;
-        return newAssets.string() + "/" + path.substr(oldPrefix.size());
-    });
     const std::string oldName = project_->name;
-    copy.name = newName;
-    if (copy.discLabel == Project::cleanLabel(oldName)) copy.discLabel = Project::cleanLabel(newName);
-
     const fs::path file = folder / (fileName(newName, "Untitled Disc") + ".tamber");
     try {
-        write(copy, file);
+        // What changed while the Assets were copied goes into the copy too.
+        if (*project_ != written) write(renamedCopy(*project_, oldAssets, newAssets, newName), file);
         const Selection kept = selection_;
         savedProject_ = project_;
         open(file);

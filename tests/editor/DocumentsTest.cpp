@@ -96,6 +96,7 @@ TEST_F(EditorTest, DontSaveSettlesTheChanges) {
     const std::string saved = readFile(file);
     model->edit("Test Edit", [](Project& p) { p.twoPass = false; });
     model->writeRecovery();
+    model->finishWrites();
     ASSERT_TRUE(fs::exists(model->recoveryFile(file)));
     prompter.answers = {1};
     EXPECT_TRUE(model->confirmSave());

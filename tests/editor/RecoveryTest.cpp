@@ -24,6 +24,7 @@ TEST_F(EditorTest, TickKeepsTheChangesWhereJqFindsThem) {
     const fs::path file = create("Demo");
     model->edit("Test Edit", [](Project& p) { p.name = "Renamed"; });
     model->tick();
+    model->finishWrites();
     const std::string digits =
         trimmed(run({"sh", "-c", "printf %s \"$(realpath \"$1\")\" | sha256sum | cut -c1-24", "sh", file.string()}).out);
     const fs::path copy = recovery() / (digits + ".tamber");
@@ -35,6 +36,7 @@ TEST_F(EditorTest, TickKeepsTheChangesWhereJqFindsThem) {
     const auto written = fs::last_write_time(copy);
     fs::last_write_time(copy, written - std::chrono::hours(1));
     model->tick();
+    model->finishWrites();
     EXPECT_EQ(fs::last_write_time(copy), written - std::chrono::hours(1));
 
     model->saveNow();
@@ -140,6 +142,7 @@ TEST_F(EditorTest, AutosaveComesHalfAnHourAfterTheLastSave) {
     model->edit("Test Edit", [](Project& p) { p.name = "Edited"; });
     clock.advance(1799);
     model->tick();
+    model->finishWrites();
     EXPECT_TRUE(model->hasUnsavedChanges());
     EXPECT_TRUE(fs::exists(model->recoveryFile(file)));
     EXPECT_EQ(Project::load(readFile(file)).name, "Demo");
@@ -157,6 +160,7 @@ TEST_F(EditorTest, AutosaveOffNeverSaves) {
     model->edit("Test Edit", [](Project& p) { p.name = "Edited"; });
     clock.advance(7200);
     model->tick();
+    model->finishWrites();
     EXPECT_TRUE(model->hasUnsavedChanges());
     EXPECT_EQ(Project::load(readFile(file)).name, "Demo");
     EXPECT_TRUE(fs::exists(model->recoveryFile(file)));
