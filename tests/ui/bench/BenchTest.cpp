@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 // while a worker works is free; the figures are the thread's own, so a busy machine changes none.
 TEST(uiBench, StallWatchSeesAHeldGuiThread) {
     const Stall slept = longestStall([] { std::this_thread::sleep_for(500ms); });
-    EXPECT_GE(slept.blocked.count(), 500);
+    // Wall, own CPU and run-queue time are each read to the millisecond: allow for their rounding.
+    EXPECT_GE(slept.blocked.count(), 490);
     EXPECT_LT(slept.cpu.count(), 50);
     EXPECT_FALSE(turnsUnder(slept, 200ms));
 
