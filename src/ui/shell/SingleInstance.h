@@ -4,14 +4,17 @@
 // the list with an empty line, waits for "ok" and leaves. A socket left behind by a copy that
 // crashed answers nobody and is removed before the next copy listens. Paths travel as the bytes
 // the file system names them by, so a name that is not valid UTF-8 arrives whole.
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QSocketNotifier;
 
 namespace tamber {
 
@@ -23,6 +26,7 @@ public:
     static QString defaultPath();
 
     explicit SingleInstance(QString path = defaultPath(), QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // Sends the files to the copy listening at the path. True once that copy has acknowledged
     // them; false when none answers within the time.
@@ -38,9 +42,19 @@ signals:
 
 private:
     void serve();
+    void readFrom(int connection);
+    void drop(int connection);
+
+    // A launch connected now: what it has sent so far, and what tells when it sends more.
+    struct Launch {
+        QByteArray bytes;
+        QSocketNotifier* readable = nullptr;
+    };
 
     QString path_;
-    QLocalServer server_;
+    int listener_ = -1;
+    QSocketNotifier* incoming_ = nullptr;
+    std::map<int, Launch> launches_;
 };
 
 // The arguments as absolute paths, taken against the current folder, byte for byte.

@@ -2,12 +2,12 @@
 
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
+#include "ui/theme/FusionStyle.h"
 #include "ui/theme/OwnFocusAccessible.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace tamber::ui {
@@ -91,7 +91,7 @@ QToolButton:focus { border: 1px solid white; border-radius: 3px; }
 }
 
 void installTheme(QApplication& app, const QString& family) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new FusionStyle);
     app.setPalette(tamberPalette());
     QFont font(family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : family);
     font.setPixelSize(scaledPixels(13));
