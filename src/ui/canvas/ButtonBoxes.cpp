@@ -96,7 +96,7 @@ void ButtonBoxes::start(const DiscMenu& menu, double s, QSizeF size, qreal pixel
     layer_.setDevicePixelRatio(pixelRatio);
     layer_.fill(Qt::transparent);
     next_ = 0;
-    // Each element is looked up once: a menu with thousands of buttons is drawn in one pass.
+    // Each element is found by its id at once: a button's box costs the same however many there are.
     byID_.clear();
     for (const MenuElement& e : drawnFor_.elements) byID_.emplace(e.id, &e);
 }

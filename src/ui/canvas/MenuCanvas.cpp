@@ -14,9 +14,9 @@
 
 #include <QAccessible>
 #include <QPainter>
-#include <QTimer>
 #include <QPainterPath>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 
