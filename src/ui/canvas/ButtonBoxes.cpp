@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace tamber::ui {
 
@@ -73,9 +72,11 @@ struct Digits {
 
 } // namespace
 
-void ButtonBoxes::paint(QPainter& p, const DiscMenu& menu, double s, QSizeF size, qreal pixelRatio, const QFont& font) {
-    if (!current(menu, s, size, pixelRatio, font)) draw(menu, s, size, pixelRatio, font);
+bool ButtonBoxes::paint(QPainter& p, const DiscMenu& menu, double s, QSizeF size, qreal pixelRatio, const QFont& font) {
+    if (!current(menu, s, size, pixelRatio, font)) start(menu, s, size, pixelRatio, font);
+    drawSome();
     p.drawImage(QRectF(QPointF(0, 0), size), layer_);
+    return next_ >= drawnFor_.buttons.size();
 }
 
 bool ButtonBoxes::current(const DiscMenu& menu, double s, QSizeF size, qreal pixelRatio, const QFont& font) const {
@@ -85,7 +86,7 @@ bool ButtonBoxes::current(const DiscMenu& menu, double s, QSizeF size, qreal pix
            drawnFor_.elements == menu.elements;
 }
 
-void ButtonBoxes::draw(const DiscMenu& menu, double s, QSizeF size, qreal pixelRatio, const QFont& font) {
+void ButtonBoxes::start(const DiscMenu& menu, double s, QSizeF size, qreal pixelRatio, const QFont& font) {
     drawnFor_ = menu;
     scale_ = s;
     size_ = size;
@@ -94,10 +95,22 @@ void ButtonBoxes::draw(const DiscMenu& menu, double s, QSizeF size, qreal pixelR
     layer_ = QImage((size * pixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     layer_.setDevicePixelRatio(pixelRatio);
     layer_.fill(Qt::transparent);
+    next_ = 0;
+    // Each element is found by its id at once: a button's box costs the same however many there are.
+    byID_.clear();
+    for (const MenuElement& e : drawnFor_.elements) byID_.emplace(e.id, &e);
+}
 
+void ButtonBoxes::drawSome() {
+    // About ten milliseconds' worth.
+    constexpr std::size_t boxesAtOnce = 2000;
+    const DiscMenu& menu = drawnFor_;
+    if (next_ >= menu.buttons.size()) return;
+    const double s = scale_;
+    const QSizeF size = size_;
     QPainter p(&layer_);
     const QRectF near = QRectF(QPointF(0, 0), size).adjusted(-20, -20, 20, 20);
-    QFont badgeFont = font;
+    QFont badgeFont = font_;
     badgeFont.setPixelSize(10);
     badgeFont.setWeight(QFont::Black);
     p.setFont(badgeFont);
@@ -106,14 +119,12 @@ void ButtonBoxes::draw(const DiscMenu& menu, double s, QSizeF size, qreal pixelR
     const double textTop = (14 - digits.metrics.height()) / 2;
     const QPixmap star = symbolIcon(QStringLiteral("star.fill"), systemYellow).pixmap(10, 10);
 
-    // Each element is looked up once: a menu with thousands of buttons is drawn in one pass.
-    std::unordered_map<UUID, const MenuElement*> byID;
-    for (const MenuElement& e : menu.elements) byID.emplace(e.id, &e);
-    for (std::size_t i = 0; i < menu.buttons.size(); ++i) {
+    const std::size_t end = std::min(menu.buttons.size(), next_ + boxesAtOnce);
+    for (std::size_t i = next_; i < end; ++i) {
         const MenuButton& b = menu.buttons[i];
         Rect f = Rect::null();
         for (const UUID& id : b.elementIDs)
-            if (auto found = byID.find(id); found != byID.end()) f = f.united(L::hitBox(*found->second));
+            if (auto found = byID_.find(id); found != byID_.end()) f = f.united(L::hitBox(*found->second));
         if (f.isNull() || !L::finite(f)) continue;
         const QRectF box(s * f.minX() - 3, s * f.minY() - 3, s * f.absWidth() + 6, s * f.absHeight() + 6);
         if (!box.adjusted(-2, -16, 2, 2).intersects(near)) continue;
@@ -125,6 +136,7 @@ void ButtonBoxes::draw(const DiscMenu& menu, double s, QSizeF size, qreal pixelR
         const bool starred = menu.defaultButton ? *menu.defaultButton == b.id : i == 0;
         if (starred) p.drawPixmap(QPointF(box.left() + 16, box.top() - 13), star);
     }
+    next_ = end;
 }
 
 } // namespace tamber::ui

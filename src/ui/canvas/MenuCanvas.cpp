@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -406,7 +407,9 @@ void MenuCanvas::paintEditing(QPainter& p, double s) {
     for (double y : snapY_) p.fillRect(QRectF(0, s * y, size.width(), 1), cyan);
 
     // Button boxes, numbered, the default one starred.
-    if (options_.showButtons) buttonBoxes_->paint(p, menu_, s, size, devicePixelRatioF(), font());
+    // A menu of thousands of buttons gets its boxes over a few paints.
+    if (options_.showButtons && !buttonBoxes_->paint(p, menu_, s, size, devicePixelRatioF(), font()))
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 
     // "Drop Media here" where a Photoshop drop area is still empty.
     if (const auto& project = model_.openProject(); project && menu_.photoshop) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,19 @@ bool RowColumn::sync(const QStringList& keys, const std::function<QWidget*(int)>
         rows_.push_back(row);
         column_->addWidget(row);
     }
+    return true;
+}
+
+bool RowColumn::extend(const QStringList& keys, const std::function<QWidget*(int)>& make) {
+    if (keys.size() <= keys_.size() || int(rows_.size()) != keys_.size() ||
+        !std::equal(keys_.begin(), keys_.end(), keys.begin()))
+        return false;
+    for (int i = int(rows_.size()); i < keys.size(); ++i) {
+        QWidget* row = make(i);
+        rows_.push_back(row);
+        column_->addWidget(row);
+    }
+    keys_ = keys;
     return true;
 }
 

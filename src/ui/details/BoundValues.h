@@ -61,6 +61,9 @@ public:
     explicit RowColumn(int spacing = 2, QWidget* parent = nullptr);
 
     bool sync(const QStringList& keys, const std::function<QWidget*(int)>& make);
+    // When `keys` are the rows' keys with more after them, makes rows for those only (a column
+    // filled over several turns) and answers true; otherwise changes nothing and answers false.
+    bool extend(const QStringList& keys, const std::function<QWidget*(int)>& make);
     int count() const { return int(rows_.size()); }
     QWidget* row(int position) const { return rows_.at(size_t(position)); }
     const QStringList& keys() const { return keys_; }

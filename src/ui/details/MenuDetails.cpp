@@ -51,6 +51,8 @@ namespace {
 
 const char* const noButtonsNote = "Select elements on the menu and click Make Button, or drop Media onto the menu.";
 constexpr size_t cardsShown = 100;
+// Making a card takes about half a millisecond: a hundred at once would hold the window.
+constexpr size_t cardsPerTurn = 10;
 
 class ButtonCard : public QWidget {
 public:
@@ -284,6 +286,15 @@ MenuInspector::MenuInspector(AppModel& model, int index, QWidget* parent) : QWid
     last->addWidget(P::buttonGrid({remove, firstPlay_}, 2, this));
     column->addLayout(last);
 
+    // A timer of no interval runs once the window has nothing else to do: drawing and input first.
+    moreCards_.setSingleShot(true);
+    moreCards_.setInterval(0);
+    connect(&moreCards_, &QTimer::timeout, this, [this] {
+        const size_t made = cardsMade_;
+        cardsMade_ += cardsPerTurn;
+        if (const DiscMenu* m = menu()) showCards(*m, made);
+    });
+
     connect(&model_, &AppModel::projectChanged, this, &MenuInspector::refresh);
     refresh();
 }
@@ -334,21 +345,28 @@ void MenuInspector::refresh() {
 
     useEverywhere_->setEnabled(project.menus.size() >= 2);
 
+    showCards(*m, 0);
+    firstPlay_->setVisible(index_ != 0);
+}
+
+void MenuInspector::showCards(const DiscMenu& m, size_t from) {
     // No disc holds more than a few dozen buttons on a menu: a project with thousands (pasted or
     // generated) gets cards for the first ones only, so that the inspector never holds the window.
-    const size_t cards = std::min(m->buttons.size(), cardsShown);
+    const size_t shown = std::min(m.buttons.size(), cardsShown);
+    cardsMade_ = std::min(shown, std::max(cardsMade_, cardsPerTurn));
     QStringList keys;
-    for (size_t i = 0; i < cards; ++i) keys << QString::fromStdString(m->buttons[i].id.text());
+    for (size_t i = 0; i < cardsMade_; ++i) keys << QString::fromStdString(m.buttons[i].id.text());
     const UUID menuID = menuID_;
-    cards_->sync(keys, [&](int i) { return new ButtonCard(model_, menuID, m->buttons[size_t(i)].id); });
-    for (int i = 0; i < cards_->count(); ++i) static_cast<ButtonCard*>(cards_->row(i))->show(i, m->buttons[size_t(i)]);
-    noButtons_->setText(m->buttons.empty() ? QString::fromLatin1(noButtonsNote)
-                                           : QStringLiteral("The first %1 of %2 buttons are shown here; select the "
-                                                            "others on the menu.")
-                                                 .arg(cards)
-                                                 .arg(m->buttons.size()));
-    noButtons_->setVisible(m->buttons.empty() || cards < m->buttons.size());
-    firstPlay_->setVisible(index_ != 0);
+    const auto make = [&](int i) { return new ButtonCard(model_, menuID, m.buttons[size_t(i)].id); };
+    if (!cards_->extend(keys, make)) cards_->sync(keys, make);
+    for (int i = int(from); i < cards_->count(); ++i) static_cast<ButtonCard*>(cards_->row(i))->show(i, m.buttons[size_t(i)]);
+    noButtons_->setText(m.buttons.empty() ? QString::fromLatin1(noButtonsNote)
+                                          : QStringLiteral("The first %1 of %2 buttons are shown here; select the "
+                                                           "others on the menu.")
+                                                .arg(shown)
+                                                .arg(m.buttons.size()));
+    noButtons_->setVisible(m.buttons.empty() || shown < m.buttons.size());
+    if (cardsMade_ < shown) moreCards_.start();
 }
 
 void MenuInspector::saveTemplate() {

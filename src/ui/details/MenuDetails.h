@@ -6,6 +6,7 @@
 #include "ui/details/BoundValues.h"
 #include "ui/details/ChapterMenusSection.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
 private:
     const DiscMenu* menu() const;
+    // Brings the button cards from `from` on up to date: those made already, or the first few,
+    // now; more on later turns until the first hundred are there.
+    void showCards(const DiscMenu& m, size_t from);
 
     AppModel& model_;
     int index_;
@@ -68,6 +72,8 @@ private:
     NavyButton* useEverywhere_;
     Bound::RowColumn* cards_;
     QLabel* noButtons_;
+    size_t cardsMade_ = 0;  // how many cards the turns so far have let the column have
+    QTimer moreCards_;
     NavyButton* firstPlay_;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/lists/MediaPane.h"
 #include "ui/lists/MenusPane.h"
 #include "ui/main/ColumnFit.h"
+#include "ui/main/EditorFocus.h"
 #include "ui/main/InfoBar.h"
 #include "ui/main/SelectionPages.h"
 #include "ui/main/MainViewLogic.h"
@@ -22,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,9 +36,23 @@ using namespace MainViewLogic;
 
 constexpr int dividerWidth = 1;
 
+// Runs `run` on a later turn, once the window's pending drawing and input are done: a timer of
+// no interval fires only when nothing else waits, and never on the turn that started it.
+void afterIdle(QObject* owner, std::function<void()> run) {
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, run = std::move(run)] {
+        timer->deleteLater();
+        run();
+    });
+    timer->start();
+}
+
 } // namespace
 
-MainView::MainView(AppModel& model, BuildController& builder, std::function<void()> openPreview, QWidget* parent)
+MainView::MainView(AppModel& model, BuildController& builder, std::function<void()> openPreview, QWidget* parent,
+                   Opening opening)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("mainView"));
     setMinimumSize(MainViewLogic::minimumWidth, MainViewLogic::minimumHeight);
@@ -83,11 +99,6 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
     setTimeline(new TimelinePane(model_));
 
     inspector_ = new InspectorPane(model_, columns_);
-    for (Selection::Kind kind : {Selection::Kind::elements, Selection::Kind::photoshop, Selection::Kind::none})
-        inspector_->setPage(kind, selectionPage);
-    // The inspectors of what is selected most often are kept and turned to the next item.
-    for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::playlist})
-        inspector_->setPage(kind, selectionPage, showInPage);
     watch(inspector_, InfoArea::inspector);
 
     infoBar_ = new InfoBar(model_, {}, this);
@@ -98,6 +109,28 @@ MainView::MainView(AppModel& model, BuildController& builder, std::function<void
             [this](const std::vector<std::filesystem::path>& files) { model_.media().importFiles(files); });
     // Names and Photoshop files change the side columns' widths.
     connect(&model_, &AppModel::projectChanged, this, &MainView::layoutColumns);
+    if (opening == Opening::overTurns) openOverTurns();
+    else setInspectorPages();
+}
+
+void MainView::setInspectorPages() {
+    for (Selection::Kind kind : {Selection::Kind::elements, Selection::Kind::photoshop, Selection::Kind::none})
+        inspector_->setPage(kind, selectionPage);
+    // The inspectors of what is selected most often are kept and turned to the next item.
+    for (Selection::Kind kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::playlist})
+        inspector_->setPage(kind, selectionPage, showInPage);
+}
+
+void MainView::openOverTurns() {
+    // Hidden by hand, a widget put in a window on screen waits to be shown.
+    hide();
+    afterIdle(this, [this] {
+        show();
+        // The keys start where the disc does: in the media list, or on Import Media while the
+        // list is empty (and hidden behind its hint). Asked once the view has been laid out.
+        QTimer::singleShot(0, this, [this] { EditorFocus::toStart(this); });
+        afterIdle(this, [this] { setInspectorPages(); });
+    });
 }
 
 void MainView::setMediaPane(QWidget* pane) {

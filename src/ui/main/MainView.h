@@ -8,6 +8,10 @@
 //
 // The set… functions put another widget in a pane's place (tests), and the inspector takes one
 // page per kind of selection (InspectorPane::setPage).
+//
+// Opened in a window already on screen, a view of a large project is built over three turns of
+// the event loop: built hidden on the first, shown, laid out and first drawn on the second, the
+// inspector's page made on the third; each is a good part of what one turn may take.
 #include "editor/InfoArea.h"
 
 #include <QWidget>
@@ -37,8 +41,14 @@ class Toolbar;
 class MainView : public QWidget {
     Q_OBJECT
 public:
+    enum class Opening {
+        atOnce,     // whole when made
+        overTurns,  // made hidden; shows itself, puts the keys at the start, then makes the inspector's page
+    };
+
     // `openPreview` brings up the preview window (Preview Disc).
-    MainView(AppModel& model, BuildController& builder, std::function<void()> openPreview, QWidget* parent = nullptr);
+    MainView(AppModel& model, BuildController& builder, std::function<void()> openPreview, QWidget* parent = nullptr,
+             Opening opening = Opening::atOnce);
 
     // The pane slots: each takes the widget (the view owns it) and deletes the one it replaces.
     void setMediaPane(QWidget* pane);
@@ -70,6 +80,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void setInspectorPages();
+    // Shows the view and puts the keys at its start on a later turn, then the inspector's page on
+    // the turn after.
+    void openOverTurns();
     void putInLists(int index, QWidget* pane);
     QWidget* place(QWidget* old, QWidget* pane, InfoArea area);
     void watch(QWidget* region, InfoArea area);

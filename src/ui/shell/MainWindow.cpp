@@ -1,7 +1,6 @@
 #include "ui/shell/MainWindow.h"
 
 #include "editor/AppModel.h"
-#include "ui/main/EditorFocus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/MainViewLogic.h"
 #include "ui/shell/StartScreen.h"
@@ -9,7 +8,6 @@
 #include "ui/theme/TamberWindowShade.h"
 
 #include <QMenuBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamber::ui {
@@ -53,7 +51,7 @@ void MainWindow::showStartScreen() {
 
 void MainWindow::showEditor() {
     if (mainView()) return;
-    auto* view = new MainView(model_, editor_.builder, editor_.openPreview);
+    auto* view = new MainView(model_, editor_.builder, editor_.openPreview, nullptr, MainView::Opening::overTurns);
     // The menu bar shares the editor's smallest frame with the view, so at that frame the view
     // is shorter by the bar: otherwise the info bar at its foot would be cut off.
     const int chrome = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
@@ -61,9 +59,6 @@ void MainWindow::showEditor() {
     setCentralWidget(view);
     setMinimumSize(0, 0);
     WindowFit::editor();
-    // The keys start where the disc does: in the media list, or on Import Media while the list is
-    // empty (and hidden behind its hint). Asked once the new view has been laid out and shown.
-    QTimer::singleShot(0, view, [view] { EditorFocus::toStart(view); });
 }
 
 } // namespace tamber::ui

@@ -129,6 +129,38 @@ TEST_F(MenuCanvasTest, AButtonsBoxAndNumberFollowItWhenItMoves) {
     EXPECT_TRUE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(after), ui::tamberBlue));
 }
 
+// The boxes of a menu of thousands of buttons are drawn a few thousand a paint, so that no turn
+// of the window grows with them; the canvas paints again until the last one is there.
+TEST_F(MenuCanvasTest, TheBoxesOfThousandsOfButtonsComeOverAFewPaints) {
+    constexpr int many = 8000;
+    auto c = canvas();
+    MenuButton last;
+    model->edit("Many", [&](Project& p) {
+        DiscMenu& m = p.menus.mut()[0];
+        auto& elements = m.elements.mut();
+        auto& buttons = m.buttons.mut();
+        for (int i = 0; i < many; ++i) {
+            MenuElement e;
+            e.kind = ElementKind::shape(RGBA{1, 1, 1, 1}, 0);
+            e.name = "S" + std::to_string(i);
+            // All but the last in the top left corner.
+            e.frame = i + 1 < many ? Rect{40, 40, 8, 8} : Rect{600, 400, 40, 40};
+            elements.push_back(e);
+            MenuButton b;
+            b.name = "B" + std::to_string(i);
+            b.elementIDs = {e.id};
+            buttons.push_back(b);
+        }
+        last = buttons.back();
+    });
+    const Rect f = menu().buttonFrame(last);
+    const QPoint tab = (c->toWidget(f.minX(), f.minY()) + QPointF(-3, -15)).toPoint();
+    EXPECT_FALSE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(tab), ui::tamberBlue))
+        << "the last box is not drawn on the first paint";
+    uitest::waitUntil([] { return false; }, std::chrono::seconds(1));  // the canvas paints again by itself
+    EXPECT_TRUE(uitest::colorNear(uitest::grabbed(c.get()).pixelColor(tab), ui::tamberBlue));
+}
+
 TEST_F(MenuCanvasTest, ASnappedDragShowsTheCyanGuideUntilTheRelease) {
     auto c = canvas();
     const QPoint from = at(*c, 512, 510);

@@ -162,6 +162,18 @@ TEST(BoundRows, RowsAreMadeAgainOnlyWhenTheirIdsChange) {
     EXPECT_EQ(column.count(), 3);
     EXPECT_EQ(made, 7);
 
+    // A column filled over several turns makes only the rows added after those shown.
+    EXPECT_TRUE(column.extend({"b", "a", "c", "d", "e"}, make));
+    EXPECT_EQ(column.keys(), (QStringList{"b", "a", "c", "d", "e"}));
+    EXPECT_EQ(made, 9);
+    EXPECT_EQ(static_cast<QLabel*>(column.row(4))->text(), "4");
+    QWidget* kept = column.row(0);
+    for (const QStringList& keys : {QStringList{"b", "a", "c", "d", "e"}, QStringList{"b", "a"}, QStringList{"x", "a", "c", "d", "e", "f"}})
+        EXPECT_FALSE(column.extend(keys, make)) << keys.join(",").toStdString() << ": not more after the same";
+    EXPECT_EQ(column.row(0), kept);
+    EXPECT_EQ(column.count(), 5);
+    EXPECT_EQ(made, 9);
+
     Bound::KeyWatch watch;
     EXPECT_TRUE(watch.changed({}));
     EXPECT_FALSE(watch.changed({}));

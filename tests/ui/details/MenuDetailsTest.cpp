@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -217,6 +218,38 @@ TEST_F(MenuDetails, DefaultButtonChoicesAndHighlightStyleAreOneStepEach) {
     for (int r = 0; r < 250; r += 25) selected->dialog()->setCurrentColor(QColor(r, 0, 0));
     selected->dialog()->close();
     EXPECT_EQ(undoSteps(), before + 2) << "a colour dragged in the dialog is one step";
+}
+
+// A menu of more buttons than a disc holds gets cards for its first hundred, made a few a turn so
+// that the inspector never holds the window; the note says how many of how many are shown.
+TEST_F(MenuDetails, TheFirstHundredButtonCardsComeOverTurns) {
+    put([](Project& p) {
+        DiscMenu& m = p.menus.mut().front();
+        auto& buttons = m.buttons.mut();
+        for (int i = 1; i <= 150; ++i) {
+            MenuButton b;
+            b.name = "B" + std::to_string(i);
+            b.elementIDs = {m.elements[1].id};
+            buttons.push_back(b);
+        }
+    });
+    HostWindow host(*model);
+    const auto cards = [&] {
+        QStringList names;
+        for (auto* select : host.shown()->findChildren<QPushButton*>())
+            if (select->text() == "Select") names << select->parentWidget()->accessibleName();
+        return names;
+    };
+    EXPECT_GE(cards().size(), 1);
+    EXPECT_LT(cards().size(), 100) << "the first cards now, the rest on later turns";
+    EXPECT_TRUE(uitest::shows(host.shown(), "The first 100 of 150 buttons are shown here; select the others on the menu.",
+                              QAccessible::StaticText));
+    ASSERT_TRUE(uitest::waitUntil([&] { return cards().size() == 100; }));
+    EXPECT_EQ(cards().front(), "B1");
+    EXPECT_EQ(cards().back(), "B100");
+    put([](Project& p) { p.menus.mut().front().buttons.mut()[99].name = "Last"; });
+    EXPECT_EQ(cards().size(), 100);
+    EXPECT_EQ(cards().back(), "Last");
 }
 
 TEST_F(MenuDetails, UseOnAllMenusAsksWithTheCountAndIsOneStep) {

@@ -1,9 +1,7 @@
 // Projects far beyond what a disc holds (10,000 buttons, layers or media) opened in the editor
 // window from the start screen: the build's refusal in the info bar, the longest turn of the GUI
 // thread while the project is read and shown, and the peak memory: under 100 ms of own CPU a turn
-// and under 300 MB. Ten thousand layers keep to that; buttons and media are a figure for now (run
-// with --gtest_also_run_disabled_tests): the window is still built, shown and first painted in one
-// turn, and the menu inspector makes its button cards in that turn too.
+// and under 300 MB.
 #include "ui/shell/MainWindow.h"
 
 #include "editor/AppModel.h"
@@ -110,14 +108,10 @@ protected:
         ProjectFile::write(project, file);
         return file;
     }
-    void opensWithTheRefusalSaidAndTheWindowTurning();
     BuildController builder;
 };
 
-// The kinds whose window does not yet turn within the limit: a figure only.
-class HugeProjectFigure : public HugeProject {};
-
-void HugeProject::opensWithTheRefusalSaidAndTheWindowTurning() {
+TEST_P(HugeProject, OpensWithTheRefusalSaidAndTheWindowTurning) {
     const fs::path file = hugeDemo();
     ui::MainWindow window(*model, prompter, {builder, [] {}});
     window.resize(ui::MainWindow::defaultWidth, ui::MainWindow::defaultHeight);
@@ -142,17 +136,9 @@ void HugeProject::opensWithTheRefusalSaidAndTheWindowTurning() {
     EXPECT_LT(peakMegabytes(), 300);
 }
 
-TEST_P(HugeProject, OpensWithTheRefusalSaidAndTheWindowTurning) { opensWithTheRefusalSaidAndTheWindowTurning(); }
-
-TEST_P(HugeProjectFigure, DISABLED_OpensWithTheRefusalSaidAndTheWindowTurning) {
-    opensWithTheRefusalSaidAndTheWindowTurning();
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, HugeProject, ::testing::Values(Huge{"layers", manyLayers, "Main Menu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(Kinds, HugeProjectFigure,
-                         ::testing::Values(Huge{"buttons", manyButtons, "10003 buttons"},
+INSTANTIATE_TEST_SUITE_P(Kinds, HugeProject,
+                         ::testing::Values(Huge{"layers", manyLayers, "Main Menu"},
+                                           Huge{"buttons", manyButtons, "10003 buttons"},
                                            Huge{"media", manyMedia, "Main Menu"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
