@@ -3,6 +3,7 @@
 #include "editor/AppModel.h"
 #include "editor/MediaCommands.h"
 #include "ui/details/MediaDetailsLogic.h"
+#include "ui/details/SlideListAccessible.h"
 #include "ui/details/SlideListModel.h"
 #include "ui/details/SlideRowDelegate.h"
 #include "ui/theme/Colors.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,6 +24,7 @@ namespace tamber::ui {
 using Part = SlideRowDelegate::Part;
 
 SlideList::SlideList(AppModel& model, QWidget* parent) : QListView(parent), model_(model) {
+    installSlideListAccessibility();
     slides_ = new SlideListModel(model_.pools(), this);
     delegate_ = new SlideRowDelegate(*slides_, [this](int row, const QString& typed) { storeLength(row, typed); }, this);
     setModel(slides_);
@@ -66,6 +69,14 @@ void SlideList::resizeEvent(QResizeEvent* event) {
     fitHeight();
 }
 
+QWidget* SlideList::openEditor() const {
+    if (state() != QAbstractItemView::EditingState) return nullptr;
+    // A field that has just closed is hidden until it goes.
+    for (QLineEdit* field : viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        if (field->isVisible()) return field;
+    return nullptr;
+}
+
 void SlideList::storeLength(int row, const QString& typed) {
     if (row < 0 || row >= slides_->rowCount()) return;
     const UUID slide = slides_->slide(row).id;
@@ -107,6 +118,31 @@ void SlideList::addFitChoices(QMenu& menu, int row) {
     };
     choice(QStringLiteral("As the slideshow (") + SlideListModel::fitName(show->fit) + ")", std::nullopt);
     for (SlideFit f : {SlideFit(SlideFit::fill), SlideFit(SlideFit::fit)}) choice(SlideListModel::fitName(f), f);
+}
+
+bool SlideList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Known before the field takes the focus from the list.
+    const QPersistentModelIndex before = editing_;
+    editing_ = index;
+    if (!QListView::edit(index, trigger, event)) {
+        editing_ = before;
+        return false;
+    }
+    const QSignalBlocker quiet(selectionModel());
+    selectionModel()->clearCurrentIndex();
+    return true;
+}
+
+void SlideList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editing_.isValid()) {
+        // Tab and Shift+Tab step on from the edited row.
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(editing_, QItemSelectionModel::NoUpdate);
+    }
+    editing_ = QPersistentModelIndex();
+    QListView::closeEditor(editor, hint);
+    // Left with a click elsewhere: the keys went with the focus.
+    if (!hasFocus() && !editing_.isValid() && selectionModel()) selectionModel()->clearCurrentIndex();
 }
 
 void SlideList::mousePressEvent(QMouseEvent* event) {
@@ -202,6 +238,10 @@ void SlideList::focusInEvent(QFocusEvent* event) {
 
 void SlideList::focusOutEvent(QFocusEvent* event) {
     QListView::focusOutEvent(event);
+    // A context menu or the row's own length field keeps the row; anything else takes the keys
+    // and the current row with them.
+    if (event->reason() != Qt::PopupFocusReason && !editing_.isValid() && selectionModel())
+        selectionModel()->clearCurrentIndex();
     viewport()->update();
 }
 

@@ -34,8 +34,16 @@ public:
     void showMedia(const UUID& media);
     SlideListModel& slides() const { return *slides_; }
     SlideRowDelegate* rowDelegate() const { return delegate_; }
+    // The length field open over a row, or none.
+    QWidget* openEditor() const;
+
+    using QListView::edit;
 
 protected:
+    // While a row's length field is open the row is not current: the field alone has the keys,
+    // and assistive tools read a current row as focused. The row is current again as it closes.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -60,6 +68,7 @@ private:
     SlideListModel* slides_;
     SlideRowDelegate* delegate_;
     QPoint pressedAt_;
+    QPersistentModelIndex editing_;
 };
 
 } // namespace tamber::ui

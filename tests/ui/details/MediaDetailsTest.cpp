@@ -412,6 +412,18 @@ TEST_F(Slideshows, SlideRowsAreNamedForAssistiveTools) {
     QLineEdit* length = uitest::one<QLineEdit>(list, "Length of slide 2");
     ASSERT_TRUE(length);
     EXPECT_EQ(length->text(), "7");
+    // Qt's list leaves the field out; ours names it among the list's children, and it alone
+    // has the focus.
+    QAccessibleInterface* field = heard->child(heard->childCount() - 1);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->object(), length);
+    EXPECT_EQ(field->text(QAccessible::Name), "Length of slide 2");
+    EXPECT_EQ(heard->focusChild(), field);
+    EXPECT_FALSE(heard->state().focused);
+    for (int k = 0; k + 1 < heard->childCount(); ++k) EXPECT_FALSE(heard->child(k)->state().focused) << k;
+    // Escape closes the field and gives the keys back to its row.
+    QTest::keyClick(length, Qt::Key_Escape);
+    EXPECT_EQ(list->currentIndex().row(), 1);
 }
 
 TEST_F(Slideshows, FiveThousandSlidesOpenWithoutAWidgetEach) {
