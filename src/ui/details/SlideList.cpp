@@ -49,6 +49,7 @@ SlideList::SlideList(AppModel& model, QWidget* parent) : QListView(parent), mode
 }
 
 void SlideList::showMedia(const UUID& media) {
+    if (media != media_) leaveField();
     media_ = media;
     const auto& project = model_.openProject();
     const MediaItem* item = project ? project->mediaItem(media_) : nullptr;
@@ -67,6 +68,18 @@ void SlideList::resizeEvent(QResizeEvent* event) {
     // The rows change between one line and two.
     scheduleDelayedItemsLayout();
     fitHeight();
+}
+
+void SlideList::leaveField() {
+    // What was typed goes to its own slide before the list turns to another slideshow. The field
+    // is closed first: storing changes the project, which shows the list again.
+    auto* field = qobject_cast<QLineEdit*>(openEditor());
+    if (!field || !editing_.isValid()) return;
+    const int row = editing_.row();
+    const bool typed = field->isModified();
+    const QString text = field->text();
+    closeEditor(field, QAbstractItemDelegate::NoHint);
+    if (typed) storeLength(row, text);
 }
 
 QWidget* SlideList::openEditor() const {

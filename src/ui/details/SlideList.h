@@ -56,6 +56,7 @@ protected:
 
 private:
     void fitHeight();
+    void leaveField();
     void storeLength(int row, const QString& typed);
     void moveEarlier(int row);
     void remove(int row);
