@@ -216,11 +216,6 @@ void SlideList::keyPressEvent(QKeyEvent* event) {
         moveEarlier(row);
         return;
     }
-    // Tab leaves the list rather than stepping through its rows.
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        event->ignore();
-        return;
-    }
     QListView::keyPressEvent(event);
 }
 

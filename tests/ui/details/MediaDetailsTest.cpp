@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -369,12 +370,30 @@ TEST_F(Slideshows, SlideRowsByKeysAndClicks) {
     click(list, 0, SlideRowDelegate::Part::fit);
     EXPECT_EQ(project().media.back().slideshow->slides[0].fit, SlideFit::fit);
     EXPECT_EQ(list->slides().row(0).fit, "Fit");
+    // The context menu key offers the row's choices and buttons.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) offered << a->text();
+        for (QAction* a : menu->actions())
+            if (a->text() == "Show this slide one place earlier") a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint());
+    QApplication::sendEvent(list, &byKey);
+    EXPECT_EQ(offered, (QStringList{"As the slideshow (Fill)", "Fill", "Fit", "Show this slide one place earlier",
+                                    "Take this slide out of the slideshow (the picture file stays where it is)"}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide0", "slide2", "slide1"}));
     // Delete takes out the current slide.
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(order(), (std::vector<std::string>{"slide0", "slide1"}));
-    EXPECT_NE(project().media.back().slideshow->slides[0].id, third);
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide2", "slide1"}));
+    EXPECT_EQ(project().media.back().slideshow->slides[0].id, third);
     // Escape gives back the stored length.
     QLineEdit* length = lengthField(list, 0);
     ASSERT_TRUE(length);
