@@ -98,12 +98,21 @@ e2e_type 2.5
 click_out Offset "2. Walk"
 saved '.media[1].subtitles[0].offset == 2.5' "Offset 2.5 left with a click"
 
-# The slideshow: slide 1's length left with Tab, slide 2's with a click.
+# The slideshow: slide 1's length left with Tab, slide 2's with a click. A slide's length field
+# opens on its row of the Slides list with F2.
 e2e_click "3. Pictures" "list item"
 step "the slide lengths"
-enter "Length of slide 1" 3
+slide_length() {
+  e2e_scroll_to "$1" "list item" "$window"
+  e2e_click "$1" "list item"
+  e2e_key F2
+  focused_on "$2"
+  e2e_key ctrl+a
+  e2e_type "$3"
+}
+slide_length "1. One.png" "Length of slide 1" 3
 tab_out "Length of slide 1"
-enter "Length of slide 2" 4
+slide_length "2. Two.png" "Length of slide 2" 4
 click_out "Length of slide 2" "3. Pictures"
 saved '.media[2].slideshow.slides | .[0].duration == 3 and .[1].duration == 4' "the slide lengths"
 

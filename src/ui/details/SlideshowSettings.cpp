@@ -5,30 +5,18 @@
 #include "editor/FieldCommands.h"
 #include "editor/MediaCommands.h"
 #include "editor/MediaFields.h"
-#include "model/FileCheck.h"
 #include "model/FormatTime.h"
 #include "ui/details/BoundValues.h"
 #include "ui/details/MediaDetailsLogic.h"
 #include "ui/details/MediaDetailsParts.h"
+#include "ui/details/SlideList.h"
 #include "ui/theme/ClosableSection.h"
-#include "ui/theme/Colors.h"
-#include "ui/theme/FlowRow.h"
-#include "ui/theme/Fonts.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/NavyPicker.h"
-#include "ui/theme/Theme.h"
 #include "ui/widgets/MusicRow.h"
-#include "ui/widgets/SlideThumb.h"
 #include "ui/widgets/SliderRow.h"
 #include "ui/widgets/VolumeSlider.h"
-
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-
-#include <algorithm>
 
 namespace tamber::ui {
 
@@ -39,8 +27,6 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QString seconds(double value) { return QString::asprintf("%.1f s", value); }
-
-QString fitName(SlideFit fit) { return fit == SlideFit::fill ? QStringLiteral("Fill") : QStringLiteral("Fit"); }
 
 } // namespace
 
@@ -95,7 +81,7 @@ SlideshowSettings::SlideshowSettings(AppModel& model, UUID media, QWidget* paren
 
     auto* slidesBody = new QWidget;
     auto* slidesColumn = Details::column(slidesBody, 4);
-    slides_ = new Bound::RowColumn(3, slidesBody);
+    slides_ = new SlideList(model_, slidesBody);
     slidesColumn->addWidget(slides_);
     add_ = new NavyButton(QStringLiteral("Add Pictures…"), QStringLiteral("plus"), slidesBody);
     add_->setAccessibleName(QStringLiteral("Add Pictures…"));
@@ -152,89 +138,7 @@ void SlideshowSettings::refresh() {
     volume_->setVisible(show.music.has_value());
     volume_->setLevel(item->volume);
 
-    QStringList keys;
-    for (const Slide& slide : show.slides) keys << q(slide.id.text());
-    if (slides_->keys() != keys) slideShows_.clear();
-    slides_->sync(keys, [this](int position) { return slideRow(position); });
-    for (auto& s : slideShows_) s(show);
-}
-
-QWidget* SlideshowSettings::slideRow(int position) {
-    const Slideshow& current = *model_.openProject()->mediaItem(media_)->slideshow;
-    const Slide slide = current.slides[size_t(position)];
-    const UUID id = slide.id;
-
-    auto* row = new QWidget;
-    auto* line = new FlowRow(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    auto* thumb = new SlideThumb(model_.pools(), slide.path, row);
-    thumb->setFixedSize(48, 30);
-    line->addWidget(thumb);
-    auto* name = Details::caption(QString(), 11, Qt::white, row);
-    line->addWidget(name, 1);
-    // Empty stands for the slideshow's length, so the field is a plain one: leaving it stores an
-    // empty entry as none and a finite number clamped to 1 … 60 s; anything else is refused.
-    auto* length = new StoredField(row);
-    length->setAccessibleName(QStringLiteral("Slide length"));
-    length->setFixedWidth(34);
-    length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    length->setFont(themeFont(10));
-    length->setToolTip(QStringLiteral("This slide's length in seconds (empty: the slideshow's Slide length)"));
-    // An entry is one step, like every other discrete control.
-    connect(length, &StoredField::left, this, [this, length, id](const QString& text) {
-        const QString typed = text.trimmed();
-        if (typed.isEmpty()) {
-            model_.media().setSlideLength(media_, id, std::nullopt);
-            return;
-        }
-        const auto number = Bound::readNumber(typed, length->locale());
-        if (!number) return;
-        model_.media().setSlideLength(media_, id, clampSlideLength(*number));
-    });
-    line->addWidget(length);
-    auto* fit = new QPushButton(row);
-    fit->setFlat(true);
-    fit->setFont(themeFont(10));
-    fit->setToolTip(QStringLiteral("Fill or Fit for this slide alone"));
-    fit->setMenu(new QMenu(fit));
-    setCompact(fit);
-    fit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    line->addWidget(fit);
-    auto* up = Details::symbolButton(QStringLiteral("arrow.up"), QStringLiteral("Show this slide one place earlier"), row);
-    connect(up, &QToolButton::clicked, this, [this, id] { model_.media().moveSlideEarlier(media_, id); });
-    line->addWidget(up);
-    auto* remove = Details::symbolButton(
-        QStringLiteral("xmark.circle"), QStringLiteral("Take this slide out of the slideshow (the picture file stays where it is)"), row);
-    connect(remove, &QToolButton::clicked, this, [this, id] { model_.media().removeSlide(media_, id); });
-    line->addWidget(remove);
-
-    slideShows_.push_back([=, this](const Slideshow& s) {
-        for (size_t k = 0; k < s.slides.size(); ++k) {
-            const Slide& x = s.slides[k];
-            if (x.id != id) continue;
-            const QString file = q(std::filesystem::path(x.path).filename().string());
-            const QString text = QString::number(k + 1) + QStringLiteral(". ") + file;
-            name->setText(text);
-            row->setAccessibleName(text);
-            length->setAccessibleName(QStringLiteral("Length of slide ") + QString::number(k + 1));
-            Details::setColour(name, FileCheck::shared().exists(x.path, FileCheck::uptime()) ? QColor(Qt::white) : tamberRed);
-            thumb->setFile(x.path);
-            length->setPlaceholderText(QString::asprintf("%.1f", s.slideLength));
-            Bound::showText(length, x.duration ? Bound::numberText(*x.duration, length->locale(), 1) : QString());
-            fit->setText(x.fit ? fitName(*x.fit) : QStringLiteral("Same"));
-            fit->setAccessibleName(QStringLiteral("Fit: ") + fit->text());
-            QMenu* menu = fit->menu();
-            menu->clear();
-            menu->addAction(QStringLiteral("As the slideshow (") + fitName(s.fit) + ")", this,
-                            [this, id] { model_.media().setSlideFit(media_, id, std::nullopt); });
-            for (SlideFit f : {SlideFit(SlideFit::fill), SlideFit(SlideFit::fit)})
-                menu->addAction(fitName(f), this, [this, id, f] { model_.media().setSlideFit(media_, id, f); });
-            up->setEnabled(k > 0);
-            remove->setEnabled(s.slides.size() != 1);
-        }
-    });
-    return row;
+    slides_->showMedia(media_);
 }
 
 } // namespace tamber::ui

@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <functional>
-#include <string>
 
 class QCheckBox;
 class QAbstractButton;
@@ -21,11 +19,9 @@ namespace tamber::ui {
 class InfoRow;
 class MusicRow;
 class NavyPicker;
+class SlideList;
 class SliderRow;
 class VolumeSlider;
-namespace Bound {
-class RowColumn;
-}
 
 class SlideshowSettings : public QWidget {
     Q_OBJECT
@@ -38,12 +34,11 @@ public:
     SliderRow* transitionLengthRow() const { return transitionLength_; }
     SliderRow* zoomRow() const { return zoom_; }
     NavyPicker* transitionPicker() const { return transition_; }
-    Bound::RowColumn* slideRows() const { return slides_; }
+    SlideList* slideList() const { return slides_; }
     QAbstractButton* addButton() const { return add_; }
 
 private:
     void refresh();
-    QWidget* slideRow(int position);
     void makeTransitionRow(double top);
 
     AppModel& model_;
@@ -60,9 +55,8 @@ private:
     SliderRow* zoom_;
     MusicRow* music_;
     VolumeSlider* volume_;
-    Bound::RowColumn* slides_;
+    SlideList* slides_;
     QAbstractButton* add_;
-    std::vector<std::function<void(const Slideshow&)>> slideShows_;
 };
 
 } // namespace tamber::ui

@@ -1,12 +1,14 @@
 // Each inspector of this column in the inspector pane, case by case: the controls a user reaches
 // there by name, the accessibility audit, and a picture for a person to look at (TAMBER_UI_SHOTS).
 #include "ui/bench/AccessibilityAudit.h"
+#include "ui/bench/Controls.h"
 #include "ui/bench/Fixtures.h"
 #include "ui/bench/Probes.h"
 #include "ui/bench/StallWatch.h"
 #include "ui/details/DetailsBench.h"
 #include "ui/details/MediaDetails.h"
 #include "ui/details/QualityNote.h"
+#include "ui/details/SlideList.h"
 #include "ui/details/TracksSection.h"
 #include "ui/main/SelectionPages.h"
 #include "ui/main/SelectionPane.h"
@@ -131,10 +133,14 @@ TEST_F(Inventory, Slideshow) {
     put([&](Project& p) { p.media.push_back(show); });
     model->setSelection(Selection::media(show.id));
     QCoreApplication::processEvents();
-    expectControls({"Name", "Slide length", "Ken Burns pan and zoom", "Ken Burns Zoom", "Add Pictures…",
-                    "Length of slide 1", "Show this slide one place earlier",
-                    "Take this slide out of the slideshow (the picture file stays where it is)"},
+    expectControls({"Name", "Slide length", "Ken Burns pan and zoom", "Ken Burns Zoom", "Add Pictures…", "Slides"},
                    {"Show in Folder", "Add Subtitles…"});
+    // The slides are the rows of a list, named after their pictures.
+    auto* slides = pane->inspector()->findChild<SlideList*>();
+    ASSERT_TRUE(slides);
+    EXPECT_EQ(uitest::heardName(slides), "Slides");
+    EXPECT_EQ(uitest::heardRole(slides), QAccessible::List);
+    EXPECT_EQ(slides->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), "1. slide0.png");
     uitest::waitUntil([] { return false; }, 500ms);
     uitest::saveShot(pane.get(), "media-slideshow");
 }

@@ -5,12 +5,14 @@
 // column turns the same inspector to the next item.
 #include "ui/details/MediaDetails.h"
 #include "ui/details/ProjectDetails.h"
+#include "ui/details/SlideList.h"
 
 #include "ui/details/DetailsBench.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace tamber::ui {
@@ -98,20 +100,26 @@ TEST_F(FieldEntry, ASlideLengthLeftWithTabOrAClickIsStoredAsOneStep) {
     MediaInspector inspector(*model, slideshow("Holiday"));
     uitest::showWindow(&inspector);
     const auto length = [&](size_t k) { return project().media[0].slideshow->slides[k].duration; };
-    auto* first = one<QLineEdit>(&inspector, "Length of slide 1");
-    auto* second = one<QLineEdit>(&inspector, "Length of slide 2");
+    // A slide's length field opens on its row of the Slides list (F2 on the first row).
+    auto* list = inspector.findChild<SlideList*>();
+    ASSERT_TRUE(list);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    QPointer<QLineEdit> first = one<QLineEdit>(&inspector, "Length of slide 1");
     auto* name = one<QLineEdit>(&inspector, "Name");
-    ASSERT_TRUE(first && second && name);
+    ASSERT_TRUE(first && name);
     int before = undoSteps();
     typeOver(first, "3");
     QTest::keyClick(first, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_FALSE(first->hasFocus());
+    EXPECT_FALSE(first && first->hasFocus());
     EXPECT_EQ(length(0), 3);
     EXPECT_EQ(undoSteps(), before + 1);
     clock.advance(3);
     before = undoSteps();
-    second = one<QLineEdit>(&inspector, "Length of slide 2");
+    // Tab went on to the next slide's length.
+    auto* second = one<QLineEdit>(&inspector, "Length of slide 2");
+    ASSERT_TRUE(second);
     typeOver(second, "4");
     QTest::mouseClick(one<QLineEdit>(&inspector, "Name"), Qt::LeftButton);
     QApplication::processEvents();
@@ -149,6 +157,11 @@ TEST_F(FieldEntry, AnEntryLeftBySelectingAnotherItemOfItsKindLandsInItsOwnItemAs
         QApplication::processEvents();
         QWidget* page = pane->inspector();
         ASSERT_TRUE(page);
+        auto* list = page->findChild<SlideList*>();
+        ASSERT_TRUE(list);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_F2);
         auto* field = one<QLineEdit>(page, "Length of slide 2");
         ASSERT_TRUE(field);
         const int before = undoSteps();

@@ -13,22 +13,28 @@
 #include "ui/details/QualityNote.h"
 #include "ui/details/TitleSetSection.h"
 #include "ui/theme/ClosableSection.h"
+#include "ui/details/SlideList.h"
+#include "ui/details/SlideListModel.h"
+#include "ui/details/SlideRowDelegate.h"
 #include "ui/details/SlideshowSettings.h"
 #include "ui/details/TracksSection.h"
 #include "ui/theme/InfoRow.h"
 #include "ui/widgets/SliderRow.h"
-#include "ui/widgets/SlideThumb.h"
 
 #include "editor/MediaLookups.h"
 #include "editor/PictureLoads.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <nlohmann/json.hpp>
@@ -186,6 +192,27 @@ protected:
         put([&](Project& p) { p.media.push_back(item); });
         return id;
     }
+    // Shows the inspector as tall as it asks, as the editor's scrolling column does: a window
+    // on the test screen is kept shorter and squeezes the list.
+    static void showTall(QWidget* inspector) {
+        uitest::showWindow(inspector);
+        const int height = std::max(inspector->sizeHint().height(), inspector->heightForWidth(inspector->width()));
+        inspector->resize(inspector->width(), height);
+        QApplication::processEvents();
+    }
+    // The point of a part of a slide's row in the list's viewport.
+    static QPoint at(SlideList* list, int row, SlideRowDelegate::Part part) {
+        return SlideRowDelegate::partRect(list->visualRect(list->model()->index(row, 0)), part).center();
+    }
+    // A click on a part of a slide's row, as a user clicks it.
+    static void click(SlideList* list, int row, SlideRowDelegate::Part part) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(list, row, part));
+    }
+    // The length field of a slide, opened with a click on the row's length.
+    static QLineEdit* lengthField(SlideList* list, int row) {
+        click(list, row, SlideRowDelegate::Part::length);
+        return uitest::one<QLineEdit>(list, SlideListModel::lengthName(row));
+    }
     // The running time stored in the saved file, and the one its slideshow gives.
     std::pair<double, double> savedTimes() {
         model->saveNow();
@@ -199,7 +226,7 @@ protected:
 TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
     const UUID id = addSlideshow(3);
     MediaInspector inspector(*model, id);
-    uitest::showWindow(&inspector);
+    showTall(&inspector);
     SlideshowSettings* s = inspector.slideshow();
     auto check = [&](const char* what) {
         const auto [stored, computed] = savedTimes();
@@ -214,21 +241,23 @@ TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
     for (QAction* a : s->transitionPicker()->findChildren<QAction*>())
         if (a->text() == "Cut") a->trigger();
     check("transition");
-    auto* length = uitest::one<QLineEdit>(s, "Length of slide 2");
+    QLineEdit* length = lengthField(s->slideList(), 1);
     ASSERT_TRUE(length);
     length->setFocus();
     length->selectAll();
     QTest::keyClicks(length, "12");
     QTest::keyClick(length, Qt::Key_Return);
+    QApplication::processEvents();  // the list takes what was typed in the turn after Return
     EXPECT_EQ(project().media.back().slideshow->slides[1].duration, 12);
     check("a slide's length");
+    length = lengthField(s->slideList(), 1);
+    ASSERT_TRUE(length);
     length->selectAll();
     QTest::keyClicks(length, "nan");
     QTest::keyClick(length, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(project().media.back().slideshow->slides[1].duration, 12);
-    uitest::named<QToolButton>(s, "Take this slide out of the slideshow (the picture file stays where it is)")
-        .front()
-        ->click();
+    click(s->slideList(), 0, SlideRowDelegate::Part::remove);
     check("remove");
     EXPECT_EQ(project().media.back().slideshow->slides.size(), 2u);
 }
@@ -236,9 +265,14 @@ TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
 TEST_F(Slideshows, ASlidesLengthLeftWithTabIsStored) {
     const UUID id = addSlideshow(2);
     MediaInspector inspector(*model, id);
-    uitest::showWindow(&inspector);
-    QLineEdit* length = uitest::one<QLineEdit>(&inspector, "Length of slide 1");
+    showTall(&inspector);
+    // The keys' way in: the list, its first row, F2.
+    SlideList* list = inspector.slideshow()->slideList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    QLineEdit* length = uitest::one<QLineEdit>(list, "Length of slide 1");
     ASSERT_TRUE(length);
+    EXPECT_TRUE(length->hasFocus());
     length->setFocus();
     length->selectAll();
     QTest::keyClicks(length, "7");
@@ -261,26 +295,195 @@ TEST_F(Slideshows, SlideRowsButtonsThumbsAndMissingFiles) {
     const UUID id = addSlideshow(2);
     put([](Project& p) { p.media.back().slideshow->slides[1].path = "/nowhere/gone.png"; });
     MediaInspector inspector(*model, id);
-    uitest::showWindow(&inspector);
-    auto* rows = inspector.slideshow()->slideRows();
-    ASSERT_EQ(rows->count(), 2);
-    auto up = [&](int k) { return uitest::named<QToolButton>(rows->row(k), "Show this slide one place earlier").front(); };
-    EXPECT_FALSE(up(0)->isEnabled());
-    EXPECT_TRUE(up(1)->isEnabled());
-    auto* thumb = rows->row(0)->findChild<SlideThumb*>();
-    ASSERT_TRUE(thumb);
-    EXPECT_EQ(thumb->size(), QSize(48, 30));
-    ASSERT_TRUE(uitest::waitUntil([&] { return !thumb->picture().isNull(); }));
-    EXPECT_LE(std::max(thumb->picture().width(), thumb->picture().height()), 120);
-    QLabel* gone = nullptr;
-    for (QLabel* l : rows->row(1)->findChildren<QLabel*>())
-        if (l->text().startsWith("2. ")) gone = l;
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(gone->palette().color(QPalette::WindowText), QColor(216, 57, 43));
+    showTall(&inspector);
+    SlideList* list = inspector.slideshow()->slideList();
+    SlideListModel& rows = list->slides();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_FALSE(rows.row(0).earlier);
+    EXPECT_TRUE(rows.row(1).earlier);
+    const QRect first = list->visualRect(rows.index(0));
+    EXPECT_EQ(SlideRowDelegate::partRect(first, SlideRowDelegate::Part::thumb).size(), QSize(48, 30));
+    // The first row's picture is asked for as it is drawn.
+    ASSERT_TRUE(uitest::waitUntil([&] { return !rows.row(0).thumb.isNull(); }));
+    EXPECT_LE(std::max(rows.row(0).thumb.width(), rows.row(0).thumb.height()), 120);
+    list->viewport()->repaint();
+    const QImage shown = list->grab().toImage();
+    const QPoint thumb = list->viewport()->mapTo(list, SlideRowDelegate::partRect(first, SlideRowDelegate::Part::thumb).center());
+    EXPECT_EQ(shown.pixelColor(thumb), QColor(Qt::darkGreen));
+    // The missing picture's name is red, the other's white.
+    auto redIn = [&](int row) {
+        const QRect name = SlideRowDelegate::partRect(list->visualRect(rows.index(row)), SlideRowDelegate::Part::name)
+                               .translated(list->viewport()->mapTo(list, QPoint()));
+        for (int y = name.top(); y <= name.bottom(); ++y)
+            for (int x = name.left(); x <= name.right(); ++x)
+                if (shown.pixelColor(x, y) == QColor(216, 57, 43)) return true;
+        return false;
+    };
+    EXPECT_TRUE(rows.row(1).missing);
+    EXPECT_TRUE(redIn(1));
+    EXPECT_FALSE(redIn(0));
+    EXPECT_TRUE(rows.row(1).title.startsWith("2. "));
     put([](Project& p) { p.media.back().slideshow->slides.pop_back(); });
-    auto removes = uitest::named<QToolButton>(rows->row(0), "Take this slide out of the slideshow (the picture file stays where it is)");
-    ASSERT_EQ(removes.size(), 1u);
-    EXPECT_FALSE(removes.front()->isEnabled());
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_FALSE(rows.row(0).removable);
+    // Neither the button nor Delete takes out the last slide.
+    click(list, 0, SlideRowDelegate::Part::remove);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(project().media.back().slideshow->slides.size(), 1u);
+}
+
+TEST_F(Slideshows, SlideRowsByKeysAndClicks) {
+    const UUID id = addSlideshow(3);
+    MediaInspector inspector(*model, id);
+    showTall(&inspector);
+    SlideList* list = inspector.slideshow()->slideList();
+    auto order = [&] {
+        std::vector<std::string> paths;
+        for (const Slide& s : project().media.back().slideshow->slides)
+            paths.push_back(std::filesystem::path(s.path).stem().string());
+        return paths;
+    };
+    const UUID third = project().media.back().slideshow->slides[2].id;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    // Ctrl+Up moves the current slide one place earlier, and the keys stay on it.
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide0", "slide2", "slide1"}));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(undoSteps(), 1);
+    // The row's arrow does the same.
+    click(list, 1, SlideRowDelegate::Part::earlier);
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide2", "slide0", "slide1"}));
+    click(list, 0, SlideRowDelegate::Part::earlier);
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide2", "slide0", "slide1"}));
+    // The Fill or Fit menu of a row.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == "Fit") a->trigger();
+        menu->close();
+    });
+    click(list, 0, SlideRowDelegate::Part::fit);
+    EXPECT_EQ(project().media.back().slideshow->slides[0].fit, SlideFit::fit);
+    EXPECT_EQ(list->slides().row(0).fit, "Fit");
+    // The context menu key offers the row's choices and buttons.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) offered << a->text();
+        for (QAction* a : menu->actions())
+            if (a->text() == "Show this slide one place earlier") a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint());
+    QApplication::sendEvent(list, &byKey);
+    EXPECT_EQ(offered, (QStringList{"As the slideshow (Fill)", "Fill", "Fit", "Show this slide one place earlier",
+                                    "Take this slide out of the slideshow (the picture file stays where it is)"}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide0", "slide2", "slide1"}));
+    // Delete takes out the current slide.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(order(), (std::vector<std::string>{"slide2", "slide1"}));
+    EXPECT_EQ(project().media.back().slideshow->slides[0].id, third);
+    // Escape gives back the stored length.
+    QLineEdit* length = lengthField(list, 0);
+    ASSERT_TRUE(length);
+    QTest::keyClicks(length, "9");
+    QTest::keyClick(length, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(project().media.back().slideshow->slides[0].duration, std::nullopt);
+}
+
+TEST_F(Slideshows, SlideRowsAreNamedForAssistiveTools) {
+    const UUID id = addSlideshow(2);
+    put([](Project& p) {
+        p.media.back().slideshow->slides[1].duration = 7;
+        p.media.back().slideshow->slides[1].fit = SlideFit::fill;
+    });
+    MediaInspector inspector(*model, id);
+    showTall(&inspector);
+    SlideList* list = inspector.slideshow()->slideList();
+    EXPECT_EQ(uitest::heardName(list), "Slides");
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(heard);
+    QStringList names, values;
+    for (int k = 0; k < heard->childCount(); ++k) {
+        QAccessibleInterface* row = heard->child(k);
+        if (!row || row->role() != QAccessible::ListItem) continue;
+        names << row->text(QAccessible::Name);
+        values << row->text(QAccessible::Description);
+    }
+    EXPECT_EQ(names, (QStringList{"1. slide0.png", "2. slide1.png"}));
+    EXPECT_EQ(values, (QStringList{"Length 5.0 s (the slideshow's), Fit: Same", "Length 7 s, Fit: Fill"}));
+    // The length field is named after its slide.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QLineEdit* length = uitest::one<QLineEdit>(list, "Length of slide 2");
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length->text(), "7");
+    // Qt's list leaves the field out; ours names it among the list's children, and it alone
+    // has the focus.
+    QAccessibleInterface* field = heard->child(heard->childCount() - 1);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->object(), length);
+    EXPECT_EQ(field->text(QAccessible::Name), "Length of slide 2");
+    EXPECT_EQ(heard->focusChild(), field);
+    EXPECT_FALSE(heard->state().focused);
+    for (int k = 0; k + 1 < heard->childCount(); ++k) EXPECT_FALSE(heard->child(k)->state().focused) << k;
+    // Escape closes the field and gives the keys back to its row.
+    QTest::keyClick(length, Qt::Key_Escape);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+}
+
+TEST_F(Slideshows, FiveThousandSlidesOpenWithoutAWidgetEach) {
+    const UUID few = addSlideshow(2);
+    const UUID many = addSlideshow(1);
+    put([](Project& p) {
+        Slideshow& show = *p.media.back().slideshow;
+        const Slide one = show.slides.front();
+        show.slides.clear();
+        for (int k = 0; k < 5000; ++k) {
+            Slide s = one;
+            s.id = UUID::random();
+            s.path = (std::filesystem::path(one.path).parent_path() / ("pic" + std::to_string(k) + ".png")).string();
+            show.slides.push_back(s);
+        }
+    });
+    int fewWidgets = 0;
+    {
+        MediaInspector inspector(*model, few);
+        showTall(&inspector);
+        fewWidgets = int(inspector.findChildren<QWidget*>().size());
+    }
+    std::unique_ptr<MediaInspector> inspector;
+    const uitest::Stall stall = uitest::longestStall([&] {
+        inspector = std::make_unique<MediaInspector>(*model, many);
+        showTall(inspector.get());
+        uitest::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    });
+    EXPECT_TRUE(uitest::turnsUnder(stall, std::chrono::milliseconds(100)));
+    SlideList* list = inspector->slideshow()->slideList();
+    EXPECT_EQ(list->model()->rowCount(), 5000);
+    EXPECT_EQ(int(inspector->findChildren<QWidget*>().size()), fewWidgets);
+    // An edit anywhere in the project turns the list without a stall too.
+    const uitest::Stall edit = uitest::longestStall([&] {
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(4999, 0));
+        QTest::keyClick(list, Qt::Key_Delete);
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(project().media.back().slideshow->slides.size(), 4999u);
+    EXPECT_TRUE(uitest::turnsUnder(edit, std::chrono::milliseconds(100)));
 }
 
 TEST_F(Slideshows, ZoomShownCutNotRounded) {
