@@ -54,7 +54,7 @@ public:
 
     WorkPool lookups;     // facts of files: streams, captions, cues, summaries, fonts
     WorkPool extractions; // caption tracks written out, one at a time
-    WorkPool pictures;    // thumbnails, previews and the menus list's pictures
+    WorkPool pictures;    // thumbnails (the timeline's too), previews and the menus list's pictures
     WorkPool cards;       // a sheet's cards, one at a time in the order asked
     WorkPool frames;      // the frames of a slideshow that plays, one at a time, never behind a card
     WorkPool grabs;       // the viewer's still frames: one at a time, only the newest counts

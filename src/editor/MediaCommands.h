@@ -10,6 +10,8 @@
 #include "platform/WaitGroup.h"
 #include "platform/WorkPool.h"
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -153,11 +155,14 @@ private:
         std::optional<std::filesystem::path> noted;  // the project file the import was made for
         std::string step, batch;
     };
+    void arrive(Arrival arrival);
     void land();
 
     AppModel& document_;
     std::vector<Arrival> arrivals_;  // main thread only
-    bool landing_ = false;           // a land() is posted
+    bool landing_ = false;           // a land() is posted or timed
+    std::size_t unarrived_ = 0;      // probes whose result has not reached the main thread
+    std::chrono::steady_clock::time_point landed_; // the last land()
     std::optional<UUID> sceneRun_; // the newest scene search; only its result is applied
     std::shared_ptr<ChildGroup> sceneChildren_; // its ffmpeg, ended when it is stopped or replaced
     WorkPool replacing_{1, Priority::Lookup}; // probes of replacement files

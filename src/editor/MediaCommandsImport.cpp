@@ -7,6 +7,7 @@
 #include "model/Words.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -116,18 +117,42 @@ void MediaCommands::importVideos(const std::vector<fs::path>& files) {
         imports_.async([this, file, noted, step, batch, ahead] {
             auto info = MediaProbe::info(file);
             document_.post([this, arrival = Arrival{file, std::move(info), noted, step, batch}]() mutable {
-                arrivals_.push_back(std::move(arrival));
-                if (std::exchange(landing_, true)) return;
-                document_.post([this] { land(); });
+                arrive(std::move(arrival));
             });
         });
     }
+    unarrived_ += files.size();
+}
+
+// Every land refreshes the lists and selects a new video, which the inspector, the timeline and
+// the viewer's player each take up: landing the probes that finish within a fifth of a second
+// together keeps that main-thread work from taking the cores from the probes, while the first
+// results of an import and its last land at once.
+void MediaCommands::arrive(Arrival arrival) {
+    arrivals_.push_back(std::move(arrival));
+    if (unarrived_ > 0) --unarrived_;
+    // The last result does not wait for a land that is timed already; that one finds nothing.
+    if (unarrived_ == 0) {
+        landing_ = true;
+        document_.post([this] { land(); });
+        return;
+    }
+    if (std::exchange(landing_, true)) return;
+    constexpr auto pace = std::chrono::milliseconds(200);
+    const auto since = std::chrono::steady_clock::now() - landed_;
+    if (since >= pace) {
+        document_.post([this] { land(); });
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pace - since);
+    QTimer::singleShot(wait, &document_, [this] { land(); });
 }
 
 // The probes that finished while the main thread was busy land in one edit, so a drop of
 // hundreds of files never copies the media list once per file in a single turn of the loop.
 void MediaCommands::land() {
     landing_ = false;
+    landed_ = std::chrono::steady_clock::now();
     const std::vector<Arrival> arrived = std::exchange(arrivals_, {});
     document_.window().setImporting(document_.window().importing() - int(arrived.size()));
     std::vector<MediaItem> items;  // of one import batch, in the order they arrived

@@ -2,7 +2,7 @@
 // The timeline's thumbnails: a video's frame at a time, within 160 pixels, kept in the shared
 // picture cache under the media thumbnails' key form and grabbed on a miss through the shared
 // frame-grab pool; and a slideshow's picture at a time, drawn at 160 × 90. Both block, so the
-// timeline asks for them on the windows' drawing worker (ViewerMedia::draw).
+// timeline asks for them on the windows' picture worker (ViewerMedia::drawStrip).
 #include "model/Slideshow.h"
 
 #include <QImage>

@@ -49,6 +49,13 @@ void draw(AppModel& model, std::function<QImage()> work, QPointer<QObject> asker
     });
 }
 
+void drawStrip(AppModel& model, std::function<QImage()> work, QPointer<QObject> asker,
+               std::function<void(QImage)> done) {
+    model.pools().picture(model.poster(), std::move(work), [asker, done = std::move(done)](const QImage& picture) {
+        if (asker) done(picture);
+    });
+}
+
 std::optional<AudioEnvelope> cachedLevels(const std::filesystem::path& file) { return AudioLevels::cached(file); }
 
 void levels(AppModel& model, const std::filesystem::path& file, QPointer<QObject> asker,

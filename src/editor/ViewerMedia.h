@@ -38,6 +38,11 @@ void stillFrame(AppModel& model, const std::filesystem::path& file, double at, Q
 // Draws a picture on the windows' drawing worker (two at a time); `done` runs on the main thread
 // with it unless `asker` is gone by then. Whoever asks drops a result it no longer wants.
 void draw(AppModel& model, std::function<QImage()> work, QPointer<QObject> asker, std::function<void(QImage)> done);
+// The same for a thumbnail strip (the timeline's frames), on the picture worker: it gives way to
+// an import's probes, as an import selects each batch's last video and would otherwise start a
+// strip of frame grabs per batch that takes the cores from the probes.
+void drawStrip(AppModel& model, std::function<QImage()> work, QPointer<QObject> asker,
+               std::function<void(QImage)> done);
 
 // The kept envelope of the file, if measured already; never measures.
 std::optional<AudioEnvelope> cachedLevels(const std::filesystem::path& file);

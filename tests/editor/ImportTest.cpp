@@ -231,6 +231,25 @@ TEST_F(ImportTest, ImportsLandingTogetherStayStepsOfTheirOwn) {
     EXPECT_TRUE(project().media.empty());
 }
 
+// Results landing soon after others wait for a pace, but the last result of an import never
+// does: once every probe has reported, the posted work alone (no timer) lands them all.
+TEST_F(ImportTest, TheLastResultLandsWithoutWaitingForThePace) {
+    if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    const std::vector<std::filesystem::path> files{clip("a.mp4"), clip("b.mp4"), clip("c.mp4"), clip("d.mp4"),
+                                                   clip("e.mp4")};
+    model->media().importFiles({files[0]});
+    model->media().waitForImports();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(project().media.size(), 1u);
+    // Just after a land: these arrive within its pace.
+    model->media().importFiles({files.begin() + 1, files.end()});
+    model->media().waitForImports();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(project().media.size(), 5u);
+    EXPECT_EQ(model->window().importing(), 0);
+    EXPECT_EQ(model->undoName(), "Import Videos");
+}
+
 // Counts the ffprobes running at once through a wrapper put in front of the real one.
 TEST_F(ImportTest, NeverMoreProbesThanCores) {
     if (!haveTool("ffmpeg") || !haveTool("ffprobe")) GTEST_SKIP() << "needs ffmpeg and ffprobe";

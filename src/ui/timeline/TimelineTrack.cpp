@@ -249,7 +249,7 @@ void TimelineTrack::loadSlot(int generation, int slot) {
     } else {
         work = [path = std::filesystem::path(item_.path), t] { return TimelineFrames::videoFrame(path, t); };
     }
-    ViewerMedia::draw(model_, std::move(work), this, [this, generation, slot](QImage picture) {
+    ViewerMedia::drawStrip(model_, std::move(work), this, [this, generation, slot](QImage picture) {
         // A load that was replaced (the key changed) or ended stores nothing.
         if (generation != generation_) return;
         if (slot < int(thumbs_.size())) thumbs_[size_t(slot)] = picture;

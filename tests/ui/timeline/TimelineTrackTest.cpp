@@ -1,6 +1,8 @@
 #include "TimelineTestSupport.h"
 
 #include "support/TestSupport.h"
+#include "editor/EditorPools.h"
+#include "platform/WorkPool.h"
 #include "ui/timeline/TimelineLogic.h"
 
 #include <QAccessible>
@@ -339,6 +341,33 @@ TEST_F(Track, ASlideshowNamesItsSlidesAndDrawsThem) {
     press(track(), {track()->xOf(start), markY()});
     release(track(), {track()->xOf(start), markY()});
     EXPECT_DOUBLE_EQ(model->playhead(), start);
+}
+
+// An import selects each batch's last video as it lands: the strip of that video waits for the
+// import's probes rather than taking the cores from them with a frame grab per slot.
+TEST_F(Track, TheStripWaitsForAnImportsProbes) {
+    MediaItem show;
+    show.kind = MediaKind::slideshow;
+    show.slideshow = Slideshow{};
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const auto file = dir / "slide.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+    show.slideshow->slides.push_back(slide(file));
+    show.info.duration = show.slideshow->duration();
+    auto importing = std::make_unique<WorkPool::Precedence>();
+    makeProject({show});
+    showPane();
+    // Whatever the drawing worker was handed has ended and been delivered.
+    model->pools().drawings.wait();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(track()->thumbs().empty());
+    EXPECT_TRUE(track()->thumbs().front().isNull());
+    EXPECT_FALSE(track()->thumbsLoaded());
+    importing.reset();
+    ASSERT_TRUE(waitUntil([&] { return track()->thumbsLoaded(); }));
+    EXPECT_FALSE(track()->thumbs().front().isNull());
 }
 
 } // namespace
