@@ -47,6 +47,9 @@ InspectorPane::InspectorPane(AppModel& model, QWidget* parent) : QWidget(parent)
 
 void InspectorPane::setPage(Selection::Kind kind, Page page, Turn turn) {
     pages_[kind] = {std::move(page), std::move(turn)};
+    // A project already open when the pages are set has its kept inspectors made ahead too, not
+    // only once the selection or the project first changes.
+    askAhead();
     if (!shown_ || shown_->kind != kind) {
         drop(kind);
         return;
