@@ -159,7 +159,8 @@ void ViewerPane::startPlayerAhead(const Project& project) {
     const auto isVideo = [](const MediaItem& item) { return item.kind == MediaKind::video; };
     if (std::none_of(project.media.begin(), project.media.end(), isVideo)) return;
     playerAheadAsked_ = true;
-    QTimer::singleShot(0, this, [this] { player().startAhead(); });
+    // A timer rather than a call posted for the next pass, which would run in the turn that asked.
+    QTimer::singleShot(1, this, [this] { player().startAhead(); });
 }
 
 MenuCanvas* ViewerPane::editedCanvas() const {
