@@ -20,11 +20,32 @@
 
 namespace {
 
+// Whether the library is open, and what waits for it to open.
+struct Opening {
+    std::mutex mutex;
+    bool open = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+Opening& opening() {
+    static Opening* const shared = new Opening;
+    return *shared;
+}
+
 void* library() {
     static void* const handle = [] {
         // The library's major version follows its interface's, so the headers name the file.
         const std::string name = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-        return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* opened = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!opened) return opened;
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard hold(opening().mutex);
+            opening().open = true;
+            waiting.swap(opening().waiting);
+        }
+        for (auto& then : waiting) then();
+        return opened;
     }();
     return handle;
 }
@@ -79,6 +100,13 @@ bool tamber::MpvPlayer::afterLoadAhead(std::function<void()> then) {
     std::lock_guard hold(ahead().mutex);
     if (!ahead().asked || ahead().ended) return false;
     ahead().waiting.push_back(std::move(then));
+    return true;
+}
+
+bool tamber::MpvPlayer::afterLibraryOpens(std::function<void()> then) {
+    std::lock_guard hold(opening().mutex);
+    if (opening().open) return false;
+    opening().waiting.push_back(std::move(then));
     return true;
 }
 

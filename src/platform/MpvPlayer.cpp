@@ -227,6 +227,14 @@ void MpvPlayer::command(std::initializer_list<const char*> args) {
     mpv_command(mpv_, argv.data());
 }
 
+void MpvPlayer::startAhead() {
+    if (mpv_ || startAheadAsked_) return;
+    startAheadAsked_ = true;
+    // Opening the library here would hold this thread far longer than the start it saves.
+    const bool waiting = afterLibraryOpens([post = mailbox_.poster(), this] { post([this] { started(); }); });
+    if (!waiting) started();
+}
+
 bool MpvPlayer::loadAfterLibrary(const Load& request) {
     if (mpv_ || role_ == Role::title) return false;
     const bool waiting = waitingForLibrary_.has_value();

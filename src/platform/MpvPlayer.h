@@ -48,6 +48,9 @@ public:
     // (other than a title's) while it runs starts once it has ended.
     static void loadLibraryAhead();
 
+    // Starts the handle once libmpv is open, on the thread that made the player: at once when it
+    // is open now, otherwise after whichever load opens it; never opens the library itself.
+    void startAhead() override;
     void load(const Load& request) override;
     void unload() override;
     void setPaused(bool paused) override;
@@ -85,6 +88,9 @@ private:
     // While the load ahead runs: keeps `then` to be called on the loading thread once it has
     // ended, and returns true; otherwise false.
     static bool afterLoadAhead(std::function<void()> then);
+    // Keeps `then` to be called on the thread that opens libmpv once it has opened it, and returns
+    // true; false when the library is open already.
+    static bool afterLibraryOpens(std::function<void()> then);
     void drain();
     void handle(const mpv_event& event);
     void applySoundStream();
@@ -111,6 +117,7 @@ private:
     std::optional<Load> waitingForLibrary_;  // the file to load once libmpv has loaded
     double volume_ = 1;
     int seeks_ = 0;
+    bool startAheadAsked_ = false;
 
     QSize pictureSize_;
     std::uint64_t generation_ = 0;

@@ -26,6 +26,10 @@ public:
     };
 
     virtual ~Player() = default;
+    // Makes ready on an idle turn what the first file's load would otherwise set up before
+    // playing it (a player's handle), so that load costs no more than any later one. Nothing for
+    // a player with nothing to ready.
+    virtual void startAhead() {}
 
     // Replaces what was loaded. A file that cannot be played shows nothing and never finishes.
     virtual void load(const Load& request) = 0;

@@ -319,3 +319,27 @@ TEST(MpvPlayer, AFileLoadedWhileTheLibraryLoadsAheadPlaysOnceItHasLoaded) {
     EXPECT_EQ(player.property("aid"), "2");
     EXPECT_EQ(player.property("pause"), "no");
 }
+
+// A viewer's player started ahead has its handle once libmpv is open (at once, or after the load
+// ahead: the test cannot hold the load back, so both orders must end alike) and idles without a
+// file; the first file then loaded plays and draws as it would have without the start ahead.
+TEST(MpvPlayer, APlayerStartedAheadIdlesUntilItsFirstFileWhichPlaysAndDraws) {
+    NEED_CLIPS();
+    MpvPlayer::loadLibraryAhead();
+    MpvPlayer player(MpvPlayer::Role::viewer, "null", QSize(160, 120));
+    EXPECT_EQ(player.property("idle-active"), "");
+    player.startAhead();
+    ASSERT_TRUE(waitFor([&] { return player.property("idle-active") == "yes"; }, 10));
+    EXPECT_FALSE(player.hasFile());
+    player.startAhead();
+    QImage drawn;
+    QObject::connect(&player, &MpvPlayer::picture, [&](const QImage& frame) {
+        if (!frame.isNull()) drawn = frame;
+    });
+    double heard = NAN;
+    player.timeChanged = [&](double time) { heard = time; };
+    player.load(Player::Load(clips().video, 1.0));
+    ASSERT_TRUE(waitFor([&] { return !drawn.isNull() && std::isfinite(heard) && heard > 1.2; }, 10)) << heard;
+    EXPECT_EQ(drawn.size(), QSize(160, 120));
+    EXPECT_EQ(player.property("path"), clips().video.string());
+}

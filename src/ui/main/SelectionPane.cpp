@@ -47,6 +47,9 @@ InspectorPane::InspectorPane(AppModel& model, QWidget* parent) : QWidget(parent)
 
 void InspectorPane::setPage(Selection::Kind kind, Page page, Turn turn) {
     pages_[kind] = {std::move(page), std::move(turn)};
+    // A project already open when the pages are set has its kept inspectors made ahead too, not
+    // only once the selection or the project first changes.
+    askAhead();
     if (!shown_ || shown_->kind != kind) {
         drop(kind);
         return;
@@ -113,7 +116,10 @@ void InspectorPane::askAhead() {
     if (std::none_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); }))
         return;
     aheadAsked_ = true;
-    QTimer::singleShot(0, this, &InspectorPane::makeAhead);
+    // A timer rather than a call posted for the next pass: posted calls run in the pass that
+    // posted them, which would add the making to the turn that asked for it (the window's
+    // opening, a selection).
+    QTimer::singleShot(1, this, &InspectorPane::makeAhead);
 }
 
 void InspectorPane::makeAhead() {

@@ -16,8 +16,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tamber::ui {
 
@@ -151,6 +154,15 @@ Player& ViewerPane::player() {
     return *player_;
 }
 
+void ViewerPane::startPlayerAhead(const Project& project) {
+    if (player_ || playerAheadAsked_) return;
+    const auto isVideo = [](const MediaItem& item) { return item.kind == MediaKind::video; };
+    if (std::none_of(project.media.begin(), project.media.end(), isVideo)) return;
+    playerAheadAsked_ = true;
+    // A timer rather than a call posted for the next pass, which would run in the turn that asked.
+    QTimer::singleShot(1, this, [this] { player().startAhead(); });
+}
+
 MenuCanvas* ViewerPane::editedCanvas() const {
     if (!shown_ || !shownKey_.startsWith(QLatin1String("menu|"))) return nullptr;
     return shown_->findChild<MenuCanvas*>();
@@ -181,9 +193,10 @@ QString ViewerPane::title() const {
 }
 
 void ViewerPane::show(const QString& key, QWidget* content) {
-    // Whatever shows now without the player leaves it silent and empty.
+    // Whatever shows now without the player leaves it silent and empty; an empty one is left
+    // alone, as emptying it again would wait for mpv's core for nothing.
     const auto* video = qobject_cast<VideoViewer*>(content);
-    if (player_ && !(video && video->player())) player_->unload();
+    if (player_ && player_->hasFile() && !(video && video->player())) player_->unload();
     if (shown_) shown_->deleteLater();
     if (shown_) shown_->hide();
     shown_ = content;
@@ -198,6 +211,7 @@ void ViewerPane::refresh() {
     accessory_->setVisible(model_.selectedMenuID().has_value());
     const auto& project = model_.openProject();
     if (!project) return show({}, nullptr);
+    startPlayerAhead(*project);
 
     if (const DiscMenu* menu = project->menu(model_.selectedMenuID())) {
         const QString key = QStringLiteral("menu|") + QString::fromStdString(menu->id.text());

@@ -18,6 +18,7 @@ class QStackedLayout;
 namespace tamber {
 class AppModel;
 class Player;
+struct Project;
 }
 
 namespace tamber::ui {
@@ -48,9 +49,13 @@ private:
     void refresh();
     MenuCanvas::Options canvasOptions() const;
     void show(const QString& key, QWidget* content);
-    // The one player of the pane, made when a video first plays here: each video selected borrows
-    // it, as making and ending an mpv handle holds the GUI thread far longer than loading a file.
+    // The one player of the pane, made ahead or when a video first plays here: each video selected
+    // borrows it, as making and ending an mpv handle holds the GUI thread far longer than loading
+    // a file.
     Player& player();
+    // Once the project has a video: makes the player and starts it on a turn of its own, so that
+    // the first video selected costs its turn no more than any later one.
+    void startPlayerAhead(const Project& project);
 
     AppModel& model_;
     Pane* pane_;
@@ -63,6 +68,7 @@ private:
     QPointer<QWidget> shown_;
     QString shownKey_;
     std::unique_ptr<Player> player_;
+    bool playerAheadAsked_ = false;
 };
 
 } // namespace tamber::ui

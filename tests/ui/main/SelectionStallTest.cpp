@@ -1,8 +1,10 @@
 // What selecting an item costs the GUI thread in the whole editor window: every kind of item of
 // the sample project (videos, a slideshow, a menu, a playlist), then the same with three hundred
 // videos imported beside them. No turn of the event loop may run the GUI thread for 30 ms of its
-// own CPU once the window has shown each item once (the first selection of each is printed as a
-// figure); the blocked and wall-clock times are figures for bench/selection.sh.
+// own CPU once the window has shown each item once, nor at the first video selected (what a
+// session readies once, the viewer's player and the kept inspectors, is readied ahead on turns of
+// their own); the first selection of the other kinds is printed as a figure, as are the blocked
+// and wall-clock times, for bench/selection.sh.
 #include "ui/main/MainView.h"
 
 #include "editor/BuildController.h"
@@ -81,8 +83,11 @@ TEST_F(SelectionStall, EveryKindOfItemInTheSampleAndBesideThreeHundredVideos) {
     uitest::waitUntil([] { return false; }, 2s);  // the project's own lookups settle
     const std::vector<Item> sample = items();
     ASSERT_EQ(sample.size(), 5u);
-    // Twice: the first selection of each builds its views, the second finds what was looked up.
-    selectEach(sample, "the sample");
+    // Twice: the first selection of each shows what was made ahead, the second finds what was
+    // looked up.
+    ASSERT_EQ(sample.front().name.rfind("video ", 0), 0u);
+    selectEach({sample.front()}, "the sample", 30ms);
+    selectEach({sample.begin() + 1, sample.end()}, "the sample");
     selectEach(sample, "the sample", 30ms);
 
     const fs::path clip = uitest::lavfiClip(dir.path(), "clip.mp4", 0.5, "160x120");
