@@ -30,6 +30,18 @@ QLinearGradient meterGradient(const QRectF& bar) {
 
 constexpr double barWidth = 12, scaleWidth = 20, rowSpacing = 3, labelHeight = 11, inset = 3;
 
+// The dB marks across a bar, those at or below `from` (a y), at the bar's own opacity.
+void paintMarks(QPainter& p, const QRectF& bar, double opacity, double from) {
+    p.setOpacity(opacity * 0.55);
+    for (int mark : MeterLogic::marks) {
+        if (mark == 0 || mark == -60) continue;
+        const double y = bar.bottom() - bar.height() * MeterLogic::markFraction(mark);
+        if (y - 1 < from) continue;
+        p.fillRect(QRectF(bar.left(), y - 1, bar.width(), 1), Qt::black);
+    }
+    p.setOpacity(opacity);
+}
+
 } // namespace
 
 StereoMeter::StereoMeter(QWidget* parent) : QWidget(parent) {
@@ -64,14 +76,33 @@ void StereoMeter::hideEvent(QHideEvent* event) {
     redraw_.stop();
 }
 
-void StereoMeter::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(drawnOpacity());
+struct StereoMeter::Layout {
+    QRectF leftBar, rightBar, scale;
+};
 
-    AudioEnvelope::Levels levels;
-    if (envelope_ && time_) levels = envelope_->at(time_());
-    const double g = std::pow(10.0, gain_ / 20);
+StereoMeter::Layout StereoMeter::layout() const {
+    const QRectF inner = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const double rowWidth = 2 * barWidth + scaleWidth + 2 * rowSpacing;
+    const double left = inner.left() + (inner.width() - rowWidth) / 2;
+    const double barsHeight = std::max(0.0, inner.height() - 2 - labelHeight);
+    const QRectF leftBar(left, inner.top(), barWidth, barsHeight);
+    const QRectF rightBar(left + barWidth + rowSpacing, inner.top(), barWidth, barsHeight);
+    return {leftBar, rightBar, QRectF(rightBar.right() + rowSpacing, inner.top(), scaleWidth, barsHeight)};
+}
+
+// The text and gradients of the still parts cost more than the rest of a redraw together, at 30
+// redraws a second: they are drawn once for the size and the dimming, and copied after.
+const QPixmap& StereoMeter::still(const Layout& at) {
+    const qreal ratio = devicePixelRatioF();
+    if (still_.size() == size() * ratio && still_.devicePixelRatio() == ratio && stillOpacity_ == drawnOpacity())
+        return still_;
+    stillOpacity_ = drawnOpacity();
+    still_ = QPixmap(size() * ratio);
+    still_.setDevicePixelRatio(ratio);
+    still_.fill(Qt::transparent);
+    QPainter p(&still_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(stillOpacity_);
 
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
@@ -80,46 +111,49 @@ void StereoMeter::paintEvent(QPaintEvent*) {
     p.setPen(QPen(tamberEdge, 1));
     p.drawPath(outline);
 
-    const QRectF inner = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const double rowWidth = 2 * barWidth + scaleWidth + 2 * rowSpacing;
-    const double left = inner.left() + (inner.width() - rowWidth) / 2;
-    const double barsHeight = std::max(0.0, inner.height() - 2 - labelHeight);
-    const QRectF leftBar(left, inner.top(), barWidth, barsHeight);
-    const QRectF rightBar(left + barWidth + rowSpacing, inner.top(), barWidth, barsHeight);
-    const QRectF scale(rightBar.right() + rowSpacing, inner.top(), scaleWidth, barsHeight);
-    paintBar(p, leftBar, levels.rms[0] * g, levels.peak[0] * g);
-    paintBar(p, rightBar, levels.rms[1] * g, levels.peak[1] * g);
-    paintScale(p, scale);
+    for (const QRectF& bar : {at.leftBar, at.rightBar}) {
+        p.setOpacity(stillOpacity_ * 0.18);
+        p.fillRect(bar, meterGradient(bar));
+        paintMarks(p, bar, stillOpacity_, bar.top());
+    }
+    p.setOpacity(stillOpacity_);
+    paintScale(p, at.scale);
 
     p.setFont(themeFont(9, QFont::Bold));
     p.setPen(secondaryText);
-    const double labels = inner.top() + barsHeight + 2;
-    p.drawText(QRectF(leftBar.left(), labels, barWidth, labelHeight), Qt::AlignCenter, QStringLiteral("L"));
-    p.drawText(QRectF(rightBar.left(), labels, barWidth, labelHeight), Qt::AlignCenter, QStringLiteral("R"));
-    p.drawText(QRectF(scale.left(), labels, scaleWidth, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    const double labels = at.leftBar.bottom() + 2;
+    p.drawText(QRectF(at.leftBar.left(), labels, barWidth, labelHeight), Qt::AlignCenter, QStringLiteral("L"));
+    p.drawText(QRectF(at.rightBar.left(), labels, barWidth, labelHeight), Qt::AlignCenter, QStringLiteral("R"));
+    p.drawText(QRectF(at.scale.left(), labels, scaleWidth, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("dB"));
+    return still_;
 }
 
-void StereoMeter::paintBar(QPainter& p, const QRectF& bar, double rms, double peak) const {
+void StereoMeter::paintEvent(QPaintEvent*) {
+    const Layout at = layout();
+    QPainter p(this);
+    p.drawPixmap(0, 0, still(at));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(drawnOpacity());
+
+    AudioEnvelope::Levels levels;
+    if (envelope_ && time_) levels = envelope_->at(time_());
+    const double g = std::pow(10.0, gain_ / 20);
+    paintLit(p, at.leftBar, levels.rms[0] * g, levels.peak[0] * g);
+    paintLit(p, at.rightBar, levels.rms[1] * g, levels.peak[1] * g);
+}
+
+// The lit part of a bar over the still one, the peak, and the marks again over the lit part.
+void StereoMeter::paintLit(QPainter& p, const QRectF& bar, double rms, double peak) const {
     const double H = bar.height();
-    const QLinearGradient gradient = meterGradient(bar);
     const double opacity = p.opacity();
-    p.setOpacity(opacity * 0.18);
-    p.fillRect(bar, gradient);
-    p.setOpacity(opacity);
     const double lit = H * MeterLogic::fraction(rms);
-    p.fillRect(QRectF(bar.left(), bar.bottom() - lit, bar.width(), lit), gradient);
+    if (lit > 0) p.fillRect(QRectF(bar.left(), bar.bottom() - lit, bar.width(), lit), meterGradient(bar));
     if (MeterLogic::peakShown(peak)) {
         const double y = bar.bottom() - H * MeterLogic::fraction(peak) + 1;
         p.fillRect(QRectF(bar.left(), y - 2, bar.width(), 2), MeterLogic::peakRed(peak) ? meterRed : QColor(Qt::white));
     }
-    p.setOpacity(opacity * 0.55);
-    for (int mark : MeterLogic::marks) {
-        if (mark == 0 || mark == -60) continue;
-        const double y = bar.bottom() - H * MeterLogic::markFraction(mark);
-        p.fillRect(QRectF(bar.left(), y - 1, bar.width(), 1), Qt::black);
-    }
-    p.setOpacity(opacity);
+    if (lit > 0) paintMarks(p, bar, opacity, bar.bottom() - lit);
 }
 
 void StereoMeter::paintScale(QPainter& p, const QRectF& scale) const {

@@ -4,6 +4,7 @@
 // envelope of one sound file for it; without an envelope it is dimmed and says it is measuring.
 #include "editor/ViewerMedia.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -41,10 +42,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void paintBar(QPainter& p, const QRectF& bar, double rms, double peak) const;
+    struct Layout;
+    Layout layout() const;
+    const QPixmap& still(const Layout& at);
+    void paintLit(QPainter& p, const QRectF& bar, double rms, double peak) const;
     void paintScale(QPainter& p, const QRectF& scale) const;
     void follow();
 
+    // What does not move with the sound (frame, unlit bars, scale, labels), drawn once a size.
+    QPixmap still_;
+    double stillOpacity_ = -1;
     std::optional<AudioEnvelope> envelope_;
     double gain_ = 0;
     Time time_;
