@@ -53,6 +53,23 @@ TEST_F(WindowFitTest, AMoveByTheWindowManagerRightAfterPlacingIsUndone) {
     EXPECT_EQ(main.frameGeometry().topLeft(), QPoint(40, 30));
 }
 
+// While the map is under way the window manager can report the small size the window was first
+// shown at, then place it by that size: that is no resize of the user's, and the move is undone.
+TEST_F(WindowFitTest, TheSizeFromBeforeReportedDuringTheMapLeavesTheMoveUndone) {
+    QWidget main;
+    main.setObjectName("mainWindow");
+    main.resize(296, 388);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ui::WindowFit::editor();
+    const QPoint put = main.frameGeometry().topLeft();
+    const QSize editorSize = main.size();
+    main.resize(296, 388);  // the window manager's late word on the size it mapped
+    main.move(652, 306);    // and its placement by that size
+    EXPECT_EQ(main.frameGeometry().topLeft(), put);
+    main.resize(editorSize);
+}
+
 // A window manager moves a window the user has just grown past the screen's edge back onto the
 // screen: that move is the user's doing and stays, however soon after placing it comes.
 TEST_F(WindowFitTest, AMoveAfterTheUserResizedTheWindowStays) {
