@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -323,13 +324,16 @@ TEST_F(SlideshowViewerTest, SelectingPlaysFromTheStartAndSpacePauses) {
     const UUID id = slideshow();
     model->setSelection(Selection::media(id));
     QSignalSpy ticks(&model->playback(), &Playback::timeChanged);
+    QElapsedTimer since;
+    since.start();
     auto p = pane();
     auto* viewer = qobject_cast<ui::SlideshowViewer*>(p->shown());
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->playing());
     EXPECT_TRUE(uitest::shows(viewer, "Pause", QAccessible::Button));
     uitest::waitUntil([] { return false; }, std::chrono::seconds(2));
-    EXPECT_LE(ticks.count(), 52);
+    // The playhead moves at most 25 times a second, however long a busy machine made the wait.
+    EXPECT_LE(ticks.count(), since.elapsed() * 25 / 1000 + 2);
     EXPECT_GT(model->playhead(), 1.5);
     EXPECT_FALSE(viewer->surface()->frame().isNull());
     // A 1024 × 576 design draws at its own size.
