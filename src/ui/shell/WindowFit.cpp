@@ -35,21 +35,18 @@ void storeFrame(const QWidget& window) {
 // then. A move asked for just before, or while the map is still under way, can be lost that way,
 // leaving the editor's grown frame partly off the screen. So for a moment after the window is on
 // the screen where it was put, a move the window manager makes is undone: three times at most and
-// for a second and a half only, so a window the user drags stays where they put it. A size the
-// window was not given here, nor had just before, means the user is shaping the window (a window
-// manager may move a window it has just grown past the screen's edge): from then on its place is
-// theirs. The size it had before comes back while the map is under way, and says nothing.
+// for a second and a half only, so a window the user drags stays where they put it. A move that
+// shows more of the window on its screen than the place it was put stays: a window manager makes
+// one when the user grows the window past the screen's edge.
 class Placement : public QObject {
 public:
-    void put(QWidget& window, QPoint frameTopLeft, QSize was) {
+    void put(QWidget& window, QPoint frameTopLeft) {
         if (window_ != &window) {
             if (window_) window_->removeEventFilter(this);
             window_ = &window;
             window.installEventFilter(this);
         }
         wanted_ = frameTopLeft;
-        size_ = window.size();
-        was_ = was;
         corrections_ = 0;
         since_.invalidate();
         if (window.testAttribute(Qt::WA_Mapped)) since_.start();
@@ -58,60 +55,53 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_ || !wanted_ || !window_->testAttribute(Qt::WA_Mapped)) return false;
-        if (event->type() == QEvent::Resize && !givenHere(window_->size())) {
-            wanted_.reset();
-            return false;
-        }
-        if (event->type() != QEvent::Move) return false;
+        if (event->type() != QEvent::Move || watched != window_ || !wanted_) return false;
+        if (!window_->testAttribute(Qt::WA_Mapped)) return false;  // not placed by anyone yet
         if (!since_.isValid()) since_.start();
         if (since_.elapsed() > 1500 || corrections_ >= 3) {
             wanted_.reset();
             return false;
         }
         if (window_->frameGeometry().topLeft() == *wanted_) return false;
+        const QScreen* screen = window_->screen();
+        if (screen && WindowFitLogic::moveStays(screen->availableGeometry(), window_->frameGeometry(), *wanted_)) {
+            wanted_.reset();
+            return false;
+        }
         ++corrections_;
         window_->move(*wanted_);
         return false;
     }
 
 private:
-    // The sizes the window went through here: before, grown to its new least size, and the new.
-    bool givenHere(QSize size) const {
-        return size == size_ || size == was_ || size == was_.expandedTo(window_->minimumSize());
-    }
-
     QPointer<QWidget> window_;
     std::optional<QPoint> wanted_;
-    QSize size_;
-    QSize was_;
     int corrections_ = 0;
     QElapsedTimer since_;
 };
 
-void putAt(QWidget& window, QPoint frameTopLeft, QSize was) {
+void putAt(QWidget& window, QPoint frameTopLeft) {
     static QPointer<Placement> placement;
     if (!placement) {
         placement = new Placement;
         placement->setParent(QCoreApplication::instance());
     }
-    placement->put(window, frameTopLeft, was);
+    placement->put(window, frameTopLeft);
 }
 
-// `was` is the window's size before it was last resized for its new shape.
-void centre(QWidget& window, QSize was) {
+void centre(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen || onWayland()) return;
     const QRect area = screen->availableGeometry();
     const QSize frame = window.frameGeometry().size();
-    putAt(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2), was);
+    putAt(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 // Puts the window's whole frame where the saved one was: the title bar's height comes off the size.
-void place(QWidget& window, const QRect& frame, QSize was) {
+void place(QWidget& window, const QRect& frame) {
     const QSize decoration = window.frameGeometry().size() - window.geometry().size();
     window.resize(frame.size() - decoration);
-    if (!onWayland()) putAt(window, frame.topLeft(), was);
+    if (!onWayland()) putAt(window, frame.topLeft());
 }
 
 } // namespace
@@ -133,10 +123,9 @@ void startup(QSize size) {
         WindowFitLogic::storesEditorFrame(shape != Shape::editor, main->frameGeometry().width(), size.width()))
         storeFrame(*main);
     shape = Shape::startScreen;
-    const QSize was = main->size();
     main->setMinimumSize(size);
     main->resize(size);
-    centre(*main, was);
+    centre(*main);
 }
 
 void editor() {
@@ -144,17 +133,16 @@ void editor() {
     QWidget* main = window();
     if (!main) return;
     shape = Shape::editor;
-    const QSize was = main->size();
     main->setMinimumSize(WindowFitLogic::editorMinimum);
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
     const auto saved = WindowFitLogic::parseFrame(StoredSettings::open().value(Key::editorFrame).toString());
     if (const auto frame = WindowFitLogic::restoredFrame(saved, screens)) {
-        place(*main, *frame, was);
+        place(*main, *frame);
         return;
     }
     main->resize(WindowFitLogic::editorDefault);
-    centre(*main, was);
+    centre(*main);
 }
 
 void storeAtQuit() {

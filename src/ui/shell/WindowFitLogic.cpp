@@ -30,4 +30,17 @@ std::optional<QRect> restoredFrame(const std::optional<QRect>& saved, const std:
     return std::nullopt;
 }
 
+namespace {
+
+qint64 shownArea(const QRect& screen, const QRect& frame) {
+    const QRect on = frame.intersected(screen);
+    return on.isEmpty() ? 0 : qint64(on.width()) * on.height();
+}
+
+} // namespace
+
+bool moveStays(const QRect& screen, const QRect& moved, const QPoint& put) {
+    return shownArea(screen, moved) > shownArea(screen, QRect(put, moved.size()));
+}
+
 } // namespace tamber::WindowFitLogic

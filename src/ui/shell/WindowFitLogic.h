@@ -30,4 +30,9 @@ bool storesEditorFrame(bool showingStartup, int windowWidth, int startWidth);
 // the editor opens at its default size, centred.
 std::optional<QRect> restoredFrame(const std::optional<QRect>& saved, const std::vector<QRect>& screens);
 
+// Whether a window manager's move of a frame just put somewhere stays: when the frame shows more
+// of itself on the screen where it was moved than where it was put (the window manager's answer
+// to a window grown past the screen's edge). A placement that shows less is undone.
+bool moveStays(const QRect& screen, const QRect& moved, const QPoint& put);
+
 } // namespace tamber::WindowFitLogic

@@ -30,5 +30,23 @@ TEST(WindowFitLogic, ASavedFrameComesBackOnlyOnAScreenItMeets) {
     EXPECT_EQ(restoredFrame(std::nullopt, screens), std::nullopt);
 }
 
+TEST(WindowFitLogic, AMoveStaysOnlyWhenItShowsMoreOfTheWindow) {
+    struct Case {
+        const char* what;
+        QRect moved;
+        QPoint put;
+        bool stays;
+    };
+    const QRect screen(0, 0, 1600, 1000);
+    const Case cases[] = {
+        {"grown past the edge by the user, moved back onto the screen", {0, 0, 1802, 1021}, {48, 17}, true},
+        {"placed by the small size it mapped at, past the edge", {652, 306, 1502, 965}, {49, 17}, false},
+        {"moved elsewhere on the screen, whole either way", {10, 10, 1502, 965}, {49, 17}, false},
+        {"put partly off the screen, moved wholly onto it", {98, 35, 1502, 965}, {400, 300}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowFitLogic::moveStays(screen, c.moved, c.put), c.stays) << c.what;
+}
+
 } // namespace
+
 } // namespace tamber
