@@ -62,10 +62,10 @@ void SlideList::fitHeight() {
 }
 
 void SlideList::resizeEvent(QResizeEvent* event) {
-    const bool before = event->oldSize().width() - 2 * frameWidth() < SlideRowDelegate::oneLineWidth;
     QListView::resizeEvent(event);
-    if (before == (viewport()->width() < SlideRowDelegate::oneLineWidth)) return;
-    // The rows change between one line and two.
+    if (event->oldSize().width() == event->size().width()) return;
+    // At another width the rows may change between one line and two. The first width the list
+    // gets counts too: its height was reckoned before it had one.
     scheduleDelayedItemsLayout();
     fitHeight();
 }

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -260,6 +261,19 @@ TEST_F(Slideshows, EveryTimingControlStoresTheRunningTime) {
     click(s->slideList(), 0, SlideRowDelegate::Part::remove);
     check("remove");
     EXPECT_EQ(project().media.back().slideshow->slides.size(), 2u);
+}
+
+// The narrowest editor gives the inspector less than a one-line row's width: the list's first
+// width already wraps its rows onto two lines, and every slide stays in sight, with no scrolling.
+TEST_F(Slideshows, ANarrowInspectorShowsEverySlideOnItsTwoLines) {
+    const UUID id = addSlideshow(2);
+    MediaInspector inspector(*model, id);
+    inspector.resize(200, inspector.height());
+    showTall(&inspector);
+    SlideList* list = inspector.slideshow()->slideList();
+    ASSERT_LT(list->viewport()->width(), SlideRowDelegate::oneLineWidth);
+    EXPECT_GE(list->viewport()->height(), 2 * SlideRowDelegate::rowHeight(list->viewport()->width()));
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
 }
 
 TEST_F(Slideshows, ASlidesLengthLeftWithTabIsStored) {
