@@ -31,7 +31,10 @@ e2e_wait_for 5 "[ \"\$(e2e_window_size $window)\" != '1800 1000' ]" || e2e_fail 
 read -r w h <<<"$(e2e_window_size "$window")"
 ((w >= 1180 && h >= 720)) || e2e_fail "the editor shrank to $w × $h"
 
+# The editor at its least size is already under 1300 px wide, so the width alone does not say
+# that Close Project has run: wait for the start screen's recent row too.
 e2e_key ctrl+shift+w
+e2e_locate Demo "push button" >/dev/null || e2e_fail "Close Project did not show the start screen"
 e2e_wait_for 5 "((\$(e2e_window_width $window) < 1300))" || e2e_fail "Close Project left the window wide"
 cp "$conf" "$E2E_WORK/before.conf"
 e2e_key ctrl+q
