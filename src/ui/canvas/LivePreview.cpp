@@ -1,5 +1,6 @@
 #include "ui/canvas/LivePreview.h"
 
+#include "ui/canvas/PreviewPlayerPool.h"
 #include "ui/widgets/VideoSurface.h"
 
 #include "preview/PreviewPlayers.h"
@@ -10,14 +11,21 @@
 
 namespace tamber::ui {
 
-LivePreview::LivePreview(QObject* parent) : QObject(parent) {
+LivePreview::LivePreview(QObject* parent) : LivePreview(nullptr, parent) {}
+
+LivePreview::LivePreview(PreviewPlayerPool* pool, QObject* parent) : QObject(parent), pool_(pool) {
     playSoon_.setSingleShot(true);
     playSoon_.setInterval(0);
     connect(&playSoon_, &QTimer::timeout, this, &LivePreview::play);
 }
 
 LivePreview::~LivePreview() {
-    if (player_) player_->unload();
+    if (!player_) return;
+    if (QObject* source = PreviewPlayers::pictures(player_.get())) disconnect(source, nullptr, this, nullptr);
+    if (pool_)
+        pool_->give(std::move(player_));
+    else
+        player_->unload();
 }
 
 std::string LivePreview::keyOf(const std::filesystem::path& file, double start, double length) {
@@ -38,14 +46,16 @@ void LivePreview::load(const std::filesystem::path& file, double start, double l
 
 void LivePreview::play() {
     if (!player_) {
+        const QSize size = size_.isValid() ? size_ : QSize(320, 180);
         try {
-            player_ = PreviewPlayers::forMenuPreview(size_.isValid() ? size_ : QSize(320, 180));
+            player_ = pool_ ? pool_->take(size) : PreviewPlayers::forMenuPreview(size);
         } catch (const std::runtime_error&) {
             return;  // no player on this machine: the still picture under it stays
         }
         if (QObject* source = PreviewPlayers::pictures(player_.get())) {
             connect(source, SIGNAL(picture(QImage)), this, SLOT(take(QImage)));
-            if (size_.isValid()) VideoSurface::askPictureSize(source, size_);
+            // A player from the pool still draws at the size of the preview it played last.
+            VideoSurface::askPictureSize(source, size);
         }
     }
     player_->setMuted(true);

@@ -4,9 +4,11 @@
 // a new key reloads it. The canvas paints its latest frame, filling the element's frame.
 //
 // The player starts and loads on a turn of the event loop after the one that asked: a menu shown
-// on a selection must not add an mpv handle's start to the selection's turn.
+// on a selection must not add an mpv handle's start to the selection's turn. With a pool, the
+// player comes from it and goes back to it with the preview.
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QTimer>
 
@@ -20,10 +22,13 @@ class Player;
 
 namespace tamber::ui {
 
+class PreviewPlayerPool;
+
 class LivePreview : public QObject {
     Q_OBJECT
 public:
     explicit LivePreview(QObject* parent = nullptr);
+    LivePreview(PreviewPlayerPool* pool, QObject* parent);
     ~LivePreview() override;
 
     // The key of a stretch: path, start and length joined by "|".
@@ -47,6 +52,7 @@ private slots:
 private:
     void play();
 
+    QPointer<PreviewPlayerPool> pool_;
     std::unique_ptr<Player> player_;
     std::string key_;
     std::filesystem::path file_;

@@ -293,7 +293,7 @@ void MenuCanvas::followPreviews() {
     for (const auto& [id, what] : wanted) {
         auto& preview = previews_[id];
         if (!preview) {
-            preview = std::make_unique<LivePreview>(this);
+            preview = std::make_unique<LivePreview>(options_.players, this);
             connect(preview.get(), &LivePreview::frameChanged, this, qOverload<>(&QWidget::update));
         }
         if (const MenuElement* e = menu_.element(id)) {

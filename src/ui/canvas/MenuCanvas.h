@@ -45,6 +45,7 @@ namespace tamber::ui {
 
 class ButtonBoxes;
 class LivePreview;
+class PreviewPlayerPool;
 
 class MenuCanvas : public QWidget {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
         bool showHighlight = true;
         bool readOnly = false;
         bool remote = false;
+        // Where the moving previews' players come from and go back to; none makes their own.
+        PreviewPlayerPool* players = nullptr;
     };
     // A corner handle's number: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
     static const char* const handleNames[4];

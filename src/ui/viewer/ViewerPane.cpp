@@ -3,6 +3,7 @@
 #include "editor/AppModel.h"
 #include "editor/ElementCommands.h"
 #include "preview/PreviewPlayers.h"
+#include "ui/canvas/PreviewPlayerPool.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Fonts.h"
 #include "ui/theme/Icons.h"
@@ -103,7 +104,8 @@ QWidget* hint(const QString& sentence) {
 } // namespace
 
 ViewerPane::ViewerPane(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), body_(new QWidget), accessory_(new QWidget) {
+    : QWidget(parent), model_(model), body_(new QWidget), accessory_(new QWidget),
+      previewPlayers_(new PreviewPlayerPool(this)) {
     auto* toggles = new QHBoxLayout(accessory_);
     toggles->setContentsMargins(0, 0, 0, 0);
     toggles->setSpacing(10);
@@ -174,6 +176,7 @@ MenuCanvas::Options ViewerPane::canvasOptions() const {
     options.showButtons = showButtons();
     options.showHighlight = showHighlight();
     options.remote = showRemote();
+    options.players = previewPlayers_;
     return options;
 }
 
@@ -239,6 +242,7 @@ void ViewerPane::refresh() {
         options.showButtons = false;
         options.showHighlight = false;
         options.readOnly = true;
+        options.players = previewPlayers_;
         return show(key, new MenuView(model_, first, options));
     }
     const QString sentence = hintFor(*project);

@@ -24,6 +24,7 @@ struct Project;
 namespace tamber::ui {
 
 class Pane;
+class PreviewPlayerPool;
 
 class ViewerPane : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     bool showRemote() const;
     // The canvas of the selected menu; none while anything else is shown.
     MenuCanvas* editedCanvas() const;
+    // The players the menus' moving previews borrow, kept while other things are shown.
+    PreviewPlayerPool* previewPlayers() const { return previewPlayers_; }
 
 private:
     void refresh();
@@ -69,6 +72,7 @@ private:
     QString shownKey_;
     std::unique_ptr<Player> player_;
     bool playerAheadAsked_ = false;
+    PreviewPlayerPool* previewPlayers_;
 };
 
 } // namespace tamber::ui

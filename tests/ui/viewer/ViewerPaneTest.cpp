@@ -12,6 +12,7 @@
 #include "ui/bench/Probes.h"
 #include "ui/bench/ScriptedPrompter.h"
 #include "ui/bench/StallWatch.h"
+#include "ui/canvas/PreviewPlayerPool.h"
 #include "ui/theme/Pane.h"
 #include "ui/viewer/MenuView.h"
 #include "ui/viewer/PlayerView.h"
@@ -262,6 +263,33 @@ TEST_F(ViewerPaneTest, EveryVideoSelectedPlaysInThePanesOnePlayerWhichEmptiesWhe
 
     model->setSelection(Selection::menu(model->openProject()->menus.at(0).id));
     EXPECT_FALSE(player->hasFile());
+}
+
+TEST_F(ViewerPaneTest, AMenuShownAgainPlaysItsMovingPreviewsOnThePlayersTheLastViewLetGo) {
+    model->open(uitest::demoProject(dir.path()));
+    model->edit("Animate", [](Project& p) { p.menus[0].elements[1].kind.asPreview()->animated = true; });
+    const Selection menu = Selection::menu(model->openProject()->menus.at(0).id);
+    const UUID preview = model->openProject()->menus.at(0).elements.at(1).id;
+    model->setSelection(menu);
+    auto p = pane();
+    ui::PreviewPlayerPool& players = *p->previewPlayers();
+    QPointer<ui::MenuCanvas> first = p->editedCanvas();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !first->livePreviewFrame(preview).isNull(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(players.made(), 1);
+
+    // Another item shown: the menu's view goes and its preview's player waits, emptied.
+    model->setSelection(Selection::media(model->openProject()->media.at(0).id));
+    ASSERT_TRUE(uitest::waitUntil([&] { return !first; }, std::chrono::seconds(5)));
+    EXPECT_EQ(players.idle(), 1u);
+
+    // The menu again: a new view whose preview plays on that player, with no new one started.
+    model->setSelection(menu);
+    ui::MenuCanvas* again = p->editedCanvas();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !again->livePreviewFrame(preview).isNull(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(players.made(), 1);
+    EXPECT_EQ(players.idle(), 0u);
 }
 
 TEST_F(ViewerPaneTest, AFileOnlyTheDiscPlaysShowsStillFrames) {
