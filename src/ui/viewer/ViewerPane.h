@@ -44,6 +44,10 @@ public:
     bool showRemote() const;
     // The canvas of the selected menu; none while anything else is shown.
     MenuCanvas* editedCanvas() const;
+    // While held, the player is not started ahead: a window opening over several turns starts it
+    // once its other work ahead is done, on a turn of its own. A video selected meanwhile starts
+    // it as always.
+    void holdPlayerAhead(bool held);
 
 private:
     void refresh();
@@ -69,6 +73,7 @@ private:
     QString shownKey_;
     std::unique_ptr<Player> player_;
     bool playerAheadAsked_ = false;
+    bool playerAheadHeld_ = false;
 };
 
 } // namespace tamber::ui
