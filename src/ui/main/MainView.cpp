@@ -135,7 +135,10 @@ void MainView::openOverTurns() {
         // list is empty (and hidden behind its hint). Asked once the view has been laid out.
         QTimer::singleShot(0, this, [this] { EditorFocus::toStart(this); });
         afterIdle(this, [this, viewer] {
+            // The selection's inspector is made on this turn and shown on the next.
+            inspector_->setMakingOverTwoTurns(true);
             setInspectorPages();
+            inspector_->setMakingOverTwoTurns(false);
             inspector_->whenMadeAhead([viewer] {
                 if (viewer) viewer->holdPlayerAhead(false);
             });

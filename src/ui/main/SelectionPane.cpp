@@ -71,12 +71,14 @@ void InspectorPane::refresh() {
     askAhead();
     // An entry being stored changes the project while the column moves on to the next subject.
     if (settling_) return;
-    if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ && (inspector_ || !shown_))
+    if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ &&
+        (inspector_ || shownMade_ || !shown_))
         return;
     rebuild();
 }
 
 void InspectorPane::rebuild() {
+    shownMade_.reset();
     putAway(InspectorLogic::subject(model_.selection(), model_.openProject()));
     // Storing a left entry changes the project: what to show is asked again.
     shown_ = InspectorLogic::subject(model_.selection(), model_.openProject());
@@ -92,12 +94,31 @@ void InspectorPane::rebuild() {
     // Measured at the column's width, never at a wider least width of its own: a wrapped row's
     // height is only right for the width it is laid out at.
     made->setMinimumWidth(1);
+    if (overTwoTurns_) {
+        shownMade_ = Made{*shown_, std::unique_ptr<QWidget>(made)};
+        QTimer::singleShot(1, this, &InspectorPane::putShownInColumn);
+        return;
+    }
+    putInColumn(made, page->second);
+}
+
+void InspectorPane::putInColumn(QWidget* made, const Kind& kind) {
     inspector_ = made;
-    if (!page->second.turn) {
+    if (!kind.turn) {
         column_->insertWidget(0, made);
         return;
     }
     keep(*shown_, made);
+}
+
+void InspectorPane::putShownInColumn() {
+    auto made = std::exchange(shownMade_, std::nullopt);
+    // The selection has moved on meanwhile: its inspector is shown, and this one goes.
+    if (made && made->subject == shown_ && !inspector_) {
+        if (const auto page = pages_.find(made->subject.kind); page != pages_.end())
+            putInColumn(made->page.release(), page->second);
+    }
+    askAhead();
 }
 
 void InspectorPane::keep(const InspectorLogic::Subject& subject, QWidget* page) {
@@ -116,8 +137,11 @@ std::optional<InspectorLogic::Subject> InspectorPane::aheadOf(Selection::Kind ki
     return InspectorLogic::first(kind, model_.openProject());
 }
 
+void InspectorPane::setMakingOverTwoTurns(bool overTwoTurns) { overTwoTurns_ = overTwoTurns; }
+
 void InspectorPane::askAhead() {
-    if (aheadAsked_) return;
+    // The inspector shown goes in first; it asks again.
+    if (aheadAsked_ || shownMade_) return;
     const bool toMake = std::any_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); });
     if (!toMake && !aheadMade_ && !madeAhead_) return;
     aheadAsked_ = true;
@@ -129,6 +153,7 @@ void InspectorPane::askAhead() {
 
 void InspectorPane::makeAhead() {
     aheadAsked_ = false;
+    if (shownMade_) return;
     if (auto made = std::exchange(aheadMade_, std::nullopt)) {
         keepAhead(std::move(*made));
         return askAhead();

@@ -50,6 +50,10 @@ public:
     // than sharing their turns.
     void whenMadeAhead(std::function<void()> then);
 
+    // While set, an inspector made for the selection is made on one turn and put in the column
+    // on the next, as a window opening gives each of its pieces a turn of its own.
+    void setMakingOverTwoTurns(bool overTwoTurns);
+
     QString heading() const;
     // The inspector shown now, or none.
     QWidget* inspector() const { return inspector_; }
@@ -69,6 +73,11 @@ private:
 
     void refresh();
     void rebuild();
+    // Shows an inspector made for the selection, kept when its kind is.
+    void putInColumn(QWidget* made, const Kind& kind);
+    // Puts the inspector made for the selection on the last turn in the column, unless the
+    // selection has moved on.
+    void putShownInColumn();
     // Stores the shown inspector's left entries, then hides it (kept) or lets it go.
     void putAway(const std::optional<InspectorLogic::Subject>& next);
     // The kept inspector for the subject, turned to it; none when there is none that can be.
@@ -76,7 +85,7 @@ private:
     void drop(Selection::Kind kind);
     // Puts a new inspector of a kept kind in the column, in its holder.
     void keep(const InspectorLogic::Subject& subject, QWidget* page);
-    // An inspector made ahead, not yet in the column.
+    // An inspector made on one turn, put in the column on a later one.
     struct Made {
         InspectorLogic::Subject subject;
         std::unique_ptr<QWidget> page;
@@ -91,6 +100,8 @@ private:
     // The subject to make a kind's inspector ahead for; none when it is not kept or made already.
     std::optional<InspectorLogic::Subject> aheadOf(Selection::Kind kind) const;
     bool aheadAsked_ = false;
+    bool overTwoTurns_ = false;
+    std::optional<Made> shownMade_;  // made for the selection on the last turn, shown on the next
     std::optional<Made> aheadMade_;  // made on the last step, put in the column on the next
     std::function<void()> madeAhead_;
 

@@ -10,6 +10,7 @@
 #include "ui/details/MediaDetails.h"
 #include "ui/details/MenuDetails.h"
 #include "ui/details/PlaylistDetails.h"
+#include "ui/details/ProjectDetails.h"
 #include "ui/main/SelectionPages.h"
 #include "ui/main/SelectionPane.h"
 
@@ -122,6 +123,40 @@ TEST_F(KeptInspectors, ASelectionBetweenMakingOneAndKeepingItShowsOneInspector) 
     ASSERT_TRUE(pane.inspector());
     EXPECT_TRUE(qobject_cast<MediaInspector*>(pane.inspector()));
     EXPECT_TRUE(pane.inspector()->isVisibleTo(&pane));
+}
+
+TEST_F(KeptInspectors, MadeOverTwoTurnsTheSelectionsInspectorShowsOnTheNextTurnUnlessTheSelectionMovesOn) {
+    model->open(uitest::sampleProject(dir.path()));
+    ASSERT_TRUE(model->openProject());
+    const Project& project = *model->openProject();
+    model->setSelection(Selection::menu(project.menus.front().id));
+    InspectorPane pane(*model);
+    pane.resize(320, 900);
+    uitest::showWindow(&pane);
+    pane.setMakingOverTwoTurns(true);
+    for (auto kind : {Selection::Kind::none, Selection::Kind::elements, Selection::Kind::photoshop})
+        pane.setPage(kind, selectionPage);
+    for (auto kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::playlist})
+        pane.setPage(kind, selectionPage, showInPage);
+    pane.setMakingOverTwoTurns(false);
+    // Made, not yet shown: the column is still empty on the turn that made it.
+    EXPECT_EQ(pane.inspector(), nullptr);
+    ASSERT_TRUE(uitest::waitUntil([&] { return pane.inspector() && pane.inspector()->isVisibleTo(&pane); }, 10s));
+    EXPECT_TRUE(qobject_cast<MenuInspector*>(pane.inspector()));
+
+    // A selection between the making and the showing is shown at once, and the one made goes.
+    pane.setMakingOverTwoTurns(true);
+    model->setSelection(Selection{});
+    pane.setMakingOverTwoTurns(false);
+    EXPECT_EQ(pane.inspector(), nullptr);
+    model->setSelection(Selection::media(project.media.front().id));
+    ASSERT_TRUE(qobject_cast<MediaInspector*>(pane.inspector()));
+    uitest::waitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(qobject_cast<MediaInspector*>(pane.inspector()));
+    int projectInspectors = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (qobject_cast<ProjectInspector*>(widget)) ++projectInspectors;
+    EXPECT_EQ(projectInspectors, 0);
 }
 
 } // namespace
