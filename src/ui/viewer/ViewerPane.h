@@ -42,12 +42,12 @@ public:
     bool showHighlight() const;
     bool showSafeArea() const;
     bool showRemote() const;
-    // The canvas of the selected menu; none while anything else is shown.
-    MenuCanvas* editedCanvas() const;
     // While held, the player is not started ahead: a window opening over several turns starts it
     // once its other work ahead is done, on a turn of its own. A video selected meanwhile starts
     // it as always.
     void holdPlayerAhead(bool held);
+    // The canvas of the selected menu; none while anything else is shown.
+    MenuCanvas* editedCanvas() const;
 
 private:
     void refresh();
@@ -71,9 +71,9 @@ private:
     QCheckBox* remote_;
     QPointer<QWidget> shown_;
     QString shownKey_;
+    bool playerAheadHeld_ = false;
     std::unique_ptr<Player> player_;
     bool playerAheadAsked_ = false;
-    bool playerAheadHeld_ = false;
 };
 
 } // namespace tamber::ui
