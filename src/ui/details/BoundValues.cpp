@@ -1,6 +1,8 @@
 #include "ui/details/BoundValues.h"
 
 #include <QAbstractButton>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,16 +61,48 @@ bool RowColumn::sync(const QStringList& keys, const std::function<QWidget*(int)>
     return true;
 }
 
+namespace {
+
+void holdPlace(QWidget* row, bool hold) {
+    QSizePolicy policy = row->sizePolicy();
+    policy.setRetainSizeWhenHidden(hold);
+    row->setSizePolicy(policy);
+}
+
+} // namespace
+
 bool RowColumn::extend(const QStringList& keys, const std::function<QWidget*(int)>& make) {
     if (keys.size() <= keys_.size() || int(rows_.size()) != keys_.size() ||
         !std::equal(keys_.begin(), keys_.end(), keys.begin()))
         return false;
+    // On screen, the column grows to take the new rows before it lays anything out: laid out at
+    // its old height first, it would squeeze every row above them, each laid out again as it
+    // grows. The new rows hold their place unseen until then.
+    const bool growFirst = isVisible();
+    if (growFirst) column_->setEnabled(false);
+    QList<QPointer<QWidget>> added;
     for (int i = int(rows_.size()); i < keys.size(); ++i) {
         QWidget* row = make(i);
         rows_.push_back(row);
+        if (growFirst) {
+            holdPlace(row, true);
+            row->hide();
+            added.push_back(row);
+        }
         column_->addWidget(row);
     }
     keys_ = keys;
+    if (!growFirst) return true;
+    QTimer::singleShot(0, this, [this, added] {
+        for (const auto& row : added) {
+            if (!row) continue;
+            holdPlace(row, false);
+            row->show();
+        }
+        // All laid out at once, at the height the column has grown to.
+        column_->setEnabled(true);
+        column_->activate();
+    });
     return true;
 }
 

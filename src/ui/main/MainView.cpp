@@ -22,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,12 +125,24 @@ void MainView::setInspectorPages() {
 void MainView::openOverTurns() {
     // Hidden by hand, a widget put in a window on screen waits to be shown.
     hide();
-    afterIdle(this, [this] {
+    // The viewer's player starts last, once the inspectors are made ahead: started on any of
+    // the opening's turns it would hold that turn past what a person notices.
+    QPointer<ViewerPane> viewer = qobject_cast<ViewerPane*>(viewer_);
+    if (viewer) viewer->holdPlayerAhead(true);
+    afterIdle(this, [this, viewer] {
         show();
         // The keys start where the disc does: in the media list, or on Import Media while the
         // list is empty (and hidden behind its hint). Asked once the view has been laid out.
         QTimer::singleShot(0, this, [this] { EditorFocus::toStart(this); });
-        afterIdle(this, [this] { setInspectorPages(); });
+        afterIdle(this, [this, viewer] {
+            // The selection's inspector is made on this turn and shown on the next.
+            inspector_->setMakingOverTwoTurns(true);
+            setInspectorPages();
+            inspector_->setMakingOverTwoTurns(false);
+            inspector_->whenMadeAhead([viewer] {
+                if (viewer) viewer->holdPlayerAhead(false);
+            });
+        });
     });
 }
 

@@ -59,6 +59,11 @@ void InspectorPane::setPage(Selection::Kind kind, Page page, Turn turn) {
     rebuild();
 }
 
+void InspectorPane::whenMadeAhead(std::function<void()> then) {
+    madeAhead_ = std::move(then);
+    askAhead();
+}
+
 QString InspectorPane::heading() const { return InspectorLogic::heading(model_.selection()); }
 
 void InspectorPane::refresh() {
@@ -66,12 +71,14 @@ void InspectorPane::refresh() {
     askAhead();
     // An entry being stored changes the project while the column moves on to the next subject.
     if (settling_) return;
-    if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ && (inspector_ || !shown_))
+    if (InspectorLogic::subject(model_.selection(), model_.openProject()) == shown_ &&
+        (inspector_ || shownMade_ || !shown_))
         return;
     rebuild();
 }
 
 void InspectorPane::rebuild() {
+    shownMade_.reset();
     putAway(InspectorLogic::subject(model_.selection(), model_.openProject()));
     // Storing a left entry changes the project: what to show is asked again.
     shown_ = InspectorLogic::subject(model_.selection(), model_.openProject());
@@ -87,12 +94,31 @@ void InspectorPane::rebuild() {
     // Measured at the column's width, never at a wider least width of its own: a wrapped row's
     // height is only right for the width it is laid out at.
     made->setMinimumWidth(1);
+    if (overTwoTurns_) {
+        shownMade_ = Made{*shown_, std::unique_ptr<QWidget>(made)};
+        QTimer::singleShot(1, this, &InspectorPane::putShownInColumn);
+        return;
+    }
+    putInColumn(made, page->second);
+}
+
+void InspectorPane::putInColumn(QWidget* made, const Kind& kind) {
     inspector_ = made;
-    if (!page->second.turn) {
+    if (!kind.turn) {
         column_->insertWidget(0, made);
         return;
     }
     keep(*shown_, made);
+}
+
+void InspectorPane::putShownInColumn() {
+    auto made = std::exchange(shownMade_, std::nullopt);
+    // The selection has moved on meanwhile: its inspector is shown, and this one goes.
+    if (made && made->subject == shown_ && !inspector_) {
+        if (const auto page = pages_.find(made->subject.kind); page != pages_.end())
+            putInColumn(made->page.release(), page->second);
+    }
+    askAhead();
 }
 
 void InspectorPane::keep(const InspectorLogic::Subject& subject, QWidget* page) {
@@ -111,10 +137,13 @@ std::optional<InspectorLogic::Subject> InspectorPane::aheadOf(Selection::Kind ki
     return InspectorLogic::first(kind, model_.openProject());
 }
 
+void InspectorPane::setMakingOverTwoTurns(bool overTwoTurns) { overTwoTurns_ = overTwoTurns; }
+
 void InspectorPane::askAhead() {
-    if (aheadAsked_) return;
-    if (std::none_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); }))
-        return;
+    // The inspector shown goes in first; it asks again.
+    if (aheadAsked_ || shownMade_) return;
+    const bool toMake = std::any_of(pages_.begin(), pages_.end(), [&](const auto& page) { return aheadOf(page.first).has_value(); });
+    if (!toMake && !aheadMade_ && !madeAhead_) return;
     aheadAsked_ = true;
     // A timer rather than a call posted for the next pass: posted calls run in the pass that
     // posted them, which would add the making to the turn that asked for it (the window's
@@ -124,26 +153,38 @@ void InspectorPane::askAhead() {
 
 void InspectorPane::makeAhead() {
     aheadAsked_ = false;
+    if (shownMade_) return;
+    if (auto made = std::exchange(aheadMade_, std::nullopt)) {
+        keepAhead(std::move(*made));
+        return askAhead();
+    }
     for (const auto& [kind, page] : pages_) {
         const auto subject = aheadOf(kind);
         if (!subject) continue;
-        QWidget* made = page.make(model_, *subject);
-        // Asked again when the project next changes, never at once.
-        if (!made) return;
-        made->setMinimumWidth(1);
-        keep(*subject, made);
-        Kept& kept = kept_[kind];
-        kept.holder->hide();
-        // Styled and laid out at the column's width now rather than when first shown, which is the
-        // turn a person waits for.
-        kept.holder->ensurePolished();
-        const QMargins margins = column_->contentsMargins();
-        const int width = std::max(1, body_->width() - margins.left() - margins.right());
-        kept.holder->resize(width, std::max(1, kept.holder->heightForWidth(width)));
-        kept.holder->layout()->activate();
-        break;
+        std::unique_ptr<QWidget> made(page.make(model_, *subject));
+        // Asked again when the project next changes, never at once; what waits goes on now.
+        if (!made) break;
+        aheadMade_ = Made{*subject, std::move(made)};
+        return askAhead();
     }
-    askAhead();
+    if (madeAhead_) std::exchange(madeAhead_, {})();
+}
+
+void InspectorPane::keepAhead(Made made) {
+    // One made for a selection meanwhile is kept instead; one for an object gone is let go.
+    if (aheadOf(made.subject.kind) != made.subject) return;
+    QWidget* page = made.page.release();
+    page->setMinimumWidth(1);
+    keep(made.subject, page);
+    QWidget* holder = kept_[made.subject.kind].holder;
+    holder->hide();
+    // Styled and laid out at the column's width now rather than when first shown, which is the
+    // turn a person waits for.
+    holder->ensurePolished();
+    const QMargins margins = column_->contentsMargins();
+    const int width = std::max(1, body_->width() - margins.left() - margins.right());
+    holder->resize(width, std::max(1, holder->heightForWidth(width)));
+    holder->layout()->activate();
 }
 
 void InspectorPane::putAway(const std::optional<InspectorLogic::Subject>& next) {

@@ -7,15 +7,18 @@
 //
 // Making an inspector is most of what a selection costs the window, so a kind whose page can be
 // turned to another object keeps its inspector, hidden while another kind is shown, and turns it
-// to the next object of its kind. Such an inspector is made ahead, hidden, on a turn of its own
-// once the project has an object of the kind. Before an inspector is hidden, let go or turned, an
-// entry left in one of its fields is stored into the object it was typed for.
+// to the next object of its kind. Such an inspector is made ahead, hidden, once the project has an
+// object of the kind: made on one turn of its own and put in the column on the next, since each
+// half alone holds the GUI thread about as long as a selection does. Before an inspector is
+// hidden, let go or turned, an entry left in one of its fields is stored into the object it was
+// typed for.
 #include "ui/main/SelectionPaneLogic.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -42,6 +45,15 @@ public:
     // With `turn`, the kind's inspector is kept for the next subject of the kind.
     void setPage(Selection::Kind kind, Page page, Turn turn = {});
 
+    // Runs `then` on a turn of its own once every kept inspector the project has objects for is
+    // made ahead, so that other work done ahead (the viewer's player) waits behind them rather
+    // than sharing their turns.
+    void whenMadeAhead(std::function<void()> then);
+
+    // While set, an inspector made for the selection is made on one turn and put in the column
+    // on the next, as a window opening gives each of its pieces a turn of its own.
+    void setMakingOverTwoTurns(bool overTwoTurns);
+
     QString heading() const;
     // The inspector shown now, or none.
     QWidget* inspector() const { return inspector_; }
@@ -61,6 +73,11 @@ private:
 
     void refresh();
     void rebuild();
+    // Shows an inspector made for the selection, kept when its kind is.
+    void putInColumn(QWidget* made, const Kind& kind);
+    // Puts the inspector made for the selection on the last turn in the column, unless the
+    // selection has moved on.
+    void putShownInColumn();
     // Stores the shown inspector's left entries, then hides it (kept) or lets it go.
     void putAway(const std::optional<InspectorLogic::Subject>& next);
     // The kept inspector for the subject, turned to it; none when there is none that can be.
@@ -68,14 +85,25 @@ private:
     void drop(Selection::Kind kind);
     // Puts a new inspector of a kept kind in the column, in its holder.
     void keep(const InspectorLogic::Subject& subject, QWidget* page);
-    // Makes one kept kind's inspector that is not made yet, hidden; again on a later turn while
-    // more are to be made.
+    // An inspector made on one turn, put in the column on a later one.
+    struct Made {
+        InspectorLogic::Subject subject;
+        std::unique_ptr<QWidget> page;
+    };
+    // One step of the work ahead: puts the inspector made on the last turn in the column, or makes
+    // one kept kind's inspector that is not made yet; again on a later turn while more is to be done.
     void makeAhead();
-    // Asks for makeAhead on a later turn while a kept kind's inspector is to be made.
+    // Keeps an inspector made ahead, hidden, styled and laid out at the column's width.
+    void keepAhead(Made made);
+    // Asks for makeAhead on a later turn while there is work ahead.
     void askAhead();
     // The subject to make a kind's inspector ahead for; none when it is not kept or made already.
     std::optional<InspectorLogic::Subject> aheadOf(Selection::Kind kind) const;
     bool aheadAsked_ = false;
+    bool overTwoTurns_ = false;
+    std::optional<Made> shownMade_;  // made for the selection on the last turn, shown on the next
+    std::optional<Made> aheadMade_;  // made on the last step, put in the column on the next
+    std::function<void()> madeAhead_;
 
     AppModel& model_;
     Pane* pane_;

@@ -156,13 +156,24 @@ Player& ViewerPane::player() {
     return *player_;
 }
 
+void ViewerPane::holdPlayerAhead(bool held) {
+    playerAheadHeld_ = held;
+    if (held) return;
+    if (const auto& project = model_.openProject()) startPlayerAhead(*project);
+}
+
 void ViewerPane::startPlayerAhead(const Project& project) {
-    if (player_ || playerAheadAsked_) return;
+    if (player_ || playerAheadAsked_ || playerAheadHeld_) return;
     const auto isVideo = [](const MediaItem& item) { return item.kind == MediaKind::video; };
     if (std::none_of(project.media.begin(), project.media.end(), isVideo)) return;
     playerAheadAsked_ = true;
     // A timer rather than a call posted for the next pass, which would run in the turn that asked.
-    QTimer::singleShot(1, this, [this] { player().startAhead(); });
+    QTimer::singleShot(1, this, [this] {
+        playerAheadAsked_ = false;
+        // Held since it was asked for: asked again once let go.
+        if (playerAheadHeld_) return;
+        player().startAhead();
+    });
 }
 
 MenuCanvas* ViewerPane::editedCanvas() const {

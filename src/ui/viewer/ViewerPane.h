@@ -43,6 +43,10 @@ public:
     bool showHighlight() const;
     bool showSafeArea() const;
     bool showRemote() const;
+    // While held, the player is not started ahead: a window opening over several turns starts it
+    // once its other work ahead is done, on a turn of its own. A video selected meanwhile starts
+    // it as always.
+    void holdPlayerAhead(bool held);
     // The canvas of the selected menu; none while anything else is shown.
     MenuCanvas* editedCanvas() const;
     // The players the menus' moving previews borrow, kept while other things are shown.
@@ -70,6 +74,7 @@ private:
     QCheckBox* remote_;
     QPointer<QWidget> shown_;
     QString shownKey_;
+    bool playerAheadHeld_ = false;
     std::unique_ptr<Player> player_;
     bool playerAheadAsked_ = false;
     PreviewPlayerPool* previewPlayers_;

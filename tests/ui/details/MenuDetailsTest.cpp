@@ -252,6 +252,55 @@ TEST_F(MenuDetails, TheFirstHundredButtonCardsComeOverTurns) {
     EXPECT_EQ(cards().back(), "Last");
 }
 
+// Counts the resizes of one widget.
+class ResizeCounter : public QObject {
+public:
+    ResizeCounter(QWidget* watched, int& count) : count_(count) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
+};
+
+// Cards added below those shown barely touch them: the column grows first, so it never squeezes
+// the cards above into its old height and lays each out again several times a batch.
+TEST_F(MenuDetails, CardsAddedOverTurnsLayOutTheCardsAboveAtMostOnceABatch) {
+    put([](Project& p) {
+        DiscMenu& m = p.menus.mut().front();
+        auto& buttons = m.buttons.mut();
+        for (int i = 1; i <= 100; ++i) {
+            MenuButton b;
+            b.name = "B" + std::to_string(i);
+            b.elementIDs = {m.elements[1].id};
+            buttons.push_back(b);
+        }
+    });
+    HostWindow host(*model);
+    const auto cards = [&] {
+        std::vector<QWidget*> found;
+        for (auto* select : host.shown()->findChildren<QPushButton*>())
+            if (select->text() == "Select") found.push_back(select->parentWidget());
+        return found;
+    };
+    ASSERT_TRUE(uitest::waitUntil([&] { return !cards().empty() && cards().front()->isVisible(); }));
+    uitest::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    QWidget* first = cards().front();
+    int resized = 0;
+    ResizeCounter counter(first, resized);
+    ASSERT_TRUE(uitest::waitUntil([&] { return cards().size() == 100 && cards().back()->isVisible(); }));
+    uitest::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    // Nine batches come after the first card's.
+    EXPECT_LE(resized, 9) << "the first card was laid out again and again as cards came below it";
+    const auto all = cards();
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        EXPECT_LT(all[i]->geometry().bottom(), all[i + 1]->geometry().top()) << "card " << i + 1 << " overlaps the next";
+}
+
 TEST_F(MenuDetails, UseOnAllMenusAsksWithTheCountAndIsOneStep) {
     put([](Project& p) {
         p.menus[0].background = MenuBackground::color(RGBA{1, 0, 0, 1});
