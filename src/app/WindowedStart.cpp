@@ -2,6 +2,7 @@
 
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
+#include "platform/FontResolver.h"
 #include "platform/MpvPlayer.h"
 #include "platform/Priority.h"
 
@@ -53,6 +54,7 @@ bool haveDisplay() {
 }
 
 int runWindows(int argc, char** argv) {
+    FontResolver::readConfigurationAhead();
     ui::ignoreDesktopTheme();
     // Every pool and build of the windows yields to the GUI thread.
     putWindowsFirst();
