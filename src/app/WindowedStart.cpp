@@ -1,5 +1,7 @@
 #include "app/WindowedStart.h"
 
+#include "app/AppIcon.h"
+
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
 #include "platform/FontResolver.h"
@@ -10,11 +12,13 @@
 #include "ui/theme/Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -62,7 +66,10 @@ int runWindows(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tamber"));
     QApplication::setApplicationName(QStringLiteral("Tamber"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamber/app/tamber.svg")));
+    QApplication::setWindowIcon(appIconAhead());
+    // Qt's list of the fonts is made on a thread of its own (its font database is safe from any
+    // thread) while the start screen is put together, which asks for a font only after a while.
+    const auto fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     ui::Application tamber(app);
     // The file names as the command line gave them: Qt's own list holds them as text, and a name
     // that is not valid UTF-8 would not survive it.
