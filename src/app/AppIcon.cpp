@@ -1,6 +1,7 @@
 #include "app/AppIcon.h"
 
-#include <QIconEngine>
+#include "ui/theme/LazyIcon.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -31,40 +32,15 @@ std::vector<QImage> drawn() {
     return pictures;
 }
 
-// Answers as an icon made of the drawn pictures, once they are drawn.
-class AheadEngine : public QIconEngine {
-public:
-    explicit AheadEngine(std::shared_future<std::vector<QImage>> pictures) : pictures_(std::move(pictures)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    // Sizes come in device pixels: the icon asking has already scaled them.
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
-        return pixmap(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return false; }
-    QIconEngine* clone() const override { return new AheadEngine(pictures_); }
-
-private:
-    const QIcon& icon() {
-        if (icon_.isNull())
-            for (const QImage& picture : pictures_.get()) icon_.addPixmap(QPixmap::fromImage(picture));
-        return icon_;
-    }
-
-    std::shared_future<std::vector<QImage>> pictures_;
-    QIcon icon_;
-};
-
 } // namespace
 
-QIcon appIconAhead() { return QIcon(new AheadEngine(std::async(std::launch::async, drawn).share())); }
+QIcon appIconAhead() {
+    std::shared_future<std::vector<QImage>> pictures = std::async(std::launch::async, drawn).share();
+    return ui::lazyIcon([pictures] {
+        QIcon icon;
+        for (const QImage& picture : pictures.get()) icon.addPixmap(QPixmap::fromImage(picture));
+        return icon;
+    });
+}
 
 } // namespace tamber::Entry
