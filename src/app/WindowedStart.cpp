@@ -75,10 +75,14 @@ int runWindows(int argc, char** argv) {
     // that is not valid UTF-8 would not survive it.
     const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     if (tamber.handOver(files)) return 0;
-    ui::installTheme(app);
-    // libmpv's two hundred libraries would compete with the first window for the disk and the
-    // cores: they load once it is on screen.
-    afterFirstPaint([] { MpvPlayer::loadLibraryAhead(); });
+    ui::installTheme(app, {}, ui::Controls::later);
+    // Restyling every widget for the controls' style sheet, and libmpv's two hundred libraries,
+    // which would compete with the first window for the disk and the cores, come once it is on
+    // screen.
+    afterFirstPaint([&app] {
+        ui::installControls(app);
+        MpvPlayer::loadLibraryAhead();
+    });
     tamber.start(files);
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:

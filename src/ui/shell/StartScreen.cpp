@@ -13,6 +13,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/TamberTitle.h"
+#include "ui/theme/Theme.h"
 #include "ui/widgets/ImportPanelsLogic.h"
 
 #include <QApplication>
@@ -172,6 +173,9 @@ QWidget* StartScreen::buildNameColumn() {
     name_->setPlaceholderText(QStringLiteral("Project name"));
     name_->setAccessibleName(QStringLiteral("Project name"));
     name_->setFixedWidth(260);
+    // The windows put the controls' style sheet in after their first paint (restyling every
+    // widget costs milliseconds): the field wears its rules from the start.
+    name_->setStyleSheet(tamberFields());
     // Typing is doing something on the screen: the last project stays where it is.
     connect(name_, &QLineEdit::textEdited, this, &StartScreen::stopCountdown);
     return labelled(QStringLiteral("PROJECT NAME"), name_, this);
