@@ -66,15 +66,16 @@ int runWindows(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tamber"));
     QApplication::setApplicationName(QStringLiteral("Tamber"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
-    QApplication::setWindowIcon(appIconAhead());
-    // Qt's list of the fonts is made on a thread of its own (its font database is safe from any
-    // thread) while the start screen is put together, which asks for a font only after a while.
-    const auto fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     ui::Application tamber(app);
     // The file names as the command line gave them: Qt's own list holds them as text, and a name
     // that is not valid UTF-8 would not survive it.
     const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     if (tamber.handOver(files)) return 0;
+    // Drawn and listed on threads of their own while the start screen is put together: the icon,
+    // and Qt's list of the fonts (its font database is safe from any thread), which the screen
+    // asks for only after a while.
+    QApplication::setWindowIcon(appIconAhead());
+    const auto fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     ui::installTheme(app, {}, ui::Controls::later);
     // Restyling every widget for the controls' style sheet, and libmpv's two hundred libraries,
     // which would compete with the first window for the disk and the cores, come once it is on
