@@ -315,8 +315,11 @@ void StartScreen::choosePicture(int index) {
 }
 
 void StartScreen::refreshChoices() {
+    // Read once: each reading opens the settings anew, and these are read for every choice.
     const DiscFormat format = storedFormat();
-    const TVStandard standard = Logic::storedStandard(storedStandardRaw().toStdString());
+    const std::string standardRaw = storedStandardRaw().toStdString();
+    const bool progressive = storedProgressive();
+    const TVStandard standard = Logic::storedStandard(standardRaw);
     for (size_t i = 0; i < cards_.size(); ++i) {
         const Logic::Card& card = Logic::cards()[i];
         cards_[i]->setSizeLine(qs(Logic::sizeLine(card.format, standard)));
@@ -351,8 +354,7 @@ void StartScreen::refreshChoices() {
         if (focused && !choices_.empty()) choices_.front()->setFocus(Qt::OtherFocusReason);
     }
     for (size_t i = 0; i < options.size(); ++i)
-        choices_[i]->setChecked(Logic::isSelected(options[i].choice, format, storedStandardRaw().toStdString(),
-                                                  storedProgressive()));
+        choices_[i]->setChecked(Logic::isSelected(options[i].choice, format, standardRaw, progressive));
     createButton_->setText(qs(Logic::createTitle(format)));
     createButton_->setAccessibleName(createButton_->text());
 }
