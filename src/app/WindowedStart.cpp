@@ -1,7 +1,10 @@
 #include "app/WindowedStart.h"
 
+#include "app/AppIcon.h"
+
 #include "editor/AppModel.h"
 #include "editor/EditorPools.h"
+#include "platform/FontResolver.h"
 #include "platform/MpvPlayer.h"
 #include "platform/Priority.h"
 
@@ -9,11 +12,13 @@
 #include "ui/theme/Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,7 @@ bool haveDisplay() {
 }
 
 int runWindows(int argc, char** argv) {
+    FontResolver::readConfigurationAhead();
     ui::ignoreDesktopTheme();
     // Every pool and build of the windows yields to the GUI thread.
     putWindowsFirst();
@@ -60,16 +66,24 @@ int runWindows(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tamber"));
     QApplication::setApplicationName(QStringLiteral("Tamber"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamber"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamber/app/tamber.svg")));
     ui::Application tamber(app);
     // The file names as the command line gave them: Qt's own list holds them as text, and a name
     // that is not valid UTF-8 would not survive it.
     const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     if (tamber.handOver(files)) return 0;
-    ui::installTheme(app);
-    // libmpv's two hundred libraries would compete with the first window for the disk and the
-    // cores: they load once it is on screen.
-    afterFirstPaint([] { MpvPlayer::loadLibraryAhead(); });
+    // Drawn and listed on threads of their own while the start screen is put together: the icon,
+    // and Qt's list of the fonts (its font database is safe from any thread), which the screen
+    // asks for only after a while.
+    QApplication::setWindowIcon(appIconAhead());
+    const auto fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    ui::installTheme(app, {}, ui::Controls::later);
+    // Restyling every widget for the controls' style sheet, and libmpv's two hundred libraries,
+    // which would compete with the first window for the disk and the cores, come once it is on
+    // screen.
+    afterFirstPaint([&app] {
+        ui::installControls(app);
+        MpvPlayer::loadLibraryAhead();
+    });
     tamber.start(files);
     const int status = app.exec();
     // A probe or picture still being looked up writes into the program's caches when it ends:

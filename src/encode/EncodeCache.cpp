@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "media/Tools.h"
@@ -21,7 +22,12 @@ namespace {
 
 class Digest {
 public:
-    Digest() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) { EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr); }
+    Digest() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+        // libcrypto opens on the first digest (encode/CryptoLibrary.cpp): a system without it
+        // learns so here, not from a key made of nothing.
+        if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 digests need libcrypto (OpenSSL 3), which is not installed.");
+    }
     // Every text is followed by a zero byte, so "ab","c" and "a","bc" differ.
     void text(const std::string& value) {
         bytes(value.data(), value.size());

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -293,6 +294,12 @@ bool FontResolver::isInstalled(const std::string& name) {
     for (const char* property : {FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY})
         if (hasFaceNamed(property, name)) return true;
     return hasStandIn(name);
+}
+
+void FontResolver::readConfigurationAhead() {
+    // fontconfig loads its configuration once per process, safely from any thread: whoever asks
+    // while this thread reads gets the same configuration when it is done.
+    std::thread([] { FcInit(); }).detach();
 }
 
 FontFace FontResolver::bold(const FontFace& face) {

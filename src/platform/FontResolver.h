@@ -27,6 +27,11 @@ FontFace resolve(const std::string& name);
 // project's default font counts as present. The empty name (the system font) is installed.
 bool isInstalled(const std::string& name);
 
+// Starts reading fontconfig's configuration and font caches on a thread of its own and returns
+// at once. The windows call it first thing: the reading takes a few milliseconds, which the first
+// font Qt asks for would otherwise spend on the GUI thread before the first window paints.
+void readConfigurationAhead();
+
 // The bold variant of a face: the same family at weight 700 or more when the family has such
 // a face, the face unchanged otherwise.
 FontFace bold(const FontFace& face);

@@ -1,6 +1,7 @@
 #include "encode/EncodeCache.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -39,6 +40,53 @@ TEST(EncodeCacheKey, SixtyFourLowerCaseHexDigits) {
     ASSERT_TRUE(key);
     EXPECT_EQ(key->size(), 64u);
     EXPECT_EQ(key->find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+// The digest opens libcrypto on first use: the answers are the standard's own examples, and
+// the other cases keep their names from before.
+TEST(EncodeCacheDigest, StandardExamples) {
+    const struct {
+        std::string bytes;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncodeCache::sha256(c.bytes), c.digest) << c.bytes.size() << " bytes";
+}
+
+TEST(EncodeCacheDigest, AgreesWithSha256sumOnEveryByteValue) {
+    if (!test::haveTool("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 3 * 65536 + 17; ++i) bytes += char((i * 7919 + i / 251) & 0xFF);
+    test::writeFile(dir / "bytes", bytes);
+    const auto summed = test::run({"sha256sum", (dir / "bytes").string()});
+    ASSERT_EQ(summed.status, 0);
+    EXPECT_EQ(EncodeCache::sha256(bytes), summed.out.substr(0, 64));
+}
+
+bool libcryptoMapped() {
+    return test::readFile("/proc/self/maps").find("/libcrypto.so") != std::string::npos;
+}
+
+// Binding libcrypto held back every launch: it opens with the first digest. Checked in a process
+// of its own (this program run again for this one test), where no digest came before.
+TEST(EncodeCacheDigest, LibcryptoOpensWithTheFirstDigest) {
+    if (!std::getenv("TAMBER_FRESH_PROCESS")) {
+        ::setenv("TAMBER_FRESH_PROCESS", "1", 1);
+        const auto fresh = test::run({fs::read_symlink("/proc/self/exe").string(),
+                                      "--gtest_filter=EncodeCacheDigest.LibcryptoOpensWithTheFirstDigest"});
+        ::unsetenv("TAMBER_FRESH_PROCESS");
+        EXPECT_EQ(fresh.status, 0) << fresh.out;
+        return;
+    }
+    EXPECT_FALSE(libcryptoMapped());
+    EncodeCache::sha256("abc");
+    EXPECT_TRUE(libcryptoMapped());
 }
 
 TEST(EncodeCacheKey, EqualJobsAgreeAndEveryPartCounts) {

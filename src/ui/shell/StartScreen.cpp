@@ -13,6 +13,7 @@
 #include "ui/theme/Fonts.h"
 #include "ui/theme/NavyButton.h"
 #include "ui/theme/TamberTitle.h"
+#include "ui/theme/Theme.h"
 #include "ui/widgets/ImportPanelsLogic.h"
 
 #include <QApplication>
@@ -172,6 +173,9 @@ QWidget* StartScreen::buildNameColumn() {
     name_->setPlaceholderText(QStringLiteral("Project name"));
     name_->setAccessibleName(QStringLiteral("Project name"));
     name_->setFixedWidth(260);
+    // The windows put the controls' style sheet in after their first paint (restyling every
+    // widget costs milliseconds): the field wears its rules from the start.
+    name_->setStyleSheet(tamberFields());
     // Typing is doing something on the screen: the last project stays where it is.
     connect(name_, &QLineEdit::textEdited, this, &StartScreen::stopCountdown);
     return labelled(QStringLiteral("PROJECT NAME"), name_, this);
@@ -311,8 +315,11 @@ void StartScreen::choosePicture(int index) {
 }
 
 void StartScreen::refreshChoices() {
+    // Read once: each reading opens the settings anew, and these are read for every choice.
     const DiscFormat format = storedFormat();
-    const TVStandard standard = Logic::storedStandard(storedStandardRaw().toStdString());
+    const std::string standardRaw = storedStandardRaw().toStdString();
+    const bool progressive = storedProgressive();
+    const TVStandard standard = Logic::storedStandard(standardRaw);
     for (size_t i = 0; i < cards_.size(); ++i) {
         const Logic::Card& card = Logic::cards()[i];
         cards_[i]->setSizeLine(qs(Logic::sizeLine(card.format, standard)));
@@ -347,8 +354,7 @@ void StartScreen::refreshChoices() {
         if (focused && !choices_.empty()) choices_.front()->setFocus(Qt::OtherFocusReason);
     }
     for (size_t i = 0; i < options.size(); ++i)
-        choices_[i]->setChecked(Logic::isSelected(options[i].choice, format, storedStandardRaw().toStdString(),
-                                                  storedProgressive()));
+        choices_[i]->setChecked(Logic::isSelected(options[i].choice, format, standardRaw, progressive));
     createButton_->setText(qs(Logic::createTitle(format)));
     createButton_->setAccessibleName(createButton_->text());
 }

@@ -1,5 +1,7 @@
 #include "ui/theme/FusionStyle.h"
 
+#include "ui/theme/LazyIcon.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
@@ -7,14 +9,15 @@
 #include <QStyleOption>
 #include <QWidget>
 
-#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace tamber::ui {
 
 namespace {
 
 // The same pictures Fusion shows, at each size it has them in.
-QIcon pngIcon(const QString& stem, std::initializer_list<int> sizes) {
+QIcon pngIcon(const QString& stem, const std::vector<int>& sizes) {
     QIcon icon;
     for (int size : sizes) {
         QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(stem).arg(size),
@@ -37,13 +40,25 @@ bool rightToLeft(const QStyleOption* option, const QWidget* widget) {
 FusionStyle::FusionStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 QIcon FusionStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-    QIcon own;
-    if (icon == SP_ToolBarHorizontalExtensionButton)
-        own = pngIcon(rightToLeft(option, widget) ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h"),
-                      {8, 16, 32});
-    else if (icon == SP_ToolBarVerticalExtensionButton) own = pngIcon(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
-    // Should Qt ever rename its pictures, its own icon still shows.
-    return own.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : own;
+    QString stem;
+    std::vector<int> sizes;
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        stem = rightToLeft(option, widget) ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h");
+        sizes = {8, 16, 32};
+    } else if (icon == SP_ToolBarVerticalExtensionButton) {
+        stem = QStringLiteral("toolbar-ext-v");
+        sizes = {5, 10, 20};
+    } else {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // Read when the arrow first shows: the first picture read in the program looks up every
+    // picture plugin's description, and the menu bar makes its arrow as the main window is built.
+    return lazyIcon([icon, stem, sizes] {
+        const QIcon own = pngIcon(stem, sizes);
+        // Should Qt ever rename its pictures, its own icon still shows.
+        return own.isNull() ? std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardIcon(icon)
+                            : own;
+    });
 }
 
 } // namespace tamber::ui

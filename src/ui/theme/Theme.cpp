@@ -55,16 +55,30 @@ QPalette tamberPalette() {
     return p;
 }
 
+QString tamberFields() {
+    const double f = disabledFieldOpacity;
+    const QColor white(255, 255, 255);
+    return QStringLiteral(R"(QLineEdit { color: white; background: %2; border: 1px solid %3; border-radius: 5px; padding: 4px 6px;
+  selection-background-color: %1; selection-color: white; }
+QLineEdit[compact="true"] { padding: 2px 6px; }
+QLineEdit:focus { border: 2px solid %1; padding: 3px 5px; }
+QLineEdit[compact="true"]:focus { padding: 1px 5px; }
+QLineEdit:disabled { color: %4; background: %5; border-color: %6; }
+)")
+        .arg(css(tamberBlue), css(tamberNavy), css(tamberNavyEdge), css(white, f), css(tamberNavy, f),
+             css(tamberNavyEdge, f));
+}
+
 QString tamberControls() {
     const QString blue = css(tamberBlue), navy = css(tamberNavy), edge = css(tamberNavyEdge);
     const auto dim = [](const QColor& c, double o) { return css(c, o); };
-    const double b = disabledOpacity, f = disabledFieldOpacity;
+    const double b = disabledOpacity;
     const QColor white(255, 255, 255);
     // `.QPushButton` leaves our own painted buttons (NavyButton, NavyMenu) alone.
     return QStringLiteral(R"(
 .QPushButton { color: white; background: %2; border: 1px solid %3; border-radius: 6px;
-  padding: 0px 11px; min-height: 22px; font-size: %11px; font-weight: 600; }
-.QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: %12px; }
+  padding: 0px 11px; min-height: 22px; font-size: %8px; font-weight: 600; }
+.QPushButton[compact="true"] { padding: 0px 8px; min-height: 18px; font-size: %9px; }
 .QPushButton:focus { border: 2px solid white; padding: 0px 10px; }
 .QPushButton[compact="true"]:focus { padding: 0px 7px; }
 .QPushButton:pressed { background: %1; border-color: %1; }
@@ -77,28 +91,23 @@ QCheckBox::indicator:disabled { background: %5; border-color: %6; }
 QCheckBox::indicator:focus { border: 2px solid white; width: 11px; height: 11px; }
 QCheckBox::indicator:checked:disabled { background: %7; border-color: %7;
   image: url(:/tamber/controls/checkbox-mark-disabled.svg); }
-QLineEdit { color: white; background: %2; border: 1px solid %3; border-radius: 5px; padding: 4px 6px;
-  selection-background-color: %1; selection-color: white; }
-QLineEdit[compact="true"] { padding: 2px 6px; }
-QLineEdit:focus { border: 2px solid %1; padding: 3px 5px; }
-QLineEdit[compact="true"]:focus { padding: 1px 5px; }
-QLineEdit:disabled { color: %8; background: %9; border-color: %10; }
-QToolButton:focus { border: 1px solid white; border-radius: 3px; }
+%10QToolButton:focus { border: 1px solid white; border-radius: 3px; }
 )")
-        .arg(blue, navy, edge, dim(white, b), dim(tamberNavy, b), dim(tamberNavyEdge, b), dim(tamberBlue, b),
-             dim(white, f), dim(tamberNavy, f))
-        .arg(dim(tamberNavyEdge, f), QString::number(scaledPixels(12)), QString::number(scaledPixels(11)));
+        .arg(blue, navy, edge, dim(white, b), dim(tamberNavy, b), dim(tamberNavyEdge, b), dim(tamberBlue, b))
+        .arg(QString::number(scaledPixels(12)), QString::number(scaledPixels(11)), tamberFields());
 }
 
-void installTheme(QApplication& app, const QString& family) {
+void installTheme(QApplication& app, const QString& family, Controls controls) {
     app.setStyle(new FusionStyle);
     app.setPalette(tamberPalette());
     QFont font(family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : family);
     font.setPixelSize(scaledPixels(13));
     app.setFont(font);
-    app.setStyleSheet(tamberControls());
+    if (controls == Controls::now) installControls(app);
     installViewportAccessibility();
 }
+
+void installControls(QApplication& app) { app.setStyleSheet(tamberControls()); }
 
 void setCompact(QWidget* control, bool compact) {
     control->setProperty("compact", compact);
