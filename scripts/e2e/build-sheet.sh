@@ -14,7 +14,7 @@ printf '[General]\noutputChoice=folder\n' >"$XDG_CONFIG_HOME/Tamber/Tamber.conf"
 
 e2e_start_tamber "$P/Demo/Demo.tamber"
 window=$(e2e_wait_window Tamber 20) || e2e_fail "no window named Tamber ($(cat "$E2E_WORK/tamber.err"))"
-e2e_wait_for 20 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
+e2e_wait_editor "$window" 20 || e2e_fail "Demo did not open on the screen"
 e2e_locate "Build Disc" "push button" 20 >/dev/null || e2e_fail "the editor did not show Demo"
 e2e_activate "$window" || e2e_fail "the editor never became the active window"
 e2e_key ctrl+b

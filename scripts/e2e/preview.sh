@@ -10,7 +10,7 @@ bash "$E2E_ROOT/samples/make-media.sh" "$P"
 
 e2e_start_tamber "$P/Demo.tamber"
 main=$(e2e_wait_window Tamber 10) || e2e_fail "no window named Tamber"
-e2e_wait_for 10 "((\$(e2e_window_width $main) >= 1300))" || e2e_fail "Demo did not open"
+e2e_wait_editor "$main" || e2e_fail "Demo did not open on the screen"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 e2e_key ctrl+alt+p
 preview=$(e2e_wait_window "Preview Disc" 10) || e2e_fail "Ctrl+Alt+P opened no window named Preview Disc"

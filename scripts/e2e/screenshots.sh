@@ -41,7 +41,7 @@ settled "$window" start-screen.png
 shoot "$window" start-screen.png
 
 e2e_click Demo "push button"
-e2e_wait_for 10 "((\$(e2e_window_width $window) >= 1300))" || e2e_fail "Demo did not open"
+e2e_wait_editor "$window" || e2e_fail "Demo did not open on the screen"
 settled "$window" editor.png
 shoot "$window" editor.png
 

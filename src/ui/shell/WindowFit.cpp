@@ -27,8 +27,17 @@ namespace Key = StoredSettings::Key;
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// The window's whole frame, with the title bar it had last when the window system's report of the
+// frame is stale.
+QRect frameOf(const QWidget& window) {
+    static QSize lastDecoration(0, 0);
+    const QRect reported = window.frameGeometry();
+    lastDecoration = WindowFitLogic::decoration(window.size(), reported.size(), lastDecoration);
+    return QRect(reported.topLeft(), window.size() + lastDecoration);
+}
+
 void storeFrame(const QWidget& window) {
-    StoredSettings::open().setValue(Key::editorFrame, WindowFitLogic::frameText(window.frameGeometry()));
+    StoredSettings::open().setValue(Key::editorFrame, WindowFitLogic::frameText(frameOf(window)));
 }
 
 // A window manager places a window where it likes when it first maps it, by the size it had
@@ -64,7 +73,7 @@ protected:
         }
         if (window_->frameGeometry().topLeft() == *wanted_) return false;
         const QScreen* screen = window_->screen();
-        if (screen && WindowFitLogic::moveStays(screen->availableGeometry(), window_->frameGeometry(), *wanted_)) {
+        if (screen && WindowFitLogic::moveStays(screen->availableGeometry(), frameOf(*window_), *wanted_)) {
             wanted_.reset();
             return false;
         }
@@ -93,13 +102,13 @@ void centre(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen || onWayland()) return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = window.frameGeometry().size();
+    const QSize frame = frameOf(window).size();
     putAt(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 // Puts the window's whole frame where the saved one was: the title bar's height comes off the size.
 void place(QWidget& window, const QRect& frame) {
-    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    const QSize decoration = frameOf(window).size() - window.size();
     window.resize(frame.size() - decoration);
     if (!onWayland()) putAt(window, frame.topLeft());
 }
@@ -120,7 +129,7 @@ void startup(QSize size) {
     if (!main) return;
     // A window not yet on screen has no frame of its own yet: its title bar is not counted.
     if (main->testAttribute(Qt::WA_Mapped) &&
-        WindowFitLogic::storesEditorFrame(shape != Shape::editor, main->frameGeometry().width(), size.width()))
+        WindowFitLogic::storesEditorFrame(shape != Shape::editor, frameOf(*main).width(), size.width()))
         storeFrame(*main);
     shape = Shape::startScreen;
     main->setMinimumSize(size);

@@ -19,6 +19,13 @@ std::optional<QRect> parseFrame(const QString& text) {
     return frame;
 }
 
+QSize decoration(QSize window, QSize reportedFrame, QSize lastPlausible) {
+    const QSize added = reportedFrame - window;
+    const bool plausible = added.width() >= 0 && added.height() >= 0 && added.width() < largestDecoration &&
+                           added.height() < largestDecoration;
+    return plausible ? added : lastPlausible;
+}
+
 bool storesEditorFrame(bool showingStartup, int windowWidth, int startWidth) {
     return !showingStartup && windowWidth > startWidth + editorMargin;
 }

@@ -23,6 +23,13 @@ QString frameText(const QRect& frame);
 // None for a missing or malformed text and for a frame whose width is not above 0.
 std::optional<QRect> parseFrame(const QString& text);
 
+// What a window's frame adds to its inner size (borders, title bar), from the frame size the window
+// system last reported. Just after the window is resized that frame can still be measured against
+// the old size, and come out smaller than the window inside it, or hundreds of pixels larger: the
+// last plausible decoration stands in for it then.
+inline constexpr int largestDecoration = 200;
+QSize decoration(QSize window, QSize reportedFrame, QSize lastPlausible);
+
 // Whether the window's frame is stored as the editor's as the window turns to the start screen.
 bool storesEditorFrame(bool showingStartup, int windowWidth, int startWidth);
 

@@ -22,6 +22,23 @@ TEST(WindowFitLogic, OnlyAFrameClearlyWiderThanTheStartScreenIsTheEditors) {
     EXPECT_FALSE(storesEditorFrame(true, 1800, 1100));
 }
 
+TEST(WindowFitLogic, AStaleFrameReportKeepsTheLastPlausibleDecoration) {
+    const QSize titleBar(2, 25);
+    struct Case {
+        const char* what;
+        QSize window, reportedFrame, expected;
+    };
+    const Case cases[] = {
+        {"a frame measured against the window", QSize(1500, 940), QSize(1502, 965), titleBar},
+        {"a window without decoration", QSize(1500, 940), QSize(1500, 940), QSize(0, 0)},
+        // Seen on a busy machine right after the start screen grew into the editor.
+        {"a frame still measured against the old size, smaller", QSize(1500, 940), QSize(294, 288), titleBar},
+        {"a frame still measured against the old size, larger", QSize(966, 522), QSize(1502, 965), titleBar},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decoration(c.window, c.reportedFrame, titleBar), c.expected) << c.what;
+}
+
 TEST(WindowFitLogic, ASavedFrameComesBackOnlyOnAScreenItMeets) {
     const std::vector<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     EXPECT_EQ(restoredFrame(QRect(50, 40, 1800, 1000), screens), QRect(50, 40, 1800, 1000));
