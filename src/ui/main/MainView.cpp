@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -49,6 +50,49 @@ void afterIdle(QObject* owner, std::function<void()> run) {
     });
     timer->start();
 }
+
+// How long the opening view waits, at most, for the display to answer the window's resize.
+constexpr int resizeAnswerWait = 150;
+
+// Runs `run` once, on the turn after the display has next answered the window `view` is put in
+// (resized or exposed it), or after `fallbackMs` when no answer comes.
+class AfterAnswer : public QObject {
+public:
+    AfterAnswer(QWidget* view, std::function<void()> run, int fallbackMs) : QObject(view), run_(std::move(run)) {
+        view->installEventFilter(this);
+        QTimer::singleShot(fallbackMs, this, [this] { fire(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent()) {
+            if (event->type() == QEvent::ParentChange) watch(static_cast<QWidget*>(watched)->window());
+            return false;
+        }
+        // Only the display's own events: the program's resize of the window comes at once.
+        const bool answer = event->type() == QEvent::Resize || event->type() == QEvent::Expose;
+        if (answer && event->spontaneous()) afterIdle(this, [this] { fire(); });
+        return false;
+    }
+
+private:
+    void watch(QWidget* window) {
+        if (window == parent() || window == window_) return;
+        window_ = window;
+        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+    }
+
+    void fire() {
+        if (!run_) return;
+        auto run = std::move(run_);
+        run_ = nullptr;
+        deleteLater();
+        run();
+    }
+
+    std::function<void()> run_;
+    QWidget* window_ = nullptr;
+};
 
 } // namespace
 
@@ -129,7 +173,10 @@ void MainView::openOverTurns() {
     // the opening's turns it would hold that turn past what a person notices.
     QPointer<ViewerPane> viewer = qobject_cast<ViewerPane*>(viewer_);
     if (viewer) viewer->holdPlayerAhead(true);
-    afterIdle(this, [this, viewer] {
+    // The window takes the editor's size as the view is put in it, and the display answers a
+    // moment later with a repaint of the whole window. Shown before that answer, the view's show,
+    // its first paint and the repaint would all fall on one turn: it is shown on the turn after.
+    const auto showView = [this, viewer] {
         show();
         // The keys start where the disc does: in the media list, or on Import Media while the
         // list is empty (and hidden behind its hint). Asked once the view has been laid out.
@@ -143,7 +190,8 @@ void MainView::openOverTurns() {
                 if (viewer) viewer->holdPlayerAhead(false);
             });
         });
-    });
+    };
+    new AfterAnswer(this, showView, resizeAnswerWait);
 }
 
 void MainView::setMediaPane(QWidget* pane) {
