@@ -220,19 +220,22 @@ TEST_F(MenuDetails, DefaultButtonChoicesAndHighlightStyleAreOneStepEach) {
     EXPECT_EQ(undoSteps(), before + 2) << "a colour dragged in the dialog is one step";
 }
 
+// Adds buttons "B1" … "Bcount" to the first menu, each lighting its second element.
+void addButtons(Project& p, int count) {
+    DiscMenu& m = p.menus.mut().front();
+    auto& buttons = m.buttons.mut();
+    for (int i = 1; i <= count; ++i) {
+        MenuButton b;
+        b.name = "B" + std::to_string(i);
+        b.elementIDs = {m.elements[1].id};
+        buttons.push_back(b);
+    }
+}
+
 // A menu of more buttons than a disc holds gets cards for its first hundred, made a few a turn so
 // that the inspector never holds the window; the note says how many of how many are shown.
 TEST_F(MenuDetails, TheFirstHundredButtonCardsComeOverTurns) {
-    put([](Project& p) {
-        DiscMenu& m = p.menus.mut().front();
-        auto& buttons = m.buttons.mut();
-        for (int i = 1; i <= 150; ++i) {
-            MenuButton b;
-            b.name = "B" + std::to_string(i);
-            b.elementIDs = {m.elements[1].id};
-            buttons.push_back(b);
-        }
-    });
+    put([](Project& p) { addButtons(p, 150); });
     HostWindow host(*model);
     const auto cards = [&] {
         QStringList names;
@@ -270,16 +273,7 @@ private:
 // Cards added below those shown barely touch them: the column grows first, so it never squeezes
 // the cards above into its old height and lays each out again several times a batch.
 TEST_F(MenuDetails, CardsAddedOverTurnsLayOutTheCardsAboveAtMostOnceABatch) {
-    put([](Project& p) {
-        DiscMenu& m = p.menus.mut().front();
-        auto& buttons = m.buttons.mut();
-        for (int i = 1; i <= 100; ++i) {
-            MenuButton b;
-            b.name = "B" + std::to_string(i);
-            b.elementIDs = {m.elements[1].id};
-            buttons.push_back(b);
-        }
-    });
+    put([](Project& p) { addButtons(p, 100); });
     HostWindow host(*model);
     const auto cards = [&] {
         std::vector<QWidget*> found;
