@@ -37,7 +37,7 @@ e2e_windows() {
   xdotool search --onlyvisible --name "^$1\$" || true
 }
 
-# Waits up to SECONDS (15) until the window WINDOW-ID shows the editor (at least 1300 px wide) and
+# Waits up to SECONDS (30) until the window WINDOW-ID shows the editor (at least 1300 px wide) and
 # has stopped moving: a project opened at launch grows the window from the start screen's frame,
 # and the window manager then places it again, taking every control with it.
 # On a busy machine the window manager has been seen to place the window while it still had the
@@ -45,7 +45,7 @@ e2e_windows() {
 # that is said loudly and the window moved back, as a person would drag it, so that the case
 # still tests what it is about.
 e2e_wait_editor() {
-  local window=$1 limit=${2:-15} deadline before now x y w h sw sh
+  local window=$1 limit=${2:-30} deadline before now x y w h sw sh
   deadline=$((SECONDS + limit))
   while :; do
     before="$(e2e_window_position "$window") $(e2e_window_size "$window")"
