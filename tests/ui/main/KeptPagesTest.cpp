@@ -58,18 +58,8 @@ TEST_F(KeptInspectors, AreMadeAheadForAProjectOpenBeforeTheColumnAndShownByTheFi
     ASSERT_FALSE(project.playlists.empty());
 
     InspectorPane pane(*model);
-    for (auto kind : {Selection::Kind::none, Selection::Kind::elements, Selection::Kind::photoshop})
-        pane.setPage(kind, selectionPage);
-    for (auto kind : {Selection::Kind::media, Selection::Kind::menu, Selection::Kind::playlist})
-        pane.setPage(kind, selectionPage, showInPage);
-    pane.resize(320, 900);
-    uitest::showWindow(&pane);
-
-    const auto madeAhead = [&] {
-        return pane.findChildren<MediaInspector*>().size() == 1 && pane.findChildren<MenuInspector*>().size() == 1 &&
-               pane.findChildren<PlaylistInspector*>().size() == 1;
-    };
-    ASSERT_TRUE(uitest::waitUntil(madeAhead, 10s)) << "no kept inspector was made before the first selection";
+    setPages(pane);
+    ASSERT_TRUE(uitest::waitUntil([&] { return allMade(pane); }, 10s)) << "no kept inspector was made before the first selection";
 
     const std::pair<Selection, QWidget*> firsts[] = {
         {Selection::media(project.media.front().id), pane.findChild<MediaInspector*>()},
